@@ -1,0 +1,91 @@
+#include "BenchGoals.h"
+
+#include <cstdio>
+
+namespace benchgoals {
+
+std::vector<Goal>& Goals() {
+  static std::vector<Goal> goals;
+  return goals;
+}
+
+std::function<bool(const Results&, double&)> CounterOf(std::string Bench, std::string Key, double Scale) {
+  return [=](const Results& r, double& out) {
+    auto it = r.find(Bench);
+    if (it == r.end()) return false;
+    auto c = it->second.Counters.find(Key);
+    if (c == it->second.Counters.end()) return false;
+    out = c->second * Scale;
+    return true;
+  };
+}
+
+std::function<bool(const Results&, double&)> TimeOf(std::string Bench) {
+  return [=](const Results& r, double& out) {
+    auto it = r.find(Bench);
+    if (it == r.end()) return false;
+    out = it->second.RealTimeNs;
+    return true;
+  };
+}
+
+std::function<bool(const Results&, double&)> TimeRatio(std::string A, std::string B) {
+  return [=](const Results& r, double& out) {
+    auto a = r.find(A), b = r.find(B);
+    if (a == r.end() || b == r.end() || b->second.RealTimeNs <= 0) return false;
+    out = a->second.RealTimeNs / b->second.RealTimeNs;
+    return true;
+  };
+}
+
+namespace {
+
+// Passes everything to the console and keeps the plain iteration runs.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  Results Runs;
+  void ReportRuns(const std::vector<Run>& reports) override {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      Measured m;
+      const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      m.RealTimeNs = run.GetAdjustedRealTime() * toNs;
+      m.CpuTimeNs = run.GetAdjustedCPUTime() * toNs;
+      for (const auto& [key, counter] : run.counters) m.Counters[key] = counter.value;
+      Runs[run.benchmark_name()] = m;
+    }
+  }
+};
+
+std::string Pretty(double v) {
+  char buf[64];
+  if (v != 0 && (v >= 1e6 || v < 0.01))
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  bool allMet = true;
+  for (const Goal& g : Goals()) {
+    double figure = 0;
+    if (!g.Figure(collector.Runs, figure)) continue;  // filtered out
+    const bool met = g.AtLeast ? figure >= g.Target : figure <= g.Target;
+    allMet = allMet && met;
+    std::printf("%s: %s %s (goal %s %s) %s\n", g.Name.c_str(), Pretty(figure).c_str(), g.Unit.c_str(),
+                g.AtLeast ? ">=" : "<=", Pretty(g.Target).c_str(), met ? "met" : "MISSED");
+  }
+  std::fflush(stdout);
+  return allMet ? 0 : 2;
+}
+
+}  // namespace benchgoals

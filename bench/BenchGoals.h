@@ -1,0 +1,51 @@
+#pragma once
+// A small layer over Google Benchmark: each benchmark program declares goals,
+// and after the run prints one line per goal that a script can read:
+//   name: FIGURE UNIT (goal GOAL) met|MISSED
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchgoals {
+
+// What a finished run measured, by benchmark name.
+struct Measured {
+  double RealTimeNs = 0;  // real time per iteration
+  double CpuTimeNs = 0;   // CPU time per iteration
+  std::map<std::string, double> Counters;
+};
+using Results = std::map<std::string, Measured>;
+
+struct Goal {
+  std::string Name;  // printed name
+  std::string Unit;
+  double Target = 0;
+  bool AtLeast = true;  // figure >= target (else figure <= target)
+  // Computes the figure from the results; returns false when a run is missing.
+  std::function<bool(const Results&, double&)> Figure;
+};
+
+std::vector<Goal>& Goals();
+
+struct Register {
+  explicit Register(Goal g) { Goals().push_back(std::move(g)); }
+};
+
+// The counter Key of benchmark Bench (e.g. "items_per_second").
+std::function<bool(const Results&, double&)> CounterOf(std::string Bench, std::string Key, double Scale = 1);
+// Real time per iteration of Bench in nanoseconds.
+std::function<bool(const Results&, double&)> TimeOf(std::string Bench);
+// Real time of A divided by real time of B.
+std::function<bool(const Results&, double&)> TimeRatio(std::string A, std::string B);
+
+int Main(int argc, char** argv);
+
+}  // namespace benchgoals
+
+#define LUMATRA_BENCH_CONCAT2(a, b) a##b
+#define LUMATRA_BENCH_CONCAT(a, b) LUMATRA_BENCH_CONCAT2(a, b)
+#define LUMATRA_GOAL(...) \
+  static ::benchgoals::Register LUMATRA_BENCH_CONCAT(lumatra_goal_, __LINE__){::benchgoals::Goal{__VA_ARGS__}}
