@@ -11,10 +11,10 @@ cmake --build build/bench || exit 1
 export QT_QPA_PLATFORM=offscreen
 status=0
 summary=()
-for prog in build/bench/bench/bench_*; do
-  [ -f "$prog" ] && [ -x "$prog" ] || continue
+for src in bench/bench_*.cpp; do
+  prog=build/bench/bench/$(basename "$src" .cpp)
   echo "=== $(basename "$prog")"
-  out=$("$prog" --benchmark_min_time=0.5 --benchmark_color=false "$@" 2>&1)
+  out=$("$prog" --benchmark_min_time=0.5 --benchmark_color=false "$@" 2>&1 | sed 's/\x1b\[[0-9;]*m//g')
   rc=$?
   printf '%s\n' "$out"
   while IFS= read -r line; do summary+=("$line"); done < <(printf '%s\n' "$out" | grep -E '\(goal .*\) (met|MISSED)$')
