@@ -1,0 +1,233 @@
+#include "core/uDrawHelpers.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct PaletteEntry {
+  QPalette::ColorGroup Group;
+  QPalette::ColorRole Role;
+};
+
+// Indexed by the low byte of a system colour. The 3-D shades follow Qt's own
+// ladder Light > Midlight > Button > Dark > Shadow.
+constexpr PaletteEntry SystemColorRoles[] = {
+    {QPalette::Active, QPalette::Button},                // 0 scroll bar
+    {QPalette::Active, QPalette::Dark},                  // 1 desktop
+    {QPalette::Active, QPalette::Highlight},             // 2 active caption
+    {QPalette::Inactive, QPalette::Highlight},           // 3 inactive caption
+    {QPalette::Active, QPalette::Window},                // 4 menu
+    {QPalette::Active, QPalette::Base},                  // 5 window
+    {QPalette::Active, QPalette::Shadow},                // 6 window frame
+    {QPalette::Active, QPalette::WindowText},            // 7 menu text
+    {QPalette::Active, QPalette::WindowText},            // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},       // 9 caption text
+    {QPalette::Active, QPalette::Window},                // 10 active border
+    {QPalette::Inactive, QPalette::Window},              // 11 inactive border
+    {QPalette::Active, QPalette::Dark},                  // 12 application work space
+    {QPalette::Active, QPalette::Highlight},             // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},       // 14 highlight text
+    {QPalette::Active, QPalette::Button},                // 15 button face
+    {QPalette::Active, QPalette::Dark},                  // 16 button shadow
+    {QPalette::Disabled, QPalette::WindowText},          // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},            // 18 button text
+    {QPalette::Inactive, QPalette::HighlightedText},     // 19 inactive caption text
+    {QPalette::Active, QPalette::Light},                 // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},                // 21 3-D dark shadow
+    {QPalette::Active, QPalette::Midlight},              // 22 3-D light
+    {QPalette::Active, QPalette::ToolTipText},           // 23 info text
+    {QPalette::Active, QPalette::ToolTipBase},           // 24 info background
+    {QPalette::Active, QPalette::Window},                // 25 (unused)
+    {QPalette::Active, QPalette::Link},                  // 26 hot light
+    {QPalette::Active, QPalette::Highlight},             // 27 gradient active caption
+    {QPalette::Inactive, QPalette::Highlight},           // 28 gradient inactive caption
+    {QPalette::Active, QPalette::Highlight},             // 29 menu highlight
+    {QPalette::Active, QPalette::Window},                // 30 menu bar
+    {QPalette::Active, QPalette::Window},                // 31 form
+};
+
+QPalette AppPalette() {
+  if (qGuiApp) return QGuiApplication::palette();
+  return QPalette(QColor(0xF0, 0xF0, 0xF0));
+}
+
+bool IsSystemColor(TColor Color) { return Color < 0; }
+
+QColor SystemColor(TColor Color) {
+  const unsigned Index = static_cast<unsigned>(Color) & 0xFF;
+  if (Index >= std::size(SystemColorRoles)) return QColor(0, 0, 0);
+  const PaletteEntry& E = SystemColorRoles[Index];
+  return AppPalette().color(E.Group, E.Role);
+}
+
+TColor RGBOf(const QColor& C) {
+  return static_cast<TColor>(C.red() | (C.green() << 8) | (C.blue() << 16));
+}
+
+int RedOf(TColor C) { return C & 0xFF; }
+int GreenOf(TColor C) { return (C >> 8) & 0xFF; }
+int BlueOf(TColor C) { return (C >> 16) & 0xFF; }
+TColor MakeColor(int R, int G, int B) { return static_cast<TColor>(R | (G << 8) | (B << 16)); }
+
+// NaN counts as 0 so no conversion below ever sees it.
+double LimitFactor(double Factor) {
+  if (!(Factor > 0)) return 0;
+  return Factor > 1 ? 1 : Factor;
+}
+
+// The one image text is measured on; its resolution is the screen's, so a
+// point size measures as a widget on that screen draws it.
+QImage& SharedBitmap() {
+  static QImage Bitmap = [] {
+    QImage Img(1, 1, QImage::Format_RGB32);
+    if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+      constexpr double InchPerMeter = 1 / 0.0254;
+      Img.setDotsPerMeterX(qRound(Screen->logicalDotsPerInchX() * InchPerMeter));
+      Img.setDotsPerMeterY(qRound(Screen->logicalDotsPerInchY() * InchPerMeter));
+    }
+    return Img;
+  }();
+  return Bitmap;
+}
+
+// One line of n source pixels averaged into m target pixels; Src and Dst step
+// by their strides so the same pass serves rows and columns.
+void ResampleLine(const QRgb* Src, int SrcStride, int n, QRgb* Dst, int DstStride, int m) {
+  if (n <= 0 || m <= 0) return;
+  for (int k = 0; k < m; ++k) Dst[k * DstStride] = qRgb(0, 0, 0);
+  const double Scale = static_cast<double>(n) / m;
+  double Edge = Scale;
+  double Done = 0;
+  double R = 0, G = 0, B = 0;
+  int j = 0;
+  auto Add = [&](int i, double Weight) {
+    const QRgb P = Src[(i - 1) * SrcStride];
+    R += qRed(P) * Weight;
+    G += qGreen(P) * Weight;
+    B += qBlue(P) * Weight;
+  };
+  auto Write = [&] {
+    // Rounding errors never push j past the line's end, but stay in bounds anyway.
+    if (j < m) {
+      auto Byte = [](double V) { return std::clamp(static_cast<int>(std::nearbyint(V)), 0, 255); };
+      Dst[j * DstStride] = qRgb(Byte(R), Byte(G), Byte(B));
+    }
+    R = G = B = 0;
+    Edge += Scale;
+    ++j;
+  };
+  int i = 1;
+  while (i <= n) {
+    if (Edge < i) {
+      Add(i, (Edge - Done) / Scale);
+      Done = Edge;
+      Write();
+    } else {
+      Add(i, (i - Done) / Scale);
+      Done = i;
+      if (Edge - i < 0.000001) Write();
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+QColor TColorToQColor(TColor Color, QPalette::ColorRole DefaultRole) {
+  if (Color == clNone) return QColor(Qt::transparent);
+  if (Color == clDefault) return AppPalette().color(QPalette::Active, DefaultRole);
+  if (IsSystemColor(Color)) return SystemColor(Color);
+  return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color));
+}
+
+TColor QColorToTColor(const QColor& Color) {
+  if (!Color.isValid()) return clDefault;
+  if (Color.alpha() == 0) return clNone;
+  return RGBOf(Color.toRgb());
+}
+
+TColor ColorToRGB(TColor Color) {
+  if (Color == clDefault) return RGBOf(AppPalette().color(QPalette::Active, QPalette::Window));
+  if (IsSystemColor(Color)) return RGBOf(SystemColor(Color));
+  return Color & 0xFFFFFF;
+}
+
+TColor MixColor(TColor A, TColor B, double Factor) {
+  Factor = LimitFactor(Factor);
+  A = ColorToRGB(A);
+  B = ColorToRGB(B);
+  auto Mix = [Factor](int a, int b) { return static_cast<int>(a * Factor + b * (1 - Factor)) & 0xFF; };
+  return MakeColor(Mix(RedOf(A), RedOf(B)), Mix(GreenOf(A), GreenOf(B)), Mix(BlueOf(A), BlueOf(B)));
+}
+
+TColor ScaleColor(TColor Color, double Factor) {
+  Factor = LimitFactor(Factor);
+  auto Scale = [Factor](int c) { return static_cast<int>(c * Factor); };
+  return MakeColor(Scale(RedOf(Color)), Scale(GreenOf(Color)), Scale(BlueOf(Color)));
+}
+
+int GetTextWidth(const QString& Text, const QFont& Font) {
+  return QFontMetrics(Font, &SharedBitmap()).horizontalAdvance(Text);
+}
+
+int GetTextHeight(const QFont& Font) {
+  // The line height ("Qg" spans capital and descender), the same for every text.
+  return QFontMetrics(Font, &SharedBitmap()).height();
+}
+
+void ResampleBitmap(const QImage& Source, QImage& Dest) {
+  const int SW = Source.width(), SH = Source.height();
+  const int DW = Dest.width(), DH = Dest.height();
+  if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0) return;
+  const QImage Src = Source.convertToFormat(QImage::Format_RGB32);
+  // Opaque pixels are written as they are into any 32-bit format; others become RGB32.
+  const QImage::Format F = Dest.format();
+  if (F != QImage::Format_RGB32 && F != QImage::Format_ARGB32 && F != QImage::Format_ARGB32_Premultiplied)
+    Dest = Dest.convertToFormat(QImage::Format_RGB32);
+
+  // Rows first into an image as wide as Dest and as high as Source, then columns.
+  std::vector<QRgb> Temp(static_cast<size_t>(DW) * SH);
+  for (int y = 0; y < SH; ++y)
+    ResampleLine(reinterpret_cast<const QRgb*>(Src.constScanLine(y)), 1, SW, &Temp[static_cast<size_t>(y) * DW], 1,
+                 DW);
+
+  std::vector<QRgb> Column(DH);
+  for (int x = 0; x < DW; ++x) {
+    ResampleLine(&Temp[x], DW, SH, Column.data(), 1, DH);
+    for (int y = 0; y < DH; ++y) reinterpret_cast<QRgb*>(Dest.scanLine(y))[x] = Column[y];
+  }
+}
+
+void CopyFont(TFont& Dest, const TFont& Source) {
+  const QFont& S = Source.Font;
+  QFont& D = Dest.Font;
+  D.setFamily(S.family());
+  if (S.pointSizeF() > 0)
+    D.setPointSizeF(S.pointSizeF());
+  else if (S.pixelSize() > 0)
+    D.setPixelSize(S.pixelSize());
+  D.setBold(S.bold());
+  D.setItalic(S.italic());
+  D.setUnderline(S.underline());
+  D.setStrikeOut(S.strikeOut());
+  Dest.Color = Source.Color;
+}
+
+void StringToStream(QBuffer& Stream, const std::string& Text) {
+  QByteArray& Data = Stream.buffer();
+  Data.resize(static_cast<qsizetype>(Text.size()));
+  if (!Text.empty()) std::memcpy(Data.data(), Text.data(), Text.size());
+}
+
+std::string StreamToString(const QBuffer& Stream) {
+  const QByteArray& Data = Stream.data();
+  return std::string(Data.constData(), static_cast<size_t>(std::min<qsizetype>(Data.size(), 256)));
+}
