@@ -552,4 +552,41 @@ TEST(KombiArrayExtendBuffer, SwapWaitsForTheRowInProgress) {
   EXPECT_EQ(Cells, (std::vector<double>{1, 1, 2, 2}));
 }
 
+// The reader works through its half while the writer holds the lock.
+TEST(KombiArrayExtendBuffer, ReaderPassNeedsNoLock) {
+  TKombiArrayExtendBuffer Buf(10);
+  for (int I = 0; I < 3; ++I) {
+    Buf.BeginRow();
+    Buf.SetValue(0, I);
+    Buf.SetString("r" + std::to_string(I), 1);
+    Buf.EndRow();
+  }
+  bool OK;
+  ASSERT_TRUE(Buf.Swap(OK));
+  std::atomic<bool> Release{false}, Holding{false};
+  std::thread Writer([&] {
+    Buf.BeginRow();  // a row in progress holds the lock
+    Holding = true;
+    Buf.SetValue(0, 99);
+    while (!Release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Buf.SetString("late", 1);
+    Buf.EndRow();
+  });
+  while (!Holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<std::string> Got;
+  std::string Text;
+  while (Buf.NextRow()) {
+    Buf.GetString(Text, 1);
+    Got.push_back(Text);
+  }
+  Release = true;
+  Writer.join();
+  EXPECT_EQ(Got, (std::vector<std::string>{"r0", "r1", "r2"}));
+  ASSERT_TRUE(Buf.Swap(OK));
+  ASSERT_TRUE(Buf.NextRow());
+  EXPECT_EQ(Buf.GetValue(0), 99.0);
+  Buf.GetString(Text, 1);
+  EXPECT_EQ(Text, "late");
+}
+
 }  // namespace
