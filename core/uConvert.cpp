@@ -5,7 +5,6 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -314,9 +313,11 @@ int HexStrToInt(std::string_view Text, bool& OK) {
 }
 
 std::string ColorToText(TColor Value) {
-  char Buf[16];
-  std::snprintf(Buf, sizeof Buf, "$%08X", unsigned(uint32_t(Value)));
-  return Buf;
+  static const char kHex[] = "0123456789ABCDEF";
+  const uint32_t Bits = uint32_t(Value);
+  std::string Out = "$";
+  for (int Shift = 28; Shift >= 0; Shift -= 4) Out += kHex[(Bits >> Shift) & 0xF];
+  return Out;
 }
 
 std::string FormatDecimals(std::string_view Text, int Decimals, bool Pad) {

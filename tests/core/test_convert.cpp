@@ -327,6 +327,9 @@ TEST(Convert, SystemSeparatorIsPointOrComma) {
   const char Sep = SystemDecimalSeparator();
   EXPECT_TRUE(Sep == '.' || Sep == ',');
   EXPECT_EQ(SystemDecimalSeparator(), Sep);
+  // Both separators start as the system's (every guard above restores them).
+  EXPECT_EQ(ProcessDecimalSeparator(), Sep);
+  EXPECT_EQ(SettingDecimalSeparator(), Sep);
 }
 
 // Port threads parse and format while the GUI thread changes the separators.
