@@ -201,7 +201,9 @@ TEST_F(ProcessCommandTest, ChannelZeroGoesToTheConsole) {
       ConsoleDouble::Active = Active;
       ConsoleDouble::Taken.clear();
       EXPECT_EQ(Store->ProcessCommand(Rw.Command, &Narrow, true), Active);
-      if (Active) EXPECT_EQ(ConsoleDouble::Taken, std::vector<std::string>{Rw.ConsoleText});
+      if (Active) {
+        EXPECT_EQ(ConsoleDouble::Taken, std::vector<std::string>{Rw.ConsoleText});
+      }
       EXPECT_TRUE(Changed().empty());
       EXPECT_TRUE(R0.Values.empty());
       EXPECT_TRUE(R0.Texts.empty());

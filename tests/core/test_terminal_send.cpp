@@ -11,6 +11,10 @@ namespace {
 
 using Queue = std::vector<std::pair<std::string, int32_t>>;
 
+// What the current receiving thread stored last.
+thread_local double LastStored = 0;
+thread_local std::string LastText;
+
 class SendTest : public TerminalTest {
  protected:
   TChannelFilter Unfiltered;
@@ -224,8 +228,6 @@ TEST_F(SendTest, ManyReceivingThreads) {
   std::vector<TestReceiver*> Own;
   for (int t = 0; t < Threads; ++t) Own.push_back(&AddReceiver(uint32_t(100 + t)));
 
-  thread_local double LastStored = 0;
-  thread_local std::string LastText;
   int Mismatches = 0;  // written under ValueLock
   Shared.OnValue = [&](TestReceiver& Self) {
     if (Self.Values.back() != LastStored) ++Mismatches;
@@ -301,6 +303,8 @@ TEST_F(SendTest, SendersAndTransmitReaderAtOnce) {
     EXPECT_GE(V, Next[Channel]);
     Next[Channel] = V + 1;
   }
-  if (!DataLossNotify.SendLoss.load()) EXPECT_EQ(Received.size(), size_t(Threads * PerThread));
+  if (!DataLossNotify.SendLoss.load()) {
+    EXPECT_EQ(Received.size(), size_t(Threads * PerThread));
+  }
   for (int t = 0; t < Threads; ++t) EXPECT_EQ(Store->Kanal[200 + t].Value, double(PerThread - 1));
 }
