@@ -176,8 +176,8 @@ int TBlockSocket::WaitReady(short Events, TDeadline Deadline) {
     }
     const int R = ::poll(&P, 1, RemainingMs(Deadline));
     if (R > 0) {
-      if (P.revents & POLLNVAL) {
-        SetError(EBADF);
+      if (FShutdown.load() || (P.revents & POLLNVAL)) {
+        SetFailure(EBADF);
         return -1;
       }
       return 1;
@@ -268,7 +268,7 @@ int TTCPBlockSocket::Accept(int TimeoutMs) {
       return H;
     }
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
-      SetError(errno);
+      SetFailure(errno);
       return -1;
     }
   }
@@ -359,7 +359,7 @@ bool TTCPBlockSocket::SendBuffer(const void* Data, std::size_t Length) {
     const ssize_t N = ::send(Handle(), P + Sent, Length - Sent, MSG_NOSIGNAL);
     if (N < 0) {
       if (errno == EINTR) continue;
-      SetError(IsShutdown() ? SockAborted : errno);
+      SetFailure(errno);
       return false;
     }
     Sent += std::size_t(N);
@@ -383,11 +383,11 @@ bool TTCPBlockSocket::FillBuffer(TDeadline Deadline) {
     FBuffer.resize(Old + (N > 0 ? std::size_t(N) : 0));
     if (N > 0) return true;
     if (N == 0) {
-      SetError(IsShutdown() ? SockAborted : SockClosedByPeer);
+      SetFailure(SockClosedByPeer);
       return false;
     }
     if (Error != EAGAIN && Error != EWOULDBLOCK && Error != EINTR) {
-      SetError(Error);
+      SetFailure(Error);
       return false;
     }
   }
@@ -516,7 +516,7 @@ std::string TUDPBlockSocket::RecvPacket(int TimeoutMs, TSocketAddress* From) {
       return Data;
     }
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-      SetError(errno);
+      SetFailure(errno);
       return {};
     }
   }

@@ -90,6 +90,8 @@ class TBlockSocket {
   static int RemainingMs(TDeadline Deadline);
 
   void SetError(int Code) { FLastError.store(Code); }
+  // A call that fails because Shutdown() pulled the socket away reports that.
+  void SetFailure(int Code) { SetError(IsShutdown() ? SockAborted : Code); }
   // 1 ready, 0 time-out (LastError untouched), -1 failed (LastError set).
   int WaitReady(short Events, TDeadline Deadline);
   // Replaces the handle (closing the old one) under the handle lock.
