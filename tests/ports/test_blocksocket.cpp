@@ -45,9 +45,9 @@ struct TPair {
 std::string ReceiveBytes(TTCPBlockSocket& S, std::size_t Count) {
   std::string Got;
   while (Got.size() < Count) {
-    const std::string Part = S.RecvPacket(2000);
+    const std::string Chunk = S.RecvPacket(2000);
     if (S.LastError() != SockNoError) break;
-    Got += Part;
+    Got += Chunk;
   }
   return Got;
 }
@@ -258,7 +258,7 @@ TEST(TCPBlockSocket, LinesAndCountedBytesAcrossSegments) {
   EXPECT_EQ(P.Server.LastError(), SockNoError);
 }
 
-TEST(TCPBlockSocket, APartLineSurvivesATimeOut) {
+TEST(TCPBlockSocket, AHalfLineSurvivesATimeOut) {
   TPair P;
   ASSERT_TRUE(P.Client.SendString("GET /"));
   EXPECT_EQ(P.Server.RecvString(150), "");
