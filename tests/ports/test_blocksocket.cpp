@@ -1,0 +1,515 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ports/uBlockSocket.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+long long MsSince(Clock::time_point Start) {
+  return std::chrono::duration_cast<milliseconds>(Clock::now() - Start).count();
+}
+
+std::string PortOf(const TBlockSocket& S) { return std::to_string(S.LocalAddress().Port); }
+
+// A listener on an ephemeral loopback port, a client connected to it and
+// the server side of that connection.
+struct TPair {
+  TTCPBlockSocket Listener, Client, Server;
+  TPair() {
+    EXPECT_TRUE(Listener.BindListen("127.0.0.1", "0")) << Listener.LastError();
+    EXPECT_TRUE(Client.Connect("127.0.0.1", PortOf(Listener))) << Client.LastError();
+    const int H = Listener.Accept(2000);
+    EXPECT_GE(H, 0) << Listener.LastError();
+    Server.Adopt(H);
+  }
+};
+
+// Collects what arrives until Count bytes are there or a receive fails.
+std::string ReceiveBytes(TTCPBlockSocket& S, std::size_t Count) {
+  std::string Got;
+  while (Got.size() < Count) {
+    const std::string Chunk = S.RecvPacket(2000);
+    if (S.LastError() != SockNoError) break;
+    Got += Chunk;
+  }
+  return Got;
+}
+
+// A loopback listener whose accept queue is full, so further connection
+// attempts get no answer: the nearest thing to an unreachable peer that
+// loopback offers.
+struct TBlackhole {
+  int Listener = -1;
+  std::vector<int> Fillers;
+  std::string Port;
+  bool Ready = false;
+
+  TBlackhole() {
+    Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in Sin{};
+    Sin.sin_family = AF_INET;
+    Sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t Len = sizeof Sin;
+    if (::bind(Listener, reinterpret_cast<sockaddr*>(&Sin), Len) < 0 || ::listen(Listener, 0) < 0 ||
+        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Sin), &Len) < 0)
+      return;
+    Port = std::to_string(ntohs(Sin.sin_port));
+    for (int I = 0; I < 64 && !Ready; ++I) {
+      const int S = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      Fillers.push_back(S);
+      if (::connect(S, reinterpret_cast<sockaddr*>(&Sin), sizeof Sin) == 0) continue;
+      if (errno != EINPROGRESS) break;
+      pollfd P{S, POLLOUT, 0};
+      Ready = ::poll(&P, 1, 300) == 0;
+    }
+  }
+  ~TBlackhole() {
+    for (int S : Fillers) ::close(S);
+    if (Listener >= 0) ::close(Listener);
+  }
+};
+
+// Runs Call on a thread of its own, shuts Socket down from this thread while
+// Call is blocked, and expects Call to end soon with SockAborted.
+void ExpectShutdownWakes(const char* What, TBlockSocket& Socket, std::function<int()> Call) {
+  SCOPED_TRACE(What);
+  std::atomic<bool> Done{false};
+  int Error = -1;
+  std::thread Worker([&] {
+    Error = Call();
+    Done = true;
+  });
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_FALSE(Done.load()) << "the call did not block";
+  const auto Start = Clock::now();
+  Socket.Shutdown();
+  while (!Done.load() && MsSince(Start) < 3000) std::this_thread::sleep_for(milliseconds(5));
+  EXPECT_TRUE(Done.load()) << "Shutdown did not wake the blocked call";
+  if (!Done.load()) Socket.Abort();  // only so that the test can end
+  Worker.join();
+  EXPECT_EQ(Error, SockAborted);
+}
+
+}  // namespace
+
+TEST(TCPBlockSocket, CarriesDataBothWaysAndKnowsBothEnds) {
+  TPair P;
+  ASSERT_TRUE(P.Client.SendString("#1F1;"));
+  EXPECT_EQ(P.Server.RecvPacket(2000), "#1F1;");
+  EXPECT_EQ(P.Server.LastError(), SockNoError);
+
+  const std::string Binary("a\0b\xff", 4);
+  ASSERT_TRUE(P.Server.SendString(Binary));
+  EXPECT_EQ(ReceiveBytes(P.Client, 4), Binary);
+
+  EXPECT_EQ(P.Server.RemoteAddress(), P.Client.LocalAddress());
+  EXPECT_EQ(P.Client.RemoteAddress(), P.Server.LocalAddress());
+  EXPECT_EQ(P.Client.RemoteAddress().IP, "127.0.0.1");
+  EXPECT_EQ(P.Client.RemoteAddress().Port, P.Listener.LocalAddress().Port);
+}
+
+TEST(TCPBlockSocket, ConnectsToAHostName) {
+  TTCPBlockSocket Listener, Client;
+  ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+  EXPECT_TRUE(Client.Connect("localhost", PortOf(Listener))) << Client.LastError();
+  EXPECT_EQ(Client.RemoteAddress().IP, "127.0.0.1");
+}
+
+TEST(TCPBlockSocket, ConnectsFromItsBoundAddressAgainAfterAnAbort) {
+  TTCPBlockSocket Listener, Client;
+  ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    ASSERT_TRUE(Client.Bind("127.0.0.1", "0")) << Client.LastError();
+    const TSocketAddress Local = Client.LocalAddress();
+    ASSERT_TRUE(Client.Connect("127.0.0.1", PortOf(Listener))) << Client.LastError();
+    TTCPBlockSocket Server;
+    Server.Adopt(Listener.Accept(2000));
+    EXPECT_EQ(Server.RemoteAddress(), Local);
+    ASSERT_TRUE(Client.SendString("#1F1;"));
+    EXPECT_EQ(Server.RecvPacket(2000), "#1F1;");
+    Client.Abort();
+    EXPECT_EQ(Client.Handle(), -1);
+  }
+}
+
+TEST(TCPBlockSocket, ReceivesTimeOutWith110AfterTheTimeOut) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TTCPBlockSocket&)> Receive;
+  };
+  const TCase Cases[] = {
+      {"packet", [](TTCPBlockSocket& S) { EXPECT_EQ(S.RecvPacket(150), ""); }},
+      {"line", [](TTCPBlockSocket& S) { EXPECT_EQ(S.RecvString(150), ""); }},
+      {"counted bytes", [](TTCPBlockSocket& S) { EXPECT_EQ(S.RecvBufferStr(5, 150), ""); }},
+  };
+  TPair P;
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const auto Start = Clock::now();
+    C.Receive(P.Server);
+    const long long Took = MsSince(Start);
+    EXPECT_EQ(P.Server.LastError(), SockTimeout);
+    EXPECT_EQ(SockTimeout, 110);
+    EXPECT_GE(Took, 140);
+    EXPECT_LT(Took, 3000);
+  }
+  // Waiting for data is no error: false with 0.
+  const auto Start = Clock::now();
+  EXPECT_FALSE(P.Server.CanRead(150));
+  EXPECT_EQ(P.Server.LastError(), SockNoError);
+  EXPECT_GE(MsSince(Start), 140);
+  // The socket still works after time-outs.
+  ASSERT_TRUE(P.Client.SendString("#5F1;"));
+  EXPECT_TRUE(P.Server.CanRead(2000));
+  EXPECT_EQ(P.Server.RecvPacket(2000), "#5F1;");
+}
+
+TEST(TCPBlockSocket, PeerClosingGivesAClearErrorAfterItsData) {
+  struct TCase {
+    const char* Name;
+    bool DataArrives;
+    std::function<void(TTCPBlockSocket&)> Close;
+  };
+  const TCase Cases[] = {
+      {"graceful close", true, [](TTCPBlockSocket& S) { S.CloseSocket(); }},
+      {"abort", true, [](TTCPBlockSocket& S) { S.Abort(); }},
+      // Linger 10 ms is 0 s for the system: the close resets the connection.
+      {"abort with linger 0", false,
+       [](TTCPBlockSocket& S) {
+         EXPECT_TRUE(S.SetLinger(true, 10));
+         S.Abort();
+       }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPair P;
+    ASSERT_TRUE(P.Client.SendString("bye"));
+    ASSERT_TRUE(P.Server.CanRead(2000));  // delivered before the peer goes
+    C.Close(P.Client);
+    if (C.DataArrives) {
+      EXPECT_EQ(ReceiveBytes(P.Server, 3), "bye");
+    }
+    std::string Rest;
+    for (int I = 0; I < 5 && P.Server.LastError() == SockNoError; ++I) Rest = P.Server.RecvPacket(2000);
+    EXPECT_NE(P.Server.LastError(), SockNoError);
+    EXPECT_NE(P.Server.LastError(), SockTimeout);
+    EXPECT_EQ(Rest, "");
+  }
+}
+
+TEST(TCPBlockSocket, SendingToAGonePeerFailsWithoutASignal) {
+  TPair P;
+  ASSERT_TRUE(P.Server.SetLinger(true, 0));
+  P.Server.Abort();
+  bool Failed = false;
+  for (int I = 0; I < 100 && !Failed; ++I) {
+    Failed = !P.Client.SendString("#1F1;");
+    if (!Failed) std::this_thread::sleep_for(milliseconds(10));
+  }
+  EXPECT_TRUE(Failed);
+  EXPECT_NE(P.Client.LastError(), SockNoError);
+  EXPECT_NE(P.Client.LastError(), SockTimeout);
+}
+
+TEST(TCPBlockSocket, CommandSplitAcrossTwoSendsArrivesInOrder) {
+  TPair P;
+  ASSERT_TRUE(P.Client.SendString("#1F1;"));
+  ASSERT_TRUE(P.Client.SendString("#2F"));
+  std::this_thread::sleep_for(milliseconds(50));
+  ASSERT_TRUE(P.Client.SendString("2;"));
+  EXPECT_EQ(ReceiveBytes(P.Server, 10), "#1F1;#2F2;");
+}
+
+TEST(TCPBlockSocket, LinesAndCountedBytesAcrossSegments) {
+  TPair P;
+  const char* Segments[] = {"GET / HT", "TP/1.1\r", "\nHost: a\r\n\r\nBO", "DY!rest"};
+  for (const char* S : Segments) {
+    ASSERT_TRUE(P.Client.SendString(S));
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  EXPECT_EQ(P.Server.RecvString(2000), "GET / HTTP/1.1");
+  EXPECT_EQ(P.Server.RecvString(2000), "Host: a");
+  EXPECT_EQ(P.Server.RecvString(2000), "");
+  EXPECT_EQ(P.Server.LastError(), SockNoError);
+  EXPECT_EQ(P.Server.RecvBufferStr(5, 2000), "BODY!");
+  EXPECT_EQ(P.Server.LastError(), SockNoError);
+  // What came with the body stays for the next receive.
+  EXPECT_TRUE(P.Server.CanRead(0));
+  EXPECT_EQ(P.Server.RecvPacket(2000), "rest");
+  EXPECT_EQ(P.Server.RecvBufferStr(0, 100), "");
+  EXPECT_EQ(P.Server.LastError(), SockNoError);
+}
+
+TEST(TCPBlockSocket, AHalfLineSurvivesATimeOut) {
+  TPair P;
+  ASSERT_TRUE(P.Client.SendString("GET /"));
+  EXPECT_EQ(P.Server.RecvString(150), "");
+  EXPECT_EQ(P.Server.LastError(), SockTimeout);
+  ASSERT_TRUE(P.Client.SendString(" HTTP/1.0\r\n"));
+  EXPECT_EQ(P.Server.RecvString(2000), "GET / HTTP/1.0");
+}
+
+TEST(TCPBlockSocket, LineLengthIsBounded) {
+  TPair P;
+  const std::string Longest(TTCPBlockSocket::MaxLineLength, 'a');
+  const std::string TooLong(TTCPBlockSocket::MaxLineLength + 2, 'x');
+  std::thread Sender([&] {
+    EXPECT_TRUE(P.Client.SendString(Longest + "\r\n"));
+    EXPECT_TRUE(P.Client.SendString(TooLong));
+  });
+  EXPECT_EQ(P.Server.RecvString(5000), Longest);
+  EXPECT_EQ(P.Server.LastError(), SockNoError);
+  EXPECT_EQ(P.Server.RecvString(5000), "");
+  EXPECT_EQ(P.Server.LastError(), SockLineTooLong);
+  Sender.join();
+}
+
+TEST(TCPBlockSocket, CountedReadHandsOverWhatArrivedWhenItFails) {
+  struct TCase {
+    const char* Name;
+    bool PeerCloses;
+    int Error;
+  };
+  const TCase Cases[] = {{"time-out", false, SockTimeout}, {"peer closes", true, SockClosedByPeer}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPair P;
+    ASSERT_TRUE(P.Client.SendString("abcd"));
+    if (C.PeerCloses) P.Client.CloseSocket();
+    EXPECT_EQ(P.Server.RecvBufferStr(10, 300), "abcd");
+    EXPECT_EQ(P.Server.LastError(), C.Error);
+  }
+}
+
+TEST(TCPBlockSocket, ConnectToAClosedPortFailsAtOnce) {
+  TTCPBlockSocket Holder, Client;  // holds the port without listening on it
+  ASSERT_TRUE(Holder.Bind("127.0.0.1", "0"));
+  const auto Start = Clock::now();
+  EXPECT_FALSE(Client.Connect("127.0.0.1", PortOf(Holder), nullptr, 10000));
+  EXPECT_EQ(Client.LastError(), ECONNREFUSED);
+  EXPECT_LT(MsSince(Start), 2000);
+}
+
+TEST(TCPBlockSocket, ConnectWaitEndsOnStopShutdownOrTimeOut) {
+  TBlackhole Hole;
+  if (!Hole.Ready) GTEST_SKIP() << "loopback answered every connection attempt";
+  struct TCase {
+    const char* Name;
+    int TimeoutMs;
+    int StopAfterMs;  // -1: never, 0: before the call
+    bool ByShutdown;
+    int Error;
+    long long MinMs;
+  };
+  const TCase Cases[] = {
+      {"stop flag", 20000, 200, false, SockAborted, 150},
+      {"stop flag already set", 20000, 0, false, SockAborted, 0},
+      {"shutdown", 20000, 200, true, SockAborted, 150},
+      {"time-out", 300, -1, false, SockTimeout, 250},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TTCPBlockSocket Client;
+    std::atomic<bool> Stop{C.StopAfterMs == 0};
+    std::thread Stopper;
+    if (C.StopAfterMs > 0)
+      Stopper = std::thread([&] {
+        std::this_thread::sleep_for(milliseconds(C.StopAfterMs));
+        if (C.ByShutdown)
+          Client.Shutdown();
+        else
+          Stop = true;
+      });
+    const auto Start = Clock::now();
+    EXPECT_FALSE(Client.Connect("127.0.0.1", Hole.Port, &Stop, C.TimeoutMs));
+    const long long Took = MsSince(Start);
+    EXPECT_EQ(Client.LastError(), C.Error);
+    EXPECT_GE(Took, C.MinMs);
+    EXPECT_LT(Took, 3000);
+    if (Stopper.joinable()) Stopper.join();
+  }
+}
+
+TEST(UDPBlockSocket, DatagramsCarryTheSendersAddress) {
+  TUDPBlockSocket A, B, Third;
+  ASSERT_TRUE(A.Bind("127.0.0.1", "0"));
+  ASSERT_TRUE(B.Bind("127.0.0.1", "0"));
+  ASSERT_TRUE(Third.Bind("127.0.0.1", "0"));
+  ASSERT_TRUE(A.SetRemote("127.0.0.1", PortOf(B)));
+  EXPECT_EQ(A.Remote(), B.LocalAddress());
+
+  // Each send is a datagram of its own.
+  ASSERT_TRUE(A.SendString("#1F1;"));
+  ASSERT_TRUE(A.SendString("#2F2;"));
+  TSocketAddress From;
+  EXPECT_EQ(B.RecvPacket(2000, &From), "#1F1;");
+  EXPECT_EQ(From, A.LocalAddress());
+  EXPECT_EQ(B.RecvPacket(2000, &From), "#2F2;");
+  EXPECT_EQ(B.LastError(), SockNoError);
+
+  // Any sender reaches the socket; receiving leaves the remote address alone.
+  ASSERT_TRUE(Third.SetRemote("127.0.0.1", PortOf(A)));
+  ASSERT_TRUE(Third.SendString("#3F3;"));
+  EXPECT_EQ(A.RecvPacket(2000, &From), "#3F3;");
+  EXPECT_EQ(From, Third.LocalAddress());
+  EXPECT_EQ(A.Remote(), B.LocalAddress());
+
+  const std::string Big(60000, 'z');
+  ASSERT_TRUE(A.SendString(Big));
+  EXPECT_EQ(B.RecvPacket(2000), Big);
+  // An empty datagram is data, not an error.
+  ASSERT_TRUE(A.SendString(""));
+  EXPECT_EQ(B.RecvPacket(2000, &From), "");
+  EXPECT_EQ(B.LastError(), SockNoError);
+  EXPECT_EQ(From, A.LocalAddress());
+
+  const auto Start = Clock::now();
+  EXPECT_EQ(B.RecvPacket(150), "");
+  EXPECT_EQ(B.LastError(), SockTimeout);
+  EXPECT_GE(MsSince(Start), 140);
+}
+
+TEST(BlockSocket, RefusedAddressesAndPorts) {
+  struct TCase {
+    const char* IP;
+    const char* Port;
+    int Error;
+  };
+  const TCase Cases[] = {
+      {"", "80", SockBadAddress},          {"127.0.0.1", "", SockBadPort},
+      {"127.0.0.1", "abc", SockBadPort},   {"127.0.0.1", "65536", SockBadPort},
+      {"127.0.0.1", "-1", SockBadPort},    {"127.0.0.1", "80x", SockBadPort},
+      {"127.0.0.1", "100000", SockBadPort}, {"127.0.0.1", " 80", SockBadPort},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.IP) + " / " + C.Port);
+    TTCPBlockSocket Tcp;
+    EXPECT_FALSE(Tcp.Connect(C.IP, C.Port));
+    EXPECT_EQ(Tcp.LastError(), C.Error);
+    TUDPBlockSocket Udp;
+    EXPECT_FALSE(Udp.Bind(C.IP, C.Port));
+    EXPECT_EQ(Udp.LastError(), C.Error);
+    EXPECT_FALSE(Udp.SetRemote(C.IP, C.Port));
+    EXPECT_EQ(Udp.LastError(), C.Error);
+  }
+  TUDPBlockSocket NoRemote;
+  EXPECT_FALSE(NoRemote.SendString("#1F1;"));
+  EXPECT_EQ(NoRemote.LastError(), EDESTADDRREQ);
+}
+
+TEST(BlockSocket, BindingAPortInUseFails) {
+  TTCPBlockSocket Listener;
+  ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+  const std::string TcpPort = PortOf(Listener);
+  TTCPBlockSocket SecondListener, Client;
+  EXPECT_FALSE(SecondListener.BindListen("127.0.0.1", TcpPort));
+  EXPECT_EQ(SecondListener.LastError(), EADDRINUSE);
+  EXPECT_FALSE(Client.Bind("127.0.0.1", TcpPort));
+  EXPECT_EQ(Client.LastError(), EADDRINUSE);
+
+  TUDPBlockSocket First, Second;
+  ASSERT_TRUE(First.Bind("127.0.0.1", "0"));
+  EXPECT_FALSE(Second.Bind("127.0.0.1", PortOf(First)));
+  EXPECT_EQ(Second.LastError(), EADDRINUSE);
+
+  // An address that is not this machine's (binding sends nothing).
+  TTCPBlockSocket Foreign;
+  EXPECT_FALSE(Foreign.BindListen("192.0.2.1", "0"));
+  EXPECT_EQ(Foreign.LastError(), EADDRNOTAVAIL);
+}
+
+TEST(BlockSocket, ShutdownFromAnotherThreadWakesABlockedCall) {
+  {
+    TPair P;
+    ExpectShutdownWakes("packet receive", P.Server, [&] {
+      P.Server.RecvPacket(-1);
+      return P.Server.LastError();
+    });
+    // For good: data that arrives later is not handed out.
+    ASSERT_TRUE(P.Client.SendString("late"));
+    EXPECT_EQ(P.Server.RecvPacket(1000), "");
+    EXPECT_EQ(P.Server.LastError(), SockAborted);
+  }
+  {
+    TPair P;
+    ExpectShutdownWakes("line receive", P.Server, [&] {
+      P.Server.RecvString(-1);
+      return P.Server.LastError();
+    });
+  }
+  {
+    TTCPBlockSocket Listener;
+    ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+    ExpectShutdownWakes("accept", Listener, [&] {
+      EXPECT_EQ(Listener.Accept(-1), -1);
+      return Listener.LastError();
+    });
+  }
+  {
+    TTCPBlockSocket Listener;
+    ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+    ExpectShutdownWakes("wait for a connection", Listener, [&] {
+      EXPECT_FALSE(Listener.CanRead(-1));
+      return Listener.LastError();
+    });
+  }
+  {
+    TUDPBlockSocket Udp;
+    ASSERT_TRUE(Udp.Bind("127.0.0.1", "0"));
+    ExpectShutdownWakes("datagram receive", Udp, [&] {
+      Udp.RecvPacket(-1);
+      return Udp.LastError();
+    });
+  }
+}
+
+TEST(BlockSocket, AcceptTimesOutAndHandsOverAWorkingHandle) {
+  TTCPBlockSocket Listener;
+  ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+  const auto Start = Clock::now();
+  EXPECT_EQ(Listener.Accept(150), -1);
+  EXPECT_EQ(Listener.LastError(), SockTimeout);
+  EXPECT_GE(MsSince(Start), 140);
+  EXPECT_FALSE(Listener.CanRead(50));
+  EXPECT_EQ(Listener.LastError(), SockNoError);
+
+  TTCPBlockSocket Client, Server;
+  ASSERT_TRUE(Client.Connect("127.0.0.1", PortOf(Listener)));
+  EXPECT_TRUE(Listener.CanRead(2000));
+  const int H = Listener.Accept(0);
+  ASSERT_GE(H, 0);
+  EXPECT_NE(::fcntl(H, F_GETFD) & FD_CLOEXEC, 0);
+  Server.Adopt(H);
+  EXPECT_EQ(Server.Handle(), H);
+  ASSERT_TRUE(Server.SendString("#7F7;"));
+  EXPECT_EQ(Client.RecvPacket(2000), "#7F7;");
+}
+
+TEST(BlockSocket, ListsThisMachinesIPv4Addresses) {
+  const std::vector<std::string> Items = ListLocalAddresses();
+  ASSERT_FALSE(Items.empty());
+  EXPECT_NE(std::find(Items.begin(), Items.end(), "127.0.0.1"), Items.end());
+  EXPECT_EQ(std::set<std::string>(Items.begin(), Items.end()).size(), Items.size());
+  for (const std::string& A : Items) {
+    in_addr Parsed{};
+    EXPECT_EQ(inet_pton(AF_INET, A.c_str(), &Parsed), 1) << A;
+  }
+}
