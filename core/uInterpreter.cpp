@@ -31,39 +31,28 @@ inline double BitOp(uint32_t Op, double A, double B) {
   return static_cast<double>(static_cast<int64_t>(R));
 }
 
-// The result of a binary operator; false for an id without an operation.
-inline bool Apply(uint32_t Op, double A, double B, double& R) {
-  switch (Op) {
-    case opEqual: R = FromBool(A == B); return true;
-    case opNotEqual: R = FromBool(!(A == B)); return true;
-    case opLessEqual: R = FromBool(A <= B); return true;
-    case opLess: R = FromBool(A < B); return true;
-    case opGreaterEqual: R = FromBool(A >= B); return true;
-    case opGreater: R = FromBool(A > B); return true;
-    case opAdd: R = A + B; return true;
-    case opSub: R = A - B; return true;
-    case opMul: R = A * B; return true;
-    case opDiv: R = A / B; return true;
-    case opPower: R = FormulaPower(A, B); return true;
-    case opMod: R = FormulaMod(A, B); return true;
-    case opAnd: R = FromBool(TrueOrNaN(A) && TrueOrNaN(B)); return true;
-    case opOr: R = FromBool(FormulaTrue(A) || FormulaTrue(B)); return true;
-    case opXor: R = FromBool(TrueOrNaN(A) != TrueOrNaN(B)); return true;
-    case opBitAnd:
-    case opBitOr:
-    case opBitXor: R = BitOp(Op, A, B); return true;
-    default: return false;
-  }
-}
-
-template <uint32_t Op>
-void Binary() {
-  const double B = UPNStack.Pop();
-  const double A = UPNStack.Pop();
-  double R = 0.0;
-  Apply(Op, A, B, R);
-  UPNStack.Push(R);
-}
+// Every operator of the table once: its name in TCodeStep and its value from
+// the left operand A and the right operand B. Both the operations stored in
+// the table and the interpreter's own dispatch are made from this list.
+#define LUMATRA_OPERATORS(X)                              \
+  X(Equal, FromBool(A == B))                              \
+  X(NotEqual, FromBool(!(A == B)))                        \
+  X(LessEqual, FromBool(A <= B))                          \
+  X(Less, FromBool(A < B))                                \
+  X(GreaterEqual, FromBool(A >= B))                       \
+  X(Greater, FromBool(A > B))                             \
+  X(Add, A + B)                                           \
+  X(Sub, A - B)                                           \
+  X(Mul, A * B)                                           \
+  X(Div, A / B)                                           \
+  X(Power, FormulaPower(A, B))                            \
+  X(Mod, FormulaMod(A, B))                                \
+  X(And, FromBool(TrueOrNaN(A) && TrueOrNaN(B)))          \
+  X(Or, FromBool(FormulaTrue(A) || FormulaTrue(B)))       \
+  X(Xor, FromBool(TrueOrNaN(A) != TrueOrNaN(B)))          \
+  X(BitAnd, BitOp(opBitAnd, A, B))                        \
+  X(BitOr, BitOp(opBitOr, A, B))                          \
+  X(BitXor, BitOp(opBitXor, A, B))
 
 }  // namespace
 
@@ -118,52 +107,72 @@ bool FormulaIntBits(double X, uint64_t& Bits) {
   return true;
 }
 
-void ProcEqual() { Binary<opEqual>(); }
-void ProcNotEqual() { Binary<opNotEqual>(); }
-void ProcLessEqual() { Binary<opLessEqual>(); }
-void ProcLess() { Binary<opLess>(); }
-void ProcGreaterEqual() { Binary<opGreaterEqual>(); }
-void ProcGreater() { Binary<opGreater>(); }
-void ProcAdd() { Binary<opAdd>(); }
-void ProcSub() { Binary<opSub>(); }
-void ProcMul() { Binary<opMul>(); }
-void ProcDiv() { Binary<opDiv>(); }
-void ProcPower() { Binary<opPower>(); }
-void ProcMod() { Binary<opMod>(); }
-void ProcAnd() { Binary<opAnd>(); }
-void ProcOr() { Binary<opOr>(); }
-void ProcXor() { Binary<opXor>(); }
-void ProcBitAnd() { Binary<opBitAnd>(); }
-void ProcBitOr() { Binary<opBitOr>(); }
-void ProcBitXor() { Binary<opBitXor>(); }
+#define LUMATRA_PROC(Name, Expr)     \
+  void Proc##Name() {                \
+    const double B = UPNStack.Pop(); \
+    const double A = UPNStack.Pop(); \
+    UPNStack.Push(Expr);             \
+  }
+LUMATRA_OPERATORS(LUMATRA_PROC)
+#undef LUMATRA_PROC
 
 void TInterpreter::Init() { UPNStack.Clear(); }
 
+// A table operator on the two top values; with fewer values its own
+// operation runs, which reports the empty stack.
+#define LUMATRA_BINARY(Expr)                        \
+  if (N >= 2) [[likely]] {                          \
+    const double A = Items[N - 1], B = Items[N];    \
+    Items[--N] = (Expr);                            \
+  } else {                                          \
+    S.Count = N;                                    \
+    P->Proc();                                      \
+    N = S.Count;                                    \
+  }                                                 \
+  break;
+
+// The stack top lives in a local while literals, channels and the table's
+// operators run; a function or an operator's own operation works on UPNStack,
+// so the count is handed over around such calls.
 void TInterpreter::Interprete() {
   TUPNStack& S = UPNStack;
-  S.Clear();
+  double* const Items = S.Items;
+  const auto Read = ChannelValue;
+  int32_t N = 0;
+  S.Count = 0;
   if (Code != nullptr) {
     for (const TCodeStep *P = Code->Steps(), *End = Code->StepsEnd(); P != End; ++P) {
       switch (P->Kind) {
         case TCodeStep::PushValue:
-          S.Push(P->Value);
+        case TCodeStep::PushChannel: {
+          const double V = P->Kind == TCodeStep::PushValue ? P->Value : Read(static_cast<int>(P->Arg));
+          if (N < TUPNStack::MaxItems) [[likely]] {
+            Items[++N] = V;
+          } else {
+            S.Count = N;
+            S.Push(V);
+          }
           break;
-        case TCodeStep::PushChannel:
-          S.Push(ChannelValue(static_cast<int>(P->Arg)));
+        }
+        case TCodeStep::Function:
+          S.Count = N;
+          if (P->Method) P->Method(P->Arg);
+          N = S.Count;
           break;
         case TCodeStep::Operator:
-          // Works in place on the two top values; the operator's own
-          // operation handles a short stack (and reports it).
-          if (S.Count >= 2 && Apply(P->Arg, S.Items[S.Count - 1], S.Items[S.Count], S.Items[S.Count - 1]))
-            --S.Count;
-          else if (P->Proc != nullptr)
-            P->Proc();
+          S.Count = N;
+          if (P->Proc != nullptr) P->Proc();
+          N = S.Count;
           break;
-        case TCodeStep::Function:
-          if (P->Method) P->Method(P->Arg);
-          break;
+#define LUMATRA_CASE(Name, Expr) \
+  case TCodeStep::Op##Name:      \
+    LUMATRA_BINARY(Expr)
+        LUMATRA_OPERATORS(LUMATRA_CASE)
+#undef LUMATRA_CASE
       }
     }
   }
-  Result = S.Count > 0 ? S.Pop() : 0.0;
+  S.Count = N;
+  Result = N > 0 ? S.Pop() : 0.0;
 }
+#undef LUMATRA_BINARY

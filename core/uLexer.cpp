@@ -19,9 +19,12 @@ const std::vector<TFunctionDefins*>* TLexer::PublishedFunctions = nullptr;
 
 std::string FormulaError(std::string_view Source, std::string_view Message, int Position) {
   const size_t Cut = Position <= 1 ? 0 : std::min(Source.size(), static_cast<size_t>(Position - 1));
-  std::string Text;
-  Text.reserve(Message.size() + Source.size() + 3);
-  Text.append(Message).append(Source.substr(0, Cut)).append(" >>").append(Source.substr(Cut));
+  const std::string_view Before = Source.substr(0, Cut);
+  std::string Text(Message);
+  if (!Text.empty() && Text.back() != ' ') Text += ' ';
+  Text.append(Before);
+  if (!Before.empty() && Before.back() != ' ') Text += ' ';
+  Text.append(">> ").append(Source.substr(Cut));
   if (FormulaErrorHook) FormulaErrorHook(Text);
   return Text;
 }

@@ -12,7 +12,9 @@ class TIntList;
 // interpreter). Composes the message with the part of Source before Position
 // (counted from 1) and the part from Position on, hands it to
 // FormulaErrorHook when one is installed, and returns it. Shows nothing.
-// The composed text is Message + <before> + " >>" + <from Position on>.
+// The composed text is the message, the text before Position, ">> " and the
+// text from Position on, separated by single blanks:
+// "Lexer: Unclassifiable statement, 1+ >> $2".
 std::string FormulaError(std::string_view Source, std::string_view Message, int Position);
 
 // Debug log of formula errors; none by default. Installed once at start-up

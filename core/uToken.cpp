@@ -1,5 +1,44 @@
 #include "core/uToken.h"
 
+#include "core/uInterpreter.h"
+#include "core/uParser.h"
+
+namespace {
+
+// The step kind of an operator whose operation is the table's own one.
+TCodeStep::TKind OperatorKind(uint32_t Id, TOperatorProc Proc) {
+  struct Known {
+    uint32_t Id;
+    TOperatorProc Proc;
+    TCodeStep::TKind Kind;
+  };
+  static const Known Table[] = {
+      {opEqual, ProcEqual, TCodeStep::OpEqual},
+      {opNotEqual, ProcNotEqual, TCodeStep::OpNotEqual},
+      {opLessEqual, ProcLessEqual, TCodeStep::OpLessEqual},
+      {opLess, ProcLess, TCodeStep::OpLess},
+      {opGreaterEqual, ProcGreaterEqual, TCodeStep::OpGreaterEqual},
+      {opGreater, ProcGreater, TCodeStep::OpGreater},
+      {opAdd, ProcAdd, TCodeStep::OpAdd},
+      {opSub, ProcSub, TCodeStep::OpSub},
+      {opMul, ProcMul, TCodeStep::OpMul},
+      {opDiv, ProcDiv, TCodeStep::OpDiv},
+      {opPower, ProcPower, TCodeStep::OpPower},
+      {opMod, ProcMod, TCodeStep::OpMod},
+      {opAnd, ProcAnd, TCodeStep::OpAnd},
+      {opOr, ProcOr, TCodeStep::OpOr},
+      {opXor, ProcXor, TCodeStep::OpXor},
+      {opBitAnd, ProcBitAnd, TCodeStep::OpBitAnd},
+      {opBitOr, ProcBitOr, TCodeStep::OpBitOr},
+      {opBitXor, ProcBitXor, TCodeStep::OpBitXor},
+  };
+  for (const Known& K : Table)
+    if (K.Id == Id && K.Proc == Proc) return K.Kind;
+  return TCodeStep::Operator;
+}
+
+}  // namespace
+
 TIntToken* TIntToken::Create(TTokenList& List, int32_t Value) { return Append(List, new TIntToken(Value)); }
 
 TRealToken* TRealToken::Create(TTokenList& List, double Value) { return Append(List, new TRealToken(Value)); }
@@ -38,7 +77,7 @@ void TCodeList::Add(TToken* Token) {
       break;
     case ttOperator: {
       auto* Op = static_cast<TOperatorToken*>(Token);
-      S.Kind = TCodeStep::Operator;
+      S.Kind = OperatorKind(Op->OpIndex, Op->Proc);
       S.Arg = Op->OpIndex;
       S.Proc = Op->Proc;
       break;

@@ -104,8 +104,33 @@ class TChannelToken : public TToken {
 
 // One step of compiled code: a flat copy of what the interpreter needs from a
 // token, so that an evaluation walks one array and touches no token object.
+// Operators of the operator table get a kind each, so that the interpreter
+// dispatches once per step; any other operator runs its Proc.
 struct TCodeStep {
-  enum TKind : uint8_t { PushValue, PushChannel, Operator, Function };
+  enum TKind : uint8_t {
+    PushValue,
+    PushChannel,
+    Function,
+    Operator,
+    OpEqual,
+    OpNotEqual,
+    OpLessEqual,
+    OpLess,
+    OpGreaterEqual,
+    OpGreater,
+    OpAdd,
+    OpSub,
+    OpMul,
+    OpDiv,
+    OpPower,
+    OpMod,
+    OpAnd,
+    OpOr,
+    OpXor,
+    OpBitAnd,
+    OpBitOr,
+    OpBitXor,
+  };
   TKind Kind = PushValue;
   uint32_t Arg = 0;  // channel, operator id or argument count
   double Value = 0.0;
