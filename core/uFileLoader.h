@@ -351,7 +351,7 @@ class TFileLoad {
   // Reads FileName completely first: when it cannot be read, nothing changes
   // and the result is false. Otherwise the project is emptied (ClearProject),
   // ProjectFile and ProjectPath take the given names and the sections load.
-  static bool LoadProjectFrom(const std::string& FileName, const std::string& Folder);
+  static bool LoadProjectFrom(std::string FileName, std::string Folder);
 
   static bool OpenWrite();
   // Renames the written file over the old one; false when anything failed.

@@ -228,7 +228,7 @@ void TFileLoad::LoadLines() {
 
 bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath); }
 
-bool TFileLoad::LoadProjectFrom(const std::string& FileName, const std::string& Folder) {
+bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   if (Saving || Loading) return false;
   Loading = true;
   Progress().Show(sFLLoadFileKey, sFLLoadFile);
