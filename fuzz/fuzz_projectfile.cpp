@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/uChannelComments.h"
 #include "core/uFileLoader.h"
 #include "core/uLoadSaveProgress.h"
 #include "core/uProjectsettings.h"
+#include "core/uTerminal.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ void Register() {
   TLoadSaveProgress::Init();
   TFileLoad::Init();
   TProjectGeneralSettings::Init();
+  static TTerminal Store;
+  Terminal = &Store;
+  TChannelComments::RegisterFileSet();
   ObjectSet = TFLSet::Create("LXOBJECT", NewObject);
   TFLEInteger::Create("integer")->Bind<T>(&T::Integer, [](T& O, int V) { O.Integer = V; });
   TFLEReal::Create("real")->Bind<T>(&T::Real, [](T& O, double V) { O.Real = V; });
@@ -70,6 +75,22 @@ std::string SectionText(TFLObject* Object) {
   return Text;
 }
 
+// The comment section as its writer writes it.
+std::string CommentText() {
+  std::string Text = std::string(sFLChannelCommentSection) + "\n";
+  for (int N = TChannelComments::FirstChannel; N <= TChannelComments::LastChannel; ++N) {
+    const std::string& Comment = Terminal->Kanal[size_t(N)].Comment;
+    if (!Comment.empty()) Text += TFileLoad::CleanLine(std::to_string(N) + ' ' + Comment) + "\n";
+  }
+  return Text;
+}
+
+void LoadBytes(std::string_view Bytes) {
+  TFileLoad::SetLines(Bytes);
+  TFileLoad::LoadLines();
+  TFileLoad::CloseRead();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -77,18 +98,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   (void)Registered;
   Created.clear();
   CustomLines.clear();
-  TFileLoad::SetLines(std::string_view(reinterpret_cast<const char*>(Data), Size));
-  TFileLoad::LoadLines();
-  TFileLoad::CloseRead();
+  Terminal->ClearComments();
+  LoadBytes(std::string_view(reinterpret_cast<const char*>(Data), Size));
+
+  // The comments read write a section that reads back the same, except a
+  // comment of blanks only: its line is the bare number, which reads as none.
+  const std::string Comments = CommentText();
+  std::string Expected;
+  for (const std::string& Line : TFileLoad::SplitLines(Comments))
+    if (TFileLoad::IsHeader(Line) || Line.find(' ') != std::string::npos) Expected += Line + "\n";
+  Terminal->ClearComments();
+  LoadBytes(Comments);
+  if (CommentText() != Expected) std::abort();
 
   // What was read writes a section that reads back the same.
   std::vector<std::unique_ptr<TFuzzObject>> Loaded = std::move(Created);
   for (const auto& Object : Loaded) {
     const std::string First = SectionText(Object.get());
     Created.clear();
-    TFileLoad::SetLines(First);
-    TFileLoad::LoadLines();
-    TFileLoad::CloseRead();
+    LoadBytes(First);
     if (Created.size() != 1) std::abort();
     if (SectionText(Created.front().get()) != First) std::abort();
   }
