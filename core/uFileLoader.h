@@ -15,6 +15,14 @@
 // holding a section name, then one line per setting ("key value"). Each kind
 // of saved object registers one file set whose typed entries are bound to
 // the getters and setters of its class.
+//
+// A set is built once at start-up; each entry joins the set created last:
+//   TFLSet::Create("LXBUTTON", [] { return TLXButton::ElemCreate(); });
+//   TFLEInteger::Create("decimal")->Bind<TLXButton>(&TLXButton::GetDecimal, &TLXButton::SetDecimal);
+//   TFLEBool::Create<TLXButton>("showName", &TLXButton::GetShowName, &TLXButton::SetShowName);
+//   TFLEEnum::Create("mode")->Bind<TLXButton>(...)->Names = {"push", "toggle"};
+// A getter is V C::Get() const, void C::Get(V&), a data member pointer or a
+// callable taking C&; a setter takes C& and the value.
 
 // Base of every object whose settings a file set reads and writes. Entries
 // reach their own class through dynamic_cast, so an entry bound to one class

@@ -202,6 +202,15 @@ TEST_F(Settings, OnlyLinesAtTheStartOfALineCount) {
   EXPECT_TRUE(GlobalSettings->StartInRunMode);
 }
 
+TEST_F(Settings, TextWithLineBreaksStaysOnItsLine) {
+  TFileLoad::ProjectPath = "/a\nLXGLOBALGENERAL\r\nautoLoadProject true/";
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  TFileLoad::ProjectPath.clear();
+  TSettingLoad::LoadSettings();
+  EXPECT_FALSE(GlobalSettings->AutoLoadProject);
+  EXPECT_EQ(TFileLoad::ProjectPath, "/a LXGLOBALGENERAL  autoLoadProject true/");
+}
+
 TEST_F(Settings, MissingFileLeavesTheDefaults) {
   TSettingLoad::LoadSettings();
   EXPECT_EQ(GlobalSettings->DecimalSeparatorIndex, 0);
