@@ -1,0 +1,289 @@
+// The settings file: every key, where it lives, applying it at start-up.
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "core/uConvert.h"
+#include "core/uGlobalSettings.h"
+#include "file_test_support.h"
+
+namespace {
+
+struct TThing : TFLObject {
+  int Value = 0;
+};
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    ResetFileLoad();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("prog"));
+    TSettingLoad::ProgramFolder = Sub("prog");
+    TSettingLoad::ConfigFolder = Sub("config");
+    TGlobalSettings::Hooks = TGlobalSettingsHooks();
+    TGlobalSettings::Init();
+    TFileLoad::Hooks.ClearProject = [this] {
+      ++Cleared;
+      TFileLoad::ProjectFile.clear();
+      Made.clear();
+    };
+    TFLSet::Create("LXSHEET", [this] {
+      Made.push_back(std::make_unique<TThing>());
+      return static_cast<TFLObject*>(Made.back().get());
+    });
+    TFLEInteger::Create("value")->Bind<TThing>(&TThing::Value, [](TThing& T, int V) { T.Value = V; });
+  }
+  void TearDown() override {
+    TSettingLoad::Init();
+    TSettingLoad::ProgramFolder.clear();
+    TSettingLoad::ConfigFolder.clear();
+    TGlobalSettings::Hooks = TGlobalSettingsHooks();
+    SetProcessDecimalSeparator(0);
+    SetSettingDecimalSeparator(0);
+    ResetFileLoad();
+  }
+
+  std::string Sub(const char* Name) const { return (Dir.path() + "/" + Name).toStdString(); }
+  QString ProgramFile() const { return Dir.path() + "/prog/lumatra.settings"; }
+  QString ConfigFile() const { return Dir.path() + "/config/lumatra.settings"; }
+
+  void LoadFrom(std::string_view Text) {
+    ASSERT_TRUE(WriteBytes(ProgramFile(), Text));
+    TSettingLoad::LoadSettings();
+  }
+
+  QTemporaryDir Dir;
+  int Cleared = 0;
+  std::vector<std::unique_ptr<TThing>> Made;
+};
+
+TEST_F(Settings, EveryKeyIsWrittenInOrder) {
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_EQ(ReadBytes(ProgramFile()),
+            "LXGLOBALGENERAL\n"
+            "lxVersion \"V1.8\"\n"
+            "language \"nn\"\n"
+            "projectPath \"\"\n"
+            "lastProjectFile \"\"\n"
+            "decimalSeparator system\n"
+            "autoLoadProject false\n"
+            "startInRunMode false\n");
+  TGlobalSettings::Hooks.GetLanguage = [] { return std::string("zh"); };
+  TGlobalSettings::Hooks.MakeRelative = [](const std::string& P) { return P.substr(P.rfind('/') + 1); };
+  TFileLoad::ProjectPath = "/home/u/p/";
+  TFileLoad::ProjectFile = "/home/u/p/demo.visu";
+  GlobalSettings->SetDecimalSeparator(2);
+  GlobalSettings->AutoLoadProject = true;
+  GlobalSettings->StartInRunMode = true;
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_EQ(ReadBytes(ProgramFile()),
+            "LXGLOBALGENERAL\n"
+            "lxVersion \"V1.8\"\n"
+            "language \"zh\"\n"
+            "projectPath \"/home/u/p/\"\n"
+            "lastProjectFile \"demo.visu\"\n"
+            "decimalSeparator komma\n"
+            "autoLoadProject true\n"
+            "startInRunMode true\n");
+}
+
+TEST_F(Settings, LastProjectIsReopenedWhenAutoLoadIsOn) {
+  const std::string Folder = Sub("p") + "/";
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("p"));
+  ASSERT_TRUE(WriteBytes(QString::fromStdString(Folder + "demo.visu"), "LXSHEET\nvalue 3\n"));
+  std::string DialogFolder;
+  TGlobalSettings::Hooks.SetDialogFolder = [&](const std::string& F) { DialogFolder = F; };
+  // Stands in for the shell's path helper: a bare name lies in the project folder.
+  TGlobalSettings::Hooks.MakeAbsolute = [](const std::string& P) {
+    return P.find('/') == std::string::npos ? TFileLoad::ProjectPath + P : P;
+  };
+  int RunPage = 0;
+  TGlobalSettings::Hooks.SelectRunPage = [&] { ++RunPage; };
+  LoadFrom("LXGLOBALGENERAL\nprojectPath \"" + Folder +
+           "\"\nlastProjectFile \"demo.visu\"\nautoLoadProject true\nstartInRunMode false\n");
+  EXPECT_EQ(TFileLoad::ProjectPath, Folder);
+  EXPECT_EQ(DialogFolder, Folder);
+  EXPECT_EQ(TFileLoad::ProjectFile, Folder + "demo.visu");
+  TGlobalSettings::ApplyOnStart();
+  ASSERT_EQ(Made.size(), 1u);
+  EXPECT_EQ(Made[0]->Value, 3);
+  EXPECT_EQ(TFileLoad::ProjectFile, Folder + "demo.visu");
+  EXPECT_EQ(RunPage, 0);
+}
+
+TEST_F(Settings, LastProjectIsForgottenWhenAutoLoadIsOff) {
+  ASSERT_TRUE(WriteBytes(Dir.path() + "/demo.visu", "LXSHEET\nvalue 3\n"));
+  int RunPage = 0;
+  TGlobalSettings::Hooks.SelectRunPage = [&] { ++RunPage; };
+  LoadFrom("LXGLOBALGENERAL\nlastProjectFile \"" + Sub("demo.visu") +
+           "\"\nautoLoadProject false\nstartInRunMode true\n");
+  EXPECT_EQ(TFileLoad::ProjectFile, Sub("demo.visu"));
+  TGlobalSettings::ApplyOnStart();
+  EXPECT_TRUE(Made.empty());
+  EXPECT_EQ(TFileLoad::ProjectFile, "");
+  EXPECT_EQ(RunPage, 1);
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_NE(ReadBytes(ProgramFile()).find("\nlastProjectFile \"\"\n"), std::string::npos);
+}
+
+TEST_F(Settings, MissingLastProjectEndsWithAnEmptyProject) {
+  LoadFrom("LXGLOBALGENERAL\nlastProjectFile \"" + Sub("gone.visu") + "\"\nautoLoadProject true\n");
+  TGlobalSettings::ApplyOnStart();
+  EXPECT_TRUE(Made.empty());
+  EXPECT_EQ(TFileLoad::ProjectFile, "");
+  EXPECT_GE(Cleared, 1);
+  EXPECT_FALSE(TFileLoad::Loading);
+}
+
+TEST_F(Settings, DecimalSeparatorTakesEffectAtOnce) {
+  struct Case {
+    const char* Line;
+    int Index;
+    char Sep;
+  };
+  const Case Cases[] = {
+      {"decimalSeparator komma", 2, ','},
+      {"decimalSeparator POINT", 1, '.'},
+      // "System" after another choice is the system's separator again.
+      {"decimalSeparator system", 0, SystemDecimalSeparator()},
+      {"decimalSeparator Komma", 2, ','},
+      {"decimalSeparator comma", 2, ','},  // not a name: unchanged
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Line);
+    LoadFrom(std::string("LXGLOBALGENERAL\n") + C.Line + "\n");
+    EXPECT_EQ(GlobalSettings->DecimalSeparatorIndex, C.Index);
+    EXPECT_EQ(GlobalSettings->DecimalSeparator, C.Sep);
+    EXPECT_EQ(ProcessDecimalSeparator(), C.Sep);
+    EXPECT_EQ(SettingDecimalSeparator(), C.Sep);
+    EXPECT_EQ(FloatToStrSep(12.3), std::string("12") + C.Sep + "3");
+  }
+  GlobalSettings->SetDecimalSeparator(7);
+  EXPECT_EQ(GlobalSettings->DecimalSeparatorIndex, 2);
+}
+
+TEST_F(Settings, LanguageSwitchesUnlessNoneWasChosen) {
+  struct Case {
+    const char* Value;
+    std::vector<std::string> Switched;
+  };
+  const Case Cases[] = {
+      {"\"nn\"", {}},
+      {"\"en\"", {"en"}},
+      {"\"english\"", {"en"}},
+      {"\"de\"", {"de"}},
+      {"en", {}},  // not a text
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Value);
+    std::vector<std::string> Switched;
+    TGlobalSettings::Hooks.SetLanguage = [&](const std::string& Code) {
+      // While the file is read: the lines after it are not applied yet.
+      EXPECT_FALSE(GlobalSettings->AutoLoadProject);
+      Switched.push_back(Code);
+    };
+    GlobalSettings->AutoLoadProject = false;
+    LoadFrom(std::string("LXGLOBALGENERAL\nlanguage ") + C.Value + "\nautoLoadProject true\n");
+    EXPECT_EQ(Switched, C.Switched);
+  }
+}
+
+TEST_F(Settings, OnlyLinesAtTheStartOfALineCount) {
+  LoadFrom(" LXGLOBALGENERAL\nautoLoadProject true\nLXGLOBALGENERAL\n startInRunMode true\n");
+  EXPECT_FALSE(GlobalSettings->AutoLoadProject);
+  EXPECT_FALSE(GlobalSettings->StartInRunMode);
+  LoadFrom("garbage\r\nLXOTHER\r\nautoLoadProject true\r\nLXGLOBALGENERAL  \r\nstartInRunMode true\r\nfoo 1\r\n");
+  EXPECT_FALSE(GlobalSettings->AutoLoadProject);
+  EXPECT_TRUE(GlobalSettings->StartInRunMode);
+}
+
+TEST_F(Settings, TextWithLineBreaksStaysOnItsLine) {
+  TFileLoad::ProjectPath = "/a\nLXGLOBALGENERAL\r\nautoLoadProject true/";
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  TFileLoad::ProjectPath.clear();
+  TSettingLoad::LoadSettings();
+  EXPECT_FALSE(GlobalSettings->AutoLoadProject);
+  EXPECT_EQ(TFileLoad::ProjectPath, "/a LXGLOBALGENERAL  autoLoadProject true/");
+}
+
+TEST_F(Settings, MissingFileLeavesTheDefaults) {
+  TSettingLoad::LoadSettings();
+  EXPECT_EQ(GlobalSettings->DecimalSeparatorIndex, 0);
+  EXPECT_FALSE(GlobalSettings->AutoLoadProject);
+  EXPECT_FALSE(GlobalSettings->StartInRunMode);
+  EXPECT_EQ(TFileLoad::ProjectFile, "");
+}
+
+TEST_F(Settings, FileGoesToTheUsersFolderWhenTheProgramsCannotTakeIt) {
+  // Writable program folder: the file lives there and is read from there.
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_TRUE(QFile::exists(ProgramFile()));
+  EXPECT_FALSE(QFile::exists(ConfigFile()));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Sub("config"))));
+  ASSERT_TRUE(WriteBytes(ConfigFile(), "LXGLOBALGENERAL\nstartInRunMode true\n"));
+  ASSERT_TRUE(WriteBytes(ProgramFile(), "LXGLOBALGENERAL\nautoLoadProject true\n"));
+  TSettingLoad::LoadSettings();
+  EXPECT_TRUE(GlobalSettings->AutoLoadProject);
+  EXPECT_FALSE(GlobalSettings->StartInRunMode);
+
+  // A program folder that cannot be written (here: one that does not exist).
+  TSettingLoad::ProgramFolder = Sub("prog/missing");
+  EXPECT_EQ(TSettingLoad::SettingsFileForWriting(), ConfigFile().toStdString());
+  EXPECT_EQ(TSettingLoad::SettingsFileForReading(), ConfigFile().toStdString());
+  TSettingLoad::LoadSettings();
+  EXPECT_TRUE(GlobalSettings->StartInRunMode);
+  QFile::remove(ConfigFile());
+  QDir(QString::fromStdString(Sub("config"))).removeRecursively();
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_TRUE(QFile::exists(ConfigFile()));
+}
+
+TEST_F(Settings, UsersFolderFollowsXdgConfigHome) {
+  TSettingLoad::ConfigFolder.clear();
+  const QByteArray OldXdg = qgetenv("XDG_CONFIG_HOME");
+  const QByteArray OldHome = qgetenv("HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Sub("xdg")));
+  qputenv("HOME", QByteArray::fromStdString(Sub("home")));
+  const std::string WithXdg = TSettingLoad::EffectiveConfigFolder();
+  qputenv("XDG_CONFIG_HOME", "relative/ignored");
+  const std::string WithRelative = TSettingLoad::EffectiveConfigFolder();
+  qunsetenv("XDG_CONFIG_HOME");
+  const std::string WithoutXdg = TSettingLoad::EffectiveConfigFolder();
+  if (OldXdg.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", OldXdg);
+  qputenv("HOME", OldHome);
+  EXPECT_EQ(WithXdg, Sub("xdg") + "/lumatra");
+  EXPECT_EQ(WithRelative, Sub("home") + "/.config/lumatra");
+  EXPECT_EQ(WithoutXdg, Sub("home") + "/.config/lumatra");
+}
+
+TEST_F(Settings, FailedSaveKeepsThePreviousFile) {
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  const std::string Old = ReadBytes(ProgramFile());
+  TFileLoad::ProjectPath = std::string(100000, 'p');
+  rlimit Saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Saved), 0);
+  const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit Small = Saved;
+  Small.rlim_cur = 32 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+  const bool OK = TSettingLoad::SaveSettings();
+  setrlimit(RLIMIT_FSIZE, &Saved);
+  std::signal(SIGXFSZ, OldHandler);
+  EXPECT_FALSE(OK);
+  EXPECT_EQ(ReadBytes(ProgramFile()), Old);
+  EXPECT_EQ(QDir(Dir.path() + "/prog").entryList(QDir::Files), QStringList{"lumatra.settings"});
+
+  // Nowhere to write: neither folder can hold the file.
+  ASSERT_TRUE(WriteBytes(Dir.path() + "/blocked", "x"));
+  TSettingLoad::ProgramFolder = Sub("prog/missing");
+  TSettingLoad::ConfigFolder = Sub("blocked") + "/lumatra";
+  EXPECT_FALSE(TSettingLoad::SaveSettings());
+  EXPECT_EQ(ReadBytes(Dir.path() + "/blocked"), "x");
+}
+
+}  // namespace
