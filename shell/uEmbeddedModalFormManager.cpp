@@ -37,8 +37,7 @@ QWidget* MakePanel(QWidget* Parent, TColor Color) {
   return Panel;
 }
 
-// The form box's content. The shown form fills it; its minimum height makes
-// the box scroll when the form is taller than the box.
+// The form box's content. The shown form fills it.
 class TFormHost : public QWidget {
  public:
   using QWidget::QWidget;
@@ -150,7 +149,6 @@ TEmbeddedModalFormManager::TEmbeddedModalFormManager(QWidget* AOwner) : QWidget(
   FormBox = new QScrollArea(this);
   FormBox->setFrameShape(QFrame::NoFrame);
   FormBox->setFocusPolicy(Qt::NoFocus);
-  FormBox->setWidgetResizable(true);
   {
     QPalette Pal = FormBox->palette();
     Pal.setColor(QPalette::Window, Qt::white);
@@ -238,8 +236,10 @@ void TEmbeddedModalFormManager::Show(TEmbeddedModalFormItem* Item) {
   QWidget* Form = Item->Form;
   TakeSnapshot();
   ArrangeForm(Form->width(), Form->height());
-  FormHost->setMinimumHeight(Form->height());
+  // The box is as wide as the form (plus the scroll bar when it scrolls), so
+  // the content keeps the form's size and only a taller form scrolls.
   FormBox->show();
+  FormHost->resize(Form->width(), Form->height());
   show();
   UpdateBars();
   Form->show();
@@ -309,10 +309,12 @@ void TEmbeddedModalFormManager::WashOut(QImage& Image) {
 
 void TEmbeddedModalFormManager::ArrangeForm(int Width, int Height) {
   const int MW = width(), MH = height();
-  if (MH < Height + 160) {
+  const bool Scrolls = MH < Height + 160;
+  if (Scrolls) {
     Height = MH - 160;
     Width += FormBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FormBox);
   }
+  FormBox->setVerticalScrollBarPolicy(Scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   const int Left = (MW - Width) / 2, Top = (MH - Height) / 2;
   FormBox->setGeometry(Left, Top, Width, Height);
   MessagePanel->setGeometry(Left, Top, Width, Height);
@@ -446,6 +448,7 @@ void TEmbeddedModalFormManager::ForgetItem(TEmbeddedModalFormItem* Item) {
     EndDialog(false);
   else
     Close();
+  HideCurrentForm();
   CurrentItem = nullptr;
 }
 
