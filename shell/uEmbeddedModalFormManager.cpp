@@ -463,8 +463,11 @@ bool TEmbeddedModalFormManager::FilterInput(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::Shortcut) return !InsideDialog(Watched);
   // Windows hand their input on to a widget; it is judged there.
   if (!Watched->isWidgetType()) return false;
-  if (!InsideDialog(Watched)) return true;
   auto* W = static_cast<QWidget*>(Watched);
+  // A modal window opened meanwhile (an error box) keeps its input; Qt
+  // itself keeps it away from everything else.
+  if (W->window()->isModal()) return false;
+  if (!InsideDialog(Watched)) return true;
   if (Event->type() == QEvent::KeyPress && W->window() == window()) {
     const auto* Key = static_cast<QKeyEvent*>(Event);
     if (Key->key() == Qt::Key_Escape) {

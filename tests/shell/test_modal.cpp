@@ -175,6 +175,28 @@ TEST_F(ModalShow, InputNotMeantForTheDialogIsDropped) {
   EXPECT_EQ(OtherClicks, 1);
 }
 
+TEST_F(ModalShow, AnErrorBoxOpenedDuringTheWaitTakesItsInput) {
+  int Escapes = 0;
+  QTimer Poll;
+  Poll.setInterval(2);
+  QObject::connect(&Poll, &QTimer::timeout, [&] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!Box) return;
+    if (++Escapes > 50)
+      Box->accept();  // the key never arrived: end it anyway, the check below fails
+    else
+      QTest::keyClick(Box, Qt::Key_Escape);
+  });
+  Poll.start();
+  const bool Result = ShowModalWhileTicking([&] {
+    QMessageBox::critical(nullptr, QStringLiteral("Lumatra"), QStringLiteral("Datei kann nicht geschrieben werden."));
+    EXPECT_TRUE(Manager->Waiting());
+    Click(Manager->ButtonOK, QPoint(50, 16));
+  });
+  EXPECT_TRUE(Result);
+  EXPECT_EQ(Escapes, 1);
+}
+
 TEST_F(ModalShow, ClosingTheOwnerEndsTheDialogAndRunsTheOwnersCloseHandling) {
   const bool Result = ShowModalWhileTicking([&] { Owner.close(); });
   EXPECT_FALSE(Result);
