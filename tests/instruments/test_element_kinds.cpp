@@ -164,13 +164,12 @@ TEST_F(ElementSchema, SharedEntriesCopyAndReadBack) {
   A->SetShowAnim(false);
   A->SetInitVal(-4);
 
-  // The copy a Clone makes.
-  auto* B = static_cast<TTestAnimElement*>(MakeSharedKind());
-  Set->ValueCopy(B, A);
+  // The copy a Clone makes: everything but the position.
+  auto* B = static_cast<TTestAnimElement*>(A->CloneInto(MakeSharedKind()));
   EXPECT_TRUE(B->Disabled);
   EXPECT_EQ(B->Denom, "Pumpe");
   EXPECT_EQ(B->Source, "#5*2");
-  EXPECT_EQ(B->geometry(), QRect(30, 40, 150, 60));
+  EXPECT_EQ(B->geometry(), QRect(0, 0, 150, 60));
   EXPECT_EQ(B->Frame->BrushColor(), 0x102030);
   EXPECT_EQ(B->FrameColor, 0x405060);
   EXPECT_EQ(B->FrameWidth, 3);
