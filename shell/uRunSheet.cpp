@@ -49,7 +49,7 @@ TRunSheet::TRunSheet(QWidget* Parent) : QWidget(Parent) {
 }
 
 TRunSheet::~TRunSheet() {
-  qApp->removeEventFilter(this);
+  if (qApp) qApp->removeEventFilter(this);
   TRunSheet* Expected = this;
   PostTarget.compare_exchange_strong(Expected, nullptr);
   if (RunSheet == this) RunSheet = nullptr;

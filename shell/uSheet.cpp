@@ -44,6 +44,7 @@ class TSheetClient : public QWidget {
   bool event(QEvent* E) override {
     if (E->type() == QEvent::ChildAdded) {
       QObject* Child = static_cast<QChildEvent*>(E)->child();
+      // Still being built: whether it is an element shows only later.
       if (Child->isWidgetType()) Child->installEventFilter(this);
       UpdateExtent();
     } else if (E->type() == QEvent::ChildRemoved) {
@@ -69,10 +70,11 @@ class TSheetClient : public QWidget {
  private:
   void UpdateExtent() {
     int Right = 0, Bottom = 0;
+    // Only the elements count; an overlay that covers the area must not
+    // hold it at its own size.
     for (QObject* Child : children()) {
-      if (!Child->isWidgetType()) continue;
-      const auto* W = static_cast<QWidget*>(Child);
-      if (W->isHidden()) continue;
+      const auto* W = qobject_cast<TLXElement*>(Child);
+      if (!W || W->isHidden()) continue;
       Right = std::max(Right, W->geometry().right() + 1);
       Bottom = std::max(Bottom, W->geometry().bottom() + 1);
     }
