@@ -1,0 +1,120 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/uFileLoader.h"
+#include "instruments/uLXElementBasis.h"
+
+// The 24 instrument kinds, the registration of their classes and the file
+// entries their schemas share.
+
+// Hidden sub-elements a kind makes for further definitions. Count > 1 means
+// a numbered family: the type name followed by FirstNumber, FirstNumber + 1, ...
+struct TElementSubKind {
+  std::string_view TypeName;
+  uint32_t ChannelMode = 0;
+  int Count = 0;
+  int FirstNumber = 0;
+  bool Attached = false;
+  bool Registered = true;  // RegisterDeps
+};
+
+struct TElementKindInfo {
+  uint32_t Kind;
+  std::string_view ClassName;
+  bool AnimBase;  // derives from TLXAnimElement
+  std::string_view TypeName;
+  std::string_view Section;
+  uint32_t ChannelMode;
+  bool RegisterDeps;
+  bool IsDisplay;
+  bool IsStream;
+  int Width;
+  int Height;
+  int FrameWidth;  // 4 for the kinds without "frameColor" and "framewidth"
+  std::array<TElementSubKind, 2> SubKinds;
+};
+
+// In the order of kind numbers; kind 12 is not used, the in/out forwarder
+// and the clock keep kind 0.
+extern const std::array<TElementKindInfo, 24> ElementKinds;
+// Type names in the order RegisterSchemas builds the schemas.
+extern const std::array<std::string_view, 24> SchemaOrder;
+
+const TElementKindInfo* FindElementKind(std::string_view TypeName);
+
+using TElemCreateFn = TLXElement* (*)();
+using TBuildSchemaFn = void (*)();
+// Each kind registers its class once, before RegisterSchemas runs. An
+// unknown type name is refused (false).
+bool RegisterElementKind(std::string_view TypeName, TElemCreateFn ElemCreate, TBuildSchemaFn BuildSchema);
+// The registered factory of a kind, or null.
+TElemCreateFn ElementFactory(std::string_view TypeName);
+
+// File keys of the shared entries.
+inline constexpr std::string_view sKeyDisabled = "disabled";
+inline constexpr std::string_view sKeyDenom = "denom";
+inline constexpr std::string_view sKeySource = "source";
+inline constexpr std::string_view sKeyInSource = "inSource";
+inline constexpr std::string_view sKeySourceX = "sourceX";
+inline constexpr std::string_view sKeyOutSource = "outSource";
+inline constexpr std::string_view sKeyPosition = "position";
+inline constexpr std::string_view sKeySize = "size";
+inline constexpr std::string_view sKeyBckGndColor = "bckGndColor";
+inline constexpr std::string_view sKeyBackGndColor = "backGndColor";
+inline constexpr std::string_view sKeyFrameColor = "frameColor";
+inline constexpr std::string_view sKeyFrameWidth = "framewidth";
+inline constexpr std::string_view sKeyShowAnim = "showAnim";
+inline constexpr std::string_view sKeyInitVal = "initVal";
+inline constexpr std::string_view sKeyInit = "init";
+
+// The shared entries, added to the set being built (CurrFLSet) and bound to
+// the element base's accessors. A kind's BuildSchema adds them in its own
+// order among its other entries.
+TFLEBool* AddDisabledEntry();
+TFLEString* AddDenomEntry();
+TFLEString* AddSourceEntry(std::string_view Key = sKeySource);
+TFLEIntXY* AddPositionEntry();
+TFLEIntXY* AddSizeEntry();
+TFLEColor* AddBckGndColorEntry(std::string_view Key = sKeyBckGndColor);
+TFLEColor* AddFrameColorEntry();
+TFLEInteger* AddFrameWidthEntry();
+TFLEBool* AddShowAnimEntry();  // TLXAnimElement kinds
+TFLEInteger* AddInitValEntry();
+
+// A resource string: its identifier and German default.
+struct TResString {
+  std::string_view Id;
+  std::string_view Text;
+};
+
+// Captions that the property pages of all kinds share.
+inline constexpr TResString slxname{"ulxelementbasis.slxname", "Name"};
+inline constexpr TResString slxin{"ulxelementbasis.slxin", "Eingang"};
+inline constexpr TResString slxout{"ulxelementbasis.slxout", "Ausgang"};
+inline constexpr TResString slxinout{"ulxelementbasis.slxinout", "Ein- und Ausgang"};
+inline constexpr TResString slxunit{"ulxelementbasis.slxunit", "Einheit"};
+inline constexpr TResString slxshow{"ulxelementbasis.slxshow", "zeigen"};
+inline constexpr TResString slxaktiv{"ulxelementbasis.slxaktiv", "aktiv"};
+inline constexpr TResString slxnameout{"ulxelementbasis.slxnameout", "Name Ausgang"};
+inline constexpr TResString slxpos{"ulxelementbasis.slxpos", "Position"};
+inline constexpr TResString slxsize{"ulxelementbasis.slxsize", "Abma\xC3\x9F" "e"};
+inline constexpr TResString slxwidth{"ulxelementbasis.slxwidth", "Breite"};
+inline constexpr TResString slxheight{"ulxelementbasis.slxheight", "H\xC3\xB6he"};
+inline constexpr TResString slxinitval{"ulxelementbasis.slxinitval", "Initialwert"};
+inline constexpr TResString slxmodus{"ulxelementbasis.slxmodus", "Modus"};
+inline constexpr TResString slxorient{"ulxelementbasis.slxorient", "Ausrichtung"};
+inline constexpr TResString slxhorz{"ulxelementbasis.slxhorz", "Horizontal"};
+inline constexpr TResString slxvert{"ulxelementbasis.slxvert", "Vertikal"};
+inline constexpr TResString slxfont{"ulxelementbasis.slxfont", "Schriftart"};
+inline constexpr TResString slxbackcol{"ulxelementbasis.slxbackcol", "Hintergrundfarbe"};
+inline constexpr TResString slxframecol{"ulxelementbasis.slxframecol", "Rahmenfarbe"};
+inline constexpr TResString slxframewidth{"ulxelementbasis.slxframewidth", "Rahmenbreite"};
+inline constexpr TResString slxsendanim{"ulxelementbasis.slxsendanim", "Sendeanimation"};
+inline constexpr TResString slxbmpdarstellung{"ulxelementbasis.slxbmpdarstellung",
+                                              "Bitmapdateien f\xC3\xBCr Instrumentendarstellung"};
+inline constexpr TResString slxdecimal{"ulxelementbasis.slxdecimal", "Nachkommastellen"};
+inline constexpr TResString slxfixeddecim{"ulxelementbasis.slxfixeddecim", "Feste Kommastellen"};
+inline constexpr TResString slxanimation{"ulxelementbasis.slxanimation", "Sendeanimation"};
+inline constexpr TResString slxsteuerkanal{"ulxelementbasis.slxsteuerkanal", "Steuerkanal"};

@@ -1,0 +1,255 @@
+#include "shell/uSheet.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+
+#include "core/uDrawHelpers.h"
+#include "instruments/uLXElementBasis.h"
+#include "shell/uRunSheet.h"
+
+TSheetHooks SheetHooks;
+std::vector<TSheet*> SheetList;
+TSheet* ActiveSheet = nullptr;
+bool FirstSheetFree = false;
+
+namespace {
+
+inline constexpr std::string_view sKeyName = "name";
+inline constexpr std::string_view sKeyPicFile = "picFile";
+inline constexpr std::string_view sKeyPicMode = "picMode";
+inline constexpr std::string_view sKeyPicWidth = "picWidth";
+inline constexpr std::string_view sKeyPicHeight = "picHeight";
+inline constexpr std::string_view sKeyBckColor = "bckColor";
+
+// The scrolled area of a sheet: paints the background and grows with the
+// elements, so the scroll area can reach every one of them.
+class TSheetClient : public QWidget {
+ public:
+  explicit TSheetClient(TSheet* Owner) : FSheet(Owner) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter P(this);
+    const TSheetBckgnd& B = *FSheet->Background;
+    P.fillRect(rect(), TColorToQColor(B.Color));
+    if (B.Bitmap.isNull()) return;
+    // Drawn 1:1 at the top left corner and cut at the edges, never scaled here.
+    const int W = std::min(B.Bitmap.width(), rect().right() + 1);
+    const int H = std::min(B.Bitmap.height(), rect().bottom() + 1);
+    P.drawImage(QPoint(0, 0), B.Bitmap, QRect(0, 0, W, H));
+  }
+
+  bool event(QEvent* E) override {
+    if (E->type() == QEvent::ChildAdded) {
+      QObject* Child = static_cast<QChildEvent*>(E)->child();
+      if (Child->isWidgetType()) Child->installEventFilter(this);
+      UpdateExtent();
+    } else if (E->type() == QEvent::ChildRemoved) {
+      UpdateExtent();
+    }
+    return QWidget::event(E);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    switch (E->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        UpdateExtent();
+        break;
+      default:
+        break;
+    }
+    return QWidget::eventFilter(Watched, E);
+  }
+
+ private:
+  void UpdateExtent() {
+    int Right = 0, Bottom = 0;
+    for (QObject* Child : children()) {
+      if (!Child->isWidgetType()) continue;
+      const auto* W = static_cast<QWidget*>(Child);
+      if (W->isHidden()) continue;
+      Right = std::max(Right, W->geometry().right() + 1);
+      Bottom = std::max(Bottom, W->geometry().bottom() + 1);
+    }
+    setMinimumSize(Right, Bottom);
+  }
+
+  TSheet* FSheet;
+};
+
+template <class Fn>
+void CallHook(const Fn& Hook, auto&&... Args) {
+  if (Hook) Hook(std::forward<decltype(Args)>(Args)...);
+}
+
+int IndexOfSheet(const TSheet* Sheet) {
+  const auto It = std::find(SheetList.begin(), SheetList.end(), Sheet);
+  return It == SheetList.end() ? -1 : int(It - SheetList.begin());
+}
+
+void TellActiveColor() {
+  if (ActiveSheet) CallHook(SheetHooks.SetActiveColor, ActiveSheet->Background->Color);
+}
+
+}  // namespace
+
+TSheet::TSheet(QWidget* AOwner) : QScrollArea(AOwner) {
+  setFrameShape(QFrame::NoFrame);
+  hide();
+  Background = std::make_unique<TSheetBckgnd>();
+  Background->Sheet = this;
+  FClient = new TSheetClient(this);
+  setWidget(FClient);
+  setWidgetResizable(true);
+  if (SheetHooks.MakeEditPanel) EditPanel = SheetHooks.MakeEditPanel(this);
+  SheetList.push_back(this);
+}
+
+TSheet::~TSheet() {
+  ClearElements();
+  std::erase(SheetList, this);
+  if (ActiveSheet == this) ActiveSheet = nullptr;
+}
+
+QWidget* TSheet::ElementParent(QWidget* AOwner) {
+  if (auto* Sheet = qobject_cast<TSheet*>(AOwner)) return Sheet->Client();
+  return AOwner;
+}
+
+void TSheet::ClearElements() {
+  // Sub-elements go with the instrument that owns them.
+  std::vector<QPointer<TLXElement>> TopLevel;
+  for (auto It = ElementList.rbegin(); It != ElementList.rend(); ++It)
+    if (!(*It)->IsNested) TopLevel.emplace_back(*It);
+  for (const QPointer<TLXElement>& E : TopLevel)
+    if (E) E->Free();
+  ElementList.clear();
+}
+
+TSheet* TSheet::MakeSheet() {
+  auto* Sheet = new TSheet(RunSheet);
+  if (RunSheet) Sheet->setGeometry(0, 0, RunSheet->width(), RunSheet->height() - TRunSheet::TabBarHeight);
+  return Sheet;
+}
+
+void TSheet::CreateFirstSheet() {
+  TSheet* Sheet = MakeSheet();
+  Sheet->show();
+  ActiveSheet = Sheet;
+  FirstSheetFree = true;
+}
+
+void TSheet::SheetNew(QObject*) { MakeSheet(); }
+
+void TSheet::SheetChange(QObject*) {
+  CallHook(SheetHooks.ClearPropertyEditor);
+  CallHook(SheetHooks.ClearSelection);
+  const int Index = SheetHooks.TabIndex ? SheetHooks.TabIndex() : -1;
+  if (Index < 0 || Index >= int(SheetList.size())) return;
+  if (ActiveSheet) ActiveSheet->hide();
+  ActiveSheet = SheetList[size_t(Index)];
+  ActiveSheet->show();
+  CallHook(SheetHooks.RefreshComps, ActiveSheet);
+  TellActiveColor();
+}
+
+void TSheet::SheetDelete(QObject*, int Index) {
+  if (Index < 0 || Index >= int(SheetList.size())) return;
+  TSheet* Sheet = SheetList[size_t(Index)];
+  Sheet->ClearElements();
+  delete Sheet;
+}
+
+void TSheet::SheetMove(QObject*, int FromIndex, int ToIndex) {
+  const int Count = int(SheetList.size());
+  if (FromIndex < 0 || FromIndex >= Count || ToIndex < 0 || ToIndex >= Count) return;
+  TSheet* Sheet = SheetList[size_t(FromIndex)];
+  SheetList.erase(SheetList.begin() + FromIndex);
+  SheetList.insert(SheetList.begin() + ToIndex, Sheet);
+}
+
+void TSheet::EnterEditMode() {
+  for (TSheet* Sheet : SheetList) {
+    CallHook(SheetHooks.SetEditModeActive, true);
+    CallHook(SheetHooks.RefreshComps, Sheet);
+  }
+  // Taking the focus may fail while the window is not shown; that is fine.
+  if (ActiveSheet) ActiveSheet->setFocus();
+  TellActiveColor();
+}
+
+void TSheet::LeaveEditMode() {
+  CallHook(SheetHooks.SetEditModeActive, false);
+  TellActiveColor();
+}
+
+void TSheet::LanguageChangedAll() {
+  for (TSheet* Sheet : SheetList)
+    for (TLXElement* E : Sheet->ElementList) E->LanguageChanged();
+}
+
+int TSheet::SheetOfElement(const TLXElement* Element) {
+  for (size_t I = 0; I < SheetList.size(); ++I) {
+    const auto& List = SheetList[I]->ElementList;
+    if (std::find(List.begin(), List.end(), Element) != List.end()) return int(I);
+  }
+  return -1;
+}
+
+int TSheet::TotalElementCount() {
+  int Count = 0;
+  for (TSheet* Sheet : SheetList) Count += int(Sheet->ElementList.size());
+  return Count;
+}
+
+TSheet* TSheet::NextLoadSheet() {
+  if (FirstSheetFree) {
+    FirstSheetFree = false;
+    return ActiveSheet;
+  }
+  CallHook(SheetHooks.AddTab);
+  CallHook(SheetHooks.SelectTab, int(SheetList.size()) - 1);
+  ActiveSheet = SheetList.empty() ? nullptr : SheetList.back();
+  return ActiveSheet;
+}
+
+void TSheet::RegisterFileSet() {
+  TFLSet::Create(SectionName, [] { return static_cast<TFLObject*>(NextLoadSheet()); });
+  TFLEString::Create(sKeyName)->Bind<TSheet>(&TSheet::GetName, &TSheet::SetName);
+  TFLEString::Create(sKeyPicFile)->Bind<TSheet>(&TSheet::GetPicFile, &TSheet::SetPicFile);
+  TFLEEnum* Mode = TFLEEnum::Create(sKeyPicMode);
+  Mode->Names = {"stretch", "fixWidth", "fixHeight", "orig"};
+  Mode->Bind<TSheet>(&TSheet::GetPicMode, &TSheet::SetPicMode);
+  TFLEInteger::Create(sKeyPicWidth)->Bind<TSheet>(&TSheet::GetPicWidth, &TSheet::SetPicWidth);
+  TFLEInteger::Create(sKeyPicHeight)->Bind<TSheet>(&TSheet::GetPicHeight, &TSheet::SetPicHeight);
+  TFLEColor::Create(sKeyBckColor)->Bind<TSheet>(&TSheet::GetBckColor, &TSheet::SetBckColor);
+}
+
+std::vector<TFLSavedSheet> TSheet::SavedSheets() {
+  TFLSet* Set = TFileLoad::SetNamed(SectionName);
+  std::vector<TFLSavedSheet> Sheets;
+  for (TSheet* Sheet : SheetList) {
+    TFLSavedSheet Saved;
+    Saved.Sheet = TFLSavedItem{Sheet, Set, false};
+    for (TLXElement* E : Sheet->ElementList) Saved.Elements.push_back(TFLSavedItem{E, E->LXFileLoadSet, E->IsNested});
+    Sheets.push_back(std::move(Saved));
+  }
+  return Sheets;
+}
+
+void TSheet::GetName(std::string& S) const {
+  const int Index = IndexOfSheet(this);
+  S = SheetHooks.GetTabCaption ? SheetHooks.GetTabCaption(Index) : std::string("-");
+}
+
+void TSheet::SetName(const std::string& S) { CallHook(SheetHooks.SetTabCaption, IndexOfSheet(this), S); }
+
+void TSheet::SetBckColor(const TColor& C) {
+  Background->SetColor(C);
+  Background->SetColorAndTab(C);
+}
