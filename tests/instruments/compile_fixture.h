@@ -15,9 +15,9 @@
 // An instrument of a given channel mode that records what it is handed.
 // SetValue and SetText run under the value lock, as do the reads below
 // once threads are involved.
-class TTestElement : public TLXElement {
+class TRecordingElement : public TLXElement {
  public:
-  explicit TTestElement(QWidget* Owner, uint32_t Mode = cmNoChannel, const std::string& Definition = "") : TLXElement(Owner) {
+  explicit TRecordingElement(QWidget* Owner, uint32_t Mode = cmNoChannel, const std::string& Definition = "") : TLXElement(Owner) {
     ChannelMode = Mode;
     Source = Definition;
   }
@@ -35,9 +35,9 @@ class TTestElement : public TLXElement {
 
 // A lookup table whose "table" is y = Factor * x; FileOK says whether its
 // preparation succeeds.
-class TTestTable : public TLXElement, public TLUTFunctionOwner {
+class TFactorTable : public TLXElement, public TLUTFunctionOwner {
  public:
-  TTestTable(QWidget* Owner, const std::string& Name, double AFactor) : TLXElement(Owner), Factor(AFactor) {
+  TFactorTable(QWidget* Owner, const std::string& Name, double AFactor) : TLXElement(Owner), Factor(AFactor) {
     Kind = LookupTableKind;
     ChannelMode = cmNoChannel;
     Denom = Name;
@@ -77,8 +77,8 @@ class CompileTest : public ::testing::Test {
     ClearDynaFunctions();
   }
 
-  TTestElement* Add(uint32_t Mode, const std::string& Definition) { return new TTestElement(Sheet, Mode, Definition); }
-  TTestTable* AddTable(const std::string& Name, double Factor) { return new TTestTable(Sheet, Name, Factor); }
+  TRecordingElement* Add(uint32_t Mode, const std::string& Definition) { return new TRecordingElement(Sheet, Mode, Definition); }
+  TFactorTable* AddTable(const std::string& Name, double Factor) { return new TFactorTable(Sheet, Name, Factor); }
 
   // A second sheet, made active so that new elements land on it.
   TSheet* AddSheet() {

@@ -59,7 +59,7 @@ TEST_F(CompileTest, EachChannelModeCompilesAndRegisters) {
   };
   for (const CompileRow& R : Table) {
     SCOPED_TRACE(std::string("mode ") + std::to_string(R.Mode) + " '" + R.Definition + "'");
-    TTestElement* E = Add(R.Mode, R.Definition);
+    TRecordingElement* E = Add(R.Mode, R.Definition);
     E->RegisterDeps = R.RegisterDeps;
     E->OutChannel = 99;
     CompileAndInit();
@@ -77,7 +77,7 @@ TEST_F(CompileTest, EachChannelModeCompilesAndRegisters) {
 }
 
 TEST_F(CompileTest, ChannelModeZeroIsNotCompiled) {
-  TTestElement* E = Add(cmNoChannel, "#9");
+  TRecordingElement* E = Add(cmNoChannel, "#9");
   E->DefValid = true;
   E->DefEmpty = true;
   CompileAndInit();
@@ -88,9 +88,9 @@ TEST_F(CompileTest, ChannelModeZeroIsNotCompiled) {
 }
 
 TEST_F(CompileTest, ReceivedValuesAreEvaluatedOncePerChange) {
-  TTestElement* Twice = Add(cmNumericIn, "#3*2");
-  TTestElement* Sum = Add(cmNumericIn, "#3+#3");
-  TTestElement* Ans = Add(cmNumericIn, "ans()+#3");
+  TRecordingElement* Twice = Add(cmNumericIn, "#3*2");
+  TRecordingElement* Sum = Add(cmNumericIn, "#3+#3");
+  TRecordingElement* Ans = Add(cmNumericIn, "ans()+#3");
   Ans->InitialValue = 100;
   CompileAndInit();
   Ans->SetValue(100);
@@ -108,10 +108,10 @@ TEST_F(CompileTest, ReceivedValuesAreEvaluatedOncePerChange) {
 }
 
 TEST_F(CompileTest, TextsReachModeTwoAndSingleChannelModeFour) {
-  TTestElement* Label = Add(cmTextIn, "#4");
-  TTestElement* Bracketed = Add(cmTextIn, "(#4)");
-  TTestElement* Single = Add(cmNumericText, "#8");
-  TTestElement* Formula = Add(cmNumericText, "#8*1");
+  TRecordingElement* Label = Add(cmTextIn, "#4");
+  TRecordingElement* Bracketed = Add(cmTextIn, "(#4)");
+  TRecordingElement* Single = Add(cmNumericText, "#8");
+  TRecordingElement* Formula = Add(cmNumericText, "#8*1");
   CompileAndInit();
   ASSERT_TRUE(Label->DefValid);
   ASSERT_FALSE(Bracketed->DefValid);
@@ -146,7 +146,7 @@ TEST_F(CompileTest, CalculateTextHandsTheChannelTextOnlyWhereItBelongs) {
   }
   for (const Row& R : Table) {
     SCOPED_TRACE(R.Definition);
-    TTestElement* E = Add(R.Mode, R.Definition);
+    TRecordingElement* E = Add(R.Mode, R.Definition);
     CompileAndInit();
     {
       std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
@@ -159,7 +159,7 @@ TEST_F(CompileTest, CalculateTextHandsTheChannelTextOnlyWhereItBelongs) {
 }
 
 TEST_F(CompileTest, AnElementWithoutRegisteredDependenciesIsEvaluatedOnlyOnRequest) {
-  TTestElement* E = Add(cmNumericIn, "#2+1");
+  TRecordingElement* E = Add(cmNumericIn, "#2+1");
   E->RegisterDeps = false;
   CompileAndInit();
   ASSERT_TRUE(E->DefValid);
@@ -170,22 +170,22 @@ TEST_F(CompileTest, AnElementWithoutRegisteredDependenciesIsEvaluatedOnlyOnReque
 }
 
 TEST_F(CompileTest, InvalidOrOutputDefinitionsAreNeverEvaluated) {
-  TTestElement* Bad = Add(cmNumericIn, "#2+");
-  TTestElement* Out = Add(cmOutput, "#2");
-  TTestElement* Text = Add(cmTextIn, "#2");
+  TRecordingElement* Bad = Add(cmNumericIn, "#2+");
+  TRecordingElement* Out = Add(cmOutput, "#2");
+  TRecordingElement* Text = Add(cmTextIn, "#2");
   CompileAndInit();
-  for (TTestElement* E : {Bad, Out, Text}) Terminal->CalculateElement(E);
+  for (TRecordingElement* E : {Bad, Out, Text}) Terminal->CalculateElement(E);
   EXPECT_TRUE(Bad->Values.empty());
   EXPECT_TRUE(Out->Values.empty());
   EXPECT_TRUE(Text->Values.empty());
 }
 
 TEST_F(CompileTest, EveryElementOfEverySheetIsCompiledInOrder) {
-  TTestElement* First = Add(cmNumericIn, "#1");
-  auto* Nested = First->CreateNested<TTestElement>(cmNumericIn, "Sub");
+  TRecordingElement* First = Add(cmNumericIn, "#1");
+  auto* Nested = First->CreateNested<TRecordingElement>(cmNumericIn, "Sub");
   Nested->Source = "#1*2";
   TSheet* Second = AddSheet();
-  auto* Other = new TTestElement(Second, cmNumericIn, "#1*3");
+  auto* Other = new TRecordingElement(Second, cmNumericIn, "#1*3");
   CompileAndInit();
   EXPECT_TRUE(Nested->DefValid);
   EXPECT_TRUE(Other->DefValid);
@@ -202,8 +202,8 @@ TEST_F(CompileTest, EveryElementOfEverySheetIsCompiledInOrder) {
 }
 
 TEST_F(CompileTest, RecompilingReplacesTheRegistrations) {
-  TTestElement* E = Add(cmNumericIn, "#1");
-  TTestElement* B = Add(cmOutput, "#2");
+  TRecordingElement* E = Add(cmNumericIn, "#1");
+  TRecordingElement* B = Add(cmOutput, "#2");
   CompileAndInit();
   E->Source = "#5";
   B->Source = "#6";
@@ -214,7 +214,7 @@ TEST_F(CompileTest, RecompilingReplacesTheRegistrations) {
 }
 
 TEST_F(CompileTest, NothingIsCompiledWhileConnected) {
-  TTestElement* E = Add(cmNumericIn, "#1");
+  TRecordingElement* E = Add(cmNumericIn, "#1");
   CompileAndInit();
   Terminal->SetConnected(true);
   DataLossNotify.RecvLoss = true;
@@ -230,7 +230,7 @@ TEST_F(CompileTest, NothingIsCompiledWhileConnected) {
 }
 
 TEST_F(CompileTest, MemoryFunctionsStartOverAtEveryCompile) {
-  TTestElement* E = Add(cmNumericIn, "count()+last(#1)*1000");
+  TRecordingElement* E = Add(cmNumericIn, "count()+last(#1)*1000");
   E->RegisterDeps = false;
   CompileAndInit();
   EXPECT_EQ(MemFunctionInstances.size(), 2u);
@@ -259,8 +259,8 @@ TEST_F(CompileTest, MemoryFunctionsStartOverAtEveryCompile) {
 // A disabled element keeps its flags, but the memory-function instances its
 // old code called are freed by the compile: nothing of that code may run.
 TEST_F(CompileTest, ADisabledElementKeepsItsFlagsAndRunsNoStaleCode) {
-  TTestElement* E = Add(cmNumericIn, "seqmax(#1)+floatavg(#1;3)");
-  TTestElement* Bad = Add(cmNumericIn, "#1+");
+  TRecordingElement* E = Add(cmNumericIn, "seqmax(#1)+floatavg(#1;3)");
+  TRecordingElement* Bad = Add(cmNumericIn, "#1+");
   CompileAndInit();
   ASSERT_TRUE(E->DefValid);
   ASSERT_FALSE(Bad->DefValid);
@@ -296,7 +296,7 @@ TEST_F(CompileTest, ADisabledElementKeepsItsFlagsAndRunsNoStaleCode) {
 }
 
 TEST_F(CompileTest, ValuesFromSeveralThreadsAreEvaluatedUnderTheValueLock) {
-  TTestElement* E = Add(cmNumericIn, "count()+0*#1");
+  TRecordingElement* E = Add(cmNumericIn, "count()+0*#1");
   CompileAndInit();
   constexpr int PerThread = 2000;
   std::vector<std::thread> Threads;
@@ -310,12 +310,12 @@ TEST_F(CompileTest, ValuesFromSeveralThreadsAreEvaluatedUnderTheValueLock) {
 }
 
 TEST_F(CompileTest, HiddenAndDisabledElementsAreHiddenOnTheRunPage) {
-  TTestElement* Plain = Add(cmNumericIn, "#1");
-  TTestElement* Hidden = Add(cmNumericIn, "#1");
-  TTestElement* Off = Add(cmNumericIn, "#1");
+  TRecordingElement* Plain = Add(cmNumericIn, "#1");
+  TRecordingElement* Hidden = Add(cmNumericIn, "#1");
+  TRecordingElement* Off = Add(cmNumericIn, "#1");
   Hidden->HideInRun = true;
   Off->Disabled = true;
-  auto* Nested = Plain->CreateNested<TTestElement>(cmNumericIn, "Sub");
+  auto* Nested = Plain->CreateNested<TRecordingElement>(cmNumericIn, "Sub");
   Nested->HideInRun = true;
   SetHiddenElementsVisible(false);
   EXPECT_FALSE(Plain->isHidden());

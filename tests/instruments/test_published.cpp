@@ -11,7 +11,7 @@ class PublishedTest : public CompileTest {
     double Value;
   };
   Result Evaluate(const std::string& Definition) {
-    TTestElement* E = Add(cmNumericIn, Definition);
+    TRecordingElement* E = Add(cmNumericIn, Definition);
     E->RegisterDeps = false;
     CompileAndInit();
     Terminal->CalculateElement(E);
@@ -22,7 +22,7 @@ class PublishedTest : public CompileTest {
 };
 
 TEST_F(PublishedTest, AValidTableIsCallableWithOneArgument) {
-  TTestTable* T = AddTable("kennl", 10);
+  TFactorTable* T = AddTable("kennl", 10);
   {
     std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
     Terminal->Kanal[3].Value = 0.5;
@@ -59,22 +59,22 @@ TEST_F(PublishedTest, ClashingNamesAreNotPublished) {
   };
   for (const Row& R : Table) {
     SCOPED_TRACE(R.Names[0] + std::string(" / ") + R.Call);
-    std::vector<TTestTable*> Tables;
+    std::vector<TFactorTable*> Tables;
     for (const char* N : R.Names) Tables.push_back(AddTable(N, 2));
-    for (TTestTable* T : Tables) T->DefValid = !R.DefValid[0];  // must be overwritten
+    for (TFactorTable* T : Tables) T->DefValid = !R.DefValid[0];  // must be overwritten
     EXPECT_EQ(Evaluate(R.Call).Valid, R.CallValid);
     for (size_t I = 0; I < Tables.size(); ++I) EXPECT_EQ(Tables[I]->DefValid, R.DefValid[I]) << I;
-    for (TTestTable* T : Tables) T->Free();
+    for (TFactorTable* T : Tables) T->Free();
   }
 }
 
 TEST_F(PublishedTest, DisabledOrFailedTablesAreLeftAlone) {
-  TTestTable* Off = AddTable("aus", 2);
+  TFactorTable* Off = AddTable("aus", 2);
   Off->Disabled = true;
-  TTestTable* Broken = AddTable("kaputt", 2);
+  TFactorTable* Broken = AddTable("kaputt", 2);
   Broken->FileOK = false;
   // A disabled or broken table does not clash with a valid one either.
-  TTestTable* Same = AddTable("kaputt", 3);
+  TFactorTable* Same = AddTable("kaputt", 3);
   Off->DefValid = true;
   Broken->DefValid = true;
   EXPECT_FALSE(Evaluate("aus(1)").Valid);
@@ -88,12 +88,12 @@ TEST_F(PublishedTest, DisabledOrFailedTablesAreLeftAlone) {
 }
 
 TEST_F(PublishedTest, LongNamesArePublishedUnderTheirFirstTwentyBytes) {
-  TTestTable* T = AddTable("temperaturkennlinie_links", 4);
+  TFactorTable* T = AddTable("temperaturkennlinie_links", 4);
   EXPECT_EQ(Evaluate("temperaturkennlinie_(2)").Value, 8);
   EXPECT_EQ(T->FunctionDef.Name, "temperaturkennlinie_");
   EXPECT_FALSE(Evaluate("temperaturkennlinie_links(2)").Valid);
   // A cut never splits a UTF-8 sequence: "ü" is two bytes at 19 and 20.
-  TTestTable* U = AddTable("abcdefghijklmnopqrs\xC3\xBC" "x", 1);
+  TFactorTable* U = AddTable("abcdefghijklmnopqrs\xC3\xBC" "x", 1);
   Evaluate("1");
   EXPECT_EQ(U->FunctionDef.Name, "abcdefghijklmnopqrs");
 }
@@ -107,9 +107,9 @@ TEST_F(PublishedTest, BuiltInAndMemoryFunctionNamesComeFirst) {
 }
 
 TEST_F(PublishedTest, NamesThatCanNeverBeCalledAreNotPublished) {
-  TTestTable* Empty = AddTable("", 2);
-  TTestTable* Blank = AddTable(" kennl", 2);
-  TTestTable* Good = AddTable("kennl", 3);
+  TFactorTable* Empty = AddTable("", 2);
+  TFactorTable* Blank = AddTable(" kennl", 2);
+  TFactorTable* Good = AddTable("kennl", 3);
   Empty->DefValid = true;
   Blank->DefValid = true;
   EXPECT_EQ(Evaluate("kennl(1)").Value, 3);
@@ -121,8 +121,8 @@ TEST_F(PublishedTest, NamesThatCanNeverBeCalledAreNotPublished) {
 }
 
 TEST_F(PublishedTest, ChangesTakeEffectAtTheNextCompile) {
-  TTestTable* T = AddTable("alt", 2);
-  TTestElement* E = Add(cmNumericIn, "alt(#1)");
+  TFactorTable* T = AddTable("alt", 2);
+  TRecordingElement* E = Add(cmNumericIn, "alt(#1)");
   CompileAndInit();
   EXPECT_TRUE(E->DefValid);
   T->Denom = "neu";
@@ -136,7 +136,7 @@ TEST_F(PublishedTest, ChangesTakeEffectAtTheNextCompile) {
   EXPECT_EQ(E->Values.back(), 8);
   // Tables on later sheets are published as well.
   TSheet* Second = AddSheet();
-  new TTestTable(Second, "tabelle", 5);
+  new TFactorTable(Second, "tabelle", 5);
   E->Source = "tabelle(#1)";
   CompileAndInit();
   EXPECT_TRUE(Receive("#1F1;"));
