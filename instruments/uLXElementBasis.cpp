@@ -139,6 +139,14 @@ void TLXElement::AcquireEditComp() {
   if (ElementCreatedHook) EditComp = ElementCreatedHook(this);
 }
 
+TLXElement* TLXElement::CloneInto(TLXElement* Copy) {
+  if (!Copy) return nullptr;
+  if (LXFileLoadSet) LXFileLoadSet->ValueCopy(Copy, this);
+  Copy->move(0, 0);
+  Copy->NotifyChanged();
+  return Copy;
+}
+
 // ---------------------------------------------------------------- virtual operations
 
 void TLXElement::SetValue(double AValue) {

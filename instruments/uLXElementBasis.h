@@ -195,6 +195,9 @@ class TLXElement : public QWidget, public TFLObject {
   void InstallPanelResize() { FPanelResizeInstalled = true; }
   // EditComp := ElementCreatedHook(this) when the hook is set.
   void AcquireEditComp();
+  // The rest of a Clone once the kind's ElemCreate made Copy: the schema's
+  // ValueCopy from this element, position (0, 0), NotifyChanged.
+  TLXElement* CloneInto(TLXElement* Copy);
   // A hidden sub-element owned by and placed in this element.
   template <class T = TLXElement>
   T* CreateNested(uint32_t Mode, std::string_view SubTypeName) {

@@ -93,6 +93,8 @@ void TRunSheet::FormKeyDown(QObject* Sender, uint16_t& Key, Qt::KeyboardModifier
 }
 
 bool TRunSheet::eventFilter(QObject* Watched, QEvent* Event) {
+  // Events posted to the run sheet pass here before event() opens them.
+  if (Watched == this) PostedEvents.load(std::memory_order_acquire);
   if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
   auto* W = static_cast<QWidget*>(Watched);
   if (W != this && !isAncestorOf(W)) return false;

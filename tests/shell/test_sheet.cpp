@@ -1,0 +1,283 @@
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "core/uLoadSaveProgress.h"
+#include "instruments/element_fixture.h"
+
+namespace {
+
+using Sheets = ElementEnv;
+
+std::vector<TSheet*> Visible() {
+  std::vector<TSheet*> Out;
+  for (TSheet* S : SheetList)
+    if (!S->isHidden()) Out.push_back(S);
+  return Out;
+}
+
+TEST_F(Sheets, StartsWithOneVisibleActiveSheet) {
+  ASSERT_EQ(SheetList.size(), 1u);
+  EXPECT_EQ(ActiveSheet, SheetList[0]);
+  EXPECT_EQ(Visible(), SheetList);
+  EXPECT_TRUE(FirstSheetFree);
+  EXPECT_EQ(ActiveSheet->geometry(), QRect(0, 0, 640, 480 - 21));
+  EXPECT_EQ(ActiveSheet->Background->Color, 0xE9DCD1);
+}
+
+TEST_F(Sheets, AddSwitchMoveAndDelete) {
+  std::vector<std::string> Calls;
+  SheetHooks.ClearPropertyEditor = [&] { Calls.push_back("clear editor"); };
+  SheetHooks.ClearSelection = [&] { Calls.push_back("clear selection"); };
+  SheetHooks.RefreshComps = [&](TSheet* S) { Calls.push_back(S == SheetList[1] ? "refresh second" : "refresh"); };
+  TSheet* First = ActiveSheet;
+  auto* E0 = new TTestElement();
+
+  Tabs.AddTab();  // a new sheet, hidden; the active one stays
+  ASSERT_EQ(SheetList.size(), 2u);
+  TSheet* Second = SheetList[1];
+  EXPECT_EQ(ActiveSheet, First);
+  EXPECT_TRUE(Second->isHidden());
+
+  Second->Background->Color = 0x112233;
+  Tabs.SelectTab(1);
+  EXPECT_EQ(ActiveSheet, Second);
+  EXPECT_EQ(Visible(), std::vector<TSheet*>{Second});
+  EXPECT_EQ(Tabs.ActiveColors.back(), 0x112233);
+  auto* E1 = new TTestElement();  // lands on the active sheet
+  EXPECT_EQ(TSheet::SheetOfElement(E1), 1);
+  EXPECT_EQ(Calls, (std::vector<std::string>{"clear editor", "clear selection", "refresh second"}));
+
+  // Moving keeps the selected sheet active at its new place.
+  Tabs.AddTab();
+  TSheet* Third = SheetList[2];
+  Tabs.MoveRight(1);
+  EXPECT_EQ(SheetList, (std::vector<TSheet*>{First, Third, Second}));
+  EXPECT_EQ(Tabs.Index, 2);
+  EXPECT_EQ(ActiveSheet, Second);
+  EXPECT_EQ(TSheet::SheetOfElement(E1), 2);
+  EXPECT_EQ(TSheet::SheetOfElement(E0), 0);
+
+  // Deleting the selected first tab makes the former second sheet active.
+  Tabs.SelectTab(0);
+  QPointer<TLXElement> Freed = E0;
+  Tabs.DeleteTab(0);
+  EXPECT_EQ(SheetList, (std::vector<TSheet*>{Third, Second}));
+  EXPECT_EQ(ActiveSheet, Third);
+  EXPECT_EQ(Visible(), std::vector<TSheet*>{Third});
+  EXPECT_TRUE(Freed.isNull());
+  EXPECT_EQ(Tabs.Captions, (std::vector<std::string>{"Blatt 3", "Blatt 2"}));
+}
+
+TEST_F(Sheets, DeletingASheetFreesEachElementOnce) {
+  Tabs.AddTab();
+  Tabs.SelectTab(1);
+  auto* Owner = new TTestElement();
+  QPointer<TLXElement> Sub = Owner->CreateNested(cmOutput, "Out");
+  QPointer<TLXElement> Attached = Owner->CreateNested<TAttachedLXElement>(cmNumericIn, "Cntrl");
+  QPointer<TLXElement> Other = new TTestElement();
+  TLXElement* Raw = Other.data();
+  EXPECT_EQ(TSheet::TotalElementCount(), 4);
+  Tabs.SelectTab(0);
+  Tabs.DeleteTab(1);
+  EXPECT_TRUE(Sub.isNull());
+  EXPECT_TRUE(Attached.isNull());
+  EXPECT_TRUE(Other.isNull());
+  EXPECT_EQ(TSheet::SheetOfElement(Raw), -1);
+  EXPECT_EQ(TSheet::TotalElementCount(), 0);
+}
+
+TEST_F(Sheets, EditModeAndLanguageWalks) {
+  std::vector<std::string> Calls;
+  SheetHooks.SetEditModeActive = [&](bool On) { Calls.push_back(On ? "edit on" : "edit off"); };
+  SheetHooks.RefreshComps = [&](TSheet*) { Calls.push_back("refresh"); };
+  auto* A = new TTestElement();
+  Tabs.AddTab();
+  Tabs.SelectTab(1);
+  auto* B = new TTestElement();
+  Calls.clear();
+  Tabs.ActiveColors.clear();
+  TSheet::EnterEditMode();
+  EXPECT_EQ(Calls, (std::vector<std::string>{"edit on", "refresh", "edit on", "refresh"}));
+  TSheet::LeaveEditMode();
+  EXPECT_EQ(Calls.back(), "edit off");
+  EXPECT_EQ(Tabs.ActiveColors, (std::vector<TColor>{0xE9DCD1, 0xE9DCD1}));
+  TSheet::LanguageChangedAll();
+  EXPECT_EQ(A->Log, std::vector<std::string>{"language"});
+  EXPECT_EQ(B->Log, std::vector<std::string>{"language"});
+}
+
+TEST_F(Sheets, TheScrolledAreaReachesEveryElement) {
+  auto* Far = new TTestElement();
+  Far->setGeometry(1500, 900, 60, 40);
+  EXPECT_GE(ActiveSheet->Client()->minimumWidth(), 1560);
+  EXPECT_GE(ActiveSheet->Client()->minimumHeight(), 940);
+}
+
+// Writes the project, empties it the way a new project does and reads it back.
+class SheetFile : public ElementEnv {
+ protected:
+  void SetUp() override {
+    ElementEnv::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+    TSheet::RegisterFileSet();
+    TFileLoad::Hooks.ProjectContent = [] {
+      TProjectContent C;
+      C.Sheets = TSheet::SavedSheets();
+      return C;
+    };
+    TFileLoad::Hooks.ClearProject = [this] { NewProject(); };
+    TFileLoad::ProjectFile = Dir.filePath("p.visu").toStdString();
+  }
+  void TearDown() override {
+    TFileLoad::Hooks = TFileLoadHooks();
+    ElementEnv::TearDown();
+  }
+  void NewProject() {
+    ActiveSheet->hide();
+    for (int I = int(SheetList.size()) - 1; I >= 1; --I) TSheet::SheetDelete(nullptr, I);
+    SheetList[0]->ClearElements();
+    Tabs.Captions = {"Blatt 1"};
+    Tabs.Index = 0;
+    ActiveSheet = SheetList[0];
+    ActiveSheet->Background->Clear();
+    ActiveSheet->show();
+    FirstSheetFree = true;
+  }
+  bool Load() { return TFileLoad::LoadProjectFrom(TFileLoad::ProjectFile, Dir.path().toStdString() + "/"); }
+  std::string FileText() {
+    QFile F(QString::fromStdString(TFileLoad::ProjectFile));
+    if (!F.open(QIODevice::ReadOnly)) return {};
+    return F.readAll().toStdString();
+  }
+  void WriteFile(const std::string& Text) {
+    QFile F(QString::fromStdString(TFileLoad::ProjectFile));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Text.data(), qint64(Text.size()));
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(SheetFile, ThreeSheetsRoundTrip) {
+  Tabs.Captions[0] = "Pumpen";
+  ActiveSheet->Background->SetColor(0x0000AA);
+  ActiveSheet->Background->SetPicMode(TSheetBckgnd::pmStretch);
+  ActiveSheet->Background->SetPicWidth(1024);
+  ActiveSheet->Background->SetPicHeight(768);
+  Tabs.AddTab();
+  Tabs.AddTab();
+  Tabs.Captions[1] = "Ventile";
+  SheetList[1]->Background->SetColor(0x00BB00);
+  SheetList[2]->Background->SetPicMode(TSheetBckgnd::pmOrig);
+  ASSERT_TRUE(TFileLoad::SaveProject());
+  const std::string Text = FileText();
+  EXPECT_NE(Text.find("LXSHEET\nname \"Pumpen\"\npicFile \"\"\npicMode stretch\npicWidth 1024\npicHeight 768\nbckColor "),
+            std::string::npos)
+      << Text;
+
+  NewProject();
+  ASSERT_EQ(SheetList.size(), 1u);
+  ASSERT_TRUE(Load());
+  ASSERT_EQ(SheetList.size(), 3u);
+  EXPECT_EQ(Tabs.Captions, (std::vector<std::string>{"Pumpen", "Ventile", "Blatt 3"}));
+  EXPECT_EQ(SheetList[0]->Background->Color, 0x0000AA);
+  EXPECT_EQ(SheetList[0]->Background->PicMode, TSheetBckgnd::pmStretch);
+  EXPECT_EQ(SheetList[0]->Background->PicWidth, 1024);
+  EXPECT_EQ(SheetList[0]->Background->PicHeight, 768);
+  EXPECT_EQ(SheetList[1]->Background->Color, 0x00BB00);
+  EXPECT_EQ(SheetList[2]->Background->PicMode, TSheetBckgnd::pmOrig);
+  // The sheet of the last section read is the active one.
+  EXPECT_EQ(ActiveSheet, SheetList[2]);
+  EXPECT_EQ(Tabs.ActiveColors.back(), SheetList[2]->Background->Color);
+}
+
+TEST_F(SheetFile, PictureSizeLimitAndFilesWithoutSheets) {
+  WriteFile("LXSHEET\nname \"A\"\npicWidth 9001\npicHeight 9000\n");
+  const int32_t Before = ActiveSheet->Background->PicWidth;
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(ActiveSheet->Background->PicWidth, Before);
+  EXPECT_EQ(ActiveSheet->Background->PicHeight, 9000);
+  EXPECT_EQ(Tabs.Captions, std::vector<std::string>{"A"});
+
+  // Without any sheet section everything lands on the first sheet.
+  WriteFile("LXGENERAL\n");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(SheetList.size(), 1u);
+  EXPECT_EQ(FirstSheetFree, true);
+}
+
+TEST_F(SheetFile, ElementsFollowTheirSheetSection) {
+  TFLSet::Create("LXTESTELEM", [] { return static_cast<TFLObject*>(new TTestElement()); });
+  TFLEString::Create("denom")->Bind<TLXElement>(&TLXElement::GetDenom, &TLXElement::SetDenom);
+  TFLSet* ElemSet = TFileLoad::SetNamed("LXTESTELEM");
+  auto Make = [&](const char* Name) {
+    auto* E = new TTestElement();
+    E->LXFileLoadSet = ElemSet;
+    E->SetDenom(Name);
+    return E;
+  };
+  Make("a");
+  TLXElement* B = Make("b");
+  B->CreateNested(cmOutput, "Out");  // saved by its owner, never on its own
+  Tabs.AddTab();
+  Tabs.SelectTab(1);
+  Make("c");
+  ASSERT_TRUE(TFileLoad::SaveProject());
+  const std::string Text = FileText();
+  EXPECT_EQ(Text.find("Out"), std::string::npos);
+
+  ASSERT_TRUE(Load());
+  ASSERT_EQ(SheetList.size(), 2u);
+  auto Names = [](TSheet* S) {
+    std::vector<std::string> N;
+    for (TLXElement* E : S->ElementList) N.push_back(E->Denom);
+    return N;
+  };
+  EXPECT_EQ(Names(SheetList[0]), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Names(SheetList[1]), std::vector<std::string>{"c"});
+}
+
+// A picture file of the given size in the temporary folder.
+std::string Picture(const QTemporaryDir& Dir, int W, int H) {
+  QImage Image(W, H, QImage::Format_RGB32);
+  Image.fill(Qt::red);
+  const QString Name = Dir.filePath(QString("pic%1x%2.png").arg(W).arg(H));
+  Image.save(Name);
+  return Name.toStdString();
+}
+
+TEST(SheetBackground, PictureScaling) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  struct Case {
+    const char* What;
+    int PicW, PicH, Mode, Width, Height, DrawW, DrawH;
+  };
+  const Case Cases[] = {
+      {"fixWidth 300", 400, 200, TSheetBckgnd::pmFixWidth, 300, 0, 300, 150},
+      {"fixHeight 100", 400, 200, TSheetBckgnd::pmFixHeight, 0, 100, 200, 100},
+      {"fixHeight 101", 400, 200, TSheetBckgnd::pmFixHeight, 0, 101, 202, 101},
+      {"2.5 goes to 2", 4, 2, TSheetBckgnd::pmFixWidth, 5, 0, 5, 2},
+      {"3.5 goes to 4", 4, 2, TSheetBckgnd::pmFixWidth, 7, 0, 7, 4},
+      {"stretch", 4, 2, TSheetBckgnd::pmStretch, 30, 40, 30, 40},
+      {"orig", 4, 2, TSheetBckgnd::pmOrig, 30, 40, 4, 2},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TSheetBckgnd B;
+    B.PicWidth = C.Width;
+    B.PicHeight = C.Height;
+    B.PicMode = C.Mode;
+    B.SetPicFile(Picture(Dir, C.PicW, C.PicH));
+    EXPECT_EQ(B.DrawWidth, C.DrawW);
+    EXPECT_EQ(B.DrawHeight, C.DrawH);
+    EXPECT_EQ(B.Bitmap.size(), QSize(C.DrawW, C.DrawH));
+  }
+  TSheetBckgnd B;
+  B.SetPicFile(Dir.filePath("missing.png").toStdString());
+  EXPECT_TRUE(B.Picture.isNull());
+  EXPECT_TRUE(B.Bitmap.isNull());
+  EXPECT_EQ(B.PicFile, Dir.filePath("missing.png").toStdString());  // kept and saved again
+}
+
+}  // namespace
