@@ -30,8 +30,8 @@ stage() { # name build-dir ctest-args -- cmake-args
 
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON
-# The threaded subsystems: channel core and ports.
-stage threads build/tsan -L '^(core|ports)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON
+# Everything with threads: channel core, ports, instruments and the shell's posted events.
+stage threads build/tsan -L '^(core|ports|instruments|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "FAILED: ${failed[*]}"
