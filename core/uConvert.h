@@ -29,6 +29,13 @@ std::string SettingSeparator(std::string_view Text);
 std::string SetDecimalSeparator(std::string_view Text, char Sep);
 int64_t RoundHalfUp(double X);
 
+// The general number format with the process-wide separator (what displays show).
+std::string FloatToStrGeneral(double Value);
+// What the number formats write for NaN and the infinities; no parser reads them.
+extern const char* const kFloatTextNaN;
+extern const char* const kFloatTextInf;
+extern const char* const kFloatTextNegInf;
+
 // The two separators the helpers read (atomics; written on the GUI thread only).
 // The process-wide separator is what number formatting and parsing use; the
 // setting separator mirrors TGlobalSettings.DecimalSeparator.
