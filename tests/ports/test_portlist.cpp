@@ -94,9 +94,9 @@ TEST_F(PortListTest, FiltersRouteSentCommands) {
     B->SetFilterActive(BFilterOn);
     for (const Case& C : Cases) {
       const bool ToB = BFilterOn ? C.ToB : true;
-      SCOPED_TRACE("channel " + std::to_string(C.Channel) + (BFilterOn ? " B filtered" : " B open"));
+      SCOPED_TRACE(std::string("channel ").append(std::to_string(C.Channel)) + (BFilterOn ? " B filtered" : " B open"));
       EXPECT_EQ(TLXPort::HasPortFor(C.Channel), C.ToA || ToB);
-      const std::string Command = "#" + std::to_string(C.Channel) + "F1;";
+      const std::string Command = std::string("#").append(std::to_string(C.Channel)).append("F1;");
       TLXPort::SendToAll(C.Channel, Command);
       // A command on channel 1 always passes and marks the end.
       TLXPort::SendToAll(1, "#1F0;");
@@ -185,7 +185,7 @@ TEST_F(PortListTest, FreeAllAndHooks) {
   TLXPort::Hooks.FreeBox = [&](TLXPort& P) { Log.push_back("free " + P.GetDescription()); };
   TLXPort::Hooks.DisabledChanged = [&](TLXPort& P) { Log.push_back(P.GetDisabled() ? "grey" : "enable"); };
   TLXPort::Hooks.BeforeFreeAll = [&] { Log.push_back("before"); };
-  TLXPort::Hooks.AfterFreeAll = [&] { Log.push_back("after " + std::to_string(TLXPort::PortList.size())); };
+  TLXPort::Hooks.AfterFreeAll = [&] { Log.push_back(std::string("after ").append(std::to_string(TLXPort::PortList.size()))); };
   TComPort* A = TComPort::NewPort();
   A->PortName = "A";
   TComPort* B = TComPort::NewPort();
