@@ -1,12 +1,41 @@
 #include <QApplication>
-#include <QWidget>
+#include <QTimer>
+
+#include "shell/uCmdArgs.h"
+#include "shell/uFileHandling.h"
+#include "shell/uGlobal.h"
+#include "shell/uMainForm.h"
+
+namespace {
+
+// For tools/screenshot.sh: with LUMATRA_SCREENSHOT set to a file name, the
+// window saves its picture there once it has been up for
+// LUMATRA_SCREENSHOT_DELAY milliseconds (default 1500) and then closes.
+void ArmScreenshot() {
+  const QString File = qEnvironmentVariable("LUMATRA_SCREENSHOT");
+  if (File.isEmpty()) return;
+  bool OK = false;
+  int Delay = qEnvironmentVariableIntValue("LUMATRA_SCREENSHOT_DELAY", &OK);
+  if (!OK || Delay < 0) Delay = 1500;
+  QTimer::singleShot(Delay, MainForm, [File] {
+    if (!MainForm->grab().save(File, "PNG")) qWarning("screenshot: cannot write %s", qPrintable(File));
+    MainForm->close();
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Lumatra"));
-  QWidget window;
-  window.setWindowTitle(QStringLiteral("Lumatra"));
-  window.resize(1024, 700);
-  window.show();
-  return app.exec();
+  QApplication App(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(sAppTitle));
+  QApplication::setApplicationDisplayName(QString::fromLatin1(sAppTitle));
+  for (int I = 1; I < argc; ++I) TCmdArgs::Args.emplace_back(argv[I]);
+
+  new TMainForm();
+  TGlobal::GlobalInit();
+  MainForm->show();
+  ArmScreenshot();
+  const int Result = App.exec();
+  TGlobal::Done();
+  return Result;
 }

@@ -10,4 +10,22 @@ inline constexpr char stabcons[] = "Konsole";
 inline constexpr char stabterm[] = "Terminal";
 inline constexpr char stabinterf[] = "Schnittstelle";
 
+inline constexpr char sok[] = "OK";
+inline constexpr char sabbrechen[] = "Abbrechen";
+inline constexpr char sglobaleeinst[] = "Globale Einstellungen";
+inline constexpr char shelp[] = "Hilfe";
+inline constexpr char shelpcons[] =
+    "Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die über Kanal 0 eingehen. "
+    "Kanal 0 ist reserviert für die Konsole. Zeilenumbrüche werden mit \"\\n\" erzeugt.\n"
+    "Bsp: \"#0F12,3;\" (=\"12,3\") oder \"#0SEins\\n;\" (=\"Eins\" mit Umbruch).";
+inline constexpr char shelpterm[] =
+    "Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen der in \"Terminalschnittstelle\" "
+    "ausgewählten Schnittstelle an. Gültige Befehle dieser Schnittstelle werden im rechten Fenster "
+    "aufgelistet.\n"
+    "Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.";
+inline constexpr char shelpinterf[] =
+    "Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem Kanalfilter werden nur "
+    "Befehle mit Kanälen innerhalb der angegebenen Bereiche entgegengenommen (Eingang) und gesendet "
+    "(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).";
+
 }  // namespace ulangstrings

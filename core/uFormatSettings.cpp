@@ -1,0 +1,3 @@
+#include "core/uFormatSettings.h"
+
+TFormatSettings FormatSettings;

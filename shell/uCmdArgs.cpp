@@ -1,0 +1,78 @@
+#include "shell/uCmdArgs.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "core/uFileLoader.h"
+#include "core/uTerminal.h"
+#include "shell/uFileHandling.h"
+#include "shell/uMainForm.h"
+#include "shell/uSheet.h"
+#include "shell/uSheetSelect.h"
+#include "shell/uShellHooks.h"
+#include "shell/uTabBar.h"
+
+namespace {
+
+bool EndsWith(std::string_view S, std::string_view End) {
+  return S.size() >= End.size() && S.substr(S.size() - End.size()) == End;
+}
+
+void SelectPage(int Page) {
+  if (TabBar) TabBar->SelectTab(Page);
+}
+
+}  // namespace
+
+bool TCmdArgs::HasOption(std::string_view Option) {
+  for (const std::string& Arg : Args) {
+    if (Arg.size() < Option.size()) continue;
+    bool Match = true;
+    for (size_t I = 0; I < Option.size() && Match; ++I) {
+      char C = Arg[I];
+      if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
+      Match = C == Option[I];
+    }
+    if (Match) return true;
+  }
+  return false;
+}
+
+void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::string& Folder) {
+  Folder = TFileHandling::ExtractDir(Arg);
+  if (!Folder.empty()) {
+    File = Arg;
+    return;
+  }
+  Folder = QDir::currentPath().toStdString();
+  File = Folder + "/" + Arg;
+  if (Folder.empty() || Folder.back() != '/') Folder += '/';
+}
+
+void TCmdArgs::Proceed() {
+  if (Args.empty()) return;
+  const std::string& First = Args.front();
+  // An empty first argument counts as no project and no option.
+  if (!First.empty() && First.front() == '-') return;
+  if (EndsWith(First, ".visu")) {
+    std::string File, Folder;
+    ProjectNames(First, File, Folder);
+    // A project that cannot be read leaves the one open as it was.
+    if (TFileLoad::LoadProjectFrom(File, Folder)) {
+      SelectPage(TSheetSelect::PageEdit);
+      RunShellHook(SheetHooks.SelectTab, 0);
+      TFileHandling::SetWindowTitle(true);
+      RunShellHook(ShellHooks.EditPanelToFront);
+    } else {
+      QMessageBox::information(MainForm, QGuiApplication::applicationDisplayName(),
+                               QString::fromUtf8(sCmdOpenError) + QLatin1Char('"') + QString::fromStdString(File) +
+                                   QLatin1Char('"'));
+    }
+  }
+  if (HasOption("-runmode")) SelectPage(TSheetSelect::PageRun);
+  if (HasOption("-connect")) {
+    SelectPage(TSheetSelect::PageRun);
+    if (Terminal) Terminal->Connect();
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command line, applied once at the first idle moment after the
+// settings file and the last project were handled, so it wins over them.
+// A first argument ending in ".visu" is opened as the project; "-runmode"
+// then enters the Run page and "-connect" enters it and connects. Nothing
+// of that happens when the first argument is an option.
+class TCmdArgs {
+ public:
+  // The arguments after the program's name; the entry fills them.
+  static inline std::vector<std::string> Args;
+
+  static void Proceed();
+  // Some argument begins with Option, its letters A to Z compared as lower
+  // case (options are written in lower case).
+  static bool HasOption(std::string_view Option);
+  // The project file and folder a first argument names: a name without a
+  // folder lies in the working folder.
+  static void ProjectNames(const std::string& Arg, std::string& File, std::string& Folder);
+};
+
+// The fixed message for a project on the command line that cannot be opened.
+inline constexpr char sCmdOpenError[] = "Fehler beim Öffnen der Datei ";

@@ -1,0 +1,173 @@
+#include "shell/uFileHandling.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "core/uFileLoader.h"
+#include "core/uTerminal.h"
+#include "ports/uLXPorts.h"
+#include "shell/uMainForm.h"
+#include "shell/uSheet.h"
+#include "shell/uSheetSelect.h"
+#include "shell/uShellHooks.h"
+#include "shell/uTabBar.h"
+
+TFileHandling* FileHandling = nullptr;
+
+namespace {
+
+bool IsSeparator(char C) { return C == '/' || C == '\\'; }
+
+QString Text(const char* S) { return QString::fromUtf8(S); }
+
+}  // namespace
+
+TFileHandling::TFileHandling()
+    : DialogFolder(QDir::currentPath()), OpenTitle(Text(ufilehandling::sfileopen)),
+      SaveTitle(Text(ufilehandling::sfilesave)) {}
+
+// ---------------------------------------------------------------- commands
+
+void TFileHandling::New() {
+  if (Terminal) {
+    Terminal->Disconnect();
+    Terminal->ResetValues();
+    Terminal->ClearComments();
+  }
+  // The selection goes before any instrument is freed.
+  RunShellHook(SheetHooks.ClearSelection);
+  RunShellHook(SheetHooks.ClearPropertyEditor);
+  if (ActiveSheet) ActiveSheet->hide();
+  TLXPort::FreeAll();
+  for (int I = int(SheetList.size()) - 1; I >= 1; --I) TSheet::SheetDelete(nullptr, I);
+  if (!SheetList.empty()) {
+    TSheet* First = SheetList.front();
+    First->ClearElements();
+    ActiveSheet = First;
+    First->Background->Clear();
+    First->show();
+    // The next loaded sheet section fills it instead of adding a sheet.
+    FirstSheetFree = true;
+  }
+  TFileLoad::ProjectFile.clear();
+  if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
+  SetWindowTitle(false);
+}
+
+void TFileHandling::Open() {
+  QFileDialog Dialog(MainForm, OpenTitle, DialogFolder, Text(ufilehandling::sfilter));
+  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  Dialog.setFileMode(QFileDialog::ExistingFile);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
+  OpenFile(Dialog.selectedFiles().front().toStdString());
+}
+
+bool TFileHandling::OpenFile(const std::string& FileName) {
+  // The file is read completely before the project is emptied: a file that
+  // cannot be read leaves the open project as it is.
+  if (!TFileLoad::LoadProjectFrom(FileName, ExtractDir(FileName))) {
+    ShowFileError(ufilehandling::sfilemsgopenerror);
+    return false;
+  }
+  if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
+  RunShellHook(SheetHooks.SelectTab, 0);
+  SetWindowTitle(true);
+  RunShellHook(ShellHooks.EditPanelToFront);
+  return true;
+}
+
+void TFileHandling::SaveAs() {
+  QFileDialog Dialog(MainForm, SaveTitle, DialogFolder, Text(ufilehandling::sfilter));
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setFileMode(QFileDialog::AnyFile);
+  Dialog.setDefaultSuffix(Text(ufilehandling::sextension));
+  Dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
+    SaveAsFile(Dialog.selectedFiles().front().toStdString());
+    return;
+  }
+  ClosePropertyEditor();
+}
+
+bool TFileHandling::SaveAsFile(const std::string& FileName) {
+  TFileLoad::ProjectFile = FileName;
+  TFileLoad::ProjectPath = ExtractDir(FileName);
+  const bool OK = TFileLoad::SaveProject();
+  SetWindowTitle(true);
+  if (!OK) ShowFileError(ufilehandling::sfilemsgsaveerror);
+  ClosePropertyEditor();
+  return OK;
+}
+
+void TFileHandling::Save() {
+  if (TFileLoad::ProjectFile.empty()) {
+    SaveAs();
+    return;
+  }
+  if (!TFileLoad::SaveProject()) ShowFileError(ufilehandling::sfilemsgsaveerror);
+  ClosePropertyEditor();
+}
+
+void TFileHandling::LangUpdate() {
+  OpenTitle = Text(ufilehandling::sfileopen);
+  SaveTitle = Text(ufilehandling::sfilesave);
+  SetWindowTitle(!TFileLoad::ProjectFile.empty());
+}
+
+void TFileHandling::ShowFileError(const char* Message) {
+  QMessageBox::information(MainForm, QGuiApplication::applicationDisplayName(), Text(Message));
+}
+
+void TFileHandling::ClosePropertyEditor() { RunShellHook(SheetHooks.ClearPropertyEditor); }
+
+// ---------------------------------------------------------------- title
+
+QString TFileHandling::WindowTitle(bool WithFile) {
+  const QString App = Text(sAppTitle);
+  if (!WithFile) return App;
+  const std::string& File = TFileLoad::ProjectFile;
+  const std::string Dir = ExtractDir(File);
+  QString Name = QString::fromStdString(StripExtension(File.substr(Dir.size())));
+  if (Name.size() > MaxTitleName) {
+    // Never half a character.
+    int Cut = MaxTitleName;
+    if (Name.at(Cut - 1).isHighSurrogate()) --Cut;
+    Name.truncate(Cut);
+  }
+  return Name + QStringLiteral(" - ") + App;
+}
+
+void TFileHandling::SetWindowTitle(bool WithFile) {
+  const QString Title = WindowTitle(WithFile);
+  // The window system shows the display name after a title that does not
+  // end with it; the two are kept equal.
+  QGuiApplication::setApplicationDisplayName(Title);
+  if (MainForm) MainForm->setWindowTitle(Title);
+}
+
+// ---------------------------------------------------------------- paths
+
+std::string TFileHandling::ExtractDir(const std::string& Path) {
+  for (size_t I = Path.size(); I > 0; --I)
+    if (IsSeparator(Path[I - 1])) return Path.substr(0, I);
+  return std::string();
+}
+
+std::string TFileHandling::MakeRelative(const std::string& Path) {
+  const std::string Dir = ExtractDir(Path);
+  if (!Dir.empty() && Dir == TFileLoad::ProjectPath) return Path.substr(Dir.size());
+  return Path;
+}
+
+std::string TFileHandling::MakeAbsolute(const std::string& Path) {
+  if (Path.empty()) return Path;
+  if (ExtractDir(Path).empty()) return TFileLoad::ProjectPath + Path;
+  return Path;
+}
+
+std::string TFileHandling::StripExtension(const std::string& Name) {
+  const size_t Dot = Name.rfind('.');
+  return Dot == std::string::npos ? Name : Name.substr(0, Dot);
+}

@@ -1,0 +1,339 @@
+#include "shell/uGlobal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "core/uChannelComments.h"
+#include "core/uDataLossNotify.h"
+#include "core/uFileLoader.h"
+#include "core/uFormatSettings.h"
+#include "core/uGlobalSettings.h"
+#include "core/uLoadSaveProgress.h"
+#include "core/uProjectsettings.h"
+#include "core/uSettingLoader.h"
+#include "core/uTerminal.h"
+#include "core/uVirtualTickCount64.h"
+#include "instruments/uCompileAndInit.h"
+#include "instruments/uLXElementBasis.h"
+#include "ports/uComPort.h"
+#include "ports/uLXPorts.h"
+#include "shell/uAnchors.h"
+#include "shell/uCmdArgs.h"
+#include "shell/uEmbeddedModalFormManager.h"
+#include "shell/uFileHandling.h"
+#include "shell/uGlobalSettingsForm.h"
+#include "shell/uLangStrings.h"
+#include "shell/uLoadSaveProgressForm.h"
+#include "shell/uMainForm.h"
+#include "shell/uRunSheet.h"
+#include "shell/uSheet.h"
+#include "shell/uSheetSelect.h"
+#include "shell/uShellHooks.h"
+#include "shell/uTabBar.h"
+
+QWidget* TerminalSheet = nullptr;
+QWidget* ConsoleSheet = nullptr;
+QWidget* InterfaceSheet = nullptr;
+TEmbeddedModalFormManager* EmbeddedModalFormManager = nullptr;
+TShellHooks ShellHooks;
+
+namespace {
+
+constexpr TColor ModalBarColor = 0xE9E4E0;
+constexpr TColor TabBarColor = 0xC0C0C0;
+constexpr TColor TabAccentColor = 0xFCF5EF;
+constexpr int PageTabWidth = 100;
+
+// Waits for the main window to be shown, then runs SecondInit on the next
+// pass of the event loop, so the pages have the shown window's sizes.
+class TIdleHook : public QObject {
+ public:
+  explicit TIdleHook(QWidget* Window) : QObject(Window), FWindow(Window) {
+    if (Window->isVisible())
+      Arm();
+    else
+      Window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == FWindow && Event->type() == QEvent::Show) {
+      FWindow->removeEventFilter(this);
+      Arm();
+    }
+    return false;
+  }
+
+ private:
+  void Arm() { QTimer::singleShot(0, this, [] { TGlobal::SecondInit(); }); }
+  QWidget* FWindow;
+};
+
+QPointer<TIdleHook> IdleHook;
+std::unique_ptr<TEmbeddedModalFormItem> OwnedGlobalSettingsItem;
+std::unique_ptr<TVirtualTickcount64> OwnedTickcount;
+
+// A placeholder page form in the page area, hidden, filling it.
+QWidget* MakePageForm(const char* Name) {
+  auto* Page = new QWidget(MainForm->Panel1);
+  Page->setObjectName(QString::fromLatin1(Name));
+  Page->setGeometry(MainForm->Panel1->rect());
+  Page->setFont(MainForm->font());
+  Page->hide();
+  SetAnchors(Page, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  return Page;
+}
+
+void MakeRunSheet() {
+  auto* Sheet = new TRunSheet(MainForm->Panel1);
+  Sheet->setObjectName(QStringLiteral("RunSheet"));
+  Sheet->setFont(MainForm->font());
+  Sheet->setGeometry(MainForm->Panel1->rect());
+  SetAnchors(Sheet, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  Sheet->show();
+  Sheet->SaveCommand = [] {
+    if (FileHandling) FileHandling->Save();
+  };
+  Sheet->OpenCommand = [] {
+    if (FileHandling) FileHandling->Open();
+  };
+}
+
+void MakePageTabBar() {
+  const QString Captions[] = {QString::fromUtf8(ulangstrings::stabrun), QString::fromUtf8(ulangstrings::stabedit),
+                              QString::fromUtf8(ulangstrings::stabcons), QString::fromUtf8(ulangstrings::stabterm),
+                              QString::fromUtf8(ulangstrings::stabinterf)};
+  TabBar = new TTabBar(MainForm->Menue, 5);
+  TabBar->setObjectName(QStringLiteral("TabBar"));
+  TabBar->setGeometry(120, 0, MainForm->width() - 255, 30);
+  SetAnchors(TabBar, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+  for (int I = 0; I < 5; ++I) {
+    TabBar->Widths[size_t(I)] = PageTabWidth;
+    TabBar->Captions[size_t(I)] = Captions[I];
+  }
+  // Tab 0 is selected while no handler is bound, so no page handler runs.
+  TabBar->TabIndex = 0;
+  TabBar->SetColor(TabBarColor);
+  TabBar->SetTabColor(TabAccentColor);
+  TabBar->Arrange();
+  TabBar->OnChange = [](TTabBar* Sender) {
+    if (SheetSelect) SheetSelect->TabChange(Sender);
+  };
+  TabBar->show();
+}
+
+void MakeDialogs() {
+  EmbeddedModalFormManager = new TEmbeddedModalFormManager(MainForm);
+  EmbeddedModalFormManager->setObjectName(QStringLiteral("EmbeddedModalFormManager"));
+  EmbeddedModalFormManager->SetBarColor(ModalBarColor);
+
+  FormGlobalSettings = new TFormGlobalSettings(MainForm);
+  OwnedGlobalSettingsItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormGlobalSettings);
+  GlobalSettingsItem = OwnedGlobalSettingsItem.get();
+  GlobalSettingsItem->ShowOK = true;
+  GlobalSettingsItem->CaptionOK = QString::fromUtf8(ulangstrings::sok);
+  GlobalSettingsItem->ShowClose = true;
+  GlobalSettingsItem->CaptionClose = QString::fromUtf8(ulangstrings::sabbrechen);
+  GlobalSettingsItem->ShowCaption = true;
+  GlobalSettingsItem->CaptionText = QString::fromUtf8(ulangstrings::sglobaleeinst);
+
+  TLoadSaveProgress::Init();
+  TFormLoadSave::Init(EmbeddedModalFormManager);
+}
+
+// What the project file needs of the program.
+void BindFileHooks() {
+  TFileLoad::Hooks.ProjectContent = [] {
+    TProjectContent Content;
+    Content.Ports = TLXPort::SavedItems();
+    Content.Sheets = TSheet::SavedSheets();
+    return Content;
+  };
+  TFileLoad::Hooks.ClearProject = [] {
+    if (FileHandling) FileHandling->New();
+  };
+  TFileLoad::Hooks.BeforeLoad = [] { RunShellHook(SheetHooks.ClearPropertyEditor); };
+  TFileLoad::Hooks.BeginUpdate = [] {
+    if (RunSheet) RunSheet->BeginUpdate();
+  };
+  TFileLoad::Hooks.EndUpdate = [] {
+    if (RunSheet) RunSheet->EndUpdate();
+  };
+  TFileLoad::Hooks.AfterLoad = [] {
+    if (ActiveSheet) RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+  };
+  TFileLoad::Hooks.InternalError = [](const std::string& Message) {
+    QMessageBox::critical(MainForm, QGuiApplication::applicationDisplayName(), QString::fromStdString(Message));
+  };
+}
+
+void BindProjectGeneralSettings() {
+  TProjectGeneralAccess& A = ProjectGeneralSettings->Access;
+  A.GetShowCompileState = [] { return ShowCompileStateOption; };
+  A.SetShowCompileState = [](bool Value) {
+    ShowCompileStateOption = Value;
+    // Only the box follows; the frames change at the next compile.
+    if (MainForm) {
+      const QSignalBlocker Quiet(MainForm->CheckBoxCompileState);
+      MainForm->CheckBoxCompileState->setChecked(Value);
+    }
+  };
+}
+
+void BindSettingsHooks() {
+  TGlobalSettingsHooks& H = TGlobalSettings::Hooks;
+  H.GetLanguage = [] { return TGlobal::LanguageCode; };
+  // Switching the user interface comes with the catalogues; the choice is kept.
+  H.SetLanguage = [](const std::string& Code) { TGlobal::LanguageCode = Code; };
+  H.SetDialogFolder = [](const std::string& Folder) {
+    if (FileHandling) FileHandling->DialogFolder = QString::fromStdString(Folder);
+  };
+  H.MakeRelative = &TFileHandling::MakeRelative;
+  H.MakeAbsolute = &TFileHandling::MakeAbsolute;
+  H.SelectRunPage = [] {
+    if (TabBar) TabBar->SelectTab(TSheetSelect::PageRun);
+  };
+}
+
+void BindRunHooks(TTerminal& Store) {
+  TTerminalRunHooks& H = Store.RunHooks;
+  H.HideCompileStates = [] { TLXElement::HideCompileStates(); };
+  H.StartStreams = [] { TLXElement::StartStreams(); };
+  H.StopStreams = [] { TLXElement::StopStreams(); };
+  H.RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
+  H.ShowStatus = [](const TConnectionStatus& Status) {
+    if (MainForm) MainForm->ShowStatus(Status);
+  };
+  H.SetAliveColor = [](TColor Color) {
+    if (MainForm) MainForm->SetAliveColor(Color);
+  };
+  H.SetEditTabEnabled = [](bool Enabled) {
+    if (TabBar && TabBar->Tabs.size() > size_t(TSheetSelect::PageEdit))
+      TabBar->Tabs[TSheetSelect::PageEdit]->setEnabled(Enabled);
+  };
+  H.SelectPage = [](int Page) {
+    if (TabBar) TabBar->SelectTab(Page);
+  };
+  DataLossNotify.ShowNotice = [](TDataLossNotice Notice, bool Raised) {
+    if (MainForm) MainForm->ShowNotice(Notice, Raised);
+  };
+}
+
+}  // namespace
+
+void TGlobal::GlobalInit() {
+  TFileHandling::SetWindowTitle(false);
+  OwnedTickcount = std::make_unique<TVirtualTickcount64>(MainForm);
+  VirtualTickcount64 = OwnedTickcount.get();
+  MakeRunSheet();
+  TSheet::CreateFirstSheet();
+  SheetSelect = new TSheetSelect();
+  MakePageTabBar();
+  InterfaceSheet = MakePageForm("InterfaceSheet");
+  TerminalSheet = MakePageForm("TerminalSheet");
+  ConsoleSheet = MakePageForm("ConsoleSheet");
+  MakeDialogs();
+
+  // The project file: its registry, then its sections in file order.
+  TFileLoad::Init();
+  TSheet::RegisterFileSet();
+  TChannelComments::RegisterFileSet();
+  TProjectGeneralSettings::Init();
+  BindProjectGeneralSettings();
+  TLXPort::RegisterAll();
+  // A fresh program has one port.
+  TComPort::NewPort();
+  TLXElement::ClassInit();
+  TGlobalSettings::Init();
+  TLXElement::RebuildEditors();
+  TLXElement::RegisterSchemas();
+
+  Terminal = new TTerminal();
+  TLXPort::Install(*Terminal);
+  // The formula language reads the channel store, so it is bound after it.
+  InitFormulaBindings();
+  BindRunHooks(*Terminal);
+  FileHandling = new TFileHandling();
+  BindFileHooks();
+  BindSettingsHooks();
+  LanguageCode = std::string(sNoLanguage);
+  FormatSettings.LongTimeFormat = "hh:nn.ss";
+  FormatSettings.ThousandSeparator = '\'';
+  FormatSettings.ShortDateFormat = "DD.MM.YYYY";
+
+  TabBar->SelectTab(TSheetSelect::PageEdit);
+  if (ActiveSheet) {
+    RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    ActiveSheet->update();
+  }
+  IdleHook = new TIdleHook(MainForm);
+}
+
+bool TGlobal::SecondInitPending() { return !IdleHook.isNull(); }
+
+void TGlobal::SecondInit() {
+  if (!IdleHook) return;
+  delete IdleHook.data();
+  if (ActiveSheet) {
+    RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    ActiveSheet->update();
+  }
+  RunShellHook(ShellHooks.AboutFillTexts);
+  TSettingLoad::LoadSettings();
+  TGlobalSettings::ApplyOnStart();
+  TCmdArgs::Proceed();
+  // The stacking order of the instruments is their order in the list.
+  if (ActiveSheet) {
+    for (TLXElement* E : ActiveSheet->ElementList)
+      if (!E->IsNested) E->raise();
+    RunShellHook(ShellHooks.EditPanelToFront);
+  }
+}
+
+void TGlobal::Close() {
+  if (Terminal) Terminal->Disconnect();
+  TSettingLoad::SaveSettings();
+}
+
+void TGlobal::Done() {
+  delete IdleHook.data();
+  if (Terminal) Terminal->Disconnect();
+  TLXPort::FreeAll();
+  if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
+  // The dialogs' items let go of the manager before it goes.
+  delete FormLoadSave;
+  OwnedGlobalSettingsItem.reset();
+  GlobalSettingsItem = nullptr;
+  delete MainForm;
+  // Whatever was still posted to the run sheet or its elements goes now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  FormGlobalSettings = nullptr;
+  FormLoadSave = nullptr;
+  EmbeddedModalFormManager = nullptr;
+  TerminalSheet = ConsoleSheet = InterfaceSheet = nullptr;
+  TabBar = nullptr;
+  delete SheetSelect;
+  SheetSelect = nullptr;
+  delete FileHandling;
+  FileHandling = nullptr;
+  SheetHooks = TSheetHooks();
+  ShellHooks = TShellHooks();
+  TFileLoad::Hooks = TFileLoadHooks();
+  TGlobalSettings::Hooks = TGlobalSettingsHooks();
+  DataLossNotify.ShowNotice = nullptr;
+  ElementCreatedHook = nullptr;
+  ElementChangedHook = nullptr;
+  ElementUpdateHook = nullptr;
+  delete Terminal;
+  Terminal = nullptr;
+  VirtualTickcount64 = nullptr;
+  OwnedTickcount.reset();
+  TFileLoad::Init();
+  TFileLoad::ProjectFile.clear();
+  TFileLoad::ProjectPath.clear();
+}

@@ -1,0 +1,209 @@
+// The main window's handlers: each forwards to the part that owns the action.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "core/uDataLossNotify.h"
+#include "core/uMemFunction.h"
+#include "core/uTerminal.h"
+#include "instruments/uLXElementBasis.h"
+#include "instruments/uLXElementKinds.h"
+#include "ports/uComPort.h"
+#include "ports/uLXPorts.h"
+#include "shell/IconButton.h"
+#include "shell/uAnim.h"
+#include "shell/uEmbeddedModalFormManager.h"
+#include "shell/uFileHandling.h"
+#include "shell/uGlobal.h"
+#include "shell/uGlobalSettingsForm.h"
+#include "shell/uLangStrings.h"
+#include "shell/uMainForm.h"
+#include "shell/uRibbonButton.h"
+#include "shell/uSheet.h"
+#include "shell/uSheetSelect.h"
+#include "shell/uShellHooks.h"
+#include "shell/uTabBar.h"
+
+namespace {
+
+// Longest simulated command taken from the edit.
+constexpr int MaxSimulatedCommand = 255;
+
+void Flash(QWidget* Strip, int32_t Kind) { new TAnim(Strip, Strip->width(), TAnim::BarHeight, Kind); }
+
+void ShowHelp(const char* Text) {
+  if (EmbeddedModalFormManager)
+    EmbeddedModalFormManager->ShowMessage(QString::fromUtf8(ulangstrings::shelp), QString::fromUtf8(Text));
+}
+
+}  // namespace
+
+bool TMainForm::Connected() const { return Terminal && Terminal->Connected.load(); }
+
+// ---------------------------------------------------------------- project files
+
+void TMainForm::NewClick() {
+  if (FileHandling) FileHandling->New();
+}
+
+void TMainForm::OpenClick() {
+  if (FileHandling) FileHandling->Open();
+}
+
+void TMainForm::SaveAsClick() {
+  if (FileHandling) FileHandling->SaveAs();
+}
+
+void TMainForm::SaveClick() {
+  if (FileHandling) FileHandling->Save();
+}
+
+// ---------------------------------------------------------------- connection
+
+void TMainForm::ButtonConnectClick() {
+  if (Terminal) Terminal->Connect();
+}
+
+void TMainForm::ButtonDisconnectClick() {
+  if (Terminal) Terminal->Disconnect();
+}
+
+void TMainForm::ButtonFWConnectClick() {
+  if (TabBar && TabBar->TabIndex != uint32_t(TSheetSelect::PageRun)) TabBar->SelectTab(TSheetSelect::PageRun);
+  if (Terminal) Terminal->Connect();
+}
+
+void TMainForm::ButtonFWDisconnectClick() { ButtonDisconnectClick(); }
+
+void TMainForm::ButtonFSCloseClick() { close(); }
+
+// ---------------------------------------------------------------- ports
+
+void TMainForm::BitBtnComClick() {
+  if (!Connected()) TComPort::NewPort();
+}
+
+void TMainForm::BitBtnUDPClick() {}
+
+void TMainForm::BitBtnURLClick() {}
+
+void TMainForm::BitBtnTCPServClick() {}
+
+void TMainForm::BitBtnTCPConnClick() {}
+
+void TMainForm::BitBtnWebVisuClick() {}
+
+void TMainForm::BitBtnEntfClick() {
+  if (!Connected()) RunShellHook(ShellHooks.DeleteSelectedPort);
+}
+
+void TMainForm::ButtonTestClick() {
+  if (!Connected()) TLXPort::TestAll();
+}
+
+// ---------------------------------------------------------------- instruments
+
+namespace {
+
+const TElementKindInfo* KindOfClass(std::string_view ClassName) {
+  for (const TElementKindInfo& Info : ElementKinds)
+    if (Info.ClassName == ClassName) return &Info;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TMainForm::InstrumentAvailable(std::string_view ClassName) {
+  const TElementKindInfo* Info = KindOfClass(ClassName);
+  return Info && ElementFactory(Info->TypeName) != nullptr;
+}
+
+void TMainForm::AddInstrument(std::string_view ClassName) {
+  const TElementKindInfo* Info = KindOfClass(ClassName);
+  if (!Info || !ActiveSheet) return;
+  if (TElemCreateFn Create = ElementFactory(Info->TypeName)) Create();
+}
+
+void TMainForm::OpenInstrumentMenu(QWidget* Button, QMenu* Menu) {
+  const QPoint At = Button->parentWidget()->mapToGlobal(QPoint(Button->x(), Button->y() + Button->height() + 2));
+  Menu->popup(At);
+}
+
+void TMainForm::IconButtonExtrasClick() {
+  const QPoint At = IconButtonExtras->parentWidget()->mapToGlobal(
+      QPoint(IconButtonExtras->x() + IconButtonExtras->width(), IconButtonExtras->y() + IconButtonExtras->height() + 2));
+  Popup_Extras->popup(At);
+}
+
+void TMainForm::ButtonDeleteClick() { RunShellHook(ShellHooks.DeleteSelection); }
+
+void TMainForm::ButtonKanallisteClick() {
+  RunShellHook(SheetHooks.ClearPropertyEditor);
+  RunShellHook(ShellHooks.ChannelTableShow);
+}
+
+void TMainForm::ButtonHintergrundClick() {
+  RunShellHook(ShellHooks.ChannelTableHide);
+  RunShellHook(SheetHooks.ClearPropertyEditor);
+  RunShellHook(ShellHooks.ShowBackgroundListing);
+}
+
+// ---------------------------------------------------------------- values and manual commands
+
+void TMainForm::ButtonValResetClick() {
+  if (Terminal) Terminal->ResetValues();
+  // Every sheet, not only the active one; the list may change under a reset.
+  for (TSheet* Sheet : std::vector<TSheet*>(SheetList))
+    for (size_t I = 0; I < Sheet->ElementList.size(); ++I) Sheet->ElementList[I]->ResetToInitial();
+  TMemFunction::ResetAll();
+  DataLossNotify.Reset();
+}
+
+void TMainForm::BitBtnRecvSimuClick() {
+  if (!Terminal) return;
+  const std::string Text = EditSimulateRecv->text().left(MaxSimulatedCommand).toStdString();
+  const size_t Hash = Text.find('#');
+  // Without "#" the whole text goes on, and the store rejects it.
+  const std::string Command = Hash == std::string::npos ? Text : Text.substr(Hash);
+  const bool Notify = !(Hash != std::string::npos && Hash > 0 && Text[Hash - 1] == '/');
+  const bool OK = Terminal->ProcessCommand(Command, nullptr, Notify);
+  Flash(PanelRecvSimu, OK ? akSent : akInvalid);
+  // Shown at once when no 400-ms pass runs.
+  if (!Terminal->Connected.load()) Terminal->UpdateTimerTick();
+}
+
+void TMainForm::BitBtnSendSimuClick() {
+  bool OK = false;
+  if (Terminal && Terminal->Connected.load()) Terminal->Send(1, EditSimulateSend->text().toStdString(), OK);
+  Flash(PanelSendSimu, OK ? akSent : akNotSent);
+}
+
+void TMainForm::CheckBoxCompileStateChange() {
+  ShowCompileStateOption = CheckBoxCompileState->isChecked();
+  if (ShowCompileStateOption)
+    TLXElement::ShowCompileStates();
+  else
+    TLXElement::HideCompileStates();
+}
+
+// ---------------------------------------------------------------- help
+
+void TMainForm::ButtonHelpConsClick() { ShowHelp(ulangstrings::shelpcons); }
+void TMainForm::ButtonHelpTermClick() { ShowHelp(ulangstrings::shelpterm); }
+void TMainForm::ButtonHelpInterfClick() { ShowHelp(ulangstrings::shelpinterf); }
+
+// ---------------------------------------------------------------- Extras menu
+
+void TMainForm::MenuItem_SettingsClick() {
+  if (Connected() || !FormGlobalSettings || !GlobalSettingsItem) return;
+  FormGlobalSettings->LoadFromSettings();
+  if (GlobalSettingsItem->ShowModal()) FormGlobalSettings->ApplyToSettings();
+}
+
+void TMainForm::MenuItem_AboutClick() {}
+
+void TMainForm::MenuItem_deClick() {}
+
+void TMainForm::MenuItem_enClick() {}
+
+void TMainForm::MenuItem_zhClick() {}

@@ -1,0 +1,99 @@
+#include "shell/uSheetSelect.h"
+
+#include <QCoreApplication>
+#include <QStackedWidget>
+
+#include "core/uTerminal.h"
+#include "instruments/uCompileAndInit.h"
+#include "instruments/uLXElementBasis.h"
+#include "ports/uLXPorts.h"
+#include "shell/uGlobal.h"
+#include "shell/uMainForm.h"
+#include "shell/uRunSheet.h"
+#include "shell/uSheet.h"
+#include "shell/uShellHooks.h"
+#include "shell/uTabBar.h"
+
+TSheetSelect* SheetSelect = nullptr;
+TTabBar* TabBar = nullptr;
+
+namespace {
+
+// Adding, deleting, moving and renaming sheets is for edit mode only.
+void SetSheetTabsPopup(bool Enabled) { (void)Enabled; }
+
+}  // namespace
+
+void TSheetSelect::TabChange(TTabBar* Sender) {
+  if (!Sender || !MainForm) return;
+  const int Index = int(Sender->TabIndex);
+  if (Index >= 0 && Index < MainForm->MenueBar->count()) MainForm->MenueBar->setCurrentIndex(Index);
+  switch (Index) {
+    case PageRun: EnterRunPage(); break;
+    case PageEdit: EnterEditPage(); break;
+    case PageConsole: EnterConsolePage(); break;
+    case PageTerminal: EnterTerminalPage(); break;
+    case PageInterface: EnterInterfacePage(); break;
+    default: break;
+  }
+}
+
+void TSheetSelect::ShowOnly(QWidget* Page) {
+  // Hide first, so two pages never cover each other for a moment.
+  for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, InterfaceSheet})
+    if (W && W != Page) W->hide();
+  if (Page) Page->show();
+}
+
+void TSheetSelect::ClosePropertyEditor() {
+  RunShellHook(SheetHooks.ClearPropertyEditor);
+  RunShellHook(ShellHooks.ChannelTableHide);
+}
+
+void TSheetSelect::EnterRunPage() {
+  ClosePropertyEditor();
+  ShowOnly(RunSheet);
+  TSheet::LeaveEditMode();
+  SetHiddenElementsVisible(false);
+  CompileAndInit();
+  if (ShowCompileStateOption) TLXElement::ShowCompileStates();
+  TLXPort::HideIndicators();
+  SetSheetTabsPopup(false);
+}
+
+void TSheetSelect::EnterEditPage() {
+  if (Terminal) Terminal->Disconnect();
+  TLXElement::HideCompileStates();
+  ShowOnly(RunSheet);
+  SetHiddenElementsVisible(true);
+  TSheet::EnterEditMode();
+  TLXPort::HideIndicators();
+  SetSheetTabsPopup(true);
+}
+
+void TSheetSelect::EnterConsolePage() {
+  ClosePropertyEditor();
+  ShowOnly(ConsoleSheet);
+  RunShellHook(ShellHooks.ConsScrollToEnd);
+  CompileAndInit();
+  TLXPort::HideIndicators();
+}
+
+void TSheetSelect::EnterTerminalPage() {
+  ClosePropertyEditor();
+  ShowOnly(TerminalSheet);
+  // The page is drawn before compiling, which may take a moment.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  CompileAndInit();
+  TLXPort::HideIndicators();
+  RunShellHook(ShellHooks.TermFillPortChoice);
+}
+
+void TSheetSelect::EnterInterfacePage() {
+  ClosePropertyEditor();
+  for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet})
+    if (W) W->hide();
+  RunShellHook(ShellHooks.InterfaceRefreshBoxes);
+  if (InterfaceSheet) InterfaceSheet->show();
+  RunShellHook(ShellHooks.InterfaceUpdateAdresses);
+}
