@@ -286,6 +286,8 @@ void TGlobal::SecondInit() {
   RunShellHook(ShellHooks.AboutFillTexts);
   TSettingLoad::LoadSettings();
   TGlobalSettings::ApplyOnStart();
+  // A project reopened here shows its name like any opened one.
+  if (!TFileLoad::ProjectFile.empty()) TFileHandling::SetWindowTitle(true);
   TCmdArgs::Proceed();
   // The stacking order of the instruments is their order in the list.
   if (ActiveSheet) {

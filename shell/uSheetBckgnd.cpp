@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "shell/uFileHandling.h"
 #include "shell/uSheet.h"
 
 namespace {
@@ -38,7 +39,8 @@ void TSheetBckgnd::Clear() {
 
 void TSheetBckgnd::LoadPicture() {
   Picture = QImage();
-  if (!PicFile.empty() && Picture.load(QString::fromStdString(PicFile))) return;
+  // A bare name lies in the project's folder, wherever the program runs.
+  if (!PicFile.empty() && Picture.load(QString::fromStdString(TFileHandling::MakeAbsolute(PicFile)))) return;
   Picture = QImage();
   Bitmap = QImage();
 }

@@ -31,7 +31,8 @@ class TSheetBckgnd {
 
   // New project: the defaults again, the selected tab in the default colour.
   void Clear();
-  // Loads PicFile as it stands; a picture that cannot be loaded leaves none.
+  // Loads PicFile (a bare name from the project's folder); a picture that
+  // cannot be loaded leaves none.
   void LoadPicture();
   void ResizePicture();
 

@@ -1,0 +1,145 @@
+#pragma once
+// The real main window after the real start-up, with its settings file in a
+// temporary folder, and a pseudo-terminal pair as the serial device its
+// port connects to.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "core/uFileLoader.h"
+#include "core/uSettingLoader.h"
+#include "core/uTerminal.h"
+#include "ports/uComPort.h"
+#include "ports/uLXPorts.h"
+#include "shell/uCmdArgs.h"
+#include "shell/uFileHandling.h"
+#include "shell/uGlobal.h"
+#include "shell/uMainForm.h"
+#include "shell/uRunSheet.h"
+#include "shell/uSheet.h"
+#include "shell/uSheetSelect.h"
+#include "shell/uTabBar.h"
+
+namespace mainwintest {
+
+// A pseudo-terminal: the slave is the device a serial port opens.
+class TPty {
+ public:
+  TPty() {
+    if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) return;
+    char Name[256];
+    if (ttyname_r(Slave, Name, sizeof(Name)) == 0) Path = Name;
+    termios Tio{};
+    tcgetattr(Master, &Tio);
+    cfmakeraw(&Tio);
+    tcsetattr(Master, TCSANOW, &Tio);
+  }
+  ~TPty() {
+    if (Master >= 0) close(Master);
+    if (Slave >= 0) close(Slave);
+  }
+  TPty(const TPty&) = delete;
+  TPty& operator=(const TPty&) = delete;
+  int Master = -1;
+  int Slave = -1;
+  std::string Path;
+};
+
+// Answers every simple message box that opens while it lives and keeps its text.
+class TBoxAnswerer {
+ public:
+  TBoxAnswerer() {
+    Timer.setInterval(5);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Texts << Box->text();
+        Box->accept();
+      }
+    });
+    Timer.start();
+  }
+  QStringList Texts;
+
+ private:
+  QTimer Timer;
+};
+
+inline std::string ReadFile(const QString& Path) {
+  QFile F(Path);
+  if (!F.open(QIODevice::ReadOnly)) return {};
+  return F.readAll().toStdString();
+}
+
+inline bool WriteFile(const QString& Path, const std::string& Text) {
+  QFile F(Path);
+  if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return F.write(Text.data(), qint64(Text.size())) == qint64(Text.size());
+}
+
+class MainWinEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QApplication::setQuitOnLastWindowClosed(false);
+    ASSERT_TRUE(Dir.isValid());
+    TSettingLoad::ProgramFolder = Path("").toStdString();
+    TSettingLoad::ConfigFolder = Path("config").toStdString();
+    TCmdArgs::Args.clear();
+    new TMainForm();
+    TGlobal::GlobalInit();
+  }
+
+  void TearDown() override {
+    TGlobal::Done();
+    TSettingLoad::ProgramFolder.clear();
+    TSettingLoad::ConfigFolder.clear();
+    TCmdArgs::Args.clear();
+  }
+
+  QString Path(const QString& Name) const { return Dir.path() + QLatin1Char('/') + Name; }
+  std::string PathStd(const QString& Name) const { return Path(Name).toStdString(); }
+  // The temporary folder as a project folder: with its separator.
+  std::string Folder() const { return Dir.path().toStdString() + "/"; }
+  QString SettingsFile() const { return Path(QString::fromLatin1(sSettingsFileName.data())); }
+
+  // The page form shown in the page area (the run sheet for Run and Edit).
+  static QWidget* ShownPage() {
+    QWidget* Shown = nullptr;
+    for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, InterfaceSheet})
+      if (!W->isHidden()) {
+        if (Shown) return nullptr;  // two at once is a fault
+        Shown = W;
+      }
+    return Shown;
+  }
+
+  static TComPort* FirstComPort() {
+    return TLXPort::PortList.empty() ? nullptr : dynamic_cast<TComPort*>(TLXPort::PortList.front());
+  }
+
+  // Points the project's serial port at the pseudo-terminal and connects
+  // from the Run page.
+  void ConnectToPty() {
+    ASSERT_FALSE(Pty.Path.empty());
+    TComPort* Port = FirstComPort();
+    ASSERT_NE(Port, nullptr);
+    Port->PortName = Pty.Path;
+    TabBar->SelectTab(TSheetSelect::PageRun);
+    Terminal->Connect();
+    ASSERT_TRUE(Terminal->Connected.load());
+  }
+
+  QTemporaryDir Dir;
+  TPty Pty;
+};
+
+}  // namespace mainwintest

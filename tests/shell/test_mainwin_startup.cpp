@@ -1,0 +1,260 @@
+// Start-up, the first idle step with a prepared settings file, the command
+// line and shut-down of the real main window.
+#include <QCheckBox>
+#include <QDir>
+#include <QTest>
+#include <QLabel>
+#include <QMenu>
+
+#include "MainWinFixture.h"
+#include "core/uFormatSettings.h"
+#include "core/uGlobalSettings.h"
+#include "instruments/uShape.h"
+#include "shell/IconButton.h"
+#include "shell/uRibbonButton.h"
+
+namespace {
+
+using namespace mainwintest;
+using StartUp = MainWinEnv;
+
+std::vector<std::string> SectionNames() {
+  std::vector<std::string> Names;
+  for (const auto& Set : FLSetList) Names.push_back(Set->Name);
+  return Names;
+}
+
+TEST_F(StartUp, BuildsTheWindowAndEndsOnTheEditPage) {
+  // Outside tools find the controls by their layout names.
+  for (const char* Name :
+       {"Menue", "IconButtonNeu", "IconButtonOeffnen", "IconButtonSaveAs", "IconButtonSave", "TabBar",
+        "ConnectStatus3", "StatusLabel", "Alive", "IconButtonExtras", "MenueBar", "PageRun", "PageEdit",
+        "PageConsole", "PageTerm", "PageInterface", "Panel1", "PanelProperties", "PanelChannelArea", "ScrollBox1",
+        "FullWindowMenu", "FullScreenMenu", "RunSheet", "TerminalSheet", "ConsoleSheet", "InterfaceSheet",
+        "ButtonConnect", "ButtonDisconnect", "ButtonValReset", "EditSimulateRecv", "EditSimulateSend",
+        "PanelRecvSimu", "PanelSendSimu", "CheckBoxCompileState", "LabelNotifyRecvLoss", "LabelNotifySendLoss",
+        "LabelNotifyConnLost", "ButtonInstAD", "ButtonKanalliste", "CheckBoxConsActive", "ComboPortChoice",
+        "BitBtnCom", "BitBtnWebVisu", "ButtonTest", "EmbeddedModalFormManager", "Popup_Extras"})
+    EXPECT_NE(MainForm->findChild<QObject*>(QString::fromLatin1(Name)), nullptr) << Name;
+
+  EXPECT_EQ(MainForm->size(), QSize(954, 524));
+  EXPECT_EQ(TabBar->geometry(), QRect(120, 0, 954 - 255, 30));
+  EXPECT_EQ(TabBar->TabIndex, 1u);
+  EXPECT_EQ(MainForm->MenueBar->currentIndex(), 1);
+  EXPECT_EQ(ShownPage(), RunSheet);
+  EXPECT_TRUE(MainForm->BitBtnWebVisu->isHidden());
+
+  // One empty sheet, one serial port, no project, no language chosen.
+  ASSERT_EQ(SheetList.size(), 1u);
+  EXPECT_TRUE(ActiveSheet->ElementList.empty());
+  EXPECT_TRUE(FirstSheetFree);
+  ASSERT_EQ(TLXPort::PortList.size(), 1u);
+  EXPECT_NE(FirstComPort(), nullptr);
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Lumatra"));
+  EXPECT_EQ(TGlobal::LanguageCode, "nn");
+  EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+
+  // The project file's sections in file order, the settings file's one section.
+  const std::vector<std::string> Sections = SectionNames();
+  ASSERT_GE(Sections.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(Sections.begin(), Sections.begin() + 4),
+            (std::vector<std::string>{"LXSHEET", "LXCHANNELCOMMENT", "LXGENERAL", "LXCOMPORT"}));
+  ASSERT_EQ(TSettingLoad::SLSetList.size(), 1u);
+  EXPECT_EQ(TSettingLoad::SLSetList[0]->Name, "LXGLOBALGENERAL");
+
+  // Disconnected, notices grey, the Edit tab usable.
+  EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
+  EXPECT_EQ(MainForm->ConnectStatus3->BrushColor(), TColor(0xC0C0C0));
+  EXPECT_TRUE(MainForm->Alive->isHidden());
+  for (QLabel* L : {MainForm->LabelNotifyRecvLoss, MainForm->LabelNotifySendLoss, MainForm->LabelNotifyConnLost})
+    EXPECT_FALSE(L->isEnabled());
+  EXPECT_TRUE(TabBar->Tabs[1]->isEnabled());
+  EXPECT_TRUE(MainForm->CheckBoxCompileState->isChecked());
+
+  EXPECT_EQ(FormatSettings.LongTimeFormat, "hh:nn.ss");
+  EXPECT_EQ(FormatSettings.ThousandSeparator, '\'');
+  EXPECT_EQ(FormatSettings.ShortDateFormat, "DD.MM.YYYY");
+  EXPECT_TRUE(TGlobal::SecondInitPending());
+}
+
+TEST_F(StartUp, PagesFollowTheWindowsSize) {
+  MainForm->show();
+  MainForm->resize(1200, 700);
+  EXPECT_EQ(TabBar->width(), 1200 - 255);
+  EXPECT_EQ(MainForm->IconButtonExtras->x(), 1200 - 29);
+  EXPECT_EQ(MainForm->StatusLabel->x(), 1200 - 130);
+  EXPECT_EQ(MainForm->Panel1->geometry(), QRect(0, 121, 1200, 700 - 121));
+  EXPECT_EQ(RunSheet->geometry(), QRect(0, 0, 1200, 700 - 121));
+  EXPECT_EQ(InterfaceSheet->size(), RunSheet->size());
+  EXPECT_EQ(ActiveSheet->geometry(), QRect(0, 0, 1200, 700 - 121 - 21));
+  // The property panel reaches from the ribbon to the bottom.
+  MainForm->PanelProperties->show();
+  MainForm->PanelPropertiesResize();
+  EXPECT_EQ(MainForm->PanelProperties->height(), 700 - (30 + 90) + 1);
+  EXPECT_EQ(MainForm->PanelProperties->x(), 1200 - 400);
+}
+
+TEST_F(StartUp, FirstIdleRunsOnceAfterTheWindowIsShown) {
+  ASSERT_TRUE(WriteFile(SettingsFile(), "LXGLOBALGENERAL\nstartInRunMode true\n"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(TGlobal::SecondInitPending()) << "not before the window is shown";
+  MainForm->show();
+  for (int I = 0; I < 50 && TGlobal::SecondInitPending(); ++I) QTest::qWait(5);
+  EXPECT_FALSE(TGlobal::SecondInitPending());
+  // Without a project to load, the Run page is entered with the empty sheet.
+  EXPECT_EQ(TabBar->TabIndex, 0u);
+  EXPECT_EQ(ShownPage(), RunSheet);
+
+  // A second run does nothing.
+  TabBar->SelectTab(TSheetSelect::PageEdit);
+  TGlobal::SecondInit();
+  EXPECT_EQ(TabBar->TabIndex, 1u);
+}
+
+class FirstIdle : public MainWinEnv {
+ protected:
+  // Saves a project "demo.visu" whose port is named PortName, then empties
+  // the program again as a fresh start would have it.
+  void MakeProject(const std::string& PortName) {
+    FirstComPort()->PortName = PortName;
+    ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+    FileHandling->New();
+    TComPort::NewPort();
+    TFileLoad::ProjectPath.clear();
+  }
+  std::string Settings(bool AutoLoad, bool RunMode, const std::string& Language = "nn") {
+    return "LXGLOBALGENERAL\nlxVersion \"V1.8\"\nlanguage \"" + Language + "\"\nprojectPath \"" + Folder() +
+           "\"\nlastProjectFile \"demo.visu\"\ndecimalSeparator system\nautoLoadProject " +
+           (AutoLoad ? "true" : "false") + "\nstartInRunMode " + (RunMode ? "true" : "false") + "\n";
+  }
+};
+
+TEST_F(FirstIdle, ReopensTheLastProjectAndEntersTheRunPage) {
+  MakeProject("/dev/ttyUSB3");
+  ASSERT_TRUE(WriteFile(SettingsFile(), Settings(true, true, "en")));
+  TBoxAnswerer Boxes;
+  TGlobal::SecondInit();
+  EXPECT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu"));
+  EXPECT_EQ(TFileLoad::ProjectPath, Folder());
+  ASSERT_NE(FirstComPort(), nullptr);
+  EXPECT_EQ(FirstComPort()->PortName, "/dev/ttyUSB3");
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
+  EXPECT_EQ(TabBar->TabIndex, 0u);
+  EXPECT_EQ(TGlobal::LanguageCode, "en");
+  EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+TEST_F(FirstIdle, WithoutAutoLoadTheLastProjectIsForgotten) {
+  MakeProject("/dev/ttyUSB3");
+  ASSERT_TRUE(WriteFile(SettingsFile(), Settings(false, false)));
+  TGlobal::SecondInit();
+  EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+  EXPECT_EQ(FirstComPort()->PortName, TComPort::DefaultPortName);
+  EXPECT_EQ(TabBar->TabIndex, 1u);
+  MainForm->close();
+  const std::string Written = ReadFile(SettingsFile());
+  EXPECT_NE(Written.find("lastProjectFile \"\"\n"), std::string::npos) << Written;
+  EXPECT_NE(Written.find("projectPath \"" + Folder() + "\"\n"), std::string::npos) << Written;
+}
+
+TEST_F(FirstIdle, AMissingLastProjectEndsEmptyWithoutMessage) {
+  ASSERT_TRUE(WriteFile(SettingsFile(), Settings(true, false)));
+  TBoxAnswerer Boxes;
+  TGlobal::SecondInit();
+  EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Lumatra"));
+  EXPECT_EQ(SheetList.size(), 1u);
+  EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+TEST_F(FirstIdle, CommandLineWinsOverTheSettings) {
+  MakeProject("/dev/ttyS2");
+  // The last project of the settings is another one; the command line's is opened.
+  ASSERT_TRUE(WriteFile(SettingsFile(), Settings(false, false)));
+  TCmdArgs::Args = {PathStd("demo.visu"), "-RunMode"};
+  TGlobal::SecondInit();
+  EXPECT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu"));
+  EXPECT_EQ(FirstComPort()->PortName, "/dev/ttyS2");
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
+  EXPECT_EQ(TabBar->TabIndex, 0u);
+}
+
+TEST_F(FirstIdle, CommandLineCases) {
+  MakeProject("/dev/ttyS2");
+  struct Case {
+    std::vector<std::string> Args;
+    bool Opened;
+    uint32_t Page;
+    int Messages;
+  };
+  const std::string Demo = PathStd("demo.visu");
+  const Case Cases[] = {
+      {{"-runmode"}, false, 1, 0},                           // first argument an option: nothing
+      {{Demo, "-runmodeX"}, true, 0, 0},                     // later characters do not matter
+      {{PathStd("demo.VISU"), "-runmode"}, false, 0, 0},   // not taken as a project
+      {{PathStd("none.visu")}, false, 1, 1},                 // cannot be read: message
+      {{""}, false, 1, 0},                                   // empty first argument
+  };
+  for (const Case& C : Cases) {
+    FileHandling->New();
+    TCmdArgs::Args = C.Args;
+    TBoxAnswerer Boxes;
+    TCmdArgs::Proceed();
+    EXPECT_EQ(!TFileLoad::ProjectFile.empty(), C.Opened) << C.Args[0];
+    EXPECT_EQ(TabBar->TabIndex, C.Page) << C.Args[0];
+    EXPECT_EQ(Boxes.Texts.size(), C.Messages) << C.Args[0];
+    if (C.Messages) {
+      EXPECT_EQ(Boxes.Texts[0], QStringLiteral("Fehler beim Öffnen der Datei \"") + QString::fromStdString(C.Args[0]) +
+                                    QLatin1Char('"'));
+    }
+  }
+}
+
+TEST_F(FirstIdle, ABareProjectNameIsTakenFromTheWorkingFolder) {
+  std::string File, Folder;
+  TCmdArgs::ProjectNames("demo.visu", File, Folder);
+  const std::string Cwd = QDir::currentPath().toStdString();
+  EXPECT_EQ(File, Cwd + "/demo.visu");
+  EXPECT_EQ(Folder, Cwd == "/" ? "/" : Cwd + "/");
+  TCmdArgs::ProjectNames("/home/first.last/p/demo.visu", File, Folder);
+  EXPECT_EQ(File, "/home/first.last/p/demo.visu");
+  EXPECT_EQ(Folder, "/home/first.last/p/");
+}
+
+TEST_F(FirstIdle, ConnectFromTheCommandLine) {
+  ASSERT_FALSE(Pty.Path.empty());
+  FirstComPort()->PortName = Pty.Path;
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  TCmdArgs::Args = {PathStd("demo.visu"), "-connect"};
+  TGlobal::SecondInit();
+  EXPECT_EQ(TabBar->TabIndex, 0u);
+  EXPECT_TRUE(Terminal->Connected.load());
+  EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Verbunden"));
+  EXPECT_FALSE(TabBar->Tabs[1]->isEnabled());
+}
+
+// ---------------------------------------------------------------- shut-down
+
+TEST_F(StartUp, ClosingDisconnectsAndSavesTheSettingsButNotTheProject) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  const std::string Saved = ReadFile(Path("demo.visu"));
+  ConnectToPty();
+  FirstComPort()->Baudrate = 9600;  // a change the close must not save
+
+  EXPECT_TRUE(MainForm->close());
+  EXPECT_FALSE(Terminal->Connected.load());
+  EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
+  EXPECT_EQ(ReadFile(Path("demo.visu")), Saved);
+  EXPECT_EQ(ReadFile(SettingsFile()), "LXGLOBALGENERAL\n"
+                                      "lxVersion \"V1.8\"\n"
+                                      "language \"nn\"\n"
+                                      "projectPath \"" +
+                                          Folder() +
+                                          "\"\n"
+                                          "lastProjectFile \"demo.visu\"\n"
+                                          "decimalSeparator system\n"
+                                          "autoLoadProject false\n"
+                                          "startInRunMode false\n");
+}
+
+}  // namespace
