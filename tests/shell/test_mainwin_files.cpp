@@ -1,0 +1,231 @@
+// The project commands, the window title and the path helpers.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "MainWinFixture.h"
+#include "shell/IconButton.h"
+#include "shell/uLoadSaveProgressForm.h"
+#include "shell/uSheetBckgnd.h"
+
+namespace {
+
+using namespace mainwintest;
+using Files = MainWinEnv;
+
+TEST(FilePaths, FoldersAreFoundBySeparator) {
+  const std::string Saved = TFileLoad::ProjectPath;
+  TFileLoad::ProjectPath = "/home/first.last/p/";
+  struct Case {
+    const char* Path;
+    const char* Dir;
+    const char* Relative;
+    const char* Absolute;
+  };
+  const Case Cases[] = {
+      {"/home/first.last/p/demo.visu", "/home/first.last/p/", "demo.visu", "/home/first.last/p/demo.visu"},
+      {"/home/first.last/p/record", "/home/first.last/p/", "record", "/home/first.last/p/record"},
+      {"/home/first.last/p/sub/pic.png", "/home/first.last/p/sub/", "/home/first.last/p/sub/pic.png",
+       "/home/first.last/p/sub/pic.png"},
+      {"/other/pic.png", "/other/", "/other/pic.png", "/other/pic.png"},
+      // A bare name lies in the project's folder, never in the working folder.
+      {"pic.png", "", "pic.png", "/home/first.last/p/pic.png"},
+      {"record", "", "record", "/home/first.last/p/record"},
+      {"sub/pic.png", "sub/", "sub/pic.png", "sub/pic.png"},
+      {"C:\\data\\pic.png", "C:\\data\\", "C:\\data\\pic.png", "C:\\data\\pic.png"},
+      {"", "", "", ""},
+  };
+  for (const Case& C : Cases) {
+    EXPECT_EQ(TFileHandling::ExtractDir(C.Path), C.Dir) << C.Path;
+    EXPECT_EQ(TFileHandling::MakeRelative(C.Path), C.Relative) << C.Path;
+    EXPECT_EQ(TFileHandling::MakeAbsolute(C.Path), C.Absolute) << C.Path;
+  }
+  // What is stored relative is found again.
+  EXPECT_EQ(TFileHandling::MakeAbsolute(TFileHandling::MakeRelative("/home/first.last/p/a.b.png")),
+            "/home/first.last/p/a.b.png");
+  TFileLoad::ProjectPath = Saved;
+}
+
+TEST(FilePaths, StripExtension) {
+  EXPECT_EQ(TFileHandling::StripExtension("demo.visu"), "demo");
+  EXPECT_EQ(TFileHandling::StripExtension("demo"), "demo");
+  EXPECT_EQ(TFileHandling::StripExtension("a.b.visu"), "a.b");
+  EXPECT_EQ(TFileHandling::StripExtension(".visu"), "");
+}
+
+TEST(FilePaths, WindowTitle) {
+  const std::string Saved = TFileLoad::ProjectFile;
+  struct Case {
+    const char* File;
+    const char* Title;
+  };
+  const Case Cases[] = {
+      {"/home/first.last/p/demo.visu", "demo - Lumatra"},
+      {"/home/u/p/demo", "demo - Lumatra"},
+      {"/p/0123456789012345678901234567890123456789.visu", "01234567890123456789012345678901 - Lumatra"},
+      {"/p/Ölstand-Überwachung.visu", "Ölstand-Überwachung - Lumatra"},
+  };
+  for (const Case& C : Cases) {
+    TFileLoad::ProjectFile = C.File;
+    EXPECT_EQ(TFileHandling::WindowTitle(true), QString::fromUtf8(C.Title)) << C.File;
+  }
+  EXPECT_EQ(TFileHandling::WindowTitle(false), QStringLiteral("Lumatra"));
+  TFileLoad::ProjectFile = Saved;
+}
+
+TEST_F(Files, SaveNewOpenRoundTripWithTitle) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("first.last")));
+  const std::string File = PathStd("first.last/demo.visu");
+  FirstComPort()->PortName = "/dev/ttyUSB3";
+  ASSERT_TRUE(FileHandling->SaveAsFile(File));
+  EXPECT_EQ(TFileLoad::ProjectFile, File);
+  EXPECT_EQ(TFileLoad::ProjectPath, PathStd("first.last/"));
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("demo - Lumatra"));
+
+  // Saving again writes the same file without asking.
+  Terminal->Kanal[5].Comment = "Pumpe";
+  MainForm->CheckBoxCompileState->setChecked(false);
+  FileHandling->Save();
+  EXPECT_NE(ReadFile(QString::fromStdString(File)).find("Pumpe"), std::string::npos);
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
+
+  // New: no ports, no comments, one empty sheet, Edit page, no file.
+  TabBar->SelectTab(TSheetSelect::PageInterface);
+  FileHandling->New();
+  EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+  EXPECT_EQ(TFileLoad::ProjectPath, PathStd("first.last/"));
+  EXPECT_TRUE(TLXPort::PortList.empty());
+  EXPECT_TRUE(Terminal->Kanal[5].Comment.empty());
+  EXPECT_EQ(SheetList.size(), 1u);
+  EXPECT_TRUE(FirstSheetFree);
+  EXPECT_EQ(TabBar->TabIndex, 1u);
+  EXPECT_EQ(ShownPage(), RunSheet);
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Lumatra"));
+
+  MainForm->CheckBoxCompileState->setChecked(true);
+  ASSERT_TRUE(FileHandling->OpenFile(File));
+  ASSERT_NE(FirstComPort(), nullptr);
+  EXPECT_EQ(FirstComPort()->PortName, "/dev/ttyUSB3");
+  EXPECT_EQ(Terminal->Kanal[5].Comment, "Pumpe");
+  EXPECT_FALSE(MainForm->CheckBoxCompileState->isChecked());
+  EXPECT_EQ(TFileLoad::ProjectFile, File);
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
+  EXPECT_EQ(TabBar->TabIndex, 1u);
+}
+
+TEST_F(Files, OpeningEndsDisconnectedOnTheEditPage) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  ConnectToPty();
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("demo.visu")));
+  EXPECT_FALSE(Terminal->Connected.load());
+  EXPECT_EQ(TabBar->TabIndex, 1u);
+  EXPECT_TRUE(TabBar->Tabs[1]->isEnabled());
+}
+
+TEST_F(Files, AProjectThatCannotBeReadLeavesTheOpenOneAsItWas) {
+  FirstComPort()->PortName = "/dev/ttyS7";
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  Terminal->Kanal[3].Comment = "not saved";
+  TabBar->SelectTab(TSheetSelect::PageRun);
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("folder.visu")));
+  for (const std::string& Bad : {PathStd("missing.visu"), PathStd("folder.visu"), std::string()}) {
+    TBoxAnswerer Boxes;
+    EXPECT_FALSE(FileHandling->OpenFile(Bad));
+    EXPECT_EQ(Boxes.Texts, QStringList{QStringLiteral("Fehler beim Öffnen der Datei.")}) << Bad;
+    EXPECT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu"));
+    EXPECT_EQ(TFileLoad::ProjectPath, Folder());
+    ASSERT_EQ(TLXPort::PortList.size(), 1u);
+    EXPECT_EQ(FirstComPort()->PortName, "/dev/ttyS7");
+    EXPECT_EQ(Terminal->Kanal[3].Comment, "not saved");
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
+    EXPECT_EQ(TabBar->TabIndex, 0u);
+  }
+}
+
+TEST_F(Files, AFileThatCannotBeWrittenIsReported) {
+  TBoxAnswerer Boxes;
+  const std::string File = PathStd("missing/x.visu");
+  EXPECT_FALSE(FileHandling->SaveAsFile(File));
+  EXPECT_EQ(Boxes.Texts, QStringList{QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.")});
+  // The chosen name stays the project's file.
+  EXPECT_EQ(TFileLoad::ProjectFile, File);
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("x - Lumatra"));
+}
+
+// Answers the next file dialog by cancelling it, keeping its title.
+QString CancelFileDialog(const std::function<void()>& Command) {
+  QString Title;
+  QTimer Timer;
+  Timer.setInterval(5);
+  QObject::connect(&Timer, &QTimer::timeout, [&] {
+    if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      Title = Dialog->windowTitle();
+      Dialog->reject();
+    }
+  });
+  Timer.start();
+  Command();
+  return Title;
+}
+
+TEST_F(Files, SavingANewProjectAsksForAName) {
+  EXPECT_EQ(CancelFileDialog([] { FileHandling->Save(); }), QStringLiteral("Speichern unter"));
+  EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+  EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(CancelFileDialog([] { FileHandling->Open(); }), QStringLiteral("Öffnen"));
+  EXPECT_EQ(TLXPort::PortList.size(), 1u);
+
+  // With a file, Ctrl+S on the sheets saves without asking.
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  Terminal->Kanal[8].Comment = "Ventil";
+  uint16_t Key = TRunSheet::KeyS;
+  EXPECT_EQ(CancelFileDialog([&] { RunSheet->FormKeyDown(ActiveSheet, Key, Qt::ControlModifier); }), QString());
+  EXPECT_NE(ReadFile(Path("demo.visu")).find("Ventil"), std::string::npos);
+}
+
+TEST_F(Files, LoadingTakesNoUserInput) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  int Clicks = 0;
+  MainForm->IconButtonNeu->OnClick = [&] { ++Clicks; };
+  bool ProgressShown = false;
+  TFileLoad::Hooks.BeforeLoad = [&] { ProgressShown = FormLoadSave->isVisible() && FormLoadSave->Blocking(); };
+  auto PostInput = [] {
+    QWidget* B = MainForm->IconButtonNeu;
+    const QPointF At(5, 5);
+    QCoreApplication::postEvent(B, new QMouseEvent(QEvent::MouseButtonPress, At, B->mapToGlobal(At), Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(B, new QMouseEvent(QEvent::MouseButtonRelease, At, B->mapToGlobal(At),
+                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(MainForm, new QCloseEvent());
+  };
+  MainForm->show();
+
+  PostInput();
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("demo.visu")));
+  EXPECT_TRUE(ProgressShown);
+  EXPECT_FALSE(FormLoadSave->isVisible());
+  EXPECT_EQ(Clicks, 0);
+  EXPECT_TRUE(MainForm->isVisible());
+  EXPECT_FALSE(QFile::exists(SettingsFile())) << "the close request was taken";
+
+  // The same input outside a load is taken.
+  PostInput();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_TRUE(QFile::exists(SettingsFile()));
+}
+
+TEST_F(Files, BackgroundPictureWithABareNameComesFromTheProjectFolder) {
+  ASSERT_NE(QDir::currentPath(), Dir.path());
+  QImage Picture(8, 6, QImage::Format_RGB32);
+  Picture.fill(Qt::red);
+  ASSERT_TRUE(Picture.save(Path("bg.png")));
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  ActiveSheet->Background->SetPicFile("bg.png");
+  EXPECT_FALSE(ActiveSheet->Background->Picture.isNull());
+}
+
+}  // namespace
