@@ -1,0 +1,260 @@
+// Reading and writing the project file as a whole.
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+
+#include "core/uFileLoader.h"
+#include "core/uLoadSaveProgress.h"
+
+namespace {
+
+bool OnlyBlanks(std::string_view Text) {
+  for (char C : Text)
+    if (C != ' ' && C != '\t') return false;
+  return true;
+}
+
+void RunHook(const std::function<void()>& Hook) {
+  if (Hook) Hook();
+}
+
+TLoadSaveProgress& Progress() {
+  if (!LoadSaveProgress) TLoadSaveProgress::Init();
+  return *LoadSaveProgress;
+}
+
+}  // namespace
+
+void TFileLoad::Init() {
+  FLSetList.clear();
+  CurrFLSet = nullptr;
+  CurrFLEInteger = nullptr;
+  CurrFLEReal = nullptr;
+  CurrFLEBool = nullptr;
+  CurrFLEColor = nullptr;
+  CurrFLEIntXY = nullptr;
+  CurrFLEString = nullptr;
+  CurrFLEFont = nullptr;
+  CurrFLEEnum = nullptr;
+  FLObject = nullptr;
+  LineList.clear();
+  LineIndex = 0;
+  LineCount = 0;
+  Loading = false;
+}
+
+std::string TFileLoad::CleanLine(std::string_view Line) {
+  std::string Out(Line);
+  // A control character inside a text must not split the line or start a
+  // false header on the next one.
+  for (char& C : Out)
+    if (static_cast<unsigned char>(C) < 32 || C == 127) C = ' ';
+  while (!Out.empty() && Out.back() == ' ') Out.pop_back();
+  return Out;
+}
+
+std::vector<std::string> TFileLoad::SplitLines(std::string_view Bytes) {
+  std::vector<std::string> Lines;
+  size_t Start = 0;
+  size_t I = 0;
+  while (I < Bytes.size()) {
+    const char C = Bytes[I];
+    if (C == '\n' || C == '\r') {
+      Lines.emplace_back(Bytes.substr(Start, I - Start));
+      ++I;
+      if (C == '\r' && I < Bytes.size() && Bytes[I] == '\n') ++I;
+      Start = I;
+    } else {
+      ++I;
+    }
+  }
+  if (Start < Bytes.size()) Lines.emplace_back(Bytes.substr(Start));
+  return Lines;
+}
+
+void TFileLoad::SetLines(std::string_view Bytes) {
+  LineList = SplitLines(Bytes);
+  LineIndex = 0;
+  LineCount = int(LineList.size());
+}
+
+TFLSet* TFileLoad::FindSet(std::string_view Header) {
+  for (const auto& Set : FLSetList)
+    if (!Set->Name.empty() && Header.substr(0, Set->Name.size()) == Set->Name) return Set.get();
+  return nullptr;
+}
+
+TFLSet* TFileLoad::SetNamed(std::string_view Name) {
+  for (const auto& Set : FLSetList)
+    if (Set->Name == Name) return Set.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- writing
+
+bool TFileLoad::OpenWrite() {
+  delete WriteFile;
+  WriteFile = nullptr;
+  if (ProjectFile.empty() || OnlyBlanks(ProjectFile)) return false;
+  // The new text goes to a temporary file beside the old one and replaces it
+  // only when it was written completely.
+  auto* File = new QSaveFile(QString::fromStdString(ProjectFile));
+  if (!File->open(QIODevice::WriteOnly)) {
+    delete File;
+    return false;
+  }
+  WriteFile = File;
+  return true;
+}
+
+bool TFileLoad::CloseWrite() {
+  if (!WriteFile) return false;
+  const bool OK = WriteFile->commit();
+  delete WriteFile;
+  WriteFile = nullptr;
+  return OK;
+}
+
+void TFileLoad::WriteLine(std::string_view Line) {
+  if (!WriteFile) return;
+  std::string Out = CleanLine(Line);
+  Out += '\n';
+  // A failed write cancels the file; CloseWrite then reports it.
+  if (WriteFile->write(Out.data(), qint64(Out.size())) != qint64(Out.size())) WriteFile->cancelWriting();
+}
+
+void TFileLoad::SaveSections() {
+  const TProjectContent Content = Hooks.ProjectContent ? Hooks.ProjectContent() : TProjectContent();
+  int ElementCount = 0;
+  for (const auto& Sheet : Content.Sheets) ElementCount += int(Sheet.Elements.size());
+  Progress().SetSteps(int(Content.Ports.size()) + 1 + ElementCount);
+
+  if (TFLSet* General = SetNamed(sFLGeneralSection)) {
+    FLObject = General->ObjectProvider ? General->ObjectProvider() : nullptr;
+    General->SaveSet();
+  }
+  Progress().Step();
+  if (TFLSet* Comments = SetNamed(sFLChannelCommentSection)) {
+    FLObject = nullptr;
+    Comments->SaveSet();
+  }
+  for (const auto& Port : Content.Ports) {
+    FLObject = Port.Object;
+    if (Port.Set) Port.Set->SaveSet();
+    Progress().Step();
+  }
+  for (const auto& Sheet : Content.Sheets) {
+    FLObject = Sheet.Sheet.Object;
+    if (Sheet.Sheet.Set) Sheet.Sheet.Set->SaveSet();
+    for (const auto& Element : Sheet.Elements) {
+      Progress().Step();
+      FLObject = Element.Object;
+      if (Element.IsNested) continue;
+      if (!Element.Set) {
+        if (Hooks.InternalError) Hooks.InternalError(std::string(sFLNoSetMessage));
+        continue;
+      }
+      Element.Set->SaveSet();
+    }
+  }
+  FLObject = nullptr;
+}
+
+void TFileLoad::FinishProgress() {
+  Progress().SetPosition(100);
+  // Only a shown bar needs the moment at 100 %.
+  if (Progress().View) QThread::msleep(200);
+  Progress().Close();
+}
+
+bool TFileLoad::SaveProject() {
+  if (Saving || Loading) return false;
+  Saving = true;
+  bool OK = OpenWrite();
+  if (OK) {
+    Progress().Show(sFLSaveFileKey, sFLSaveFile);
+    SaveSections();
+    OK = CloseWrite();
+    FinishProgress();
+  }
+  Saving = false;
+  return OK;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool TFileLoad::OpenRead() {
+  LineList.clear();
+  LineIndex = 0;
+  LineCount = 0;
+  if (ProjectFile.empty() || OnlyBlanks(ProjectFile)) return false;
+  QFile File(QString::fromStdString(ProjectFile));
+  if (!File.open(QIODevice::ReadOnly)) return false;
+  const QByteArray Bytes = File.readAll();
+  if (File.error() != QFileDevice::NoError) return false;
+  SetLines(std::string_view(Bytes.constData(), size_t(Bytes.size())));
+  return true;
+}
+
+void TFileLoad::CloseRead() {
+  LineList.clear();
+  LineIndex = 0;
+  LineCount = 0;
+}
+
+bool TFileLoad::ReadLine(std::string& Line) {
+  if (LineIndex < 0 || LineIndex >= int(LineList.size())) {
+    Line.clear();
+    return false;
+  }
+  Line = LineList[size_t(LineIndex)];
+  ++LineIndex;
+  return true;
+}
+
+void TFileLoad::UnreadLine() {
+  if (LineIndex > 0) --LineIndex;
+}
+
+void TFileLoad::LoadLines() {
+  std::string Line;
+  while (ReadLine(Line)) {
+    if (!IsHeader(Line)) continue;
+    Progress().SetPosition(int(int64_t(LineIndex) * 95 / std::max(LineCount, 1) + 5));
+    if (TFLSet* Set = FindSet(Line)) Set->LoadSet();
+  }
+  FLObject = nullptr;
+}
+
+bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath); }
+
+bool TFileLoad::LoadProjectFrom(const std::string& FileName, const std::string& Folder) {
+  if (Saving || Loading) return false;
+  Loading = true;
+  Progress().Show(sFLLoadFileKey, sFLLoadFile);
+  Progress().SetPosition(5);
+  RunHook(Hooks.BeforeLoad);
+  // The file is read before anything changes: a file that cannot be read
+  // leaves the current project as it is.
+  const std::string OldFile = ProjectFile;
+  ProjectFile = FileName;
+  const bool OK = OpenRead();
+  ProjectFile = OldFile;
+  if (!OK) {
+    Progress().Close();
+    Loading = false;
+    return false;
+  }
+  // Emptying the project forgets its file name; the new one comes after.
+  RunHook(Hooks.ClearProject);
+  ProjectFile = FileName;
+  ProjectPath = Folder;
+  RunHook(Hooks.BeginUpdate);
+  LoadLines();
+  RunHook(Hooks.EndUpdate);
+  RunHook(Hooks.AfterLoad);
+  CloseRead();
+  FinishProgress();
+  Loading = false;
+  return true;
+}
