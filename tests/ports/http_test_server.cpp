@@ -107,13 +107,13 @@ void THTTPTestServer::Serve(TConnection& C) {
       FRequests.push_back(Request);
     }
     FChanged.notify_all();
-    if (!FHandler) {
+    const THTTPResponse R = FHandler ? FHandler(Request) : THTTPResponse{0, {}};
+    if (R.Status == 0) {
       // Never answers: waits until the client gives up or the server stops.
       C.Socket.RecvPacket(-1);
       while (C.Socket.LastError() == SockNoError) C.Socket.RecvPacket(-1);
       break;
     }
-    const THTTPResponse R = FHandler(Request);
     const std::string Head = "HTTP/1.1 " + std::to_string(R.Status) + " X\r\nContent-Type: text/plain\r\n" +
                              "Content-Length: " + std::to_string(R.Body.size()) + "\r\n\r\n";
     if (!C.Socket.SendString(Head + R.Body)) break;

@@ -22,7 +22,7 @@ struct THTTPRequest {
 };
 
 struct THTTPResponse {
-  int Status = 200;
+  int Status = 200;  // 0: no answer at all
   std::string Body;
 };
 
@@ -31,7 +31,8 @@ class THTTPTestServer {
   using THandler = std::function<THTTPResponse(const THTTPRequest&)>;
 
   // Answers every request with the handler's response; without a handler
-  // the server reads each request and never answers.
+  // (or for a response of status 0) the server reads the request and never
+  // answers.
   explicit THTTPTestServer(THandler Handler);
   ~THTTPTestServer();
   THTTPTestServer(const THTTPTestServer&) = delete;
