@@ -11,7 +11,11 @@ namespace {
 
 void Deliver(TLXPort& Port, std::string_view Frame, bool Notify, bool Monitored) {
   const bool OK = Terminal != nullptr && Terminal->ProcessCommand(Frame, &Port, Notify);
-  if (Monitored) PortMonitor.AddCommand("'" + std::string(Frame) + "'", OK);
+  if (!Monitored) return;
+  std::string Quoted;
+  Quoted.reserve(Frame.size() + 2);
+  Quoted.append(1, '\'').append(Frame).append(1, '\'');
+  PortMonitor.AddCommand(Quoted, OK);
 }
 
 }  // namespace

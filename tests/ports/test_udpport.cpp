@@ -65,6 +65,9 @@ TEST_F(UDPPortTest, EachDatagramIsFramedByItself) {
   EXPECT_EQ(Calls(4), 1);
   EXPECT_EQ(Calls(1), 1);
   EXPECT_FALSE(Port->HasFailed());
+  // With no traffic the receives time out (110) and the port stays open.
+  EXPECT_TRUE(WaitFor([&] { return Port->GetThread()->LastError.load() == 110; }));
+  EXPECT_TRUE(Port->Connected.load());
 }
 
 TEST_F(UDPPortTest, OnlyThePeersAddressIsHeard) {
