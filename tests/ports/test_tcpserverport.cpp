@@ -200,10 +200,9 @@ TEST_F(TCPServerTest, APeerThatStopsReadingIsDroppedWithoutHoldingTheSender) {
 }
 
 TEST_F(TCPServerTest, CommandsFlowThroughTheChannelStoreRun) {
-  Port->LocalPort = FreeTCPPort();
   Store->Connect();
   ASSERT_TRUE(Store->Connected.load());
-  ListenPort = Port->LocalPort;
+  ListenPort = std::to_string(Port->ListenAddress().Port);
   auto Peer = NewPeer();
   EXPECT_TRUE(Store->SendString(7, "hi"));
   EXPECT_EQ(ReceiveBytes(*Peer, 6), "#7Shi;");
