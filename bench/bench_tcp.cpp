@@ -20,7 +20,7 @@ namespace {
 
 constexpr int CommandsPerBlock = 100000;
 
-// "#5F<n>;" commands of mixed lengths, as a device streaming one channel.
+// "#5F<n>,<m>;" commands of mixed lengths, as a device streaming one channel.
 const std::string& CommandBlock() {
   static const std::string Block = [] {
     std::string B;
@@ -109,7 +109,14 @@ void BM_TCPCommandsIntoChannels(benchmark::State& State) {
     for (auto _ : State) {
       Want += CommandsPerBlock;
       Peer.SendString(Block);
-      while (Receiver.Calls.load(std::memory_order_relaxed) < Want) std::this_thread::yield();
+      const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (Receiver.Calls.load(std::memory_order_relaxed) < Want) {
+        if (std::chrono::steady_clock::now() > GiveUp) {
+          State.SkipWithError("commands were lost");
+          break;
+        }
+        std::this_thread::yield();
+      }
     }
     const double Seconds = SecondsSince(Start);
     const int64_t Bytes = int64_t(State.iterations()) * int64_t(Block.size());

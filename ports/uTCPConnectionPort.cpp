@@ -103,7 +103,7 @@ void TTCPThread::Send(std::string_view Text) {
   std::lock_guard<std::mutex> Guard(SocketMutex);
   if (StopFlag.load(std::memory_order_relaxed) || !Socket || NeedReconnect.load()) return;
   const int Error = SendWithin(*Socket, Text, TTCPConnection::SendTimeoutMs);
-  // Part of the command may be out: the peer would misread what follows.
+  // Some of the command may be out: the peer would misread what follows.
   if (Error == SockTimeout) Socket->Shutdown();
 }
 

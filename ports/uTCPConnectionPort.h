@@ -63,7 +63,8 @@ class TTCPThread {
   const std::string LocalIP, LocalPort, ClientIP, ClientPort;
   const bool AutoReconnect;
   std::mutex SocketMutex;
-  std::unique_ptr<TTCPBlockSocket> Socket;  // changed only by this object's owner thread under SocketMutex
+  // Replaced only by the port's thread (and by Connect before it starts), under SocketMutex.
+  std::unique_ptr<TTCPBlockSocket> Socket;
   std::atomic<bool> StopFlag{false};
   std::thread Worker;
 };
