@@ -10,6 +10,10 @@
 #include "instruments/uLXElementKinds.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
+#include "ports/uTCPConnectionPort.h"
+#include "ports/uTCPServerPort.h"
+#include "ports/uUDPPort.h"
+#include "ports/uURLPort.h"
 #include "shell/IconButton.h"
 #include "shell/uAnim.h"
 #include "shell/uEmbeddedModalFormManager.h"
@@ -83,14 +87,23 @@ void TMainForm::BitBtnComClick() {
   if (!Connected()) TComPort::NewPort();
 }
 
-void TMainForm::BitBtnUDPClick() {}
+void TMainForm::BitBtnUDPClick() {
+  if (!Connected()) TUDPPort::NewPort();
+}
 
-void TMainForm::BitBtnURLClick() {}
+void TMainForm::BitBtnURLClick() {
+  if (!Connected()) TURLPort::NewPort();
+}
 
-void TMainForm::BitBtnTCPServClick() {}
+void TMainForm::BitBtnTCPServClick() {
+  if (!Connected()) TTCPServer::NewPort();
+}
 
-void TMainForm::BitBtnTCPConnClick() {}
+void TMainForm::BitBtnTCPConnClick() {
+  if (!Connected()) TTCPConnection::NewPort();
+}
 
+// The web visualisation comes with its own part; its button stays hidden.
 void TMainForm::BitBtnWebVisuClick() {}
 
 void TMainForm::BitBtnEntfClick() {

@@ -16,6 +16,10 @@
 #include "instruments/element_fixture.h"
 #include "instruments/uLXElementKinds.h"
 #include "instruments/uShape.h"
+#include "ports/uTCPConnectionPort.h"
+#include "ports/uTCPServerPort.h"
+#include "ports/uUDPPort.h"
+#include "ports/uURLPort.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uRibbonButton.h"
@@ -243,12 +247,29 @@ TEST_F(Pages, NoticesAndHeartbeatFollowThe400msPass) {
 // ---------------------------------------------------------------- ports and instruments
 
 TEST_F(Pages, PortButtonsActOnlyWhileDisconnected) {
-  MainForm->BitBtnComClick();
-  EXPECT_EQ(TLXPort::PortList.size(), 2u);
-  TLXPort::PortList.back()->SetDisabled(true);
+  struct Case {
+    void (TMainForm::*Click)();
+    std::function<bool(TLXPort*)> IsKind;
+  };
+  const Case Cases[] = {
+      {&TMainForm::BitBtnComClick, [](TLXPort* P) { return dynamic_cast<TComPort*>(P) != nullptr; }},
+      {&TMainForm::BitBtnUDPClick, [](TLXPort* P) { return dynamic_cast<TUDPPort*>(P) != nullptr; }},
+      {&TMainForm::BitBtnURLClick, [](TLXPort* P) { return dynamic_cast<TURLPort*>(P) != nullptr; }},
+      {&TMainForm::BitBtnTCPServClick, [](TLXPort* P) { return dynamic_cast<TTCPServer*>(P) != nullptr; }},
+      {&TMainForm::BitBtnTCPConnClick, [](TLXPort* P) { return dynamic_cast<TTCPConnection*>(P) != nullptr; }},
+  };
+  for (const Case& C : Cases) {
+    const size_t Count = TLXPort::PortList.size();
+    (MainForm->*C.Click)();
+    ASSERT_EQ(TLXPort::PortList.size(), Count + 1);
+    EXPECT_TRUE(C.IsKind(TLXPort::PortList.back()));
+    // Only the serial port to the pseudo-terminal takes part in the connection.
+    TLXPort::PortList.back()->SetDisabled(true);
+  }
   ConnectToPty();
-  MainForm->BitBtnComClick();
-  EXPECT_EQ(TLXPort::PortList.size(), 2u);
+  const size_t Count = TLXPort::PortList.size();
+  for (const Case& C : Cases) (MainForm->*C.Click)();
+  EXPECT_EQ(TLXPort::PortList.size(), Count);
 }
 
 TEST_F(Pages, InstrumentMenusListEveryKindAndOfferTheBuiltOnes) {

@@ -56,9 +56,10 @@ TEST_F(StartUp, BuildsTheWindowAndEndsOnTheEditPage) {
 
   // The project file's sections in file order, the settings file's one section.
   const std::vector<std::string> Sections = SectionNames();
-  ASSERT_GE(Sections.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(Sections.begin(), Sections.begin() + 4),
-            (std::vector<std::string>{"LXSHEET", "LXCHANNELCOMMENT", "LXGENERAL", "LXCOMPORT"}));
+  ASSERT_GE(Sections.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(Sections.begin(), Sections.begin() + 8),
+            (std::vector<std::string>{"LXSHEET", "LXCHANNELCOMMENT", "LXGENERAL", "LXCOMPORT", "LXUDPPORT",
+                                      "LXURLPORT", "LXTCPSERVER", "LXTCPCONNECTION"}));
   ASSERT_EQ(TSettingLoad::SLSetList.size(), 1u);
   EXPECT_EQ(TSettingLoad::SLSetList[0]->Name, "LXGLOBALGENERAL");
 
