@@ -397,6 +397,12 @@ void TSheetTabs::resizeEvent(QResizeEvent* Event) {
   BarResize();
 }
 
+void TSheetTabs::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  // The tabs are as wide as their captions in this font.
+  if (Event->type() == QEvent::FontChange) Rearrange();
+}
+
 void TSheetTabs::paintEvent(QPaintEvent*) {
   QPainter P(this);
   P.fillRect(rect(), TColorToQColor(BarColor));
