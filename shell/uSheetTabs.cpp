@@ -1,6 +1,7 @@
 #include "shell/uSheetTabs.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,11 +20,49 @@ QLineEdit* RenameEdit = nullptr;
 
 namespace {
 
-// Qt hands posted calls over behind locks a race checker cannot see; this
-// counter, stepped before each post and read when the call runs, shows it.
-std::atomic<uint64_t> PostedSelects{0};
+// Switches the formula function posted that have not run yet. While any is
+// on its way the GUI leaves the function's copy of the shown sheet alone:
+// the last of them to run sets it. Qt hands events over behind locks a race
+// checker cannot see; stepping this before each post and reading it when the
+// event runs shows the hand-over.
+std::atomic<int> PendingSelects{0};
 
 QString Res(const char* Text) { return QString::fromUtf8(Text); }
+
+class TSheetSelectEvent : public QEvent {
+ public:
+  static QEvent::Type Kind() {
+    static const auto Registered = QEvent::Type(QEvent::registerEventType());
+    return Registered;
+  }
+  explicit TSheetSelectEvent(int Index) : QEvent(Kind()), Index(Index) {}
+  const int Index;
+};
+
+// Takes the switches the formula function posts. It lives as long as the
+// application, so a poster never meets a freed receiver; the posted switch
+// looks for the bar only when it runs.
+class TSelectReceiver;
+std::atomic<TSelectReceiver*> SelectReceiver{nullptr};
+
+class TSelectReceiver : public QObject {
+ public:
+  explicit TSelectReceiver(QObject* App) : QObject(App) {
+    (void)TSheetSelectEvent::Kind();
+    SelectReceiver.store(this, std::memory_order_release);
+  }
+  ~TSelectReceiver() override { SelectReceiver.store(nullptr, std::memory_order_release); }
+
+ protected:
+  bool event(QEvent* E) override {
+    if (E->type() != TSheetSelectEvent::Kind()) return QObject::event(E);
+    PendingSelects.load(std::memory_order_acquire);
+    if (SheetTabs) SheetTabs->SelectTab(static_cast<TSheetSelectEvent*>(E)->Index);
+    // Also when the switch was refused: the copy returns to the shown sheet.
+    if (PendingSelects.fetch_sub(1, std::memory_order_acq_rel) == 1 && SheetTabs) SheetTabs->SyncFormulaCounters();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -106,22 +145,15 @@ void TSheetTabs::BindSheets() {
   SheetHooks.SelectTab = [this](int I) { SelectTab(I); };
   SheetHooks.TabIndex = [this] { return int(TabIndex); };
   SheetHooks.SetActiveColor = [this](TColor C) { SetActiveColor(C); };
+  if (!SelectReceiver.load(std::memory_order_acquire))
+    if (QCoreApplication* App = QCoreApplication::instance()) new TSelectReceiver(App);
   // Runs on the evaluating thread: posts the switch and returns at once.
-  // The posted call finds the bar anew, so it never touches a freed one.
   TFunctionBase::SheetSelectHook = [](int Index) {
-    QCoreApplication* App = QCoreApplication::instance();
-    if (!App) return;
-    PostedSelects.fetch_add(1, std::memory_order_release);
-    QMetaObject::invokeMethod(
-        App,
-        [Index] {
-          PostedSelects.load(std::memory_order_acquire);
-          if (!SheetTabs) return;
-          SheetTabs->SelectTab(Index);
-          // A switch that was refused leaves the formula's copy on the shown sheet.
-          SheetTabs->SyncFormulaCounters();
-        },
-        Qt::QueuedConnection);
+    QObject* Receiver = SelectReceiver.load(std::memory_order_acquire);
+    if (!Receiver) return;
+    auto* Event = new TSheetSelectEvent(Index);
+    PendingSelects.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(Receiver, Event);
   };
   SyncFormulaCounters();
 }
@@ -129,7 +161,7 @@ void TSheetTabs::BindSheets() {
 void TSheetTabs::SyncFormulaCounters() const {
   if (SheetTabs != this) return;
   TFunctionBase::SheetCount.store(TabCount());
-  TFunctionBase::ShownSheet.store(TabIndex);
+  if (PendingSelects.load(std::memory_order_acquire) == 0) TFunctionBase::ShownSheet.store(TabIndex);
 }
 
 QString TSheetTabs::DefaultCaption(int Number) const {

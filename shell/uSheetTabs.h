@@ -129,6 +129,9 @@ class TSheetTabs : public QWidget {
   // switch sheets. The start-up calls it once.
   void BindSheets();
 
+  // The formula function's copies of the sheet count and the shown sheet.
+  void SyncFormulaCounters() const;
+
   int TabCount() const { return int(Tabs.size()); }
   // Ignored for the selected index and for indexes outside the tabs.
   void SelectTab(int Index);
@@ -176,8 +179,6 @@ class TSheetTabs : public QWidget {
   // Takes the rename field out of a tab that is about to be freed.
   void ReleaseRenameEdit(TTab* Tab);
   void FreeTab(int I);
-  // The formula function's copies of the sheet count and the shown sheet.
-  void SyncFormulaCounters() const;
 
   QLineEdit* FRenameEdit = nullptr;
   QAction* FNew = nullptr;

@@ -560,16 +560,29 @@ TEST_F(SheetTabsTest, TheFormulaFunctionSwitchesSheetsOnTheGuiThread) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Changes, 1);
 
+  // Switches still on their way decide what will be shown: a click in
+  // between (handled here without running the posted events, which a click
+  // through the window would) must not make a later call look needless.
+  EXPECT_EQ(SheetOn(2), 2.0);
+  EXPECT_EQ(SheetOn(1), 1.0);
+  Bar->TabClick(Bar->Tabs[1]);
+  EXPECT_EQ(Bar->TabIndex, 1);
+  EXPECT_EQ(SheetOn(2), 2.0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Bar->TabIndex, 1);
+  ExpectConsistent(Owner);
+
   // A switch posted to a sheet deleted before it runs switches nothing, and
   // the function's copy returns to the sheet shown.
-  EXPECT_EQ(SheetOn(2), 2.0);
+  EXPECT_EQ(SheetOn(3), 3.0);
   Bar->PopupTab = Bar->Tabs[2];
-  Bar->TabDelete();  // the shown sheet goes; its left neighbour (index 1) is shown
-  EXPECT_EQ(SheetOn(1), 1.0);
-  Bar->PopupTab = Bar->Tabs[1];
   Bar->TabDelete();
+  EXPECT_EQ(SheetOn(1), 1.0);
+  Bar->PopupTab = Bar->Tabs[0];
+  Bar->TabDelete();  // the sheet shown (index 1 -> 0) stays
   QCoreApplication::processEvents();
   EXPECT_EQ(Bar->TabIndex, 0);
+  EXPECT_EQ(Bar->GetTabCaption(0), QStringLiteral("Blatt 2"));
   ExpectConsistent(SheetsByCaption());
 
   // Gone with the bar: a late call switches nothing and crashes nothing.
@@ -580,6 +593,44 @@ TEST_F(SheetTabsTest, TheFormulaFunctionSwitchesSheetsOnTheGuiThread) {
   QCoreApplication::processEvents();
   EXPECT_EQ(SheetTabs, nullptr);
   EXPECT_EQ(TFunctionBase::SheetCount.load(), 0);
+}
+
+// A formula evaluated over and over on another thread while the GUI thread
+// runs its events and the user clicks tabs: once all has run the function's
+// copy agrees with the bar, and a last call afterwards is obeyed.
+TEST_F(SheetTabsTest, SheetSwitchesFromAWorkerWhileTheGuiRuns) {
+  MakeTabs(3);
+  const auto Owner = SheetsByCaption();
+  auto Evaluate = [](int N) {
+    UPNStack.Push(N);
+    TFunctionBase::Sheet(nullptr, 1);
+    return UPNStack.Pop();
+  };
+  std::atomic<bool> Done{false};
+  std::thread Worker([&] {
+    // Paced, so the GUI runs switches between the calls.
+    for (int I = 0; I < 400; ++I) {
+      Evaluate(I % 3 + 1);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    Done = true;
+  });
+  for (int Round = 0; !Done; ++Round) {
+    QCoreApplication::processEvents();
+    if (Round % 7 == 0) Click(Bar->Tabs[size_t(Round % 3)], QPoint(40, 10));
+  }
+  Worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ChangeThread, std::this_thread::get_id());
+  ExpectConsistent(Owner);
+
+  const int Other = (Bar->TabIndex + 1) % 3;
+  double Result = 0;
+  std::thread([&] { Result = Evaluate(Other + 1); }).join();
+  EXPECT_EQ(Result, Other + 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Bar->TabIndex, Other);
+  ExpectConsistent(Owner);
 }
 
 TEST_F(SheetTabsTest, PaintsTabsDummyAndArrowsAsDescribed) {
