@@ -11,6 +11,7 @@
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
+#include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
 #include "shell/uTabBar.h"
 
@@ -42,6 +43,7 @@ void TFileHandling::New() {
   if (ActiveSheet) ActiveSheet->hide();
   TLXPort::FreeAll();
   for (int I = int(SheetList.size()) - 1; I >= 1; --I) TSheet::SheetDelete(nullptr, I);
+  if (SheetTabs) SheetTabs->Clear();
   if (!SheetList.empty()) {
     TSheet* First = SheetList.front();
     First->ClearElements();

@@ -37,6 +37,7 @@
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
+#include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
 #include "shell/uTabBar.h"
 
@@ -248,6 +249,10 @@ void TGlobal::GlobalInit() {
   VirtualTickcount64 = OwnedTickcount.get();
   MakeRunSheet();
   TSheet::CreateFirstSheet();
+  auto* Tabs = new TSheetTabs(RunSheet);
+  Tabs->setObjectName(QStringLiteral("SheetTabs"));
+  Tabs->BindSheets();
+  Tabs->show();
   SheetSelect = new TSheetSelect();
   MakePageTabBar();
   InterfaceSheet = MakePageForm("InterfaceSheet");

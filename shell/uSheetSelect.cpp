@@ -11,6 +11,7 @@
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
+#include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
 #include "shell/uTabBar.h"
 
@@ -20,7 +21,9 @@ TTabBar* TabBar = nullptr;
 namespace {
 
 // Adding, deleting, moving and renaming sheets is for edit mode only.
-void SetSheetTabsPopup(bool Enabled) { (void)Enabled; }
+void SetSheetTabsPopup(bool Enabled) {
+  if (SheetTabs) SheetTabs->PopupEnabled = Enabled;
+}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "shell/IconButton.h"
 #include "shell/uLoadSaveProgressForm.h"
 #include "shell/uSheetBckgnd.h"
+#include "shell/uSheetTabs.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ TEST_F(Files, SaveNewOpenRoundTripWithTitle) {
   ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("first.last")));
   const std::string File = PathStd("first.last/demo.visu");
   FirstComPort()->PortName = "/dev/ttyUSB3";
+  SheetTabs->SetTabCaption(0, QStringLiteral("Übersicht"));
+  SheetTabs->AddTab();
+  SheetTabs->SetTabCaption(1, QStringLiteral("Pumpen"));
+  SheetTabs->SelectTab(1);
+  ASSERT_EQ(SheetList.size(), 2u);
   ASSERT_TRUE(FileHandling->SaveAsFile(File));
   EXPECT_EQ(TFileLoad::ProjectFile, File);
   EXPECT_EQ(TFileLoad::ProjectPath, PathStd("first.last/"));
@@ -100,6 +106,9 @@ TEST_F(Files, SaveNewOpenRoundTripWithTitle) {
   EXPECT_TRUE(TLXPort::PortList.empty());
   EXPECT_TRUE(Terminal->Kanal[5].Comment.empty());
   EXPECT_EQ(SheetList.size(), 1u);
+  EXPECT_EQ(SheetTabs->TabCount(), 1);
+  EXPECT_EQ(ActiveSheet, SheetList[0]);
+  EXPECT_FALSE(ActiveSheet->isHidden());
   EXPECT_TRUE(FirstSheetFree);
   EXPECT_EQ(TabBar->TabIndex, 1u);
   EXPECT_EQ(ShownPage(), RunSheet);
@@ -114,6 +123,13 @@ TEST_F(Files, SaveNewOpenRoundTripWithTitle) {
   EXPECT_EQ(TFileLoad::ProjectFile, File);
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
   EXPECT_EQ(TabBar->TabIndex, 1u);
+  // Both sheets with their names; the first one shown.
+  ASSERT_EQ(SheetList.size(), 2u);
+  EXPECT_EQ(SheetTabs->GetTabCaption(0), QStringLiteral("Übersicht"));
+  EXPECT_EQ(SheetTabs->GetTabCaption(1), QStringLiteral("Pumpen"));
+  EXPECT_EQ(SheetTabs->TabIndex, 0);
+  EXPECT_EQ(ActiveSheet, SheetList[0]);
+  EXPECT_TRUE(SheetList[1]->isHidden());
 }
 
 TEST_F(Files, OpeningEndsDisconnectedOnTheEditPage) {

@@ -23,6 +23,7 @@
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uRibbonButton.h"
+#include "shell/uSheetTabs.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ TEST_F(Pages, EachPageShowsItsFormAndPutsTheSystemInItsMode) {
     // Compiling registers the reader again, though its definition did not change.
     EXPECT_EQ(Registered(1, Reader), C.Compiles) << C.Page;
     EXPECT_EQ(EditModeCalls, C.EditMode) << C.Page;
+    // Sheets are added, moved and renamed in edit mode only.
+    if (C.Page == TSheetSelect::PageRun || C.Page == TSheetSelect::PageEdit) {
+      EXPECT_EQ(SheetTabs->PopupEnabled, C.Page == TSheetSelect::PageEdit);
+    }
   }
 }
 
