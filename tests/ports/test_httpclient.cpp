@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "ports/http_test_server.h"
+#include "ports/uHTTPClient.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point Start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start).count();
+}
+
+// Echoes method, target and body, so one server answers every case.
+std::unique_ptr<THTTPTestServer> EchoServer() {
+  return std::make_unique<THTTPTestServer>([](const THTTPRequest& R) {
+    if (R.Target == "/missing") return THTTPResponse{404, "gone"};
+    return THTTPResponse{200, R.Method + " " + R.Target + " " + R.Body};
+  });
+}
+
+TEST(HTTPClient, GetAndPostReturnTheBodyWhateverTheStatus) {
+  auto Server = EchoServer();
+  ASSERT_TRUE(Server->Ok());
+  THTTPClient Client;
+
+  EXPECT_TRUE(Client.Get(Server->URL("/a?b=1"), 5000)) << Client.LastError();
+  EXPECT_EQ(Client.StatusCode(), 200);
+  EXPECT_EQ(Client.Document(), "GET /a?b=1 ");
+
+  EXPECT_TRUE(Client.Post(Server->URL("/p"), "#5F12;", 5000)) << Client.LastError();
+  EXPECT_EQ(Client.Document(), "POST /p #5F12;");
+
+  // An error status is still an answer.
+  EXPECT_TRUE(Client.Get(Server->URL("/missing"), 5000));
+  EXPECT_EQ(Client.StatusCode(), 404);
+  EXPECT_EQ(Client.Document(), "gone");
+
+  const auto Requests = Server->Requests();
+  ASSERT_EQ(Requests.size(), 3u);
+  EXPECT_EQ(Requests[1].Headers.at("content-type"), "text/plain");
+  EXPECT_EQ(Requests[1].Headers.count("expect"), 0u);
+  EXPECT_EQ(Requests[0].Headers.count("authorization"), 0u);
+}
+
+TEST(HTTPClient, PostBodyKeepsEveryByte) {
+  auto Server = EchoServer();
+  THTTPClient Client;
+  std::string Body;
+  for (int I = 0; I < 256; ++I) Body.push_back(char(I));
+  ASSERT_TRUE(Client.Post(Server->URL("/bin"), Body, 5000));
+  ASSERT_TRUE(Server->WaitForRequests(1, 5000));
+  EXPECT_EQ(Server->Requests()[0].Body, Body);
+  EXPECT_EQ(Client.Document(), "POST /bin " + Body);
+}
+
+TEST(HTTPClient, SendsBasicAuthenticationOnlyWithAUserName) {
+  auto Server = EchoServer();
+  THTTPClient Client;
+  Client.SetCredentials("user", "secret");
+  ASSERT_TRUE(Client.Get(Server->URL(), 5000));
+  Client.SetCredentials("", "secret");
+  ASSERT_TRUE(Client.Get(Server->URL(), 5000));
+  const auto Requests = Server->Requests();
+  ASSERT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Requests[0].Headers.at("authorization"), "Basic dXNlcjpzZWNyZXQ=");  // user:secret
+  EXPECT_EQ(Requests[1].Headers.count("authorization"), 0u);
+}
+
+TEST(HTTPClient, KeepsOnlyTheBodyLimit) {
+  auto Server = THTTPTestServer::Answering(std::string(300, 'x'));
+  THTTPClient Client;
+  Client.SetBodyLimit(256);
+  ASSERT_TRUE(Client.Get(Server->URL(), 5000));
+  EXPECT_EQ(Client.Document(), std::string(256, 'x'));
+}
+
+TEST(HTTPClient, ASilentServerTimesOutAfterTheRequestLimit) {
+  auto Server = THTTPTestServer::Silent();
+  THTTPClient Client;
+  const auto Start = Clock::now();
+  EXPECT_FALSE(Client.Get(Server->URL(), 400));
+  const long long Took = MsSince(Start);
+  EXPECT_TRUE(Client.LastTimedOut()) << Client.LastError();
+  EXPECT_GE(Took, 390);
+  EXPECT_LT(Took, 4000);
+  EXPECT_TRUE(Server->WaitForRequests(1, 5000));
+}
+
+TEST(HTTPClient, NoServerFails) {
+  int Port = 0;
+  {
+    TTCPBlockSocket Probe;  // a port that was free a moment ago
+    ASSERT_TRUE(Probe.BindListen("127.0.0.1", "0"));
+    Port = Probe.LocalAddress().Port;
+  }
+  THTTPClient Client;
+  EXPECT_FALSE(Client.Get("http://127.0.0.1:" + std::to_string(Port) + "/", 5000));
+  EXPECT_FALSE(Client.LastTimedOut());
+}
+
+TEST(HTTPClient, OnlyHttpAndHttpsAreFetched) {
+  auto Server = EchoServer();
+  THTTPClient Client;
+  for (const std::string& URL : {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + std::to_string(Server->Port()) + "/",
+                                "dict://127.0.0.1:" + std::to_string(Server->Port()) + "/"}) {
+    EXPECT_FALSE(Client.Post(URL, "#1F1;", 2000)) << URL;
+    EXPECT_EQ(Client.LastError(), CURLE_UNSUPPORTED_PROTOCOL) << URL;
+  }
+  // https really talks TLS (and so fails against a plain server).
+  EXPECT_FALSE(Client.Get("https://127.0.0.1:" + std::to_string(Server->Port()) + "/", 1000));
+  EXPECT_NE(Client.LastError(), CURLE_UNSUPPORTED_PROTOCOL);
+  EXPECT_EQ(Server->RequestCount(), 0u);
+}
+
+TEST(HTTPClient, AbortEndsABlockedRequestAtOnceAndBlocksLaterOnes) {
+  auto Server = THTTPTestServer::Silent();
+  THTTPClient Client;
+  bool Result = true;
+  Clock::time_point Start;
+  std::thread Requester([&] { Result = Client.Post(Server->URL(), "#1F1;", 60000); });
+  ASSERT_TRUE(Server->WaitForRequests(1, 10000));
+  Start = Clock::now();
+  Client.Abort();
+  Requester.join();
+  EXPECT_LT(MsSince(Start), 2000);
+  EXPECT_FALSE(Result);
+  EXPECT_TRUE(Client.LastAborted()) << Client.LastError();
+
+  // Sticky until cleared: a request begun after the abort fails at once.
+  auto Answering = THTTPTestServer::Answering("ok");
+  EXPECT_FALSE(Client.Get(Answering->URL(), 5000));
+  EXPECT_TRUE(Client.LastAborted());
+  EXPECT_EQ(Answering->RequestCount(), 0u);
+  Client.ClearAbort();
+  EXPECT_TRUE(Client.Get(Answering->URL(), 5000));
+  EXPECT_EQ(Client.Document(), "ok");
+}
+
+}  // namespace

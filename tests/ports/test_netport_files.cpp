@@ -1,0 +1,122 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+
+#include "ports/net_fixture.h"
+
+using namespace nettest;
+
+namespace {
+
+// Writes the port's section the way the project saver does and reads it back.
+std::string SavedSection(TLXPort* Port) {
+  QTemporaryDir Dir;
+  TFileLoad::ProjectFile = (Dir.path() + "/p.visu").toStdString();
+  if (!TFileLoad::OpenWrite()) return "<not written>";
+  FLObject = Port;
+  Port->Section->SaveSet();
+  if (!TFileLoad::CloseWrite()) return "<not written>";
+  QFile File(Dir.path() + "/p.visu");
+  if (!File.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return File.readAll().toStdString();
+}
+
+// The port a loaded section made.
+TLXPort* Load(const std::string& Text) {
+  const std::size_t Before = TLXPort::PortList.size();
+  TFileLoad::SetLines(Text);
+  TFileLoad::LoadLines();
+  TFileLoad::CloseRead();
+  return TLXPort::PortList.size() == Before + 1 ? TLXPort::PortList.back() : nullptr;
+}
+
+struct TKindCase {
+  const char* Name;
+  std::function<TLXPort*()> Make;
+  std::string Defaults;  // the section of a new port
+  std::string Loaded;    // a section with every value changed
+  std::function<void(TLXPort*)> Check;
+};
+
+class NetPortFileTest : public NetPortTest {};
+
+TEST_F(NetPortFileTest, SectionsHoldTheirKeysInOrderAndLoadBack) {
+  const TKindCase Cases[] = {
+      {"UDP", [] { return TUDPPort::NewPort(); },
+       "LXUDPPORT\ndisabled false\nip \"192.168.1.10\"\nport \"15005\"\nclientIp \"192.168.1.20\"\n"
+       "clientPort \"15005\"\nfilterActive false\nfilterBounds x=50 y=999\n",
+       "LXUDPPORT\ndisabled true\nip \"10.0.0.1\"\nport \"1\"\nclientIp \"10.0.0.2\"\nclientPort \"2\"\n"
+       "filterActive true\nfilterBounds x=100 y=200\n",
+       [](TLXPort* P) {
+         auto* U = dynamic_cast<TUDPPort*>(P);
+         ASSERT_NE(U, nullptr);
+         EXPECT_EQ(U->LocalIP, "10.0.0.1");
+         EXPECT_EQ(U->LocalPort, "1");
+         EXPECT_EQ(U->ClientIP, "10.0.0.2");
+         EXPECT_EQ(U->ClientPort, "2");
+       }},
+      {"URL", [] { return TURLPort::NewPort(); },
+       "LXURLPORT\ndisabled false\nurl \"\"\ntimeout 60000\nusername \"\"\npasswort \"\"\n"
+       "filterActive false\nfilterBounds x=50 y=999\n",
+       "LXURLPORT\ndisabled true\nurl \"https://h/x\"\ntimeout 1500\nusername \"u\"\npasswort \"p w\"\n"
+       "filterActive true\nfilterBounds x=100 y=200\n",
+       [](TLXPort* P) {
+         auto* U = dynamic_cast<TURLPort*>(P);
+         ASSERT_NE(U, nullptr);
+         EXPECT_EQ(U->URL, "https://h/x");
+         EXPECT_EQ(U->Timeout, 1500);
+         EXPECT_EQ(U->UserName, "u");
+         EXPECT_EQ(U->Password, "p w");
+       }},
+      {"TCP server", [] { return TTCPServer::NewPort(); },
+       "LXTCPSERVER\ndisabled false\nip \"0.0.0.0\"\nport \"8008\"\nfilterActive false\nfilterBounds x=50 y=999\n",
+       "LXTCPSERVER\ndisabled true\nip \"127.0.0.1\"\nport \"9\"\nfilterActive true\nfilterBounds x=100 y=200\n",
+       [](TLXPort* P) {
+         auto* S = dynamic_cast<TTCPServer*>(P);
+         ASSERT_NE(S, nullptr);
+         EXPECT_EQ(S->LocalIP, "127.0.0.1");
+         EXPECT_EQ(S->LocalPort, "9");
+       }},
+      {"TCP connection", [] { return TTCPConnection::NewPort(); },
+       "LXTCPCONNECTION\ndisabled false\nip \"127.0.0.1\"\nport \"15005\"\nclientIp \"127.0.0.1\"\n"
+       "clientPort \"8008\"\nautoReconnect false\nfilterActive false\nfilterBounds x=50 y=999\n",
+       "LXTCPCONNECTION\ndisabled true\nip \"10.0.0.1\"\nport \"1\"\nclientIp \"10.0.0.2\"\nclientPort \"2\"\n"
+       "autoReconnect true\nfilterActive true\nfilterBounds x=100 y=200\n",
+       [](TLXPort* P) {
+         auto* C = dynamic_cast<TTCPConnection*>(P);
+         ASSERT_NE(C, nullptr);
+         EXPECT_EQ(C->LocalIP, "10.0.0.1");
+         EXPECT_EQ(C->LocalPort, "1");
+         EXPECT_EQ(C->ClientIP, "10.0.0.2");
+         EXPECT_EQ(C->ClientPort, "2");
+         EXPECT_TRUE(C->AutoReconnect);
+       }},
+  };
+  for (const TKindCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TLXPort* Fresh = C.Make();
+    ASSERT_NE(Fresh->Section, nullptr);
+    EXPECT_EQ(SavedSection(Fresh), C.Defaults);
+    TLXPort* Loaded = Load(C.Loaded);
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_TRUE(Loaded->Disabled.load());
+    EXPECT_TRUE(Loaded->FilterActive.load());
+    EXPECT_EQ(Loaded->FilterMin.load(), 100);
+    EXPECT_EQ(Loaded->FilterMax.load(), 200);
+    C.Check(Loaded);
+    EXPECT_EQ(SavedSection(Loaded), C.Loaded);
+  }
+}
+
+TEST_F(NetPortFileTest, TheTrimmedURLIsWhatTheFileKeeps) {
+  TURLPort* Port = TURLPort::NewPort();
+  Port->URL = "\t http://127.0.0.1:" + FreeTCPPort() + "/a \r\n";
+  Port->Connect();  // nobody answers; the URL is trimmed all the same
+  EXPECT_FALSE(Port->Connected.load());
+  const std::string Text = SavedSection(Port);
+  EXPECT_NE(Text.find("url \"http://127.0.0.1:"), std::string::npos);
+  EXPECT_NE(Text.find("/a\"\n"), std::string::npos);
+}
+
+}  // namespace

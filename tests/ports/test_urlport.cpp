@@ -1,0 +1,191 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ports/http_test_server.h"
+#include "ports/net_fixture.h"
+
+using namespace nettest;
+
+namespace {
+
+class URLPortTest : public NetPortTest {
+ protected:
+  TURLPort* Port = nullptr;
+
+  void SetUp() override {
+    NetPortTest::SetUp();
+    Port = TURLPort::NewPort();
+  }
+
+  void Open(const std::string& URL) {
+    Port->URL = URL;
+    Port->Connect();
+    ASSERT_TRUE(Port->Connected.load());
+    Port->StartReceive();
+  }
+};
+
+TEST_F(URLPortTest, DefaultsAndDescription) {
+  EXPECT_EQ(Port->URL, "");
+  EXPECT_EQ(Port->UserName, "");
+  EXPECT_EQ(Port->Password, "");
+  EXPECT_EQ(Port->Timeout, 60000);
+  EXPECT_EQ(Port->Section, TFileLoad::SetNamed("LXURLPORT"));
+  Port->URL = "http://example.invalid/x";
+  EXPECT_EQ(Port->GetDescription(), "URL http://example.invalid/x");
+  EXPECT_FALSE(Port->HasFailed());
+}
+
+TEST_F(URLPortTest, AnEmptyURLFailsWithoutShowingTheIndicator) {
+  for (const std::string URL : {"", " \t \r\n"}) {
+    SCOPED_TRACE("'" + URL + "'");
+    Port->URL = URL;
+    DataLossNotify.Reset();
+    TLXPort::ConnectAll();
+    EXPECT_FALSE(Port->Connected.load());
+    EXPECT_FALSE(Port->IndicatorVisible);
+    EXPECT_TRUE(DataLossNotify.ConnLost.load());
+    EXPECT_FALSE(TLXPort::AnyPortConnected);
+    EXPECT_EQ(Port->GetThread(), nullptr);
+  }
+}
+
+TEST_F(URLPortTest, TheURLIsTrimmedAndAnyAnswerToTheTestOpensThePort) {
+  auto Server = std::make_unique<THTTPTestServer>([](const THTTPRequest&) { return THTTPResponse{404, "no"}; });
+  Port->URL = " \t" + Server->URL("/cmd") + "\t \n";
+  Port->Connect();
+  EXPECT_TRUE(Port->Connected.load());
+  EXPECT_EQ(Port->URL, Server->URL("/cmd"));
+  EXPECT_EQ(Port->IndicatorColor, TLXPort::IndicatorOk);
+  const auto Requests = Server->Requests();
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_EQ(Requests[0].Method, "GET");
+  EXPECT_EQ(Requests[0].Target, "/cmd");
+}
+
+TEST_F(URLPortTest, ASilentServerOrNoServerFailsTheTest) {
+  auto Silent = THTTPTestServer::Silent();
+  const auto Start = Clock::now();
+  Port->URL = Silent->URL();
+  Port->Connect();
+  EXPECT_GE(MsSince(Start), 990);
+  EXPECT_LT(MsSince(Start), 6000);
+  EXPECT_FALSE(Port->Connected.load());
+  EXPECT_EQ(Port->IndicatorColor, TLXPort::IndicatorFailed);
+  EXPECT_EQ(Port->GetThread(), nullptr);
+
+  Port->URL = "http://127.0.0.1:" + FreeTCPPort() + "/";
+  Port->Connect();
+  EXPECT_FALSE(Port->Connected.load());
+}
+
+TEST_F(URLPortTest, EveryCommandIsOnePostAndTheAnswerSetsChannels) {
+  auto Server = THTTPTestServer::Answering("#5F12;");
+  Port->UserName = "user";
+  Port->Password = "secret";
+  Open(Server->URL("/lx"));
+  for (const std::string C : {"#1F1;", "#2F2;", "#3Sabc;"}) {
+    {
+      std::lock_guard<std::recursive_mutex> Guard(Store->ValueLock);
+      Store->Kanal[5].Value = 0;
+    }
+    Port->Send(C);
+    EXPECT_TRUE(ValueBecomes(5, 12)) << C;
+  }
+  ASSERT_TRUE(Server->WaitForRequests(4, 10000));
+  const auto Requests = Server->Requests();
+  ASSERT_EQ(Requests.size(), 4u);
+  EXPECT_EQ(Requests[0].Method, "GET");
+  const std::vector<std::string> Bodies = {"#1F1;", "#2F2;", "#3Sabc;"};
+  for (std::size_t I = 1; I < 4; ++I) {
+    EXPECT_EQ(Requests[I].Method, "POST");
+    EXPECT_EQ(Requests[I].Target, "/lx");
+    EXPECT_EQ(Requests[I].Body, Bodies[I - 1]);
+  }
+  for (const auto& R : Requests) EXPECT_EQ(R.Headers.at("authorization"), "Basic dXNlcjpzZWNyZXQ=");
+  EXPECT_EQ(Calls(5), 3);
+}
+
+TEST_F(URLPortTest, OnlyTheFirst256BytesOfAnAnswerAreScanned) {
+  // "#6F6;" lies wholly inside the first 256 bytes; "#7F77;" starts at
+  // byte 252 and is cut by the limit.
+  std::string Body = "#6F6;" + std::string(246, '.');
+  ASSERT_EQ(Body.size(), 251u);
+  Body += "#7F77;" + std::string(43, '.');
+  ASSERT_EQ(Body.size(), 300u);
+  auto Server = THTTPTestServer::Answering(Body);
+  Open(Server->URL());
+  Port->Send("#1F1;");
+  ASSERT_TRUE(ValueBecomes(6, 6));
+  Port->Send("#1F1;");
+  ASSERT_TRUE(Server->WaitForRequests(3, 10000));
+  Port->Disconnect();  // the second answer has been handled by now
+  EXPECT_EQ(Value(7), 0);
+}
+
+TEST_F(URLPortTest, APostWithoutAnswerTimesOutAndTheNextIsPosted) {
+  auto Server = std::make_unique<THTTPTestServer>([](const THTTPRequest& R) {
+    if (R.Method == "GET" || R.Body == "#2F2;") return THTTPResponse{200, "#4F4;"};
+    return THTTPResponse{0, {}};  // never answers
+  });
+  Port->Timeout = 300;
+  Open(Server->URL());
+  const auto Start = Clock::now();
+  Port->Send("#1F1;");
+  Port->Send("#2F2;");
+  ASSERT_TRUE(ValueBecomes(4, 4));
+  EXPECT_GE(MsSince(Start), 290);
+  EXPECT_TRUE(Port->Connected.load());
+  EXPECT_FALSE(Port->HasFailed());
+}
+
+TEST_F(URLPortTest, DisconnectAbortsAPendingPostAtOnce) {
+  auto Server = std::make_unique<THTTPTestServer>([](const THTTPRequest& R) {
+    return R.Method == "GET" ? THTTPResponse{200, ""} : THTTPResponse{0, {}};
+  });
+  Open(Server->URL());
+  Port->Send("#1F1;");
+  ASSERT_TRUE(Server->WaitForRequests(2, 10000));
+  const auto Start = Clock::now();
+  Port->Disconnect();
+  EXPECT_LT(MsSince(Start), 2000);
+  EXPECT_EQ(Port->GetThread(), nullptr);
+}
+
+TEST_F(URLPortTest, AQueuedBatchEndsWithOnePacketMark) {
+  auto Server = std::make_unique<THTTPTestServer>([](const THTTPRequest& R) {
+    return THTTPResponse{200, R.Method == "GET" ? "" : R.Body};
+  });
+  TLXPort::SelectMonitor(1);
+  Open(Server->URL());
+  // Queued before the thread looks: one batch. Hold the thread off by
+  // queueing from under the queue's lock.
+  {
+    std::lock_guard<std::recursive_mutex> Guard(Port->GetThread()->Queue.Lock);
+    for (const std::string C : {"#1F1;", "#2F2;", "#3F3;"}) Port->Send(C);
+  }
+  ASSERT_TRUE(ValueBecomes(3, 3));
+  Port->Disconnect();
+  EXPECT_EQ(DrainChars(), "#1F1;#2F2;#3F3;" + PacketMark() + CloseMark());
+  const std::vector<std::pair<std::string, bool>> Want = {{"'#1F1;'", true}, {"'#2F2;'", true}, {"'#3F3;'", true}};
+  EXPECT_EQ(DrainCommands(), Want);
+}
+
+TEST_F(URLPortTest, AFullQueueDropsCommandsAndRaisesTheSendLoss) {
+  auto Server = THTTPTestServer::Answering("");
+  Port->URL = Server->URL();
+  Port->Connect();  // the request thread has not started yet
+  ASSERT_TRUE(Port->Connected.load());
+  for (int I = 0; I < TURLThread::QueueCapacity - 1; ++I) Port->Send("#1F1;");
+  EXPECT_FALSE(DataLossNotify.SendLoss.load());
+  Port->Send("#1F1;");
+  Port->Send("#1F1;");
+  EXPECT_TRUE(DataLossNotify.SendLoss.load());
+  Port->StartReceive();
+  EXPECT_TRUE(Server->WaitForRequests(1 + std::size_t(TURLThread::QueueCapacity - 1), 30000));
+  WaitFor([] { return false; }, 100);
+  EXPECT_EQ(Server->RequestCount(), std::size_t(TURLThread::QueueCapacity));
+}
+
+}  // namespace
