@@ -11,3 +11,15 @@ inline constexpr char stabterm[] = "Terminal";
 inline constexpr char stabinterf[] = "Schnittstelle";
 
 }  // namespace ulangstrings
+
+// Texts of the module "usheettabs": the sheet tab bar's menu and captions.
+namespace usheettabs {
+
+inline constexpr char snew[] = "Neues Blatt";
+inline constexpr char sdelete[] = "Blatt Löschen";
+inline constexpr char stoleft[] = "Nach Links";
+inline constexpr char storight[] = "Nach Rechts";
+inline constexpr char srename[] = "Umbenennen";
+inline constexpr char stlblatt[] = "Blatt";
+
+}  // namespace usheettabs

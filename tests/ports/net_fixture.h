@@ -151,14 +151,6 @@ class NetPortTest : public ::testing::Test {
   static void RegisterSections() {
     TFileLoad::Init();
     TLXPort::RegisterAll();
-    const std::pair<std::string_view, void (*)()> Kinds[] = {
-        {UDPPortSectionName, &TUDPPort::RegisterSection},
-        {URLPortSectionName, &TURLPort::RegisterSection},
-        {TCPServerSectionName, &TTCPServer::RegisterSection},
-        {TCPConnectionSectionName, &TTCPConnection::RegisterSection},
-    };
-    for (const auto& [Name, Register] : Kinds)
-      if (!TFileLoad::SetNamed(Name)) Register();
   }
 
   double Value(uint32_t Channel) {
