@@ -178,6 +178,22 @@ void Cross(QPainter& P) {
   P.drawLine(QPointF(20, 7), QPointF(7, 20));
 }
 
+// The sheet tab bar's scroll arrows, 21 x 20: a grey field in a frame with a
+// bar and a triangle pointing left; the right ones are mirrored.
+QImage TabArrow(bool Right, bool Active) {
+  const QRgb Field = qRgb(0xC3, 0xC3, 0xC3), Frame = qRgb(0x7F, 0x7F, 0x7F);
+  const QRgb Ink = Active ? qRgb(0x5A, 0x5A, 0x5A) : Frame;
+  QImage Img(21, 20, QImage::Format_RGB32);
+  Img.fill(Field);
+  for (int x = 0; x < 21; ++x) Img.setPixel(x, 0, Frame), Img.setPixel(x, 19, Frame);
+  for (int y = 0; y < 20; ++y) Img.setPixel(0, y, Frame), Img.setPixel(20, y, Frame);
+  const auto Put = [&](int x, int y) { Img.setPixel(Right ? 20 - x : x, y, Ink); };
+  for (int y = 5; y <= 14; ++y) Put(6, y), Put(7, y);
+  for (int c = 0; c <= 5; ++c)
+    for (int y = 9 - c; y <= 10 + c; ++y) Put(9 + c, y);
+  return Img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +227,19 @@ int main(int argc, char** argv) {
       P.setRenderHint(QPainter::Antialiasing);
       Draw(P);
     }
+    const QString File = Out.filePath(QString::fromLatin1(Name) + QStringLiteral(".png"));
+    if (!Img.save(File, "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(File));
+      return 1;
+    }
+  }
+  const std::pair<const char*, QImage> Arrows[] = {
+      {"aktiv_links", TabArrow(false, true)},
+      {"inaktiv_links", TabArrow(false, false)},
+      {"aktiv_rechts", TabArrow(true, true)},
+      {"inaktiv_rechts", TabArrow(true, false)},
+  };
+  for (const auto& [Name, Img] : Arrows) {
     const QString File = Out.filePath(QString::fromLatin1(Name) + QStringLiteral(".png"));
     if (!Img.save(File, "PNG")) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(File));
