@@ -206,21 +206,26 @@ void ClampInt(int& Value, int Min, int Max) {
   if (Value > Max) Value = Max;
 }
 
-int StrToIntCheck(std::string_view Text, bool& OK) {
+// One or more decimal digits and nothing else, negated when asked, within the
+// 32-bit signed range.
+static int DecimalDigitsToInt(std::string_view Digits, bool Negative, bool& OK) {
   OK = false;
-  size_t I = (!Text.empty() && Text[0] == '-') ? 1 : 0;
-  const bool Negative = I == 1;
-  if (I >= Text.size()) return 0;
+  if (Digits.empty()) return 0;
   int64_t V = 0;
-  for (; I < Text.size(); ++I) {
-    if (!IsDigit(Text[I])) return 0;
-    V = V * 10 + (Text[I] - '0');
+  for (const char C : Digits) {
+    if (!IsDigit(C)) return 0;
+    V = V * 10 + (C - '0');
     if (V > int64_t(INT32_MAX) + 1) return 0;
   }
   if (Negative) V = -V;
   if (V > INT32_MAX || V < INT32_MIN) return 0;
   OK = true;
   return int(V);
+}
+
+int StrToIntCheck(std::string_view Text, bool& OK) {
+  const bool Negative = !Text.empty() && Text[0] == '-';
+  return DecimalDigitsToInt(Text.substr(Negative ? 1 : 0), Negative, OK);
 }
 
 double StrToFloatCheck(std::string_view Text, bool& OK) {
@@ -248,20 +253,8 @@ int StrToIntTry(std::string_view Text, bool& OK) {
   else if (StartsWith(Text, "0x") || StartsWith(Text, "0X"))
     Hex = Text.substr(2);
   else {
-    size_t I = 0;
-    bool Negative = false;
-    if (!Text.empty() && (Text[0] == '+' || Text[0] == '-')) Negative = Text[I++] == '-';
-    if (I >= Text.size()) return 0;
-    int64_t V = 0;
-    for (; I < Text.size(); ++I) {
-      if (!IsDigit(Text[I])) return 0;
-      V = V * 10 + (Text[I] - '0');
-      if (V > int64_t(INT32_MAX) + 1) return 0;
-    }
-    if (Negative) V = -V;
-    if (V > INT32_MAX || V < INT32_MIN) return 0;
-    OK = true;
-    return int(V);
+    const bool Signed = !Text.empty() && (Text[0] == '+' || Text[0] == '-');
+    return DecimalDigitsToInt(Text.substr(Signed ? 1 : 0), Signed && Text[0] == '-', OK);
   }
   if (Hex.empty()) return 0;
   uint64_t V = 0;

@@ -7,6 +7,10 @@
 #include "core/uDataLossNotify.h"
 #include "core/uTerminal.h"
 #include "ports/uComPort.h"
+#include "ports/uTCPConnectionPort.h"
+#include "ports/uTCPServerPort.h"
+#include "ports/uUDPPort.h"
+#include "ports/uURLPort.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uPortMonitor.h"
 
@@ -126,6 +130,10 @@ void TLXPort::RegisterAll() {
   // Order of the kinds: serial, UDP, URL, TCP server, TCP connection, web
   // visualisation.
   TComPort::RegisterSection();
+  TUDPPort::RegisterSection();
+  TURLPort::RegisterSection();
+  TTCPServer::RegisterSection();
+  TTCPConnection::RegisterSection();
 }
 
 void TLXPort::TestAll() {

@@ -6,8 +6,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "core/uDrawHelpers.h"
 #include "core/uFunctions.h"
@@ -20,49 +24,84 @@ QLineEdit* RenameEdit = nullptr;
 
 namespace {
 
-// Switches the formula function posted that have not run yet. While any is
-// on its way the GUI leaves the function's copy of the shown sheet alone:
-// the last of them to run sets it. Qt hands events over behind locks a race
-// checker cannot see; stepping this before each post and reading it when the
-// event runs shows the hand-over.
-std::atomic<int> PendingSelects{0};
-
 QString Res(const char* Text) { return QString::fromUtf8(Text); }
 
-class TSheetSelectEvent : public QEvent {
- public:
-  static QEvent::Type Kind() {
-    static const auto Registered = QEvent::Type(QEvent::registerEventType());
-    return Registered;
-  }
-  explicit TSheetSelectEvent(int Index) : QEvent(Kind()), Index(Index) {}
-  const int Index;
-};
-
-// Takes the switches the formula function posts. It lives as long as the
-// application, so a poster never meets a freed receiver; the posted switch
-// looks for the bar only when it runs.
-class TSelectReceiver;
-std::atomic<TSelectReceiver*> SelectReceiver{nullptr};
-
+// Takes the switches the formula function posts from any thread and runs
+// them on the GUI thread, in order. The poster only queues the index and
+// rings an eventfd the GUI thread watches: it never waits and never calls
+// into Qt, whose event queue locks a race checker cannot see. It lives as
+// long as the application; the switch looks for the bar only when it runs.
 class TSelectReceiver : public QObject {
  public:
-  explicit TSelectReceiver(QObject* App) : QObject(App) {
-    (void)TSheetSelectEvent::Kind();
-    SelectReceiver.store(this, std::memory_order_release);
+  explicit TSelectReceiver(QObject* App) : QObject(App), FFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (FFd >= 0) {
+      auto* Notifier = new QSocketNotifier(qintptr(FFd), QSocketNotifier::Read, this);
+      connect(Notifier, &QSocketNotifier::activated, this, [this] { Drain(); });
+    }
   }
-  ~TSelectReceiver() override { SelectReceiver.store(nullptr, std::memory_order_release); }
+  ~TSelectReceiver() override {
+    if (FFd >= 0) ::close(FFd);
+  }
+
+  // Any thread.
+  void Post(int Index) {
+    {
+      std::lock_guard<std::mutex> Guard(FLock);
+      FQueue.push_back(Index);
+    }
+    const uint64_t One = 1;
+    if (FFd >= 0) {
+      // A full counter means a wake-up is already due.
+      [[maybe_unused]] const ssize_t Written = ::write(FFd, &One, sizeof One);
+    } else {
+      QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+  }
+
+  // GUI thread: switches are queued or running.
+  bool Pending() {
+    std::lock_guard<std::mutex> Guard(FLock);
+    return FDraining || !FQueue.empty();
+  }
 
  protected:
   bool event(QEvent* E) override {
-    if (E->type() != TSheetSelectEvent::Kind()) return QObject::event(E);
-    PendingSelects.load(std::memory_order_acquire);
-    if (SheetTabs) SheetTabs->SelectTab(static_cast<TSheetSelectEvent*>(E)->Index);
-    // Also when the switch was refused: the copy returns to the shown sheet.
-    if (PendingSelects.fetch_sub(1, std::memory_order_acq_rel) == 1 && SheetTabs) SheetTabs->SyncFormulaCounters();
+    if (E->type() != QEvent::User) return QObject::event(E);
+    Drain();
     return true;
   }
+
+ private:
+  void Drain() {
+    if (FFd >= 0) {
+      uint64_t Count = 0;
+      [[maybe_unused]] const ssize_t Read = ::read(FFd, &Count, sizeof Count);
+    }
+    for (;;) {
+      std::vector<int> Batch;
+      {
+        std::lock_guard<std::mutex> Guard(FLock);
+        if (FQueue.empty()) {
+          FDraining = false;
+          break;
+        }
+        Batch.swap(FQueue);
+        FDraining = true;
+      }
+      for (int Index : Batch)
+        if (SheetTabs) SheetTabs->SelectTab(Index);
+    }
+    // Also after a refused switch: the copy returns to the shown sheet.
+    if (SheetTabs) SheetTabs->SyncFormulaCounters();
+  }
+
+  const int FFd;
+  std::mutex FLock;
+  std::vector<int> FQueue;
+  bool FDraining = false;
 };
+
+std::atomic<TSelectReceiver*> SelectReceiver{nullptr};
 
 }  // namespace
 
@@ -146,14 +185,15 @@ void TSheetTabs::BindSheets() {
   SheetHooks.TabIndex = [this] { return int(TabIndex); };
   SheetHooks.SetActiveColor = [this](TColor C) { SetActiveColor(C); };
   if (!SelectReceiver.load(std::memory_order_acquire))
-    if (QCoreApplication* App = QCoreApplication::instance()) new TSelectReceiver(App);
+    if (QCoreApplication* App = QCoreApplication::instance()) {
+      auto* Receiver = new TSelectReceiver(App);
+      SelectReceiver.store(Receiver, std::memory_order_release);
+      // Gone with the application: later posts find no receiver.
+      QObject::connect(Receiver, &QObject::destroyed, [] { SelectReceiver.store(nullptr); });
+    }
   // Runs on the evaluating thread: posts the switch and returns at once.
   TFunctionBase::SheetSelectHook = [](int Index) {
-    QObject* Receiver = SelectReceiver.load(std::memory_order_acquire);
-    if (!Receiver) return;
-    auto* Event = new TSheetSelectEvent(Index);
-    PendingSelects.fetch_add(1, std::memory_order_release);
-    QCoreApplication::postEvent(Receiver, Event);
+    if (TSelectReceiver* Receiver = SelectReceiver.load(std::memory_order_acquire)) Receiver->Post(Index);
   };
   SyncFormulaCounters();
 }
@@ -161,7 +201,10 @@ void TSheetTabs::BindSheets() {
 void TSheetTabs::SyncFormulaCounters() const {
   if (SheetTabs != this) return;
   TFunctionBase::SheetCount.store(TabCount());
-  if (PendingSelects.load(std::memory_order_acquire) == 0) TFunctionBase::ShownSheet.store(TabIndex);
+  // While switches are on their way the last of them sets the shown sheet;
+  // storing it now could make a later call look needless.
+  TSelectReceiver* Receiver = SelectReceiver.load(std::memory_order_acquire);
+  if (!Receiver || !Receiver->Pending()) TFunctionBase::ShownSheet.store(TabIndex);
 }
 
 QString TSheetTabs::DefaultCaption(int Number) const {

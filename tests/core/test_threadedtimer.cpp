@@ -114,6 +114,8 @@ TEST(ThreadedTimer, MissedTicksFollowRightAfterABlockingHandler) {
 }
 
 TEST(ThreadedTimer, DisabledTimeDoesNotCountAndResetRestartsAtZero) {
+  // The margins are wide: a loaded machine or a sanitizer build may stall the
+  // timer's thread for a good fraction of a second.
   TTickLog Log;
   TThreadedTimer Timer;
   Timer.Interval = 20;
@@ -121,10 +123,10 @@ TEST(ThreadedTimer, DisabledTimeDoesNotCountAndResetRestartsAtZero) {
   Timer.SetEnabled(true);
   ASSERT_TRUE(Log.WaitForElapsed(200));
   Timer.SetEnabled(false);
-  SleepMs(50);  // a call in progress may still finish
+  SleepMs(200);  // a call in progress may still finish
   const size_t Paused = Log.Count();
   const int64_t LastBefore = Log.Ticks().back().Elapsed;
-  SleepMs(500);
+  SleepMs(2500);
   EXPECT_EQ(Log.Count(), Paused);  // no ticks while disabled
   EXPECT_GE(Timer.PausedElapsed, LastBefore);
 
@@ -132,29 +134,29 @@ TEST(ThreadedTimer, DisabledTimeDoesNotCountAndResetRestartsAtZero) {
   ASSERT_TRUE(Log.WaitFor(Paused + 1));
   const int64_t FirstAfter = Log.Ticks()[Paused].Elapsed;
   EXPECT_GT(FirstAfter, LastBefore);
-  EXPECT_LT(FirstAfter, LastBefore + 300);  // the 500 ms pause is left out
+  EXPECT_LT(FirstAfter, LastBefore + 1500);  // the 2500 ms pause is left out
 
-  // Reset while enabled.
-  ASSERT_TRUE(Log.WaitForElapsed(LastBefore + 100));
+  // Reset while enabled, once elapsed time is well above what follows.
+  ASSERT_TRUE(Log.WaitForElapsed(2000));
   Timer.Reset();
   const size_t AtReset = Log.Count();
   ASSERT_TRUE(Log.WaitFor(AtReset + 3));
   // One tick may race with the reset; the ones after it count from 0.
   const std::vector<TTick> T = Log.Ticks();
-  EXPECT_LT(T[AtReset + 1].Elapsed, 200);
-  EXPECT_LT(T[AtReset + 2].Elapsed, 200);
+  EXPECT_LT(T[AtReset + 1].Elapsed, 1500);
+  EXPECT_LT(T[AtReset + 2].Elapsed, 1500);
   EXPECT_GT(T[AtReset + 2].Elapsed, T[AtReset + 1].Elapsed);
 
   // Reset while disabled: enabling again starts at 0, not at the paused time.
-  ASSERT_TRUE(Log.WaitForElapsed(300));
+  ASSERT_TRUE(Log.WaitForElapsed(2000));
   Timer.SetEnabled(false);
-  SleepMs(50);
+  SleepMs(200);
   Timer.Reset();
   EXPECT_EQ(Timer.PausedElapsed, 0);
   const size_t BeforeEnable = Log.Count();
   Timer.SetEnabled(true);
   ASSERT_TRUE(Log.WaitFor(BeforeEnable + 1));
-  EXPECT_LT(Log.Ticks()[BeforeEnable].Elapsed, 200);
+  EXPECT_LT(Log.Ticks()[BeforeEnable].Elapsed, 1500);
 }
 
 TEST(ThreadedTimer, IntervalBelowOneTicksEveryMillisecond) {

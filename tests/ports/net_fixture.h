@@ -27,6 +27,7 @@
 #include "core/uTerminal.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
+#include "ports/loopback_blackhole.h"
 #include "ports/uPortMonitor.h"
 #include "ports/uTCPConnectionPort.h"
 #include "ports/uTCPServerPort.h"
@@ -60,38 +61,6 @@ inline std::string FreeTCPPort() {
   return std::to_string(Probe.LocalAddress().Port);
 }
 
-// A loopback listener whose accept queue is full, so further connection
-// attempts get no answer: the nearest thing to an unreachable peer on loopback.
-struct TBlackhole {
-  int Listener = -1;
-  std::vector<int> Fillers;
-  std::string Port;
-  bool Ready = false;
-
-  TBlackhole() {
-    Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in Sin{};
-    Sin.sin_family = AF_INET;
-    Sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Len = sizeof Sin;
-    if (::bind(Listener, reinterpret_cast<sockaddr*>(&Sin), Len) < 0 || ::listen(Listener, 0) < 0 ||
-        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Sin), &Len) < 0)
-      return;
-    Port = std::to_string(ntohs(Sin.sin_port));
-    for (int I = 0; I < 64 && !Ready; ++I) {
-      const int S = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      Fillers.push_back(S);
-      if (::connect(S, reinterpret_cast<sockaddr*>(&Sin), sizeof Sin) == 0) continue;
-      if (errno != EINPROGRESS) break;
-      pollfd P{S, POLLOUT, 0};
-      Ready = ::poll(&P, 1, 300) == 0;
-    }
-  }
-  ~TBlackhole() {
-    for (int S : Fillers) ::close(S);
-    if (Listener >= 0) ::close(Listener);
-  }
-};
 
 // Collects what a peer receives until Want holds or TimeoutMs passed.
 inline std::string ReceiveUntil(TTCPBlockSocket& S, const std::function<bool(const std::string&)>& Want,
@@ -151,14 +120,6 @@ class NetPortTest : public ::testing::Test {
   static void RegisterSections() {
     TFileLoad::Init();
     TLXPort::RegisterAll();
-    const std::pair<std::string_view, void (*)()> Kinds[] = {
-        {UDPPortSectionName, &TUDPPort::RegisterSection},
-        {URLPortSectionName, &TURLPort::RegisterSection},
-        {TCPServerSectionName, &TTCPServer::RegisterSection},
-        {TCPConnectionSectionName, &TTCPConnection::RegisterSection},
-    };
-    for (const auto& [Name, Register] : Kinds)
-      if (!TFileLoad::SetNamed(Name)) Register();
   }
 
   double Value(uint32_t Channel) {

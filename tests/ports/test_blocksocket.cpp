@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ports/loopback_blackhole.h"
 #include "ports/uBlockSocket.h"
 
 namespace {
@@ -52,39 +53,6 @@ std::string ReceiveBytes(TTCPBlockSocket& S, std::size_t Count) {
   return Got;
 }
 
-// A loopback listener whose accept queue is full, so further connection
-// attempts get no answer: the nearest thing to an unreachable peer that
-// loopback offers.
-struct TBlackhole {
-  int Listener = -1;
-  std::vector<int> Fillers;
-  std::string Port;
-  bool Ready = false;
-
-  TBlackhole() {
-    Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in Sin{};
-    Sin.sin_family = AF_INET;
-    Sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Len = sizeof Sin;
-    if (::bind(Listener, reinterpret_cast<sockaddr*>(&Sin), Len) < 0 || ::listen(Listener, 0) < 0 ||
-        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Sin), &Len) < 0)
-      return;
-    Port = std::to_string(ntohs(Sin.sin_port));
-    for (int I = 0; I < 64 && !Ready; ++I) {
-      const int S = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      Fillers.push_back(S);
-      if (::connect(S, reinterpret_cast<sockaddr*>(&Sin), sizeof Sin) == 0) continue;
-      if (errno != EINPROGRESS) break;
-      pollfd P{S, POLLOUT, 0};
-      Ready = ::poll(&P, 1, 300) == 0;
-    }
-  }
-  ~TBlackhole() {
-    for (int S : Fillers) ::close(S);
-    if (Listener >= 0) ::close(Listener);
-  }
-};
 
 // Runs Call on a thread of its own, shuts Socket down from this thread while
 // Call is blocked, and expects Call to end soon with SockAborted.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ports/net_fixture.h"
+#include "ports/uComPort.h"
 
 using namespace nettest;
 
@@ -120,3 +121,13 @@ TEST_F(NetPortFileTest, TheTrimmedURLIsWhatTheFileKeeps) {
 }
 
 }  // namespace
+
+// The start-up registers every port kind's section through RegisterAll, in the
+// order of the kinds, so a project file can name any of them.
+TEST_F(NetPortFileTest, RegisterAllKnowsEveryPortSection) {
+  TFileLoad::Init();
+  TLXPort::RegisterAll();
+  const std::string_view Names[] = {ComPortSectionName, UDPPortSectionName, URLPortSectionName,
+                                    TCPServerSectionName, TCPConnectionSectionName};
+  for (std::string_view Name : Names) EXPECT_NE(TFileLoad::SetNamed(Name), nullptr) << Name;
+}

@@ -314,7 +314,9 @@ TEST_F(SerialLineTest, ReaderAndWriterOnTwoThreads) {
   }
   auto reader = std::async(std::launch::async, [&] {
     std::string got;
-    while (got.size() < incoming.size()) {
+    // Bounded, so lost bytes fail the test instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (got.size() < incoming.size() && std::chrono::steady_clock::now() < deadline) {
       const auto b = Line.RecvByte(10);
       if (b) got += char(*b);
       else if (Line.LastError() != SerialLine::ErrTimeout) break;

@@ -698,9 +698,16 @@ TEST_F(SheetTabsTest, Screenshot) {
   Bar->SetTabCaption(2, QStringLiteral("Kesselhaus"));
   Bar->SelectTab(2);
   Bar->SetActiveColor(0xE9DCD1);
-  EXPECT_TRUE(Bar->grab().save(QDir(Folder).filePath(QStringLiteral("sheettabs.png")), "PNG"));
+  // Each picture also four times enlarged, to see the pixels of the edges.
+  auto Save = [&](const QString& Name) {
+    const QImage Img = Bar->grab().toImage();
+    EXPECT_TRUE(Img.save(QDir(Folder).filePath(Name + QStringLiteral(".png")), "PNG"));
+    const QImage Big = Img.copy(0, 0, 340, Img.height()).scaled(340 * 4, Img.height() * 4);
+    EXPECT_TRUE(Big.save(QDir(Folder).filePath(Name + QStringLiteral("_x4.png")), "PNG"));
+  };
+  Save(QStringLiteral("sheettabs"));
   Click(Bar->RightArrow, QPoint(10, 10));
-  EXPECT_TRUE(Bar->grab().save(QDir(Folder).filePath(QStringLiteral("sheettabs_scrolled.png")), "PNG"));
+  Save(QStringLiteral("sheettabs_scrolled"));
 }
 
 }  // namespace
