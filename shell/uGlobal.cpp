@@ -22,10 +22,6 @@
 #include "instruments/uLXElementBasis.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
-#include "ports/uTCPConnectionPort.h"
-#include "ports/uTCPServerPort.h"
-#include "ports/uUDPPort.h"
-#include "ports/uURLPort.h"
 #include "shell/uAnchors.h"
 #include "shell/uCmdArgs.h"
 #include "shell/uEmbeddedModalFormManager.h"
@@ -151,18 +147,6 @@ void MakeDialogs() {
   TFormLoadSave::Init(EmbeddedModalFormManager);
 }
 
-// The port kinds' sections in the order serial, UDP, URL, TCP server, TCP
-// connection; a kind the port list does not register yet is added here.
-void RegisterPortSections() {
-  TLXPort::RegisterAll();
-  const std::pair<std::string_view, void (*)()> Kinds[] = {{UDPPortSectionName, &TUDPPort::RegisterSection},
-                                                          {URLPortSectionName, &TURLPort::RegisterSection},
-                                                          {TCPServerSectionName, &TTCPServer::RegisterSection},
-                                                          {TCPConnectionSectionName, &TTCPConnection::RegisterSection}};
-  for (const auto& [Name, Register] : Kinds)
-    if (!TFileLoad::SetNamed(Name)) Register();
-}
-
 // What the project file needs of the program.
 void BindFileHooks() {
   TFileLoad::Hooks.ProjectContent = [] {
@@ -266,7 +250,7 @@ void TGlobal::GlobalInit() {
   TChannelComments::RegisterFileSet();
   TProjectGeneralSettings::Init();
   BindProjectGeneralSettings();
-  RegisterPortSections();
+  TLXPort::RegisterAll();
   // A fresh program has one port.
   TComPort::NewPort();
   TLXElement::ClassInit();
