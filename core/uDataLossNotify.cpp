@@ -10,4 +10,36 @@ void TDataLossNotify::Reset() {
   SendLoss.store(false, std::memory_order_relaxed);
   RecvLoss.store(false, std::memory_order_relaxed);
   ConnLost.store(false, std::memory_order_relaxed);
+  for (int I = 0; I < DataLossNoticeCount; ++I) {
+    Raised[I] = false;
+    if (ShowNotice) ShowNotice(TDataLossNotice(I), false);
+  }
+}
+
+void TDataLossNotify::ShowPending() {
+  std::atomic<bool>* const Flags[DataLossNoticeCount] = {&SendLoss, &RecvLoss, &ConnLost};
+  for (int I = 0; I < DataLossNoticeCount; ++I) {
+    // A loss set while we look is shown at the next pass.
+    if (!Flags[I]->exchange(false, std::memory_order_relaxed)) continue;
+    Raised[I] = true;
+    if (ShowNotice) ShowNotice(TDataLossNotice(I), true);
+  }
+}
+
+std::string_view DataLossNoticeText(TDataLossNotice Notice) {
+  switch (Notice) {
+    case dlnSendLoss: return sNotifySendLoss;
+    case dlnRecvLoss: return sNotifyRecvLoss;
+    case dlnConnLost: return sNotifyConnLost;
+  }
+  return {};
+}
+
+std::string_view DataLossNoticeKey(TDataLossNotice Notice) {
+  switch (Notice) {
+    case dlnSendLoss: return sNotifySendLossKey;
+    case dlnRecvLoss: return sNotifyRecvLossKey;
+    case dlnConnLost: return sNotifyConnLostKey;
+  }
+  return {};
 }

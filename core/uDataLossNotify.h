@@ -1,7 +1,21 @@
 #pragma once
 #include <atomic>
+#include <functional>
+#include <string_view>
 
 class TBufferBase;
+
+// The three notices on the Run page, in the order the 400-ms pass raises them.
+enum TDataLossNotice : int { dlnSendLoss = 0, dlnRecvLoss = 1, dlnConnLost = 2 };
+inline constexpr int DataLossNoticeCount = 3;
+
+// Resource strings (key, German text) of the notice labels.
+inline constexpr std::string_view sNotifySendLossKey = "tmainform.labelnotifysendloss.caption";
+inline constexpr std::string_view sNotifySendLoss = "Paketverlust (Senden)";
+inline constexpr std::string_view sNotifyRecvLossKey = "tmainform.labelnotifyrecvloss.caption";
+inline constexpr std::string_view sNotifyRecvLoss = "Paketverlust (Empfang)";
+inline constexpr std::string_view sNotifyConnLostKey = "tmainform.labelnotifyconnlost.caption";
+inline constexpr std::string_view sNotifyConnLost = "Verbindungsabbruch";
 
 // The three data-loss flags behind the notices on the Run page. Any thread
 // sets them (the buffers' full callbacks run under the buffer's lock and only
@@ -11,11 +25,24 @@ struct TDataLossNotify {
   std::atomic<bool> RecvLoss{false};  // a receive-side buffer overflowed
   std::atomic<bool> ConnLost{false};  // a port failed to open or while connected
 
+  // Whether each notice label is raised (enabled, red); GUI thread only.
+  bool Raised[DataLossNoticeCount] = {false, false, false};
+  // The main window enables (Raised true) or disables the notice's label.
+  // Unset: nothing is shown. GUI thread.
+  std::function<void(TDataLossNotice Notice, bool Raised)> ShowNotice;
+
   // Full callbacks of the exchange buffers.
   void SetSendLoss(TBufferBase* Sender);
   void SetRecvLoss(TBufferBase* Sender);
-  // Clears the three flags.
+  // Clears the three flags and greys the three notices (GUI thread).
   void Reset();
+  // The 400-ms pass: each set flag, in notice order, is cleared and its
+  // notice raised; a raised notice stays until the next Reset (GUI thread).
+  void ShowPending();
 };
+
+// The notice's label text.
+std::string_view DataLossNoticeText(TDataLossNotice Notice);
+std::string_view DataLossNoticeKey(TDataLossNotice Notice);
 
 extern TDataLossNotify DataLossNotify;

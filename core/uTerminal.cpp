@@ -63,8 +63,6 @@ TTerminal::TTerminal() : TransmitBuffer(TransmitCapacity) {
   ClearChannels();
 }
 
-TTerminal::~TTerminal() = default;
-
 bool TTerminal::ProcessCommand(std::string_view Command, const TChannelFilter* Port, bool Notify) {
   const size_t Len = Command.size();
   if (Len < 2 || Command.front() != '#' || Command.back() != ';') return false;

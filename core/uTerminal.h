@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "core/uBuffer.h"
 #include "core/uChannelFilter.h"
 #include "core/uLists.h"
+#include "core/uTerminalRun.h"
 
 class TLXElement;
 
@@ -79,6 +81,28 @@ class TTerminal {
   bool HeartbeatPhase = false;
 
   TTerminalHooks Hooks;
+
+  // ---- connection run (uTerminalRun.cpp), GUI thread
+  static constexpr int UpdateIntervalMs = 400;
+  static constexpr int PollIntervalMs = 100;
+  TTerminalRunHooks RunHooks;
+  // Redraw, heartbeat and notices every 400 ms while connected.
+  TTimerPtr UpdateTimer;
+  // Terminal/console drain and failed-port check every 100 ms while connected.
+  TTimerPtr PollTimer;
+  // The current connection's transmit thread, or none.
+  std::unique_ptr<TTransmitThread> TransmitThread;
+  // A Connect is under way (it lets events run while the ports open).
+  bool ConnectRunning = false;
+
+  void Connect();
+  void Disconnect();
+  void UpdateTimerTick();
+  void PollTimerTick();
+  void StartRun();
+  void StopRun();
+  void ShowStatus(int State);
+  void Heartbeat();
 
   void SetConnected(bool Value) { Connected.store(Value); }
 

@@ -1,0 +1,173 @@
+// The run-time half of the channel store: connect and disconnect, the two
+// GUI-thread timers, the transmit thread and the status shown for them.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "core/uDataLossNotify.h"
+#include "core/uTerminal.h"
+#include "ports/uLXPorts.h"
+
+namespace {
+
+template <class Hook, class... Args>
+void Run(const Hook& H, Args&&... A) {
+  if (H) H(std::forward<Args>(A)...);
+}
+
+bool Ask(const std::function<bool()>& Hook) { return Hook && Hook(); }
+
+}  // namespace
+
+TConnectionStatus ConnectionStatus(int State) {
+  switch (State) {
+    case csConnecting: return {csConnecting, 0x00FFFF, sTerConnectingKey, sTerConnecting, false};
+    case csConnected: return {csConnected, 0x00FF00, sTerConnecKey, sTerConnec, true};
+    default: return {csDisconnected, 0xC0C0C0, sTerDisconKey, sTerDiscon, false};
+  }
+}
+
+void TTimerDeleter::operator()(QTimer* Timer) const { delete Timer; }
+
+// ---------------------------------------------------------------- transmit thread
+
+TTransmitThread::TTransmitThread(TTerminal& Owner) : Store(Owner) {}
+
+TTransmitThread::~TTransmitThread() { Stop(); }
+
+void TTransmitThread::Start() {
+  if (Worker.joinable()) return;
+  Worker = std::thread([this] { Execute(); });
+}
+
+void TTransmitThread::Stop() {
+  {
+    std::lock_guard<std::mutex> Guard(WakeMutex);
+    StopRequested = true;
+  }
+  Wake.notify_all();
+  if (Worker.joinable()) Worker.join();
+}
+
+void TTransmitThread::Execute() {
+  std::string Text;
+  int32_t Channel = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> Guard(WakeMutex);
+      Wake.wait_for(Guard, std::chrono::milliseconds(CycleMs), [this] { return StopRequested; });
+      if (StopRequested) return;
+    }
+    // Termination is looked at once per cycle: a half once taken goes out whole.
+    bool OK = false;
+    if (!Store.TransmitBuffer.Swap(OK)) continue;
+    while (Store.TransmitBuffer.Get(Text, Channel, OK)) TLXPort::SendToAll(uint32_t(Channel), Text);
+  }
+}
+
+// ---------------------------------------------------------------- store
+
+TTerminal::~TTerminal() {
+  // No thread of ours may outlive the store: the transmit thread first, then
+  // the ports' receive threads, which hand their commands to this store.
+  if (TransmitThread) TransmitThread->Stop();
+  TransmitThread.reset();
+  if (Connected.load()) TLXPort::DisconnectAll();
+  Connected.store(false);
+}
+
+void TTerminal::ShowStatus(int State) { Run(RunHooks.ShowStatus, ConnectionStatus(State)); }
+
+void TTerminal::Heartbeat() {
+  HeartbeatPhase = !HeartbeatPhase;
+  Run(RunHooks.SetAliveColor, HeartbeatPhase ? AliveWhite : AliveBlack);
+}
+
+void TTerminal::Connect() {
+  if (Connected.load() || ConnectRunning || TLXPort::PortTestRunning) return;
+  ConnectRunning = true;
+  if (!Hooks.HasPortFor) TLXPort::Install(*this);
+  DataLossNotify.Reset();
+  Run(RunHooks.HideCompileStates);
+  ShowStatus(csConnecting);
+  // Paint the connecting state before ports open (opening may block); no
+  // user input meanwhile, so nothing can change the ports under us.
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Commands queued before the connection are dropped.
+  TransmitBuffer.Clear();
+  TransmitThread = std::make_unique<TTransmitThread>(*this);
+  TLXPort::ConnectAll();
+  Connected.store(TLXPort::AnyPortConnected);
+  if (Connected.load()) {
+    StartRun();
+    ShowStatus(csConnected);
+    Run(RunHooks.SetEditTabEnabled, false);
+  } else {
+    StopRun();
+    ShowStatus(csDisconnected);
+    Run(RunHooks.SelectPage, PageInterface);
+  }
+  ConnectRunning = false;
+}
+
+void TTerminal::Disconnect() {
+  Run(RunHooks.SetEditTabEnabled, true);
+  if (!Connected.load()) return;
+  // The transmit thread ends before the ports close, so no command is handed
+  // to a port being taken down.
+  if (TransmitThread) TransmitThread->Stop();
+  TLXPort::DisconnectAll();
+  Connected.store(false);
+  StopRun();
+  ShowStatus(csDisconnected);
+}
+
+void TTerminal::StartRun() {
+  TLXPort::HideIndicators();
+  Run(RunHooks.TermUpdateIndicator);
+  Run(RunHooks.ConsStart);
+  if (TransmitThread) TransmitThread->Start();
+  TLXPort::StartAll();
+  Run(RunHooks.StartStreams);
+  if (!UpdateTimer) {
+    UpdateTimer = TTimerPtr(new QTimer());
+    UpdateTimer->setInterval(UpdateIntervalMs);
+    QObject::connect(UpdateTimer.get(), &QTimer::timeout, [this] { UpdateTimerTick(); });
+  }
+  if (!PollTimer) {
+    PollTimer = TTimerPtr(new QTimer());
+    PollTimer->setInterval(PollIntervalMs);
+    QObject::connect(PollTimer.get(), &QTimer::timeout, [this] { PollTimerTick(); });
+  }
+  UpdateTimer->start();
+  PollTimer->start();
+}
+
+void TTerminal::StopRun() {
+  Run(RunHooks.TermUpdateIndicator);
+  Run(RunHooks.ConsStop);
+  // The timers stop first; their handlers run once more so pending displays,
+  // notices and page contents are shown one last time.
+  if (UpdateTimer) UpdateTimer->stop();
+  UpdateTimerTick();
+  if (PollTimer) PollTimer->stop();
+  PollTimerTick();
+  Run(RunHooks.StopStreams);
+  if (TransmitThread) TransmitThread->Stop();
+  TransmitThread.reset();
+}
+
+void TTerminal::UpdateTimerTick() {
+  Run(RunHooks.RefreshDisplays);
+  Heartbeat();
+  DataLossNotify.ShowPending();
+}
+
+void TTerminal::PollTimerTick() {
+  if (Ask(RunHooks.TermPageActive)) Run(RunHooks.TermUpdate);
+  if (Ask(RunHooks.ConsFlushWanted)) Run(RunHooks.ConsFlush);
+  if (TLXPort::CheckFailed() && !TLXPort::AnyConnected()) Disconnect();
+}

@@ -1,0 +1,89 @@
+// The three data-loss notices and the connection states as the main window
+// shows them.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/uDataLossNotify.h"
+#include "core/uTerminalRun.h"
+
+namespace {
+
+class DataLossNotices : public ::testing::Test {
+ protected:
+  std::vector<std::pair<TDataLossNotice, bool>> Shown;
+  void SetUp() override {
+    DataLossNotify.ShowNotice = [this](TDataLossNotice N, bool Raised) { Shown.emplace_back(N, Raised); };
+    DataLossNotify.Reset();
+    Shown.clear();
+  }
+  void TearDown() override {
+    DataLossNotify.ShowNotice = nullptr;
+    DataLossNotify.Reset();
+  }
+};
+
+}  // namespace
+
+TEST_F(DataLossNotices, RaisedInOrderAndKeptUntilReset) {
+  DataLossNotify.ShowPending();
+  EXPECT_TRUE(Shown.empty());
+
+  // Flags set on other threads, as the buffers' full callbacks do.
+  std::thread([] {
+    DataLossNotify.ConnLost.store(true);
+    DataLossNotify.SetRecvLoss(nullptr);
+    DataLossNotify.SetSendLoss(nullptr);
+  }).join();
+  DataLossNotify.ShowPending();
+  using P = std::pair<TDataLossNotice, bool>;
+  EXPECT_EQ(Shown, (std::vector<P>{{dlnSendLoss, true}, {dlnRecvLoss, true}, {dlnConnLost, true}}));
+  EXPECT_FALSE(DataLossNotify.SendLoss || DataLossNotify.RecvLoss || DataLossNotify.ConnLost);
+
+  // Raised notices stay raised through passes without new losses.
+  Shown.clear();
+  DataLossNotify.ShowPending();
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_TRUE(DataLossNotify.Raised[dlnSendLoss] && DataLossNotify.Raised[dlnRecvLoss] &&
+              DataLossNotify.Raised[dlnConnLost]);
+
+  DataLossNotify.RecvLoss.store(true);
+  DataLossNotify.Reset();
+  EXPECT_EQ(Shown, (std::vector<P>{{dlnSendLoss, false}, {dlnRecvLoss, false}, {dlnConnLost, false}}));
+  EXPECT_FALSE(DataLossNotify.Raised[dlnSendLoss] || DataLossNotify.Raised[dlnRecvLoss] ||
+               DataLossNotify.Raised[dlnConnLost]);
+  Shown.clear();
+  DataLossNotify.ShowPending();
+  EXPECT_TRUE(Shown.empty()) << "a reset clears the flags too";
+}
+
+TEST_F(DataLossNotices, Texts) {
+  EXPECT_EQ(DataLossNoticeText(dlnSendLoss), "Paketverlust (Senden)");
+  EXPECT_EQ(DataLossNoticeText(dlnRecvLoss), "Paketverlust (Empfang)");
+  EXPECT_EQ(DataLossNoticeText(dlnConnLost), "Verbindungsabbruch");
+  EXPECT_EQ(DataLossNoticeKey(dlnConnLost), "tmainform.labelnotifyconnlost.caption");
+}
+
+TEST(ConnectionStatusTable, ColoursTextsAndHeartbeat) {
+  struct Row {
+    int State;
+    TColor Color;
+    const char* Text;
+    const char* Key;
+    bool Alive;
+  };
+  const Row Rows[] = {{0, 0xC0C0C0, "Getrennt", "uterminal.sterdiscon", false},
+                      {1, 0x00FFFF, "Verbinden...", "uterminal.sterconnecting", false},
+                      {2, 0x00FF00, "Verbunden", "uterminal.sterconnec", true},
+                      {7, 0xC0C0C0, "Getrennt", "uterminal.sterdiscon", false}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.State);
+    const TConnectionStatus S = ConnectionStatus(R.State);
+    EXPECT_EQ(S.ShapeColor, R.Color);
+    EXPECT_EQ(S.Text, R.Text);
+    EXPECT_EQ(S.TextKey, R.Key);
+    EXPECT_EQ(S.AliveVisible, R.Alive);
+  }
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Shared fixture of the port tests: a real channel store as the global
+// Terminal, receivers bound through the Calculate hook, and recorders bound
+// to the hooks through which the run reports its state.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/uDataLossNotify.h"
+#include "core/uTerminal.h"
+#include "ports/pty_pair.h"
+#include "ports/uComPort.h"
+#include "ports/uLXPorts.h"
+#include "ports/uPortMonitor.h"
+
+// A receiving instrument as the store sees it. Calculate runs on the port
+// thread under ValueLock; the fields are atomics so the test can poll them.
+struct CountingReceiver {
+  std::atomic<int> Calls{0};
+  std::atomic<int> TextCalls{0};
+  TLXElement* Element() { return reinterpret_cast<TLXElement*>(this); }
+  static CountingReceiver& Of(TLXElement* E) { return *reinterpret_cast<CountingReceiver*>(E); }
+  static void Calculate(TLXElement* E) { ++Of(E).Calls; }
+  static void CalculateText(TLXElement* E) { ++Of(E).TextCalls; }
+};
+
+// Waits, running the event loop, until Pred holds; generous for slow builds.
+inline bool WaitFor(const std::function<bool()>& Pred, int TimeoutMs = 10000) {
+  return QTest::qWaitFor(Pred, TimeoutMs);
+}
+
+class PortTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TTerminal> Store = std::make_unique<TTerminal>();
+
+  // What the hooks reported, in order (GUI thread only).
+  std::vector<TConnectionStatus> Statuses;
+  std::vector<TColor> AliveColors;
+  std::vector<bool> EditTab;
+  std::vector<int> Pages;
+  std::vector<std::string> Calls;  // hook names of the run, in call order
+
+  void SetUp() override {
+    Terminal = Store.get();
+    Store->Hooks.Calculate = CountingReceiver::Calculate;
+    Store->Hooks.CalculateText = CountingReceiver::CalculateText;
+    TLXPort::Install(*Store);
+    auto Note = [this](const char* Name) { return [this, Name] { Calls.emplace_back(Name); }; };
+    TTerminalRunHooks& H = Store->RunHooks;
+    H.HideCompileStates = Note("HideCompileStates");
+    H.StartStreams = Note("StartStreams");
+    H.StopStreams = Note("StopStreams");
+    H.RefreshDisplays = Note("RefreshDisplays");
+    H.TermUpdateIndicator = Note("TermUpdateIndicator");
+    H.ConsStart = Note("ConsStart");
+    H.ConsStop = Note("ConsStop");
+    H.ShowStatus = [this](const TConnectionStatus& S) { Statuses.push_back(S); };
+    H.SetAliveColor = [this](TColor C) { AliveColors.push_back(C); };
+    H.SetEditTabEnabled = [this](bool On) { EditTab.push_back(On); };
+    H.SelectPage = [this](int Page) { Pages.push_back(Page); };
+    DataLossNotify.ShowNotice = nullptr;
+    DataLossNotify.Reset();
+    PortMonitor.Clear();
+  }
+
+  void TearDown() override {
+    // The tests' hooks capture their locals: drop them first.
+    TLXPort::Hooks = TPortHooks();
+    Store->RunHooks = TTerminalRunHooks();
+    Store->Disconnect();
+    TLXPort::FreeAll();
+    Store.reset();
+    Terminal = nullptr;
+    DataLossNotify.ShowNotice = nullptr;
+    DataLossNotify.Reset();
+    PortMonitor.Clear();
+  }
+
+  int State() const { return Statuses.empty() ? -1 : Statuses.back().State; }
+  bool Raised(TDataLossNotice N) const { return DataLossNotify.Raised[N]; }
+
+  // A serial port on the near side of a pty pair.
+  TComPort* PtyPort(PtyPair& Pty) {
+    TComPort* Port = TComPort::NewPort();
+    Port->PortName = Pty.SlavePath();
+    return Port;
+  }
+  // A serial port whose device does not exist.
+  static TComPort* MissingPort() {
+    TComPort* Port = TComPort::NewPort();
+    Port->PortName = "/dev/lumatra-no-such-device";
+    return Port;
+  }
+
+  double Value(uint32_t Channel) {
+    std::lock_guard<std::recursive_mutex> Guard(Store->ValueLock);
+    return Store->Kanal[Channel].Value;
+  }
+  std::string Text(uint32_t Channel) {
+    std::lock_guard<std::recursive_mutex> Guard(Store->ValueLock);
+    return Store->Kanal[Channel].Text;
+  }
+};
