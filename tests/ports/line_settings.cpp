@@ -2,7 +2,8 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
-#include "ports/pty_pair.h"
+#include "common/pty_pair.h"
+#include "ports/line_settings.h"
 
 bool ReadLineSettings(int Fd, LineSettings& Out) {
   struct termios2 tio {};

@@ -14,7 +14,7 @@
 
 #include "core/uDataLossNotify.h"
 #include "core/uTerminal.h"
-#include "ports/pty_pair.h"
+#include "common/pty_pair.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortMonitor.h"

@@ -8,6 +8,7 @@
 
 #include "core/uFileLoader.h"
 #include "port_fixture.h"
+#include "ports/line_settings.h"
 
 namespace {
 

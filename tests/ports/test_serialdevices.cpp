@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/pty_pair.h"
+#include "common/pty_pair.h"
 #include "ports/uSerialDevices.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "ports/pty_pair.h"
+#include "common/pty_pair.h"
+#include "ports/line_settings.h"
 #include "ports/uSerialLine.h"
 
 namespace {

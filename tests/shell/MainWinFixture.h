@@ -27,33 +27,11 @@
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
+#include "common/pty_pair.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uTabBar.h"
 
 namespace mainwintest {
-
-// A pseudo-terminal: the slave is the device a serial port opens.
-class TPty {
- public:
-  TPty() {
-    if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) return;
-    char Name[256];
-    if (ttyname_r(Slave, Name, sizeof(Name)) == 0) Path = Name;
-    termios Tio{};
-    tcgetattr(Master, &Tio);
-    cfmakeraw(&Tio);
-    tcsetattr(Master, TCSANOW, &Tio);
-  }
-  ~TPty() {
-    if (Master >= 0) close(Master);
-    if (Slave >= 0) close(Slave);
-  }
-  TPty(const TPty&) = delete;
-  TPty& operator=(const TPty&) = delete;
-  int Master = -1;
-  int Slave = -1;
-  std::string Path;
-};
 
 // Answers every simple message box that opens while it lives and keeps its text.
 class TBoxAnswerer {
@@ -129,17 +107,17 @@ class MainWinEnv : public ::testing::Test {
   // Points the project's serial port at the pseudo-terminal and connects
   // from the Run page.
   void ConnectToPty() {
-    ASSERT_FALSE(Pty.Path.empty());
+    ASSERT_FALSE(Pty.SlavePath().empty());
     TComPort* Port = FirstComPort();
     ASSERT_NE(Port, nullptr);
-    Port->PortName = Pty.Path;
+    Port->PortName = Pty.SlavePath();
     TabBar->SelectTab(TSheetSelect::PageRun);
     Terminal->Connect();
     ASSERT_TRUE(Terminal->Connected.load());
   }
 
   QTemporaryDir Dir;
-  TPty Pty;
+  PtyPair Pty;
 };
 
 }  // namespace mainwintest

@@ -196,15 +196,7 @@ TEST_F(Pages, SendSimulation) {
   QTest::keyClick(MainForm->EditSimulateSend, Qt::Key_Return);
   EXPECT_EQ(LastFlash(MainForm->PanelSendSimu), TColor(0x008000));
   // The text goes out unchanged, valid or not.
-  std::string Got;
-  for (int I = 0; I < 100 && Got.size() < 17; ++I) {
-    pollfd P{Pty.Master, POLLIN, 0};
-    if (poll(&P, 1, 20) > 0) {
-      char Buf[64];
-      const ssize_t N = read(Pty.Master, Buf, sizeof(Buf));
-      if (N > 0) Got.append(Buf, size_t(N));
-    }
-  }
+  const std::string Got = Pty.Read(17, 2000);
   EXPECT_EQ(Got, "no command at all");
 }
 

@@ -225,8 +225,8 @@ TEST_F(FirstIdle, ABareProjectNameIsTakenFromTheWorkingFolder) {
 }
 
 TEST_F(FirstIdle, ConnectFromTheCommandLine) {
-  ASSERT_FALSE(Pty.Path.empty());
-  FirstComPort()->PortName = Pty.Path;
+  ASSERT_FALSE(Pty.SlavePath().empty());
+  FirstComPort()->PortName = Pty.SlavePath();
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
   TCmdArgs::Args = {PathStd("demo.visu"), "-connect"};
   TGlobal::SecondInit();

@@ -1,4 +1,4 @@
-#include "ports/pty_pair.h"
+#include "common/pty_pair.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 
 PtyPair::PtyPair() {
   if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) return;
   char name[256];
-  if (ttyname_r(Slave, name, sizeof(name)) == 0) Path = name;
+  if (ttyname_r(Slave, name, sizeof(name)) == 0) Path.assign(name, strnlen(name, sizeof(name)));
   termios tio{};
   tcgetattr(Master, &tio);
   cfmakeraw(&tio);
