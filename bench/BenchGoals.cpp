@@ -20,6 +20,18 @@ std::function<bool(const Results&, double&)> CounterOf(std::string Bench, std::s
   };
 }
 
+std::string Pretty(double v);
+
+std::function<std::string(const Results&)> CounterText(std::string Label, std::string Bench, std::string Key,
+                                                       std::string Unit) {
+  auto figure = CounterOf(Bench, Key);
+  return [=](const Results& r) {
+    double v = 0;
+    if (!figure(r, v)) return std::string();
+    return " (" + Label + " " + Pretty(v) + (Unit.empty() ? "" : " " + Unit) + ")";
+  };
+}
+
 std::function<bool(const Results&, double&)> TimeOf(std::string Bench) {
   return [=](const Results& r, double& out) {
     auto it = r.find(Bench);
@@ -36,6 +48,15 @@ std::function<bool(const Results&, double&)> TimeRatio(std::string A, std::strin
     out = a->second.RealTimeNs / b->second.RealTimeNs;
     return true;
   };
+}
+
+std::string Pretty(double v) {
+  char buf[64];
+  if (v != 0 && (v >= 1e6 || v < 0.01))
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
 }
 
 namespace {
@@ -58,15 +79,6 @@ class Collector : public benchmark::ConsoleReporter {
   }
 };
 
-std::string Pretty(double v) {
-  char buf[64];
-  if (v != 0 && (v >= 1e6 || v < 0.01))
-    std::snprintf(buf, sizeof buf, "%.3g", v);
-  else
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
-
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -81,8 +93,9 @@ int Main(int argc, char** argv) {
     if (!g.Figure(collector.Runs, figure)) continue;  // filtered out
     const bool met = g.AtLeast ? figure >= g.Target : figure <= g.Target;
     allMet = allMet && met;
-    std::printf("%s: %s %s (goal %s %s) %s\n", g.Name.c_str(), Pretty(figure).c_str(), g.Unit.c_str(),
-                g.AtLeast ? ">=" : "<=", Pretty(g.Target).c_str(), met ? "met" : "MISSED");
+    const std::string beside = g.Beside ? g.Beside(collector.Runs) : std::string();
+    std::printf("%s: %s %s%s (goal %s %s) %s\n", g.Name.c_str(), Pretty(figure).c_str(), g.Unit.c_str(),
+                beside.c_str(), g.AtLeast ? ">=" : "<=", Pretty(g.Target).c_str(), met ? "met" : "MISSED");
   }
   std::fflush(stdout);
   return allMet ? 0 : 2;

@@ -26,6 +26,8 @@ struct Goal {
   bool AtLeast = true;  // figure >= target (else figure <= target)
   // Computes the figure from the results; returns false when a run is missing.
   std::function<bool(const Results&, double&)> Figure;
+  // Optional text printed after the unit, e.g. a yardstick of the same run.
+  std::function<std::string(const Results&)> Beside = nullptr;
 };
 
 std::vector<Goal>& Goals();
@@ -38,6 +40,9 @@ struct Register {
 std::function<bool(const Results&, double&)> CounterOf(std::string Bench, std::string Key, double Scale = 1);
 // Real time per iteration of Bench in nanoseconds.
 std::function<bool(const Results&, double&)> TimeOf(std::string Bench);
+// " (label FIGURE UNIT)" from the counter Key of benchmark Bench, or nothing.
+std::function<std::string(const Results&)> CounterText(std::string Label, std::string Bench, std::string Key,
+                                                       std::string Unit);
 // Real time of A divided by real time of B.
 std::function<bool(const Results&, double&)> TimeRatio(std::string A, std::string B);
 

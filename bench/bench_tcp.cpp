@@ -138,11 +138,13 @@ BENCHMARK(BM_TCPCommandsIntoChannels)->UseRealTime()->Unit(benchmark::kMilliseco
 
 }  // namespace
 
+// Printed beside the same run's raw loopback rate and the command path's
+// share of it (bytes per second with and without parsing).
 LUMATRA_GOAL("tcp commands into channel values", "cmds/s", 1e6, true,
-             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "items_per_second"));
-// The same run's raw loopback rate and the command path's share of it,
-// printed beside the goal (no floor of their own).
-LUMATRA_GOAL("tcp raw loopback (no parsing)", "bytes/s", 0, true,
-             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "raw_bytes_per_second"));
-LUMATRA_GOAL("tcp command path / raw loopback", "ratio", 0, true,
-             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "share_of_raw"));
+             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "items_per_second"),
+             [](const benchgoals::Results& r) {
+               return benchgoals::CounterText("raw loopback", "BM_TCPCommandsIntoChannels/real_time",
+                                              "raw_bytes_per_second", "bytes/s")(r) +
+                      benchgoals::CounterText("command path / raw", "BM_TCPCommandsIntoChannels/real_time",
+                                              "share_of_raw", "")(r);
+             });
