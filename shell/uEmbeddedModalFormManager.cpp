@@ -53,6 +53,13 @@ class TFormHost : public QWidget {
   }
 };
 
+
+bool TakesTabFocus(const QWidget* W) {
+  return (W->focusPolicy() & Qt::TabFocus) && W->isVisible() && W->isEnabled() && !W->focusProxy();
+}
+
+}  // namespace
+
 bool IsInputEvent(QEvent::Type Type) {
   switch (Type) {
     case QEvent::MouseButtonPress:
@@ -80,11 +87,6 @@ bool IsInputEvent(QEvent::Type Type) {
   }
 }
 
-bool TakesTabFocus(const QWidget* W) {
-  return (W->focusPolicy() & Qt::TabFocus) && W->isVisible() && W->isEnabled() && !W->focusProxy();
-}
-
-}  // namespace
 
 // Application-wide filter while a modal wait runs.
 class TEmbeddedInputGuard : public QObject {

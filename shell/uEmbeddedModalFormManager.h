@@ -1,4 +1,5 @@
 #pragma once
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -7,6 +8,9 @@
 #include <memory>
 
 #include "core/uTColor.h"
+
+// Mouse, wheel, key, touch, tablet and drag events: what a user does.
+bool IsInputEvent(QEvent::Type Type);
 
 class QEventLoop;
 class QLabel;

@@ -40,33 +40,7 @@ QLabel* MakeImage(QWidget* Parent, const char* Name, bool Filled) {
 }
 
 // User input of every kind, and the request to close a window.
-bool IsUserInput(QEvent::Type Type) {
-  switch (Type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::Close:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsUserInput(QEvent::Type Type) { return IsInputEvent(Type) || Type == QEvent::Close; }
 
 }  // namespace
 
