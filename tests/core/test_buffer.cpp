@@ -35,11 +35,12 @@ struct Kind<TCharBuffer> {
   static int Wrap(int I) { return I & 0xFF; }
 };
 
-template <>
-struct Kind<TStringBuffer> {
-  static constexpr bool Growable = false;
-  static void Add(TStringBuffer& Buf, int I) { Buf.Add(std::to_string(I)); }
-  static bool Get(TStringBuffer& Buf, int& I) {
+// The two kinds holding one text per entry; Get clears its text at the end.
+template <class B, bool IsGrowable>
+struct TextKind {
+  static constexpr bool Growable = IsGrowable;
+  static void Add(B& Buf, int I) { Buf.Add(std::to_string(I)); }
+  static bool Get(B& Buf, int& I) {
     std::string Text = "old";
     bool OK;
     if (!Buf.Get(Text, OK)) {
@@ -51,6 +52,9 @@ struct Kind<TStringBuffer> {
   }
   static int Wrap(int I) { return I; }
 };
+
+template <>
+struct Kind<TStringBuffer> : TextKind<TStringBuffer, false> {};
 
 template <>
 struct Kind<TStringBoolBuffer> {
@@ -95,21 +99,7 @@ template <>
 struct Kind<TDoubleArrayBuffer> : RowKind<TDoubleArrayBuffer> {};
 
 template <>
-struct Kind<TStringExtendBuffer> {
-  static constexpr bool Growable = true;
-  static void Add(TStringExtendBuffer& Buf, int I) { Buf.Add(std::to_string(I)); }
-  static bool Get(TStringExtendBuffer& Buf, int& I) {
-    std::string Text = "old";
-    bool OK;
-    if (!Buf.Get(Text, OK)) {
-      EXPECT_EQ(Text, "");
-      return false;
-    }
-    I = std::stoi(Text);
-    return true;
-  }
-  static int Wrap(int I) { return I; }
-};
+struct Kind<TStringExtendBuffer> : TextKind<TStringExtendBuffer, true> {};
 
 template <>
 struct Kind<TStringIntExtendBuffer> {
