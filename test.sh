@@ -15,6 +15,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
 
 failed=()
+tools/check_layers.sh || failed+=("layer check")
+
 stage() { # name build-dir ctest-args -- cmake-args
   local name=$1 dir=$2; shift 2
   local ctest_args=()
@@ -30,8 +32,9 @@ stage() { # name build-dir ctest-args -- cmake-args
 
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON
-# Everything with threads: channel core, ports, instruments and the shell's posted events.
-stage threads build/tsan -L '^(core|ports|instruments|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON
+# Everything with threads: channel core, the GUI-thread dispatcher, ports,
+# instruments and the shell's posted events.
+stage threads build/tsan -L '^(core|widgets|ports|instruments|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "FAILED: ${failed[*]}"

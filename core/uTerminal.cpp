@@ -4,6 +4,7 @@
 
 #include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
+#include "core/uTerminalRun.h"
 
 TTerminal* Terminal = nullptr;
 
@@ -57,7 +58,7 @@ void TKanal::AddSender(TLXElement* Element) {
   Senders.Add(Element);
 }
 
-TTerminal::TTerminal() : TransmitBuffer(TransmitCapacity) {
+TTerminal::TTerminal() : TransmitBuffer(TransmitCapacity), RunHooks(std::make_unique<TTerminalRunHooks>()) {
   TransmitBuffer.Limit = TransmitLimit;
   TransmitBuffer.OnFull = [](TBufferBase* Sender) { DataLossNotify.SetSendLoss(Sender); };
   ClearChannels();

@@ -10,9 +10,18 @@
 #include "core/uBuffer.h"
 #include "core/uChannelFilter.h"
 #include "core/uLists.h"
-#include "core/uTerminalRun.h"
 
+class QTimer;
 class TLXElement;
+class TPortSet;
+class TTransmitThread;
+struct TTerminalRunHooks;
+
+// Owns a GUI timer without making every includer see QTimer.
+struct TTimerDeleter {
+  void operator()(QTimer* Timer) const;
+};
+using TTimerPtr = std::unique_ptr<QTimer, TTimerDeleter>;
 
 // What the channel store calls in the parts around it. Each hook may be left
 // unset: an unset Calculate/CalculateText does nothing, an unset ConsAdd and
@@ -85,7 +94,10 @@ class TTerminal {
   // ---- connection run (uTerminalRun.cpp), GUI thread
   static constexpr int UpdateIntervalMs = 400;
   static constexpr int PollIntervalMs = 100;
-  TTerminalRunHooks RunHooks;
+  // The pages and the main window around the run (uTerminalRun.h).
+  std::unique_ptr<TTerminalRunHooks> RunHooks;
+  // The ports, once the port list has installed itself; none means no port.
+  TPortSet* Ports = nullptr;
   // Redraw, heartbeat and notices every 400 ms while connected.
   TTimerPtr UpdateTimer;
   // Terminal/console drain and failed-port check every 100 ms while connected.

@@ -9,7 +9,7 @@
 
 #include "core/uDataLossNotify.h"
 #include "core/uTerminal.h"
-#include "ports/uLXPorts.h"
+#include "core/uTerminalRun.h"
 
 namespace {
 
@@ -21,14 +21,6 @@ void Run(const Hook& H, Args&&... A) {
 bool Ask(const std::function<bool()>& Hook) { return Hook && Hook(); }
 
 }  // namespace
-
-TConnectionStatus ConnectionStatus(int State) {
-  switch (State) {
-    case csConnecting: return {csConnecting, 0x00FFFF, sTerConnectingKey, sTerConnecting, false};
-    case csConnected: return {csConnected, 0x00FF00, sTerConnecKey, sTerConnec, true};
-    default: return {csDisconnected, 0xC0C0C0, sTerDisconKey, sTerDiscon, false};
-  }
-}
 
 void TTimerDeleter::operator()(QTimer* Timer) const { delete Timer; }
 
@@ -63,8 +55,8 @@ void TTransmitThread::Execute() {
     }
     // Termination is looked at once per cycle: a half once taken goes out whole.
     bool OK = false;
-    if (!Store.TransmitBuffer.Swap(OK)) continue;
-    while (Store.TransmitBuffer.Get(Text, Channel, OK)) TLXPort::SendToAll(uint32_t(Channel), Text);
+    if (!Store.TransmitBuffer.Swap(OK) || !Store.Ports) continue;
+    while (Store.TransmitBuffer.Get(Text, Channel, OK)) Store.Ports->SendToAll(uint32_t(Channel), Text);
   }
 }
 
@@ -75,23 +67,22 @@ TTerminal::~TTerminal() {
   // the ports' receive threads, which hand their commands to this store.
   if (TransmitThread) TransmitThread->Stop();
   TransmitThread.reset();
-  if (Connected.load()) TLXPort::DisconnectAll();
+  if (Connected.load() && Ports) Ports->DisconnectAll();
   Connected.store(false);
 }
 
-void TTerminal::ShowStatus(int State) { Run(RunHooks.ShowStatus, ConnectionStatus(State)); }
+void TTerminal::ShowStatus(int State) { Run(RunHooks->ShowStatus, State); }
 
 void TTerminal::Heartbeat() {
   HeartbeatPhase = !HeartbeatPhase;
-  Run(RunHooks.SetAliveColor, HeartbeatPhase ? AliveWhite : AliveBlack);
+  Run(RunHooks->SetAliveColor, HeartbeatPhase ? AliveWhite : AliveBlack);
 }
 
 void TTerminal::Connect() {
-  if (Connected.load() || ConnectRunning || TLXPort::PortTestRunning) return;
+  if (Connected.load() || ConnectRunning || (Ports && Ports->TestRunning())) return;
   ConnectRunning = true;
-  if (!Hooks.HasPortFor) TLXPort::Install(*this);
   DataLossNotify.Reset();
-  Run(RunHooks.HideCompileStates);
+  Run(RunHooks->HideCompileStates);
   ShowStatus(csConnecting);
   // Paint the connecting state before ports open (opening may block); no
   // user input meanwhile, so nothing can change the ports under us.
@@ -99,39 +90,39 @@ void TTerminal::Connect() {
   // Commands queued before the connection are dropped.
   TransmitBuffer.Clear();
   TransmitThread = std::make_unique<TTransmitThread>(*this);
-  TLXPort::ConnectAll();
-  Connected.store(TLXPort::AnyPortConnected);
+  // Without a port list there is no port, and nothing to connect.
+  Connected.store(Ports && Ports->ConnectAll());
   if (Connected.load()) {
     StartRun();
     ShowStatus(csConnected);
-    Run(RunHooks.SetEditTabEnabled, false);
+    Run(RunHooks->SetEditTabEnabled, false);
   } else {
     StopRun();
     ShowStatus(csDisconnected);
-    Run(RunHooks.SelectPage, PageInterface);
+    Run(RunHooks->ShowInterfacePage);
   }
   ConnectRunning = false;
 }
 
 void TTerminal::Disconnect() {
-  Run(RunHooks.SetEditTabEnabled, true);
+  Run(RunHooks->SetEditTabEnabled, true);
   if (!Connected.load()) return;
   // The transmit thread ends before the ports close, so no command is handed
   // to a port being taken down.
   if (TransmitThread) TransmitThread->Stop();
-  TLXPort::DisconnectAll();
+  if (Ports) Ports->DisconnectAll();
   Connected.store(false);
   StopRun();
   ShowStatus(csDisconnected);
 }
 
 void TTerminal::StartRun() {
-  TLXPort::HideIndicators();
-  Run(RunHooks.TermUpdateIndicator);
-  Run(RunHooks.ConsStart);
+  if (Ports) Ports->HideIndicators();
+  Run(RunHooks->TermUpdateIndicator);
+  Run(RunHooks->ConsStart);
   if (TransmitThread) TransmitThread->Start();
-  TLXPort::StartAll();
-  Run(RunHooks.StartStreams);
+  if (Ports) Ports->StartAll();
+  Run(RunHooks->StartStreams);
   if (!UpdateTimer) {
     UpdateTimer = TTimerPtr(new QTimer());
     UpdateTimer->setInterval(UpdateIntervalMs);
@@ -147,27 +138,27 @@ void TTerminal::StartRun() {
 }
 
 void TTerminal::StopRun() {
-  Run(RunHooks.TermUpdateIndicator);
-  Run(RunHooks.ConsStop);
+  Run(RunHooks->TermUpdateIndicator);
+  Run(RunHooks->ConsStop);
   // The timers stop first; their handlers run once more so pending displays,
   // notices and page contents are shown one last time.
   if (UpdateTimer) UpdateTimer->stop();
   UpdateTimerTick();
   if (PollTimer) PollTimer->stop();
   PollTimerTick();
-  Run(RunHooks.StopStreams);
+  Run(RunHooks->StopStreams);
   if (TransmitThread) TransmitThread->Stop();
   TransmitThread.reset();
 }
 
 void TTerminal::UpdateTimerTick() {
-  Run(RunHooks.RefreshDisplays);
+  Run(RunHooks->RefreshDisplays);
   Heartbeat();
   DataLossNotify.ShowPending();
 }
 
 void TTerminal::PollTimerTick() {
-  if (Ask(RunHooks.TermPageActive)) Run(RunHooks.TermUpdate);
-  if (Ask(RunHooks.ConsFlushWanted)) Run(RunHooks.ConsFlush);
-  if (TLXPort::CheckFailed() && !TLXPort::AnyConnected()) Disconnect();
+  if (Ask(RunHooks->TermPageActive)) Run(RunHooks->TermUpdate);
+  if (Ask(RunHooks->ConsFlushWanted)) Run(RunHooks->ConsFlush);
+  if (Ports && Ports->CheckFailed() && !Ports->AnyConnected()) Disconnect();
 }

@@ -1,54 +1,42 @@
 #pragma once
-#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <string_view>
+#include <string>
 #include <thread>
 
 #include "core/uTColor.h"
 
-class QTimer;
 class TTerminal;
-
-// Owns a GUI timer without making every includer see QTimer.
-struct TTimerDeleter {
-  void operator()(QTimer* Timer) const;
-};
-using TTimerPtr = std::unique_ptr<QTimer, TTimerDeleter>;
 
 // Connection states of TTerminal::ShowStatus.
 enum TConnectionState : int { csDisconnected = 0, csConnecting = 1, csConnected = 2 };
 
-// Resource strings (key, German text) of the connection states.
-inline constexpr std::string_view sTerDisconKey = "uterminal.sterdiscon";
-inline constexpr std::string_view sTerDiscon = "Getrennt";
-inline constexpr std::string_view sTerConnectingKey = "uterminal.sterconnecting";
-inline constexpr std::string_view sTerConnecting = "Verbinden...";
-inline constexpr std::string_view sTerConnecKey = "uterminal.sterconnec";
-inline constexpr std::string_view sTerConnec = "Verbunden";
-
-// What the main window shows for a connection state.
-struct TConnectionStatus {
-  int State = csDisconnected;
-  TColor ShapeColor = 0xC0C0C0;  // brush of ConnectStatus3
-  std::string_view TextKey;      // resource key of StatusLabel's caption
-  std::string_view Text;         // its German text
-  bool AliveVisible = false;     // the heartbeat panel
-};
-// The row of the state table for State (0, 1 or 2; others read as 0).
-TConnectionStatus ConnectionStatus(int State);
-
 inline constexpr TColor AliveWhite = 0xFFFFFF;
 inline constexpr TColor AliveBlack = 0x000000;
 
-// Page indices of the page tab bar.
-inline constexpr int PageRun = 0;
-inline constexpr int PageEdit = 1;
-inline constexpr int PageConsole = 2;
-inline constexpr int PageTerminal = 3;
-inline constexpr int PageInterface = 4;
+// What the connection run needs of the ports. The port list fills it
+// (TLXPort::Install); the channel store keeps the connection run, the ports
+// keep their list, and neither includes the other.
+class TPortSet {
+ public:
+  virtual ~TPortSet() = default;
+  // Opens every enabled port; true when at least one opened or none is
+  // enabled.
+  virtual bool ConnectAll() = 0;
+  virtual void DisconnectAll() = 0;
+  // Starts the receive threads of the connected ports.
+  virtual void StartAll() = 0;
+  // Transmit thread: offers one command to every connected port.
+  virtual void SendToAll(uint32_t Channel, const std::string& Text) = 0;
+  // Disconnects failed ports; true when one failed.
+  virtual bool CheckFailed() = 0;
+  virtual bool AnyConnected() = 0;
+  virtual void HideIndicators() = 0;
+  // A port test is under way (connecting then waits).
+  virtual bool TestRunning() = 0;
+};
 
 // What the connection run calls in the parts around it: element base,
 // terminal page, console page, main window and page tab bar. Every hook may
@@ -70,11 +58,12 @@ struct TTerminalRunHooks {
   std::function<void()> ConsStop;
   std::function<void()> ConsFlush;
   // Main window.
-  std::function<void(const TConnectionStatus& Status)> ShowStatus;
+  std::function<void(int State)> ShowStatus;  // a TConnectionState
   std::function<void(TColor Color)> SetAliveColor;
   // Page tab bar.
   std::function<void(bool Enabled)> SetEditTabEnabled;
-  std::function<void(int Page)> SelectPage;
+  // A connect that opened no port shows where the ports are set up.
+  std::function<void()> ShowInterfacePage;
 };
 
 // Carries queued commands to the ports: every CycleMs it takes the queue's

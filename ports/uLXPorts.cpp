@@ -6,11 +6,7 @@
 
 #include "core/uDataLossNotify.h"
 #include "core/uTerminal.h"
-#include "ports/uComPort.h"
-#include "ports/uTCPConnectionPort.h"
-#include "ports/uTCPServerPort.h"
-#include "ports/uUDPPort.h"
-#include "ports/uURLPort.h"
+#include "core/uTerminalRun.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uPortMonitor.h"
 
@@ -126,16 +122,6 @@ void TLXPort::FreeAll() {
   if (Hooks.AfterFreeAll) Hooks.AfterFreeAll();
 }
 
-void TLXPort::RegisterAll() {
-  // Order of the kinds: serial, UDP, URL, TCP server, TCP connection, web
-  // visualisation.
-  TComPort::RegisterSection();
-  TUDPPort::RegisterSection();
-  TURLPort::RegisterSection();
-  TTCPServer::RegisterSection();
-  TTCPConnection::RegisterSection();
-}
-
 void TLXPort::TestAll() {
   if (PortTestRunning) return;
   if (Terminal != nullptr && (Terminal->Connected.load() || Terminal->ConnectRunning)) return;
@@ -149,7 +135,32 @@ void TLXPort::TestAll() {
 
 bool TLXPort::IgnoreCtrlChar(uint8_t C, uint8_t Previous) { return TCommandFramer::IgnoreCtrlChar(C, Previous); }
 
-void TLXPort::Install(TTerminal& Store) { Store.Hooks.HasPortFor = &TLXPort::HasPortFor; }
+namespace {
+
+// The port list as the channel store's connection run sees it.
+class TPortListSet final : public TPortSet {
+ public:
+  bool ConnectAll() override {
+    TLXPort::ConnectAll();
+    return TLXPort::AnyPortConnected;
+  }
+  void DisconnectAll() override { TLXPort::DisconnectAll(); }
+  void StartAll() override { TLXPort::StartAll(); }
+  void SendToAll(uint32_t Channel, const std::string& Text) override { TLXPort::SendToAll(Channel, Text); }
+  bool CheckFailed() override { return TLXPort::CheckFailed(); }
+  bool AnyConnected() override { return TLXPort::AnyConnected(); }
+  void HideIndicators() override { TLXPort::HideIndicators(); }
+  bool TestRunning() override { return TLXPort::PortTestRunning; }
+};
+
+TPortListSet PortListSet;
+
+}  // namespace
+
+void TLXPort::Install(TTerminal& Store) {
+  Store.Hooks.HasPortFor = &TLXPort::HasPortFor;
+  Store.Ports = &PortListSet;
+}
 
 std::vector<TFLSavedItem> TLXPort::SavedItems() {
   std::vector<TFLSavedItem> Items;

@@ -111,14 +111,13 @@ class TLXPort : public TFLObject, public TChannelFilter {
   static void HideIndicators();
   // Frees every port, last first (the store must be disconnected).
   static void FreeAll();
-  // Builds the project-file sections of the port kinds.
-  static void RegisterAll();
   // Connection test: opens and closes every enabled port, leaving the
   // indicators showing which opened. Does nothing while the store is
   // connected, connecting or a test runs.
   static void TestAll();
   static bool IgnoreCtrlChar(uint8_t C, uint8_t Previous);
-  // Binds HasPortFor into the store's hooks.
+  // Binds the list to the channel store: its port question and its
+  // connection run reach the ports through it.
   static void Install(TTerminal& Store);
   // The ports with their file sets, in list order, for the project saver.
   static std::vector<TFLSavedItem> SavedItems();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <memory>
 
 #include "shell/uCmdArgs.h"
 #include "shell/uFileHandling.h"
@@ -31,11 +32,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(sAppTitle));
   for (int I = 1; I < argc; ++I) TCmdArgs::Args.emplace_back(argv[I]);
 
-  new TMainForm();
+  auto Window = std::make_unique<TMainForm>();
   TGlobal::GlobalInit();
   MainForm->show();
   ArmScreenshot();
   const int Result = App.exec();
-  TGlobal::Done();
+  TGlobal::Done(std::move(Window));
   return Result;
 }

@@ -11,7 +11,7 @@
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellHooks.h"
-#include "shell/uTabBar.h"
+#include "widgets/uTabBar.h"
 
 namespace {
 

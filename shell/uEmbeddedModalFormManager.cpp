@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 

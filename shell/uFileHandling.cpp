@@ -13,7 +13,7 @@
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
-#include "shell/uTabBar.h"
+#include "widgets/uTabBar.h"
 
 TFileHandling* FileHandling = nullptr;
 

@@ -17,11 +17,14 @@
 #include "core/uProjectsettings.h"
 #include "core/uSettingLoader.h"
 #include "core/uTerminal.h"
+#include "core/uTerminalRun.h"
 #include "core/uVirtualTickCount64.h"
-#include "instruments/uCompileAndInit.h"
-#include "instruments/uLXElementBasis.h"
+#include "instruments/base/uCompileAndInit.h"
+#include "instruments/base/uLXElementBasis.h"
+#include "instruments/uKinds.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
+#include "ports/uPortKinds.h"
 #include "shell/uAnchors.h"
 #include "shell/uCmdArgs.h"
 #include "shell/uEmbeddedModalFormManager.h"
@@ -35,7 +38,7 @@
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
-#include "shell/uTabBar.h"
+#include "widgets/uTabBar.h"
 
 QWidget* TerminalSheet = nullptr;
 QWidget* ConsoleSheet = nullptr;
@@ -78,6 +81,10 @@ class TIdleHook : public QObject {
 QPointer<TIdleHook> IdleHook;
 std::unique_ptr<TEmbeddedModalFormItem> OwnedGlobalSettingsItem;
 std::unique_ptr<TVirtualTickcount64> OwnedTickcount;
+// The run-time objects the globals point to.
+std::unique_ptr<TTerminal> OwnedTerminal;
+std::unique_ptr<TFileHandling> OwnedFileHandling;
+std::unique_ptr<TSheetSelect> OwnedSheetSelect;
 
 // A placeholder page form in the page area, hidden, filling it.
 QWidget* MakePageForm(const char* Name) {
@@ -202,13 +209,13 @@ void BindSettingsHooks() {
 }
 
 void BindRunHooks(TTerminal& Store) {
-  TTerminalRunHooks& H = Store.RunHooks;
+  TTerminalRunHooks& H = *Store.RunHooks;
   H.HideCompileStates = [] { TLXElement::HideCompileStates(); };
   H.StartStreams = [] { TLXElement::StartStreams(); };
   H.StopStreams = [] { TLXElement::StopStreams(); };
   H.RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
-  H.ShowStatus = [](const TConnectionStatus& Status) {
-    if (MainForm) MainForm->ShowStatus(Status);
+  H.ShowStatus = [](int State) {
+    if (MainForm) MainForm->ShowStatus(ConnectionStatus(State));
   };
   H.SetAliveColor = [](TColor Color) {
     if (MainForm) MainForm->SetAliveColor(Color);
@@ -217,8 +224,8 @@ void BindRunHooks(TTerminal& Store) {
     if (TabBar && TabBar->Tabs.size() > size_t(TSheetSelect::PageEdit))
       TabBar->Tabs[TSheetSelect::PageEdit]->setEnabled(Enabled);
   };
-  H.SelectPage = [](int Page) {
-    if (TabBar) TabBar->SelectTab(Page);
+  H.ShowInterfacePage = [] {
+    if (TabBar) TabBar->SelectTab(TSheetSelect::PageInterface);
   };
   DataLossNotify.ShowNotice = [](TDataLossNotice Notice, bool Raised) {
     if (MainForm) MainForm->ShowNotice(Notice, Raised);
@@ -237,7 +244,8 @@ void TGlobal::GlobalInit() {
   Tabs->setObjectName(QStringLiteral("SheetTabs"));
   Tabs->BindSheets();
   Tabs->show();
-  SheetSelect = new TSheetSelect();
+  OwnedSheetSelect = std::make_unique<TSheetSelect>();
+  SheetSelect = OwnedSheetSelect.get();
   MakePageTabBar();
   InterfaceSheet = MakePageForm("InterfaceSheet");
   TerminalSheet = MakePageForm("TerminalSheet");
@@ -250,20 +258,23 @@ void TGlobal::GlobalInit() {
   TChannelComments::RegisterFileSet();
   TProjectGeneralSettings::Init();
   BindProjectGeneralSettings();
-  TLXPort::RegisterAll();
+  RegisterAllPortKinds();
   // A fresh program has one port.
-  TComPort::NewPort();
+  NewPortOfKind(TPortKind::Com);
   TLXElement::ClassInit();
   TGlobalSettings::Init();
   TLXElement::RebuildEditors();
+  RegisterAllKinds();
   TLXElement::RegisterSchemas();
 
-  Terminal = new TTerminal();
+  OwnedTerminal = std::make_unique<TTerminal>();
+  Terminal = OwnedTerminal.get();
   TLXPort::Install(*Terminal);
   // The formula language reads the channel store, so it is bound after it.
   InitFormulaBindings();
   BindRunHooks(*Terminal);
-  FileHandling = new TFileHandling();
+  OwnedFileHandling = std::make_unique<TFileHandling>();
+  FileHandling = OwnedFileHandling.get();
   BindFileHooks();
   BindSettingsHooks();
   LanguageCode = std::string(sNoLanguage);
@@ -307,7 +318,7 @@ void TGlobal::Close() {
   TSettingLoad::SaveSettings();
 }
 
-void TGlobal::Done() {
+void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   delete IdleHook.data();
   if (Terminal) Terminal->Disconnect();
   TLXPort::FreeAll();
@@ -316,7 +327,7 @@ void TGlobal::Done() {
   delete FormLoadSave;
   OwnedGlobalSettingsItem.reset();
   GlobalSettingsItem = nullptr;
-  delete MainForm;
+  Window.reset();
   // Whatever was still posted to the run sheet or its elements goes now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   FormGlobalSettings = nullptr;
@@ -324,10 +335,10 @@ void TGlobal::Done() {
   EmbeddedModalFormManager = nullptr;
   TerminalSheet = ConsoleSheet = InterfaceSheet = nullptr;
   TabBar = nullptr;
-  delete SheetSelect;
   SheetSelect = nullptr;
-  delete FileHandling;
+  OwnedSheetSelect.reset();
   FileHandling = nullptr;
+  OwnedFileHandling.reset();
   SheetHooks = TSheetHooks();
   ShellHooks = TShellHooks();
   TFileLoad::Hooks = TFileLoadHooks();
@@ -336,8 +347,8 @@ void TGlobal::Done() {
   ElementCreatedHook = nullptr;
   ElementChangedHook = nullptr;
   ElementUpdateHook = nullptr;
-  delete Terminal;
   Terminal = nullptr;
+  OwnedTerminal.reset();
   VirtualTickcount64 = nullptr;
   OwnedTickcount.reset();
   TFileLoad::Init();

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -17,6 +18,8 @@ extern TEmbeddedModalFormManager* EmbeddedModalFormManager;
 // first idle moment after the window is shown, SecondInit reads the settings
 // file, reopens the last project when so configured and applies the command
 // line. Close disconnects and saves the settings file.
+class TMainForm;
+
 class TGlobal {
  public:
   // The user-interface language; "nn" while none was chosen.
@@ -29,7 +32,8 @@ class TGlobal {
   static bool SecondInitPending();
   // The main window's close query.
   static void Close();
-  // Frees what the start-up made, the main window and the channel store
-  // last: after the event loop, and between tests.
-  static void Done();
+  // Frees what the start-up made, the main window (handed back by whoever
+  // made it) and the channel store last: after the event loop, and between
+  // tests.
+  static void Done(std::unique_ptr<TMainForm> Window);
 };

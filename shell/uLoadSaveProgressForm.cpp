@@ -5,9 +5,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "core/uDrawHelpers.h"
-#include "instruments/uShape.h"
 #include "shell/uEmbeddedModalFormManager.h"
+#include "widgets/uDrawHelpers.h"
+#include "widgets/uShape.h"
 
 TFormLoadSave* FormLoadSave = nullptr;
 

@@ -8,16 +8,16 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
-#include "core/uDrawHelpers.h"
 #include "core/uFileLoader.h"
-#include "instruments/uShape.h"
-#include "shell/IconButton.h"
 #include "shell/uAnchors.h"
 #include "shell/uControlPictures.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobal.h"
 #include "shell/uMainFormTexts.h"
-#include "shell/uRibbonButton.h"
+#include "widgets/IconButton.h"
+#include "widgets/uDrawHelpers.h"
+#include "widgets/uRibbonButton.h"
+#include "widgets/uShape.h"
 
 TMainForm* MainForm = nullptr;
 

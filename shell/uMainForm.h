@@ -4,7 +4,7 @@
 
 #include "core/uDataLossNotify.h"
 #include "core/uTColor.h"
-#include "core/uTerminalRun.h"
+#include "shell/uConnectionStatus.h"
 
 class QAction;
 class QCheckBox;

@@ -6,27 +6,23 @@
 #include "core/uDataLossNotify.h"
 #include "core/uMemFunction.h"
 #include "core/uTerminal.h"
-#include "instruments/uLXElementBasis.h"
-#include "instruments/uLXElementKinds.h"
-#include "ports/uComPort.h"
+#include "instruments/base/uAnim.h"
+#include "instruments/base/uLXElementBasis.h"
+#include "instruments/base/uLXElementKinds.h"
 #include "ports/uLXPorts.h"
-#include "ports/uTCPConnectionPort.h"
-#include "ports/uTCPServerPort.h"
-#include "ports/uUDPPort.h"
-#include "ports/uURLPort.h"
-#include "shell/IconButton.h"
-#include "shell/uAnim.h"
+#include "ports/uPortKinds.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobal.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
 #include "shell/uMainForm.h"
-#include "shell/uRibbonButton.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellHooks.h"
-#include "shell/uTabBar.h"
+#include "widgets/IconButton.h"
+#include "widgets/uRibbonButton.h"
+#include "widgets/uTabBar.h"
 
 namespace {
 
@@ -84,23 +80,23 @@ void TMainForm::ButtonFSCloseClick() { close(); }
 // ---------------------------------------------------------------- ports
 
 void TMainForm::BitBtnComClick() {
-  if (!Connected()) TComPort::NewPort();
+  if (!Connected()) NewPortOfKind(TPortKind::Com);
 }
 
 void TMainForm::BitBtnUDPClick() {
-  if (!Connected()) TUDPPort::NewPort();
+  if (!Connected()) NewPortOfKind(TPortKind::UDP);
 }
 
 void TMainForm::BitBtnURLClick() {
-  if (!Connected()) TURLPort::NewPort();
+  if (!Connected()) NewPortOfKind(TPortKind::URL);
 }
 
 void TMainForm::BitBtnTCPServClick() {
-  if (!Connected()) TTCPServer::NewPort();
+  if (!Connected()) NewPortOfKind(TPortKind::TCPServer);
 }
 
 void TMainForm::BitBtnTCPConnClick() {
-  if (!Connected()) TTCPConnection::NewPort();
+  if (!Connected()) NewPortOfKind(TPortKind::TCPConnection);
 }
 
 // The web visualisation comes with its own part; its button stays hidden.

@@ -8,15 +8,15 @@
 #include <QStackedWidget>
 #include <array>
 
-#include "core/uDrawHelpers.h"
-#include "instruments/uShape.h"
-#include "shell/IconButton.h"
 #include "shell/uControlPictures.h"
-#include "shell/uFramePanel.h"
 #include "shell/uMainForm.h"
 #include "shell/uMainFormTexts.h"
-#include "shell/uRibbonButton.h"
 #include "shell/uRibbonPictures.h"
+#include "widgets/IconButton.h"
+#include "widgets/uDrawHelpers.h"
+#include "widgets/uFramePanel.h"
+#include "widgets/uRibbonButton.h"
+#include "widgets/uShape.h"
 
 namespace {
 

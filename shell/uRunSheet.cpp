@@ -2,36 +2,20 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <atomic>
 
-#include "core/uDrawHelpers.h"
-#include "instruments/uLXElementBasis.h"
-#include "shell/uAnim.h"
+#include "instruments/base/uAnim.h"
+#include "instruments/base/uElementHost.h"
+#include "instruments/base/uLXElementBasis.h"
 #include "shell/uSheet.h"
+#include "widgets/uDrawHelpers.h"
 
 TRunSheet* RunSheet = nullptr;
 
 namespace {
 
-// The run sheet as the posting threads see it.
-std::atomic<TRunSheet*> PostTarget{nullptr};
-// Qt's event queue hands an event over behind locks a race checker cannot
-// see; this counter, stepped by every poster and read before an event is
-// opened, makes the hand-over visible to it.
-std::atomic<uint64_t> PostedEvents{0};
-
 constexpr TColor RunSheetColor = 0xD2EAEC;
 
 }  // namespace
-
-bool PostToRunSheet(QEvent::Type Type, uint64_t ElementSerial, int32_t Param) {
-  TRunSheet* Target = PostTarget.load(std::memory_order_acquire);
-  if (!Target) return false;
-  auto* Event = new TElementEvent(Type, ElementSerial, Param);
-  PostedEvents.fetch_add(1, std::memory_order_release);
-  QCoreApplication::postEvent(Target, Event);
-  return true;
-}
 
 TRunSheet::TRunSheet(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle(QStringLiteral("RunSheet"));
@@ -43,22 +27,22 @@ TRunSheet::TRunSheet(QWidget* Parent) : QWidget(Parent) {
   F.setPixelSize(15);
   setFont(F);
   RunSheet = this;
-  PostTarget.store(this, std::memory_order_release);
+  SetRunSheetEventTarget(this);
   // Key preview: the sheets' keys pass here before their controls see them.
   qApp->installEventFilter(this);
 }
 
 TRunSheet::~TRunSheet() {
   if (qApp) qApp->removeEventFilter(this);
-  TRunSheet* Expected = this;
-  PostTarget.compare_exchange_strong(Expected, nullptr);
-  if (RunSheet == this) RunSheet = nullptr;
+  if (RunSheet == this) {
+    RunSheet = nullptr;
+    SetRunSheetEventTarget(nullptr);
+  }
 }
 
 bool TRunSheet::event(QEvent* Event) {
   const QEvent::Type Type = Event->type();
   if (Type == LM_SENDANIM || Type == LM_ASYNCTRIGGER) {
-    PostedEvents.load(std::memory_order_acquire);
     const auto& Msg = *static_cast<const TElementEvent*>(Event);
     if (Type == LM_SENDANIM)
       SendAnimMsg(Msg);
@@ -72,9 +56,8 @@ bool TRunSheet::event(QEvent* Event) {
 void TRunSheet::SendAnimMsg(const TElementEvent& Msg) {
   TLXElement* Element = TLXElement::FindBySerial(Msg.ElementSerial);
   if (!Element) return;
-  const int Index = TSheet::SheetOfElement(Element);
   // Only the visible sheet shows flashes.
-  if (Index < 0 || SheetList[size_t(Index)] != ActiveSheet) return;
+  if (!ElementHost || !ElementHost->IsOnActiveSheet(Element)) return;
   new TAnim(Element, Element->width(), TAnim::BarHeight, Msg.Param);
 }
 
@@ -93,8 +76,6 @@ void TRunSheet::FormKeyDown(QObject* Sender, uint16_t& Key, Qt::KeyboardModifier
 }
 
 bool TRunSheet::eventFilter(QObject* Watched, QEvent* Event) {
-  // Events posted to the run sheet pass here before event() opens them.
-  if (Watched == this) PostedEvents.load(std::memory_order_acquire);
   if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
   auto* W = static_cast<QWidget*>(Watched);
   if (W != this && !isAncestorOf(W)) return false;

@@ -1,27 +1,10 @@
 #pragma once
-#include <QEvent>
 #include <QWidget>
 #include <cstdint>
 
+#include "instruments/base/uRunSheetEvents.h"
+
 class TLXElement;
-
-// Work other threads post to the run sheet; handled on the GUI thread in
-// the order of posting.
-inline constexpr QEvent::Type LM_SENDANIM = QEvent::Type(QEvent::User + 101);
-inline constexpr QEvent::Type LM_ASYNCTRIGGER = QEvent::Type(QEvent::User + 102);
-
-// The instrument travels as its serial number: an instrument deleted before
-// the event is handled is not found, and the event is dropped.
-class TElementEvent : public QEvent {
- public:
-  TElementEvent(QEvent::Type Type, uint64_t ElementSerial, int32_t Param)
-      : QEvent(Type), ElementSerial(ElementSerial), Param(Param) {}
-  const uint64_t ElementSerial;
-  const int32_t Param;  // the flash kind, or the trigger's argument
-};
-
-// Any thread. Posts the event to the run sheet; false when there is none.
-bool PostToRunSheet(QEvent::Type Type, uint64_t ElementSerial, int32_t Param);
 
 // The form that hosts the sheets, and the one window other threads post to.
 class TRunSheet : public QWidget {

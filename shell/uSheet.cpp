@@ -5,9 +5,10 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "core/uDrawHelpers.h"
-#include "instruments/uLXElementBasis.h"
+#include "instruments/base/uElementHost.h"
+#include "instruments/base/uLXElementBasis.h"
 #include "shell/uRunSheet.h"
+#include "widgets/uDrawHelpers.h"
 
 TSheetHooks SheetHooks;
 std::vector<TSheet*> SheetList;
@@ -15,6 +16,34 @@ TSheet* ActiveSheet = nullptr;
 bool FirstSheetFree = false;
 
 namespace {
+
+// The sheets as the elements see them.
+class TSheetElementHost final : public TElementHost {
+ public:
+  QWidget* ElementParent(QWidget* AOwner) override { return TSheet::ElementParent(AOwner); }
+  void Adopt(TLXElement* Element) override {
+    if (ActiveSheet) ActiveSheet->ElementList.push_back(Element);
+  }
+  void Release(TLXElement* Element) override {
+    for (TSheet* Sheet : SheetList) {
+      auto& List = Sheet->ElementList;
+      const auto It = std::find(List.rbegin(), List.rend(), Element);
+      if (It != List.rend()) {
+        List.erase(std::next(It).base());
+        return;
+      }
+    }
+  }
+  size_t SheetCount() const override { return SheetList.size(); }
+  std::vector<TLXElement*>& SheetElements(size_t Sheet) override { return SheetList[Sheet]->ElementList; }
+  bool IsOnActiveSheet(const TLXElement* Element) const override {
+    const int Index = TSheet::SheetOfElement(Element);
+    return Index >= 0 && SheetList[size_t(Index)] == ActiveSheet;
+  }
+  bool EditModeActive() const override { return SheetHooks.EditModeActive && SheetHooks.EditModeActive(); }
+};
+
+TSheetElementHost SheetElementHost;
 
 inline constexpr std::string_view sKeyName = "name";
 inline constexpr std::string_view sKeyPicFile = "picFile";
@@ -110,6 +139,7 @@ TSheet::TSheet(QWidget* AOwner) : QScrollArea(AOwner) {
   setWidgetResizable(true);
   if (SheetHooks.MakeEditPanel) EditPanel = SheetHooks.MakeEditPanel(this);
   SheetList.push_back(this);
+  ElementHost = &SheetElementHost;
 }
 
 TSheet::~TSheet() {

@@ -4,8 +4,8 @@
 #include <QStackedWidget>
 
 #include "core/uTerminal.h"
-#include "instruments/uCompileAndInit.h"
-#include "instruments/uLXElementBasis.h"
+#include "instruments/base/uCompileAndInit.h"
+#include "instruments/base/uLXElementBasis.h"
 #include "ports/uLXPorts.h"
 #include "shell/uGlobal.h"
 #include "shell/uMainForm.h"
@@ -13,7 +13,7 @@
 #include "shell/uSheet.h"
 #include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
-#include "shell/uTabBar.h"
+#include "widgets/uTabBar.h"
 
 TSheetSelect* SheetSelect = nullptr;
 TTabBar* TabBar = nullptr;

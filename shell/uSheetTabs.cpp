@@ -6,17 +6,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
-#include "core/uDrawHelpers.h"
 #include "core/uFunctions.h"
 #include "shell/uLangStrings.h"
 #include "shell/uSheet.h"
+#include "widgets/uDrawHelpers.h"
+#include "widgets/uGuiDispatcher.h"
 
 TSheetTabs* SheetTabs = nullptr;
 TColor ActiveTabColor = TSheetTabs::DefaultActiveColor;
@@ -26,82 +23,8 @@ namespace {
 
 QString Res(const char* Text) { return QString::fromUtf8(Text); }
 
-// Takes the switches the formula function posts from any thread and runs
-// them on the GUI thread, in order. The poster only queues the index and
-// rings an eventfd the GUI thread watches: it never waits and never calls
-// into Qt, whose event queue locks a race checker cannot see. It lives as
-// long as the application; the switch looks for the bar only when it runs.
-class TSelectReceiver : public QObject {
- public:
-  explicit TSelectReceiver(QObject* App) : QObject(App), FFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (FFd >= 0) {
-      auto* Notifier = new QSocketNotifier(qintptr(FFd), QSocketNotifier::Read, this);
-      connect(Notifier, &QSocketNotifier::activated, this, [this] { Drain(); });
-    }
-  }
-  ~TSelectReceiver() override {
-    if (FFd >= 0) ::close(FFd);
-  }
-
-  // Any thread.
-  void Post(int Index) {
-    {
-      std::lock_guard<std::mutex> Guard(FLock);
-      FQueue.push_back(Index);
-    }
-    const uint64_t One = 1;
-    if (FFd >= 0) {
-      // A full counter means a wake-up is already due.
-      [[maybe_unused]] const ssize_t Written = ::write(FFd, &One, sizeof One);
-    } else {
-      QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-  }
-
-  // GUI thread: switches are queued or running.
-  bool Pending() {
-    std::lock_guard<std::mutex> Guard(FLock);
-    return FDraining || !FQueue.empty();
-  }
-
- protected:
-  bool event(QEvent* E) override {
-    if (E->type() != QEvent::User) return QObject::event(E);
-    Drain();
-    return true;
-  }
-
- private:
-  void Drain() {
-    if (FFd >= 0) {
-      uint64_t Count = 0;
-      [[maybe_unused]] const ssize_t Read = ::read(FFd, &Count, sizeof Count);
-    }
-    for (;;) {
-      std::vector<int> Batch;
-      {
-        std::lock_guard<std::mutex> Guard(FLock);
-        if (FQueue.empty()) {
-          FDraining = false;
-          break;
-        }
-        Batch.swap(FQueue);
-        FDraining = true;
-      }
-      for (int Index : Batch)
-        if (SheetTabs) SheetTabs->SelectTab(Index);
-    }
-    // Also after a refused switch: the copy returns to the shown sheet.
-    if (SheetTabs) SheetTabs->SyncFormulaCounters();
-  }
-
-  const int FFd;
-  std::mutex FLock;
-  std::vector<int> FQueue;
-  bool FDraining = false;
-};
-
-std::atomic<TSelectReceiver*> SelectReceiver{nullptr};
+// Sheet switches a formula has queued that have not run yet.
+std::atomic<int> SwitchesInFlight{0};
 
 }  // namespace
 
@@ -184,16 +107,18 @@ void TSheetTabs::BindSheets() {
   SheetHooks.SelectTab = [this](int I) { SelectTab(I); };
   SheetHooks.TabIndex = [this] { return int(TabIndex); };
   SheetHooks.SetActiveColor = [this](TColor C) { SetActiveColor(C); };
-  if (!SelectReceiver.load(std::memory_order_acquire))
-    if (QCoreApplication* App = QCoreApplication::instance()) {
-      auto* Receiver = new TSelectReceiver(App);
-      SelectReceiver.store(Receiver, std::memory_order_release);
-      // Gone with the application: later posts find no receiver.
-      QObject::connect(Receiver, &QObject::destroyed, [] { SelectReceiver.store(nullptr); });
-    }
-  // Runs on the evaluating thread: posts the switch and returns at once.
+  InstallGuiDispatcher();
+  // Runs on the evaluating thread, often under the value lock: queues the
+  // switch and returns at once, also on the GUI thread.
   TFunctionBase::SheetSelectHook = [](int Index) {
-    if (TSelectReceiver* Receiver = SelectReceiver.load(std::memory_order_acquire)) Receiver->Post(Index);
+    SwitchesInFlight.fetch_add(1);
+    const bool Queued = GuiPost([Index] {
+      if (SheetTabs) SheetTabs->SelectTab(Index);
+      SwitchesInFlight.fetch_sub(1);
+      // Also after a refused switch: the copy returns to the shown sheet.
+      if (SheetTabs) SheetTabs->SyncFormulaCounters();
+    });
+    if (!Queued) SwitchesInFlight.fetch_sub(1);
   };
   SyncFormulaCounters();
 }
@@ -203,8 +128,7 @@ void TSheetTabs::SyncFormulaCounters() const {
   TFunctionBase::SheetCount.store(TabCount());
   // While switches are on their way the last of them sets the shown sheet;
   // storing it now could make a later call look needless.
-  TSelectReceiver* Receiver = SelectReceiver.load(std::memory_order_acquire);
-  if (!Receiver || !Receiver->Pending()) TFunctionBase::ShownSheet.store(TabIndex);
+  if (SwitchesInFlight.load() == 0) TFunctionBase::ShownSheet.store(TabIndex);
 }
 
 QString TSheetTabs::DefaultCaption(int Number) const {

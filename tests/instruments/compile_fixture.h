@@ -7,9 +7,9 @@
 
 #include "core/uMemFunction.h"
 #include "core/uTerminal.h"
-#include "instruments/uCompileAndInit.h"
-#include "instruments/uDynaFunctionManager.h"
-#include "instruments/uLXElementBasis.h"
+#include "instruments/base/uCompileAndInit.h"
+#include "instruments/base/uDynaFunctionManager.h"
+#include "instruments/base/uLXElementBasis.h"
 #include "shell/uSheet.h"
 
 // An instrument of a given channel mode that records what it is handed.

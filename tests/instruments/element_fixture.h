@@ -12,8 +12,8 @@
 
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
-#include "instruments/uLXElementBasis.h"
-#include "shell/uAnim.h"
+#include "instruments/base/uAnim.h"
+#include "instruments/base/uLXElementBasis.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 

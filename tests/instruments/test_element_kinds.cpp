@@ -3,8 +3,8 @@
 #include <set>
 
 #include "core/uLoadSaveProgress.h"
+#include "instruments/base/uLXElementKinds.h"
 #include "instruments/element_fixture.h"
-#include "instruments/uLXElementKinds.h"
 
 namespace {
 

@@ -25,9 +25,10 @@
 #include "core/uDataLossNotify.h"
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
+#include "ports/loopback_blackhole.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
-#include "ports/loopback_blackhole.h"
+#include "ports/uPortKinds.h"
 #include "ports/uPortMonitor.h"
 #include "ports/uTCPConnectionPort.h"
 #include "ports/uTCPServerPort.h"
@@ -119,7 +120,7 @@ class NetPortTest : public ::testing::Test {
   // The sections of every port kind, each once.
   static void RegisterSections() {
     TFileLoad::Init();
-    TLXPort::RegisterAll();
+    RegisterAllPortKinds();
   }
 
   double Value(uint32_t Channel) {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "common/pty_pair.h"
 #include "core/uDataLossNotify.h"
 #include "core/uTerminal.h"
-#include "common/pty_pair.h"
+#include "core/uTerminalRun.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortMonitor.h"
@@ -40,10 +41,10 @@ class PortTest : public ::testing::Test {
   std::unique_ptr<TTerminal> Store = std::make_unique<TTerminal>();
 
   // What the hooks reported, in order (GUI thread only).
-  std::vector<TConnectionStatus> Statuses;
+  std::vector<int> Statuses;  // connection states
   std::vector<TColor> AliveColors;
   std::vector<bool> EditTab;
-  std::vector<int> Pages;
+  int InterfacePageShown = 0;
   std::vector<std::string> Calls;  // hook names of the run, in call order
 
   void SetUp() override {
@@ -52,7 +53,7 @@ class PortTest : public ::testing::Test {
     Store->Hooks.CalculateText = CountingReceiver::CalculateText;
     TLXPort::Install(*Store);
     auto Note = [this](const char* Name) { return [this, Name] { Calls.emplace_back(Name); }; };
-    TTerminalRunHooks& H = Store->RunHooks;
+    TTerminalRunHooks& H = *Store->RunHooks;
     H.HideCompileStates = Note("HideCompileStates");
     H.StartStreams = Note("StartStreams");
     H.StopStreams = Note("StopStreams");
@@ -60,10 +61,10 @@ class PortTest : public ::testing::Test {
     H.TermUpdateIndicator = Note("TermUpdateIndicator");
     H.ConsStart = Note("ConsStart");
     H.ConsStop = Note("ConsStop");
-    H.ShowStatus = [this](const TConnectionStatus& S) { Statuses.push_back(S); };
+    H.ShowStatus = [this](int S) { Statuses.push_back(S); };
     H.SetAliveColor = [this](TColor C) { AliveColors.push_back(C); };
     H.SetEditTabEnabled = [this](bool On) { EditTab.push_back(On); };
-    H.SelectPage = [this](int Page) { Pages.push_back(Page); };
+    H.ShowInterfacePage = [this] { ++InterfacePageShown; };
     DataLossNotify.ShowNotice = nullptr;
     DataLossNotify.Reset();
     PortMonitor.Clear();
@@ -72,7 +73,7 @@ class PortTest : public ::testing::Test {
   void TearDown() override {
     // The tests' hooks capture their locals: drop them first.
     TLXPort::Hooks = TPortHooks();
-    Store->RunHooks = TTerminalRunHooks();
+    *Store->RunHooks = TTerminalRunHooks();
     Store->Disconnect();
     TLXPort::FreeAll();
     Store.reset();
@@ -82,7 +83,7 @@ class PortTest : public ::testing::Test {
     PortMonitor.Clear();
   }
 
-  int State() const { return Statuses.empty() ? -1 : Statuses.back().State; }
+  int State() const { return Statuses.empty() ? -1 : Statuses.back(); }
   bool Raised(TDataLossNotice N) const { return DataLossNotify.Raised[N]; }
 
   // A serial port on the near side of a pty pair.

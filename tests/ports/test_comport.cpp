@@ -9,6 +9,7 @@
 #include "core/uFileLoader.h"
 #include "port_fixture.h"
 #include "ports/line_settings.h"
+#include "ports/uPortKinds.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ TEST_F(ComPortTest, MonitorEcho) {
 
 TEST_F(ComPortTest, SectionSavedAndLoaded) {
   TFileLoad::Init();
-  TLXPort::RegisterAll();
+  RegisterAllPortKinds();
   TComPort* Saved = TComPort::NewPort();
   EXPECT_EQ(Saved->Section, TFileLoad::SetNamed(ComPortSectionName));
   Saved->SetDisabled(true);

@@ -5,6 +5,7 @@
 
 #include "ports/net_fixture.h"
 #include "ports/uComPort.h"
+#include "ports/uPortKinds.h"
 
 using namespace nettest;
 
@@ -126,7 +127,7 @@ TEST_F(NetPortFileTest, TheTrimmedURLIsWhatTheFileKeeps) {
 // order of the kinds, so a project file can name any of them.
 TEST_F(NetPortFileTest, RegisterAllKnowsEveryPortSection) {
   TFileLoad::Init();
-  TLXPort::RegisterAll();
+  RegisterAllPortKinds();
   const std::string_view Names[] = {ComPortSectionName, UDPPortSectionName, URLPortSectionName,
                                     TCPServerSectionName, TCPConnectionSectionName};
   for (std::string_view Name : Names) EXPECT_NE(TFileLoad::SetNamed(Name), nullptr) << Name;

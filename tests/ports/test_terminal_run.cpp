@@ -9,11 +9,7 @@ namespace {
 
 class TerminalRun : public PortTest {
  protected:
-  std::vector<int> States() const {
-    std::vector<int> Out;
-    for (const TConnectionStatus& S : Statuses) Out.push_back(S.State);
-    return Out;
-  }
+  std::vector<int> States() const { return Statuses; }
 };
 
 }  // namespace
@@ -22,10 +18,8 @@ TEST_F(TerminalRun, ConnectWithNoPortAtAll) {
   Store->Connect();
   EXPECT_TRUE(Store->Connected.load());
   EXPECT_EQ(States(), (std::vector<int>{csConnecting, csConnected}));
-  EXPECT_EQ(Statuses.back().Text, "Verbunden");
-  EXPECT_TRUE(Statuses.back().AliveVisible);
   EXPECT_EQ(EditTab, std::vector<bool>{false});
-  EXPECT_TRUE(Pages.empty());
+  EXPECT_EQ(InterfacePageShown, 0);
   // Sends go nowhere, but the value is stored.
   EXPECT_FALSE(Store->SendFloat(5, 2.0));
   EXPECT_EQ(Value(5), 2.0);
@@ -33,8 +27,6 @@ TEST_F(TerminalRun, ConnectWithNoPortAtAll) {
   Store->Disconnect();
   EXPECT_FALSE(Store->Connected.load());
   EXPECT_EQ(States().back(), csDisconnected);
-  EXPECT_EQ(Statuses.back().Text, "Getrennt");
-  EXPECT_FALSE(Statuses.back().AliveVisible);
   EXPECT_EQ(EditTab, (std::vector<bool>{false, true}));
   EXPECT_EQ(Store->TransmitThread, nullptr);
 }
@@ -66,7 +58,7 @@ TEST_F(TerminalRun, ConnectWithEveryPortFailing) {
   Store->Connect();
   EXPECT_FALSE(Store->Connected.load());
   EXPECT_EQ(States(), (std::vector<int>{csConnecting, csDisconnected}));
-  EXPECT_EQ(Pages, std::vector<int>{PageInterface});
+  EXPECT_EQ(InterfacePageShown, 1);
   EXPECT_TRUE(EditTab.empty()) << "the Edit tab stays enabled";
   EXPECT_TRUE(Raised(dlnConnLost)) << "by the final pass of the failed connect";
   EXPECT_EQ(Store->TransmitThread, nullptr);
@@ -116,16 +108,16 @@ TEST_F(TerminalRun, HeartbeatAlternatesWhileConnected) {
   for (size_t I = 1; I < AliveColors.size(); ++I) EXPECT_NE(AliveColors[I], AliveColors[I - 1]);
   EXPECT_EQ(AliveColors[0], AliveWhite);
   Store->Disconnect();
-  EXPECT_FALSE(Statuses.back().AliveVisible);
+  EXPECT_EQ(State(), csDisconnected);
 }
 
 TEST_F(TerminalRun, PollTickDrainsThePages) {
   std::atomic<int> TermUpdates{0}, ConsFlushes{0};
   bool TermActive = false;
-  Store->RunHooks.TermPageActive = [&] { return TermActive; };
-  Store->RunHooks.TermUpdate = [&] { ++TermUpdates; };
-  Store->RunHooks.ConsFlushWanted = [] { return true; };
-  Store->RunHooks.ConsFlush = [&] { ++ConsFlushes; };
+  Store->RunHooks->TermPageActive = [&] { return TermActive; };
+  Store->RunHooks->TermUpdate = [&] { ++TermUpdates; };
+  Store->RunHooks->ConsFlushWanted = [] { return true; };
+  Store->RunHooks->ConsFlush = [&] { ++ConsFlushes; };
   Store->Connect();
   ASSERT_TRUE(WaitFor([&] { return ConsFlushes >= 2; }));
   EXPECT_EQ(TermUpdates.load(), 0);

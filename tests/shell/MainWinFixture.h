@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "common/pty_pair.h"
 #include "core/uFileLoader.h"
 #include "core/uSettingLoader.h"
 #include "core/uTerminal.h"
@@ -27,9 +28,8 @@
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
-#include "common/pty_pair.h"
 #include "shell/uSheetSelect.h"
-#include "shell/uTabBar.h"
+#include "widgets/uTabBar.h"
 
 namespace mainwintest {
 
@@ -72,12 +72,12 @@ class MainWinEnv : public ::testing::Test {
     TSettingLoad::ProgramFolder = Path("").toStdString();
     TSettingLoad::ConfigFolder = Path("config").toStdString();
     TCmdArgs::Args.clear();
-    new TMainForm();
+    Window = std::make_unique<TMainForm>();
     TGlobal::GlobalInit();
   }
 
   void TearDown() override {
-    TGlobal::Done();
+    TGlobal::Done(std::move(Window));
     TSettingLoad::ProgramFolder.clear();
     TSettingLoad::ConfigFolder.clear();
     TCmdArgs::Args.clear();
@@ -117,6 +117,7 @@ class MainWinEnv : public ::testing::Test {
   }
 
   QTemporaryDir Dir;
+  std::unique_ptr<TMainForm> Window;
   PtyPair Pty;
 };
 

@@ -4,11 +4,11 @@
 #include <QTest>
 
 #include "ShellTestUtil.h"
-#include "core/uDrawHelpers.h"
-#include "shell/IconButton.h"
 #include "shell/uControlPictures.h"
-#include "shell/uFramePanel.h"
-#include "shell/uRibbonButton.h"
+#include "widgets/IconButton.h"
+#include "widgets/uDrawHelpers.h"
+#include "widgets/uFramePanel.h"
+#include "widgets/uRibbonButton.h"
 
 using namespace shelltest;
 

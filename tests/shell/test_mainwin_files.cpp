@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "MainWinFixture.h"
-#include "shell/IconButton.h"
 #include "shell/uLoadSaveProgressForm.h"
 #include "shell/uSheetBckgnd.h"
 #include "shell/uSheetTabs.h"
+#include "widgets/IconButton.h"
 
 namespace {
 

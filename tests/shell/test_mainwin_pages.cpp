@@ -13,17 +13,17 @@
 #include "ShellTestUtil.h"
 #include "core/uDataLossNotify.h"
 #include "core/uGlobalSettings.h"
+#include "instruments/base/uLXElementKinds.h"
 #include "instruments/element_fixture.h"
-#include "instruments/uLXElementKinds.h"
-#include "instruments/uShape.h"
 #include "ports/uTCPConnectionPort.h"
 #include "ports/uTCPServerPort.h"
 #include "ports/uUDPPort.h"
 #include "ports/uURLPort.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobalSettingsForm.h"
-#include "shell/uRibbonButton.h"
 #include "shell/uSheetTabs.h"
+#include "widgets/uRibbonButton.h"
+#include "widgets/uShape.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "core/uGlobalSettings.h"
 #include "core/uLoadSaveProgress.h"
 #include "shell/uEmbeddedModalFormManager.h"
-#include "instruments/uShape.h"
-#include "shell/IconButton.h"
-#include "shell/uRibbonButton.h"
+#include "widgets/IconButton.h"
+#include "widgets/uRibbonButton.h"
+#include "widgets/uShape.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "ShellTestUtil.h"
-#include "core/uDrawHelpers.h"
 #include "core/uFunctions.h"
 #include "core/uInterpreter.h"
 #include "shell/uLangStrings.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetTabs.h"
+#include "widgets/uDrawHelpers.h"
 
 using namespace shelltest;
 

@@ -10,12 +10,12 @@
 
 #include "ModalFixture.h"
 #include "ShellTestUtil.h"
-#include "shell/IconButton.h"
 #include "shell/uControlPictures.h"
-#include "shell/uFramePanel.h"
 #include "shell/uLangStrings.h"
-#include "shell/uRibbonButton.h"
-#include "shell/uTabBar.h"
+#include "widgets/IconButton.h"
+#include "widgets/uFramePanel.h"
+#include "widgets/uRibbonButton.h"
+#include "widgets/uTabBar.h"
 
 using namespace shelltest;
 

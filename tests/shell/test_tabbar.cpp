@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "ShellTestUtil.h"
-#include "core/uDrawHelpers.h"
 #include "shell/uLangStrings.h"
-#include "shell/uTabBar.h"
+#include "widgets/uDrawHelpers.h"
+#include "widgets/uTabBar.h"
 
 using namespace shelltest;
 

@@ -1,4 +1,4 @@
-#include "instruments/uLXElementKinds.h"
+#include "instruments/base/uLXElementKinds.h"
 
 #include <map>
 #include <string>

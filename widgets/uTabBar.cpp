@@ -1,10 +1,10 @@
-#include "shell/uTabBar.h"
+#include "widgets/uTabBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 

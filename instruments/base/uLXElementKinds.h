@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/uFileLoader.h"
-#include "instruments/uLXElementBasis.h"
+#include "instruments/base/uLXElementBasis.h"
 
 // The 24 instrument kinds, the registration of their classes and the file
 // entries their schemas share.

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 

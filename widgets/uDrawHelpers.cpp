@@ -1,4 +1,4 @@
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 #include <QBuffer>
 #include <QFontMetrics>

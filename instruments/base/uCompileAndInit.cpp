@@ -1,4 +1,4 @@
-#include "instruments/uCompileAndInit.h"
+#include "instruments/base/uCompileAndInit.h"
 
 #include <mutex>
 
@@ -9,9 +9,9 @@
 #include "core/uMemFunction.h"
 #include "core/uParser.h"
 #include "core/uTerminal.h"
-#include "instruments/uDynaFunctionManager.h"
-#include "instruments/uLXElementBasis.h"
-#include "shell/uSheet.h"
+#include "instruments/base/uDynaFunctionManager.h"
+#include "instruments/base/uElementHost.h"
+#include "instruments/base/uLXElementBasis.h"
 
 namespace {
 
@@ -96,18 +96,15 @@ void CompileAndInit() {
     TMemFunction::FreeAll();
   }
   TDynaFunctionManager::Rebuild();
-  for (TSheet* Sheet : SheetList) {
-    // BeforeCompile may change the list (a kind adjusting its sub-elements).
-    for (size_t I = 0; I < Sheet->ElementList.size(); ++I) {
-      TLXElement* E = Sheet->ElementList[I];
-      E->BeforeCompile();
-      std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
-      if (E->ChannelMode == cmNoChannel || E->Disabled)
-        DropCompiled(E);
-      else
-        CompileElement(E);
-    }
-  }
+  // BeforeCompile may change the lists (a kind adjusting its sub-elements).
+  ForEachSheetElement([](TLXElement* E) {
+    E->BeforeCompile();
+    std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
+    if (E->ChannelMode == cmNoChannel || E->Disabled)
+      DropCompiled(E);
+    else
+      CompileElement(E);
+  });
   TLXElement::BuildDisplayList();
   TMemFunction::ResetAll();
 }

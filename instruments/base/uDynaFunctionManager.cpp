@@ -1,9 +1,9 @@
-#include "instruments/uDynaFunctionManager.h"
+#include "instruments/base/uDynaFunctionManager.h"
 
 #include <algorithm>
 
-#include "instruments/uLXElementBasis.h"
-#include "shell/uSheet.h"
+#include "instruments/base/uElementHost.h"
+#include "instruments/base/uLXElementBasis.h"
 
 std::vector<TDynaFunctionManager::TTable> TDynaFunctionManager::Candidates;
 std::vector<TDynaFunctionManager::TTable> TDynaFunctionManager::Collisions;
@@ -26,15 +26,13 @@ void TDynaFunctionManager::Init() {
 void TDynaFunctionManager::Rebuild() {
   ClearDynaFunctions();
   Init();
-  for (TSheet* Sheet : SheetList) {
-    for (TLXElement* E : Sheet->ElementList) {
-      if (E->Kind != LookupTableKind || E->Disabled) continue;
-      auto* Owner = dynamic_cast<TLUTFunctionOwner*>(E);
-      if (Owner == nullptr) continue;
-      Owner->PrepareLUT();
-      if (Owner->TableValid) Register({E, Owner});
-    }
-  }
+  ForEachSheetElement([](TLXElement* E) {
+    if (E->Kind != LookupTableKind || E->Disabled) return;
+    auto* Owner = dynamic_cast<TLUTFunctionOwner*>(E);
+    if (Owner == nullptr) return;
+    Owner->PrepareLUT();
+    if (Owner->TableValid) Register({E, Owner});
+  });
   Publish();
 }
 

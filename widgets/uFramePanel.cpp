@@ -1,8 +1,8 @@
-#include "shell/uFramePanel.h"
+#include "widgets/uFramePanel.h"
 
 #include <QPainter>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 TFramePanel::TFramePanel(QWidget* Parent) : QWidget(Parent) {}
 

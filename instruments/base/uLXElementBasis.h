@@ -14,7 +14,7 @@
 #include "core/uLists.h"
 #include "core/uTColor.h"
 #include "core/uToken.h"
-#include "instruments/uShape.h"
+#include "widgets/uShape.h"
 
 class TLXElement;
 class TEEListing;
@@ -51,10 +51,13 @@ using TElementCreatedHook = std::function<QWidget*(TLXElement* Element)>;
 using TElementChangedHook = void (*)(QWidget* EditComp, TLXElement* Element);
 // Web visualisation: a page changed.
 using TElementUpdateHook = std::function<void(uint32_t WebPage)>;
+// The property editor's registry of pages by kind, bound by the editor.
+using TEditListingHook = std::function<TEEListing*(TLXElement* Element)>;
 
 extern TElementCreatedHook ElementCreatedHook;
 extern TElementChangedHook ElementChangedHook;
 extern TElementUpdateHook ElementUpdateHook;
+extern TEditListingHook EditListingHook;
 
 // The elements with IsDisplay, in walk order; rebuilt by BuildDisplayList,
 // and a destroyed element leaves it at once. GUI thread only.
@@ -146,7 +149,8 @@ class TLXElement : public QWidget, public TFLObject {
   virtual void PanelResize(QObject* Sender);
   // Kinds: ElemCreate, the schema's ValueCopy, position (0, 0), NotifyChanged.
   virtual TLXElement* Clone();
-  // Kinds return their property page.
+  // The property page of the element's kind, from the editor's registry
+  // (EditListingHook); null while no editor is bound.
   virtual TEEListing* GetEditListing();
   virtual void LanguageChanged();
   // The GUI-thread half of PostAsyncTrigger.

@@ -1,8 +1,8 @@
-#include "instruments/uShape.h"
+#include "widgets/uShape.h"
 
 #include <QPainter>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 TShape::TShape(QWidget* Parent) : QWidget(Parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 

@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 // A panel with a double frame: a grey outer line and a white line inside it.
 class TFramePanel : public QWidget {

@@ -1,9 +1,9 @@
-#include "shell/IconButton.h"
+#include "widgets/IconButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "shell/uRibbonButton.h"
+#include "widgets/uRibbonButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 

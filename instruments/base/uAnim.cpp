@@ -1,10 +1,10 @@
-#include "shell/uAnim.h"
+#include "instruments/base/uAnim.h"
 
 #include <QTimer>
 
-#include "instruments/uLXElementBasis.h"
-#include "instruments/uShape.h"
-#include "shell/uRunSheet.h"
+#include "instruments/base/uLXElementBasis.h"
+#include "instruments/base/uRunSheetEvents.h"
+#include "widgets/uShape.h"
 
 TColor TAnim::KindColor(int32_t Kind, TColor Default) {
   switch (Kind) {

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/uDrawHelpers.h"
+#include "widgets/uDrawHelpers.h"
 
 // A flat picture button on a panel. Under the pointer the panel turns light
 // blue, while pressed a little darker with a lowered edge; the picture's Alpha

@@ -1,4 +1,4 @@
-#include "instruments/uLXElementBasis.h"
+#include "instruments/base/uLXElementBasis.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -8,10 +8,12 @@
 #include <unordered_map>
 
 #include "core/uTerminal.h"
-#include "shell/uAnim.h"
-#include "shell/uRunSheet.h"
-#include "shell/uSheet.h"
+#include "instruments/base/uAnim.h"
+#include "instruments/base/uElementHost.h"
+#include "instruments/base/uRunSheetEvents.h"
 
+TElementHost* ElementHost = nullptr;
+TEditListingHook EditListingHook;
 TElementCreatedHook ElementCreatedHook;
 TElementChangedHook ElementChangedHook = nullptr;
 TElementUpdateHook ElementUpdateHook;
@@ -43,11 +45,7 @@ void RemoveAll(TPtrList& List, const void* Item) {
   List.Count = int(Items.size());
 }
 
-template <class Fn>
-void ForEachElement(Fn&& F) {
-  for (TSheet* Sheet : SheetList)
-    for (TLXElement* E : Sheet->ElementList) F(E);
-}
+QWidget* HostParent(QWidget* AOwner) { return ElementHost ? ElementHost->ElementParent(AOwner) : AOwner; }
 
 bool IsUtf8Continuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
 
@@ -64,8 +62,8 @@ std::string CutText(std::string_view S, size_t Max) {
 // ---------------------------------------------------------------- life
 
 TLXElement::TLXElement(QWidget* AOwner)
-    : QWidget(TSheet::ElementParent(AOwner)), Serial(NextSerial.fetch_add(1)) {
-  if (ActiveSheet) ActiveSheet->ElementList.push_back(this);
+    : QWidget(HostParent(AOwner)), Serial(NextSerial.fetch_add(1)) {
+  if (ElementHost) ElementHost->Adopt(this);
   {
     std::lock_guard<std::mutex> Guard(Registry().Lock);
     Registry().Map.emplace(Serial, this);
@@ -90,14 +88,7 @@ TLXElement::~TLXElement() {
     Registry().Map.erase(Serial);
   }
   if (std::erase(DisplayList, this) > 0) ++DisplayListChanges;
-  for (TSheet* Sheet : SheetList) {
-    auto& List = Sheet->ElementList;
-    const auto It = std::find(List.rbegin(), List.rend(), this);
-    if (It != List.rend()) {
-      List.erase(std::next(It).base());
-      break;
-    }
-  }
+  if (ElementHost) ElementHost->Release(this);
   delete EditComp.data();
 }
 
@@ -175,7 +166,7 @@ void TLXElement::UpdateCaption() {}
 void TLXElement::DefinitionChanged() {}
 void TLXElement::PanelResize(QObject*) {}
 TLXElement* TLXElement::Clone() { return nullptr; }
-TEEListing* TLXElement::GetEditListing() { return nullptr; }
+TEEListing* TLXElement::GetEditListing() { return EditListingHook ? EditListingHook(this) : nullptr; }
 void TLXElement::LanguageChanged() {}
 void TLXElement::AsyncTrigger(int32_t) {}
 
@@ -308,7 +299,7 @@ void TLXElement::ClassInit() {
 void TLXElement::BuildDisplayList() {
   ++DisplayListChanges;
   DisplayList.clear();
-  ForEachElement([](TLXElement* E) {
+  ForEachSheetElement([](TLXElement* E) {
     if (E->IsDisplay) DisplayList.push_back(E);
   });
 }
@@ -326,13 +317,13 @@ void TLXElement::RefreshDisplays() {
 }
 
 void TLXElement::StartStreams() {
-  ForEachElement([](TLXElement* E) {
+  ForEachSheetElement([](TLXElement* E) {
     if (!E->Disabled && E->IsStream) E->StreamStart();
   });
 }
 
 void TLXElement::StopStreams() {
-  ForEachElement([](TLXElement* E) {
+  ForEachSheetElement([](TLXElement* E) {
     if (!E->Disabled && E->IsStream) E->StreamStop();
   });
 }
@@ -340,16 +331,16 @@ void TLXElement::StopStreams() {
 void TLXElement::ShowCompileStates() {
   if (!ShowCompileStateOption) return;
   if (Terminal && Terminal->Connected.load()) return;
-  if (SheetHooks.EditModeActive && SheetHooks.EditModeActive()) return;
+  if (ElementHost && ElementHost->EditModeActive()) return;
   CompileStatesShown = true;
-  ForEachElement([](TLXElement* E) { E->ShowCompileState(); });
+  ForEachSheetElement([](TLXElement* E) { E->ShowCompileState(); });
   SetHiddenElementsVisible(true);
 }
 
 void TLXElement::HideCompileStates() {
   if (!CompileStatesShown) return;
   CompileStatesShown = false;
-  ForEachElement([](TLXElement* E) { E->HideCompileState(); });
+  ForEachSheetElement([](TLXElement* E) { E->HideCompileState(); });
   SetHiddenElementsVisible(false);
 }
 
@@ -358,7 +349,7 @@ void TLXElement::RebuildEditors() {
 }
 
 void SetHiddenElementsVisible(bool Visible) {
-  ForEachElement([Visible](TLXElement* E) {
+  ForEachSheetElement([Visible](TLXElement* E) {
     if (!E->IsNested && (E->HideInRun || E->Disabled)) E->setVisible(Visible);
   });
 }
