@@ -15,6 +15,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
 
 failed=()
+timings=()
 tools/check_layers.sh || failed+=("layer check")
 
 stage() { # name build-dir ctest-args -- cmake-args
@@ -22,12 +23,15 @@ stage() { # name build-dir ctest-args -- cmake-args
   local ctest_args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
   shift
+  local t0=$SECONDS
   echo "=== $name build"
   if ! cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || ! cmake --build "$dir" -j "$jobs"; then
     failed+=("$name (build)"); return
   fi
+  local t1=$SECONDS
   echo "=== $name tests"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 "${ctest_args[@]}" || failed+=("$name")
+  timings+=("$name: build $((t1 - t0)) s, tests $((SECONDS - t1)) s")
 }
 
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -36,6 +40,7 @@ stage sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON
 # instruments and the shell's posted events.
 stage threads build/tsan -L '^(core|widgets|ports|instruments|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON
 
+printf '%s\n' "${timings[@]}"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1
