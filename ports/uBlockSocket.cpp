@@ -224,6 +224,17 @@ void TBlockSocket::Shutdown() {
   if (H >= 0) ::shutdown(H, SHUT_RDWR);
 }
 
+void TBlockSocket::ShutdownAbortive() {
+  FShutdown.store(true);
+  std::lock_guard<std::mutex> Guard(FHandleLock);
+  const int H = FHandle.load();
+  if (H < 0) return;
+  const linger L{1, 0};
+  (void)::setsockopt(H, SOL_SOCKET, SO_LINGER, &L, sizeof L);
+  // Wakes a blocked receive; unlike SHUT_WR it sends no FIN.
+  ::shutdown(H, SHUT_RD);
+}
+
 TSocketAddress TBlockSocket::LocalAddress() const {
   sockaddr_in Sin{};
   socklen_t Len = sizeof Sin;

@@ -77,6 +77,11 @@ class TBlockSocket {
   // Any thread: wakes blocked calls; the socket stays unusable for good
   // (every later call fails with SockAborted) until the object is freed.
   void Shutdown();
+  // Shutdown that ends the connection without a graceful close: nothing is
+  // sent to the peer now, and the close that follows resets the connection
+  // (zero linger), so a fixed local port is free again at once instead of
+  // waiting out TIME_WAIT.
+  void ShutdownAbortive();
   bool IsShutdown() const { return FShutdown.load(); }
 
   // Where the socket is bound; empty IP and port 0 when it is not.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/uDataLossNotify.h"
 #include "core/uTerminal.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uPortMonitor.h"
@@ -18,23 +19,47 @@ void TComThread::Start() {
 }
 
 void TComThread::StopAndJoin() {
-  StopFlag.store(true);
+  {
+    // Under the mutex, so that a waiter cannot miss the wake-up.
+    std::lock_guard<std::mutex> Guard(LineMutex);
+    StopFlag.store(true);
+  }
   // The reader wakes within its receive time-out; a writer waiting for the
-  // lock word gives up.
+  // line gives up.
+  LineFree.notify_all();
   if (Worker.joinable()) Worker.join();
+}
+
+bool TComThread::TakeLine(TLineUser User) {
+  std::unique_lock<std::mutex> Guard(LineMutex);
+  if (User == luWriter) ++WritersWaiting;
+  LineFree.wait(Guard, [&] {
+    return StopFlag.load() || (LineUser == luNone && (User == luWriter || WritersWaiting == 0));
+  });
+  if (User == luWriter) --WritersWaiting;
+  if (StopFlag.load()) return false;
+  LineUser = User;
+  return true;
+}
+
+void TComThread::GiveLine() {
+  bool Wake = false;
+  {
+    std::lock_guard<std::mutex> Guard(LineMutex);
+    // The reader waits only behind a writer; nobody needs waking after a
+    // read unless a writer is queued.
+    Wake = LineUser == luWriter || WritersWaiting > 0;
+    LineUser = luNone;
+  }
+  if (Wake) LineFree.notify_all();
 }
 
 std::optional<uint8_t> TComThread::ReadChar() {
   for (;;) {
-    if (StopFlag.load(std::memory_order_relaxed)) return std::nullopt;
-    int32_t Free = 0;
-    if (WritersWaiting.load() != 0 || !Lock.compare_exchange_strong(Free, 1)) {
-      for (int I = 0; I < 5; ++I) std::this_thread::yield();
-      continue;
-    }
+    if (!TakeLine(luReader)) return std::nullopt;
     const std::optional<uint8_t> B = Serial->RecvByte(ReadTimeoutMs);
     const int32_t Error = Serial->LastError();
-    Lock.store(0);
+    GiveLine();
     LastError.store(Error);
     if (Error == SerialLine::ErrNone && B) {
       if (Port->Monitor.load(std::memory_order_relaxed)) PortMonitor.AddChar(*B);
@@ -64,20 +89,19 @@ void TComThread::Execute() {
 }
 
 void TComThread::Send(const std::string& Text) {
-  WritersWaiting.fetch_add(1);
-  int32_t Free = 0;
-  while (!Lock.compare_exchange_weak(Free, 2)) {
-    Free = 0;
-    if (StopFlag.load(std::memory_order_relaxed)) {
-      WritersWaiting.fetch_sub(1);
-      return;
-    }
-    for (int I = 0; I < 4; ++I) std::this_thread::yield();
+  // Waiting once for a device that does not read is enough: the transmit
+  // thread serves every port, and Disconnect waits for it.
+  if (SendFailed.load()) {
+    DataLossNotify.SetSendLoss(nullptr);
+    return;
   }
-  WritersWaiting.fetch_sub(1);
-  // Write errors are not looked at: a dead line shows through the reader.
-  Serial->SendString(Text);
-  Lock.store(0);
+  if (!TakeLine(luWriter)) return;
+  // Other write errors are not looked at: a dead line shows through the reader.
+  const bool TimedOut = !Serial->SendString(Text) && Serial->LastError() == SerialLine::ErrTimeout;
+  GiveLine();
+  if (!TimedOut) return;
+  SendFailed.store(true);
+  DataLossNotify.SetSendLoss(nullptr);
 }
 
 // ---------------------------------------------------------------- port

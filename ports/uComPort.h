@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,10 +17,10 @@
 class TComPort;
 
 // The receive thread of an open serial port; its Send runs on the transmit
-// thread. A lock word keeps a read and a write from overlapping: 0 free,
-// 1 a single-byte read (at most ReadTimeoutMs), 2 a whole command written.
-// A waiting writer goes first: the reader does not take the word again while
-// a writer waits, so a stream of incoming bytes cannot starve the sender.
+// thread. The line is taken in turn: a read holds it for one byte (at most
+// ReadTimeoutMs), a write for a whole command. A waiting writer goes first:
+// the reader does not take the line again while a writer waits, so a stream
+// of incoming bytes cannot starve the sender.
 class TComThread {
  public:
   static constexpr int ReadTimeoutMs = 10;
@@ -35,28 +36,39 @@ class TComThread {
 
   TComPort* const Port;
   const std::unique_ptr<SerialLine> Serial;
-  std::atomic<int32_t> Lock{0};
   // Error code of the last read (reader only writes it).
   std::atomic<int32_t> LastError{0};
   // A read failed with something other than a time-out (hang-up, end of
   // file, I/O error): the line is gone until it is opened again.
   std::atomic<bool> Failed{false};
+  // A send could not be handed to the driver in time: the device has stopped
+  // taking bytes. Every later send is dropped at once (as send loss) until
+  // the port is connected again, so that no sender waits for it twice.
+  std::atomic<bool> SendFailed{false};
 
   void Start();
   // Asks the thread to end and waits for it; the line stays open.
   void StopAndJoin();
   bool Terminated() const { return StopFlag.load(); }
-  // Writes Text under the lock word (the caller's thread). Gives up when the
-  // thread is asked to stop while it waits.
+  // Writes Text when the line is free (the caller's thread). Gives up when
+  // the thread is asked to stop while it waits.
   void Send(const std::string& Text);
 
  private:
+  enum TLineUser { luNone = 0, luReader = 1, luWriter = 2 };
+
   void Execute();
   // The next byte, or none after a read error or when asked to stop.
   std::optional<uint8_t> ReadChar();
+  // Waits until the line is free and takes it; false when asked to stop.
+  bool TakeLine(TLineUser User);
+  void GiveLine();
 
   std::atomic<bool> StopFlag{false};
-  std::atomic<int> WritersWaiting{0};
+  std::mutex LineMutex;
+  std::condition_variable LineFree;
+  TLineUser LineUser = luNone;  // under LineMutex
+  int WritersWaiting = 0;       // under LineMutex
   std::thread Worker;
 };
 

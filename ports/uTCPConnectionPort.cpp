@@ -25,8 +25,10 @@ TTCPThread::~TTCPThread() {
 void TTCPThread::DoReconnect(bool& OK) {
   OK = false;
   {
-    // Abort the old connection; a send waiting on it has finished by now.
+    // Abort the old connection (reset, so the local port is free for the
+    // bind below); a send waiting on it has finished by now.
     std::lock_guard<std::mutex> Guard(SocketMutex);
+    if (Socket) Socket->ShutdownAbortive();
     Socket.reset();
   }
   auto Fresh = std::make_unique<TTCPBlockSocket>();
@@ -49,7 +51,9 @@ void TTCPThread::StopAndJoin() {
   {
     std::lock_guard<std::mutex> Guard(SocketMutex);
     StopFlag.store(true);
-    if (Socket) Socket->Shutdown();
+    // No graceful close: it would hold the fixed local port in TIME_WAIT
+    // for a minute, and a connect right after a disconnect would fail.
+    if (Socket) Socket->ShutdownAbortive();
   }
   if (Worker.joinable()) Worker.join();
 }
@@ -104,7 +108,7 @@ void TTCPThread::Send(std::string_view Text) {
   if (StopFlag.load(std::memory_order_relaxed) || !Socket || NeedReconnect.load()) return;
   const int Error = SendWithin(*Socket, Text, TTCPConnection::SendTimeoutMs);
   // Some of the command may be out: the peer would misread what follows.
-  if (Error == SockTimeout) Socket->Shutdown();
+  if (Error == SockTimeout) Socket->ShutdownAbortive();
 }
 
 TSocketAddress TTCPThread::LocalAddress() {

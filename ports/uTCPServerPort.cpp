@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/uDataLossNotify.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uNetReceive.h"
 #include "ports/uSendWithin.h"
@@ -63,8 +64,12 @@ void TTCPThread::Execute() {
 
 void TTCPThread::Send(std::string_view Text) {
   if (StopFlag.load(std::memory_order_relaxed)) return;
-  // A peer that does not take the whole command in time is out of step: drop it.
-  if (SendWithin(Socket, Text, TTCPServer::SendTimeoutMs) != SockNoError) RequestStop();
+  // A peer that does not take the whole command in time is out of step: drop
+  // it, so that it is never waited for again. The command is lost to it.
+  const int Error = SendWithin(Socket, Text, TTCPServer::SendTimeoutMs);
+  if (Error == SockNoError) return;
+  if (Error == SockTimeout) DataLossNotify.SetSendLoss(nullptr);
+  RequestStop();
 }
 
 }  // namespace uTCPServerPort

@@ -45,7 +45,7 @@ class TTCPThread {
   // The thread has left its loop (the peer went away or it was stopped).
   bool Finished() const { return Done.load(); }
   // Sends Text within the port's send limit; a failed or timed-out send
-  // drops this peer (its thread ends at once).
+  // drops this peer (its thread ends at once), a time-out as send loss.
   void Send(std::string_view Text);
 
  private:

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -115,6 +116,35 @@ TEST(TCPBlockSocket, ConnectsFromItsBoundAddressAgainAfterAnAbort) {
     EXPECT_EQ(Server.RecvPacket(2000), "#1F1;");
     Client.Abort();
     EXPECT_EQ(Client.Handle(), -1);
+  }
+}
+
+// An abortive shutdown wakes a receive like Shutdown does, but the close that
+// follows resets the connection: the same local port binds again at once
+// (after a graceful close it would be held for a minute).
+TEST(TCPBlockSocket, AnAbortiveShutdownFreesItsLocalPortAtOnce) {
+  TTCPBlockSocket Listener;
+  ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+  std::string LocalPort = "0";
+  for (int Round = 0; Round < 3; ++Round) {
+    SCOPED_TRACE(Round);
+    auto Client = std::make_unique<TTCPBlockSocket>();
+    ASSERT_TRUE(Client->Bind("127.0.0.1", LocalPort)) << Client->LastError();
+    LocalPort = std::to_string(Client->LocalAddress().Port);
+    ASSERT_TRUE(Client->Connect("127.0.0.1", PortOf(Listener))) << Client->LastError();
+    TTCPBlockSocket Server;
+    Server.Adopt(Listener.Accept(2000));
+    int Error = -1;
+    std::thread Receiver([&] {
+      Client->RecvPacket(10000);
+      Error = Client->LastError();
+    });
+    Client->ShutdownAbortive();
+    Receiver.join();
+    EXPECT_EQ(Error, SockAborted);
+    Client.reset();
+    Server.RecvPacket(2000);
+    EXPECT_EQ(Server.LastError(), SockClosedByPeer);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <termios.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "core/uFileLoader.h"
@@ -150,6 +152,79 @@ TEST_F(ComPortTest, SendsWhileBytesArrive) {
   Stop.store(true);
   Talker.join();
   EXPECT_EQ(Got, Expect);
+}
+
+// A device that stops reading: the first send that cannot be handed over in
+// time gives the line up for sending. Later commands to it are dropped at
+// once and raise the send-loss notice, so neither the other port nor
+// Disconnect waits for it again.
+TEST_F(ComPortTest, AStalledDeviceIsWaitedForOnlyOnce) {
+  using Clock = std::chrono::steady_clock;
+  const auto MsSince = [](Clock::time_point T) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - T).count());
+  };
+  PtyPair Other;
+  ASSERT_TRUE(Other.Ok());
+  PtyPort(Other);
+  ConnectStore();
+  std::atomic<bool> StopReading{false};
+  std::atomic<size_t> HealthyBytes{0};
+  std::thread Healthy([&] {
+    while (!StopReading.load()) HealthyBytes += Other.Read(1 << 16, 20).size();
+  });
+
+  // Fill the stalled line (its far side never reads) until a send runs into
+  // the time-out. (A send may still squeeze its last bytes in at the end of
+  // its time; the next one then times out.)
+  const std::string Chunk = "#9S" + std::string(1024, 'x') + ";";
+  int SlowSends = 0;
+  for (int I = 0; I < 4096 && SlowSends < 3 && !DataLossNotify.SendLoss.load(); ++I) {
+    const auto Start = Clock::now();
+    Port->Send(Chunk);
+    if (MsSince(Start) >= SerialLine::DefaultSendTimeout / 2) ++SlowSends;
+  }
+  ASSERT_TRUE(DataLossNotify.SendLoss.load()) << "no send timed out; slow ones: " << SlowSends;
+  EXPECT_TRUE(WaitFor([&] { return Raised(dlnSendLoss); }));
+
+  // Dropped at once, and each drop counts as send loss.
+  DataLossNotify.Reset();
+  long long Longest = 0;
+  for (int I = 0; I < 5; ++I) {
+    const auto Start = Clock::now();
+    Port->Send(Chunk);
+    Longest = std::max(Longest, MsSince(Start));
+  }
+  EXPECT_LT(Longest, SerialLine::DefaultSendTimeout / 4);
+  EXPECT_TRUE(WaitFor([&] { return Raised(dlnSendLoss); }));
+
+  // The transmit thread serves the healthy port at its rate: were the stalled
+  // line waited for per command, these would take minutes.
+  size_t Want = 0;
+  for (int Batch = 0; Batch < 4; ++Batch) {
+    for (int I = 0; I < 50; ++I) {
+      const std::string V = std::to_string(Batch * 50 + I);
+      ASSERT_TRUE(Store->SendFloatStr(7, V));
+      Want += V.size() + 4;
+    }
+    EXPECT_TRUE(WaitFor([&] { return HealthyBytes.load() >= Want; })) << HealthyBytes.load() << " of " << Want;
+  }
+
+  // A full queue at the moment of Disconnect does not hold it.
+  for (int I = 0; I < 90; ++I) Store->SendFloatStr(7, "1");
+  const auto Start = Clock::now();
+  Store->Disconnect();
+  EXPECT_LT(MsSince(Start), 1500);
+  StopReading.store(true);
+  Healthy.join();
+
+  // A new connection gives the line a fresh start; the device now reads
+  // what was queued before and then the new command.
+  ConnectStore();
+  EXPECT_TRUE(Store->SendFloatStr(7, "2.5"));
+  std::string Got;
+  const auto Reading = Clock::now();
+  while (!Got.ends_with("#7F2.5;") && MsSince(Reading) < 10000) Got += Pty.Read(1 << 16, 50);
+  EXPECT_TRUE(Got.ends_with("#7F2.5;"));
 }
 
 TEST_F(ComPortTest, FarSideClosingFailsThePort) {

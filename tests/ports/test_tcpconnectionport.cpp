@@ -137,6 +137,28 @@ TEST_F(TCPConnectionTest, APeerRestartIsFollowedWithAFreshStream) {
   EXPECT_FALSE(Port->HasFailed());
 }
 
+// Disconnect aborts the connection, so the fixed local port is free again at
+// once (a graceful close would hold it for a minute). Either side may close
+// first: the port's own Disconnect, or the peer once it saw the end.
+TEST_F(TCPConnectionTest, ReconnectsAtOnceFromTheSameLocalPort) {
+  Port->LocalPort = FreeTCPPort();
+  int Round = 0;
+  for (const bool PeerCloses : {true, false, true, false}) {
+    ++Round;
+    SCOPED_TRACE("round " + std::to_string(Round));
+    Port->Connect();
+    ASSERT_TRUE(Port->Connected.load()) << "the local port is still held";
+    Port->StartReceive();
+    auto Peer = AcceptPeer();
+    ASSERT_EQ(Peer->RemoteAddress().Port, std::stoi(Port->LocalPort));
+    ASSERT_TRUE(Peer->SendString("#8F" + std::to_string(Round) + ";"));
+    EXPECT_TRUE(ValueBecomes(8, Round));
+    Port->Disconnect();
+    EXPECT_TRUE(SeesClose(*Peer));
+    if (PeerCloses) Peer.reset();
+  }
+}
+
 TEST_F(TCPConnectionTest, DisconnectDoesNotWaitForAnUnreachablePeer) {
   TBlackhole Hole;
   ASSERT_TRUE(Hole.Ready);

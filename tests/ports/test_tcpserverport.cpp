@@ -190,9 +190,18 @@ TEST_F(TCPServerTest, APeerThatStopsReadingIsDroppedWithoutHoldingTheSender) {
   }
   EXPECT_EQ(Port->ClientCount(), 1u) << "the stalled peer was never dropped";
   EXPECT_LT(Longest, TTCPServer::SendTimeoutMs + 3000);
-  // The reading peer still gets everything sent after the drop.
+  // The command it did not take is lost to it, and the notice says so.
+  EXPECT_TRUE(DataLossNotify.SendLoss.load());
+  // It is never waited for again; the reading peer still gets everything.
+  Longest = 0;
+  for (int I = 0; I < 5; ++I) {
+    const auto Start = Clock::now();
+    Port->Send("#3F3;");
+    Longest = std::max(Longest, MsSince(Start));
+  }
+  EXPECT_LT(Longest, TTCPServer::SendTimeoutMs / 2);
   Port->Send("#2F2;");
-  const std::size_t Want = std::size_t(Sent) * Big.size() + 5;
+  const std::size_t Want = std::size_t(Sent) * Big.size() + 6 * 5;
   EXPECT_TRUE(WaitFor([&] { return ReadBytes.load() >= Want; }, 20000)) << ReadBytes.load() << " of " << Want;
   StopReading = true;
   Draining.join();
