@@ -150,6 +150,9 @@ void TComPort::Disconnect() {
   if (!Thread) return;
   // Stop and join the reader first; only then close and free the line.
   Thread->StopAndJoin();
+  // What a device that stopped reading left queued would hold up the close
+  // until the driver gives up on it (often half a minute).
+  if (Thread->SendFailed.load()) Thread->Serial->DiscardOutput();
   Thread->Serial->Close();
   Thread.reset();
 }

@@ -246,6 +246,11 @@ bool SerialLine::SendString(std::string_view Text, int TimeoutMs) {
   return true;
 }
 
+void SerialLine::DiscardOutput() {
+  const int fd = Fd.load(std::memory_order_acquire);
+  if (fd >= 0) (void)tcflush(fd, TCOFLUSH);
+}
+
 void SerialLine::Close() {
   const int fd = Fd.exchange(-1, std::memory_order_acq_rel);
   RecvPos = RecvLen = 0;

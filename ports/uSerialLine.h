@@ -72,6 +72,8 @@ class SerialLine {
   // Writes every byte of Text in order. Returns LastError() == 0.
   bool SendString(std::string_view Text, int TimeoutMs = DefaultSendTimeout);
 
+  // Drops what was written but not yet sent.
+  void DiscardOutput();
   void Close();
   bool IsOpen() const { return Fd.load(std::memory_order_acquire) >= 0; }
   int LastError() const { return Error.load(std::memory_order_acquire); }
