@@ -15,12 +15,13 @@
 #include <algorithm>
 
 #include "core/uDrawHelpers.h"
+#include "shell/uFileHandling.h"
 
 namespace {
 
 // Internal errors go to the simple message box, as file errors do.
 void ShowInternalError(const char* Text) {
-  QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), QString::fromUtf8(Text));
+  QMessageBox::critical(nullptr, TFileHandling::ApplicationTitle(), QString::fromUtf8(Text));
 }
 
 void SetPanelColor(QWidget* Panel, TColor Color) {

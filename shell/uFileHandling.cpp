@@ -23,6 +23,8 @@ bool IsSeparator(char C) { return C == '/' || C == '\\'; }
 
 QString Text(const char* S) { return QString::fromUtf8(S); }
 
+QString AppTitle;
+
 }  // namespace
 
 TFileHandling::TFileHandling()
@@ -63,6 +65,9 @@ void TFileHandling::Open() {
   Dialog.setAcceptMode(QFileDialog::AcceptOpen);
   Dialog.setFileMode(QFileDialog::ExistingFile);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
+  // The window paints where the dialog was before the load takes its picture
+  // and keeps the event loop waiting.
+  if (MainForm) MainForm->repaint();
   OpenFile(Dialog.selectedFiles().front().toStdString());
 }
 
@@ -119,7 +124,7 @@ void TFileHandling::LangUpdate() {
 }
 
 void TFileHandling::ShowFileError(const char* Message) {
-  QMessageBox::information(MainForm, QGuiApplication::applicationDisplayName(), Text(Message));
+  QMessageBox::information(MainForm, ApplicationTitle(), Text(Message));
 }
 
 void TFileHandling::ClosePropertyEditor() { RunShellHook(SheetHooks.ClearPropertyEditor); }
@@ -141,12 +146,14 @@ QString TFileHandling::WindowTitle(bool WithFile) {
   return Name + QStringLiteral(" - ") + App;
 }
 
+QString TFileHandling::ApplicationTitle() { return AppTitle.isEmpty() ? Text(sAppTitle) : AppTitle; }
+
 void TFileHandling::SetWindowTitle(bool WithFile) {
-  const QString Title = WindowTitle(WithFile);
-  // The window system shows the display name after a title that does not
-  // end with it; the two are kept equal.
-  QGuiApplication::setApplicationDisplayName(Title);
-  if (MainForm) MainForm->setWindowTitle(Title);
+  AppTitle = WindowTitle(WithFile);
+  // Qt adds a set display name to every window title that does not end with
+  // it, the file dialogs' "Öffnen" too. An empty one adds nothing.
+  QGuiApplication::setApplicationDisplayName(QString());
+  if (MainForm) MainForm->setWindowTitle(AppTitle);
 }
 
 // ---------------------------------------------------------------- paths

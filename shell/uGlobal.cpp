@@ -169,7 +169,7 @@ void BindFileHooks() {
     if (ActiveSheet) RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
   };
   TFileLoad::Hooks.InternalError = [](const std::string& Message) {
-    QMessageBox::critical(MainForm, QGuiApplication::applicationDisplayName(), QString::fromStdString(Message));
+    QMessageBox::critical(MainForm, TFileHandling::ApplicationTitle(), QString::fromStdString(Message));
   };
 }
 
