@@ -233,6 +233,7 @@ bool TEmbeddedModalFormManager::ShowModal(TEmbeddedModalFormItem* Item) {
 
 void TEmbeddedModalFormManager::Show(TEmbeddedModalFormItem* Item) {
   if (!Item || !Item->Form || Refused("show")) return;
+  if (isHidden()) KeepFocus();
   // One dialog at a time: a form shown before gives way.
   if (CurrentItem != Item) HideCurrentForm();
   CurrentItem = Item;
@@ -270,6 +271,7 @@ void TEmbeddedModalFormManager::Close() {
   Snapshot = QImage();
   hide();
   HideCurrentForm();
+  RestoreFocus();
 }
 
 void TEmbeddedModalFormManager::ShowMessage(const QString& Caption, const QString& Text) {
@@ -378,6 +380,7 @@ bool TEmbeddedModalFormManager::WaitForClose() {
 
 void TEmbeddedModalFormManager::RunMessageBox(const QString& Text) {
   if (Refused("message box")) return;
+  if (isHidden()) KeepFocus();
   if (CurrentItem != MessageItem.get()) HideCurrentForm();
   CurrentItem = MessageItem.get();
   TakeSnapshot();
@@ -413,6 +416,7 @@ void TEmbeddedModalFormManager::RunMessageBox(const QString& Text) {
   hide();
   MessageMemo->clear();
   MessageMemo->hide();
+  RestoreFocus();
 }
 
 int TEmbeddedModalFormManager::MessageTextHeight() const {
@@ -497,6 +501,19 @@ bool TEmbeddedModalFormManager::WrapFocus(QWidget* From, bool Forward) {
   while (W != From && !(TakesTabFocus(W) && InsideDialog(W)));
   if (W != From) W->setFocus(Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   return true;
+}
+
+void TEmbeddedModalFormManager::KeepFocus() {
+  QWidget* Focus = Owner ? Owner->window()->focusWidget() : nullptr;
+  FocusBefore = Focus && !InsideDialog(Focus) ? Focus : nullptr;
+}
+
+void TEmbeddedModalFormManager::RestoreFocus() {
+  const auto Takes = [](const QWidget* W) { return W && W->isVisible() && W->isEnabled(); };
+  QWidget* Target = FocusBefore;
+  FocusBefore = nullptr;
+  if (!Takes(Target)) Target = FocusHome;
+  if (Takes(Target)) Target->setFocus(Qt::OtherFocusReason);
 }
 
 void TEmbeddedModalFormManager::paintEvent(QPaintEvent*) {

@@ -9,6 +9,7 @@
 #include "core/uTerminal.h"
 #include "ports/uLXPorts.h"
 #include "shell/uMainForm.h"
+#include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
@@ -23,6 +24,8 @@ bool IsSeparator(char C) { return C == '/' || C == '\\'; }
 
 QString Text(const char* S) { return QString::fromUtf8(S); }
 
+bool IsInside(const QWidget* Area, const QWidget* W) { return W && (W == Area || Area->isAncestorOf(W)); }
+
 QString AppTitle;
 
 }  // namespace
@@ -34,6 +37,8 @@ TFileHandling::TFileHandling()
 // ---------------------------------------------------------------- commands
 
 void TFileHandling::New() {
+  // Hiding the sheet that has the focus would pass it on to a ribbon button.
+  const bool FocusOnSheets = RunSheet && MainForm && IsInside(RunSheet, MainForm->focusWidget());
   if (Terminal) {
     Terminal->Disconnect();
     Terminal->ResetValues();
@@ -58,6 +63,7 @@ void TFileHandling::New() {
   TFileLoad::ProjectFile.clear();
   if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
   SetWindowTitle(false);
+  if (FocusOnSheets && ActiveSheet) ActiveSheet->setFocus(Qt::OtherFocusReason);
 }
 
 void TFileHandling::Open() {

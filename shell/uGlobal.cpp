@@ -132,6 +132,8 @@ void MakeDialogs() {
   EmbeddedModalFormManager = new TEmbeddedModalFormManager(MainForm);
   EmbeddedModalFormManager->setObjectName(QStringLiteral("EmbeddedModalFormManager"));
   EmbeddedModalFormManager->SetBarColor(ModalBarColor);
+  // The sheets take Ctrl+S and Ctrl+O.
+  EmbeddedModalFormManager->FocusHome = RunSheet;
 
   FormGlobalSettings = new TFormGlobalSettings(MainForm);
   OwnedGlobalSettingsItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormGlobalSettings);
