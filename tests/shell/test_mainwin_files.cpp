@@ -134,6 +134,19 @@ TEST_F(Files, SaveNewOpenRoundTripWithTitle) {
   EXPECT_TRUE(SheetList[1]->isHidden());
 }
 
+TEST_F(Files, AHugeSheetNameComesBackWhole) {
+  // The tab shows only the name's start; the file keeps all of it.
+  QString Name;
+  for (int I = 0; I < 100000; ++I) Name += QString::number(I % 10);
+  Name += QStringLiteral("Ende Ü");
+  SheetTabs->SetTabCaption(0, Name);
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("huge.visu")));
+  FileHandling->New();
+  ASSERT_NE(SheetTabs->GetTabCaption(0), Name);
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("huge.visu")));
+  EXPECT_EQ(SheetTabs->GetTabCaption(0), Name);
+}
+
 TEST_F(Files, OpeningEndsDisconnectedOnTheEditPage) {
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
   ConnectToPty();
