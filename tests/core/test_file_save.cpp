@@ -37,7 +37,7 @@ class ProjectSave : public ::testing::Test {
     return QDir(QString::fromStdString(TFileLoad::ProjectPath)).entryList(QDir::Files, QDir::Name);
   }
 
-  // Sections of about the given bytes each, Count of them.
+  // Count sections, each with a caption of CaptionBytes bytes.
   void MakeProject(size_t Count, size_t CaptionBytes) {
     Samples.assign(Count, TSample());
     for (size_t I = 0; I < Count; ++I) Samples[I].Caption = std::string(CaptionBytes, char('a' + I % 26));
