@@ -335,7 +335,7 @@ inline constexpr std::string_view sFLLoadFileKey = "ufileloader.sflloadfile";
 inline constexpr std::string_view sFLLoadFile = "L\xC3\xA4" "dt Datei";
 inline constexpr std::string_view sFLNoSetMessage = "LXFileLoadSet not assigned in Unit uInit!";
 
-class QSaveFile;
+class TLineFileWriter;
 
 // Reading and writing the project file ("*.visu") section by section.
 class TFileLoad {
@@ -362,7 +362,8 @@ class TFileLoad {
   static bool LoadProjectFrom(std::string FileName, std::string Folder);
 
   static bool OpenWrite();
-  // Renames the written file over the old one; false when anything failed.
+  // Renames the written file over the old one; false when anything failed,
+  // and then the old file stays as it was.
   static bool CloseWrite();
   static bool OpenRead();
   static void CloseRead();
@@ -382,12 +383,13 @@ class TFileLoad {
   static void LoadLines();
   // A line as WriteLine writes it, without the line feed.
   static std::string CleanLine(std::string_view Line);
+  // A leading UTF-8 byte-order mark is skipped (other programs write one).
   static std::vector<std::string> SplitLines(std::string_view Bytes);
   // Whether a read line starts a section.
   static bool IsHeader(std::string_view Line) { return !Line.empty() && Line[0] == FLSectionPrefix[0]; }
 
  private:
-  static inline QSaveFile* WriteFile = nullptr;
+  static TLineFileWriter& Writer();
   static void SaveSections();
   static void FinishProgress();
 };

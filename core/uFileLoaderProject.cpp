@@ -1,9 +1,9 @@
 // Reading and writing the project file as a whole.
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 
 #include "core/uFileLoader.h"
+#include "core/uLineFileWriter.h"
 #include "core/uLoadSaveProgress.h"
 
 namespace {
@@ -54,6 +54,8 @@ std::string TFileLoad::CleanLine(std::string_view Line) {
 }
 
 std::vector<std::string> TFileLoad::SplitLines(std::string_view Bytes) {
+  constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+  if (Bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) Bytes.remove_prefix(ByteOrderMark.size());
   std::vector<std::string> Lines;
   size_t Start = 0;
   size_t I = 0;
@@ -92,35 +94,26 @@ TFLSet* TFileLoad::SetNamed(std::string_view Name) {
 
 // ---------------------------------------------------------------- writing
 
+TLineFileWriter& TFileLoad::Writer() {
+  static TLineFileWriter W;
+  return W;
+}
+
 bool TFileLoad::OpenWrite() {
-  delete WriteFile;
-  WriteFile = nullptr;
+  Writer().Discard();
   if (ProjectFile.empty() || OnlyBlanks(ProjectFile)) return false;
   // The new text goes to a temporary file beside the old one and replaces it
   // only when it was written completely.
-  auto* File = new QSaveFile(QString::fromStdString(ProjectFile));
-  if (!File->open(QIODevice::WriteOnly)) {
-    delete File;
-    return false;
-  }
-  WriteFile = File;
-  return true;
+  return Writer().Open(ProjectFile);
 }
 
-bool TFileLoad::CloseWrite() {
-  if (!WriteFile) return false;
-  const bool OK = WriteFile->commit();
-  delete WriteFile;
-  WriteFile = nullptr;
-  return OK;
-}
+bool TFileLoad::CloseWrite() { return Writer().Commit(); }
 
 void TFileLoad::WriteLine(std::string_view Line) {
-  if (!WriteFile) return;
+  if (!Writer().IsOpen()) return;
   std::string Out = CleanLine(Line);
   Out += '\n';
-  // A failed write cancels the file; CloseWrite then reports it.
-  if (WriteFile->write(Out.data(), qint64(Out.size())) != qint64(Out.size())) WriteFile->cancelWriting();
+  Writer().Write(Out);
 }
 
 void TFileLoad::SaveSections() {

@@ -4,12 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "core/uLineFileWriter.h"
 
 namespace {
 
 struct TSettingFileState {
-  std::unique_ptr<QSaveFile> WriteFile;
+  TLineFileWriter Writer;
   std::vector<std::string> Lines;
   size_t NextLine = 0;
   bool Reading = false;
@@ -37,12 +38,7 @@ bool FolderWritable(const std::string& Folder) {
 
 bool FileExists(const std::string& Path) { return QFileInfo(QString::fromStdString(Path)).isFile(); }
 
-bool OpenSaveFile(const std::string& Path) {
-  auto File = std::make_unique<QSaveFile>(QString::fromStdString(Path));
-  if (!File->open(QIODevice::WriteOnly)) return false;
-  State().WriteFile = std::move(File);
-  return true;
-}
+bool OpenSaveFile(const std::string& Path) { return State().Writer.Open(Path); }
 
 std::string TrimRight(std::string_view Text) {
   size_t End = Text.size();
@@ -137,11 +133,7 @@ bool TSettingLoad::OpenRead() {
 
 bool TSettingLoad::CloseFile() {
   auto& S = State();
-  bool OK = true;
-  if (S.WriteFile) {
-    OK = S.WriteFile->commit();
-    S.WriteFile.reset();
-  }
+  const bool OK = S.Writer.IsOpen() ? S.Writer.Commit() : true;
   S.Lines.clear();
   S.NextLine = 0;
   S.Reading = false;
@@ -152,10 +144,10 @@ bool TSettingLoad::CloseFile() {
 
 void TSettingLoad::WriteLine(std::string_view Line) {
   auto& S = State();
-  if (!S.WriteFile) return;
+  if (!S.Writer.IsOpen()) return;
   std::string Out = TFileLoad::CleanLine(Line);
   Out += '\n';
-  if (S.WriteFile->write(Out.data(), qint64(Out.size())) != qint64(Out.size())) S.WriteFile->cancelWriting();
+  S.Writer.Write(Out);
 }
 
 bool TSettingLoad::ReadLine(std::string& Line) {

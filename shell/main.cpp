@@ -29,7 +29,6 @@ void ArmScreenshot() {
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(sAppTitle));
-  QApplication::setApplicationDisplayName(QString::fromLatin1(sAppTitle));
   for (int I = 1; I < argc; ++I) TCmdArgs::Args.emplace_back(argv[I]);
 
   auto Window = std::make_unique<TMainForm>();

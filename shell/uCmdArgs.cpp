@@ -1,7 +1,6 @@
 #include "shell/uCmdArgs.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 #include "core/uFileLoader.h"
@@ -65,7 +64,7 @@ void TCmdArgs::Proceed() {
       TFileHandling::SetWindowTitle(true);
       RunShellHook(ShellHooks.EditPanelToFront);
     } else {
-      QMessageBox::information(MainForm, QGuiApplication::applicationDisplayName(),
+      QMessageBox::information(MainForm, TFileHandling::ApplicationTitle(),
                                QString::fromUtf8(sCmdOpenError) + QLatin1Char('"') + QString::fromStdString(File) +
                                    QLatin1Char('"'));
     }

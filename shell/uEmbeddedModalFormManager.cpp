@@ -14,13 +14,14 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "shell/uFileHandling.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
 
 // Internal errors go to the simple message box, as file errors do.
 void ShowInternalError(const char* Text) {
-  QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), QString::fromUtf8(Text));
+  QMessageBox::critical(nullptr, TFileHandling::ApplicationTitle(), QString::fromUtf8(Text));
 }
 
 void SetPanelColor(QWidget* Panel, TColor Color) {
@@ -232,6 +233,7 @@ bool TEmbeddedModalFormManager::ShowModal(TEmbeddedModalFormItem* Item) {
 
 void TEmbeddedModalFormManager::Show(TEmbeddedModalFormItem* Item) {
   if (!Item || !Item->Form || Refused("show")) return;
+  if (isHidden()) KeepFocus();
   // One dialog at a time: a form shown before gives way.
   if (CurrentItem != Item) HideCurrentForm();
   CurrentItem = Item;
@@ -269,6 +271,7 @@ void TEmbeddedModalFormManager::Close() {
   Snapshot = QImage();
   hide();
   HideCurrentForm();
+  RestoreFocus();
 }
 
 void TEmbeddedModalFormManager::ShowMessage(const QString& Caption, const QString& Text) {
@@ -377,6 +380,7 @@ bool TEmbeddedModalFormManager::WaitForClose() {
 
 void TEmbeddedModalFormManager::RunMessageBox(const QString& Text) {
   if (Refused("message box")) return;
+  if (isHidden()) KeepFocus();
   if (CurrentItem != MessageItem.get()) HideCurrentForm();
   CurrentItem = MessageItem.get();
   TakeSnapshot();
@@ -412,6 +416,7 @@ void TEmbeddedModalFormManager::RunMessageBox(const QString& Text) {
   hide();
   MessageMemo->clear();
   MessageMemo->hide();
+  RestoreFocus();
 }
 
 int TEmbeddedModalFormManager::MessageTextHeight() const {
@@ -496,6 +501,19 @@ bool TEmbeddedModalFormManager::WrapFocus(QWidget* From, bool Forward) {
   while (W != From && !(TakesTabFocus(W) && InsideDialog(W)));
   if (W != From) W->setFocus(Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   return true;
+}
+
+void TEmbeddedModalFormManager::KeepFocus() {
+  QWidget* Focus = Owner ? Owner->window()->focusWidget() : nullptr;
+  FocusBefore = Focus && !InsideDialog(Focus) ? Focus : nullptr;
+}
+
+void TEmbeddedModalFormManager::RestoreFocus() {
+  const auto Takes = [](const QWidget* W) { return W && W->isVisible() && W->isEnabled(); };
+  QWidget* Target = FocusBefore;
+  FocusBefore = nullptr;
+  if (!Takes(Target)) Target = FocusHome;
+  if (Takes(Target)) Target->setFocus(Qt::OtherFocusReason);
 }
 
 void TEmbeddedModalFormManager::paintEvent(QPaintEvent*) {

@@ -92,6 +92,9 @@ class TEmbeddedModalFormManager : public QWidget {
   bool Done = true;              // the dialog has ended, or a plain show completed
   bool DialogResult = false;     // true only when ButtonOK ended it
   std::unique_ptr<TEmbeddedModalFormItem> MessageItem;
+  // Where the focus goes when a dialog ends and the widget that had it
+  // before is gone or hidden.
+  QPointer<QWidget> FocusHome;
 
   void SetBarColor(TColor Value);
   // Shows the item and waits until the user ends it; true only for OK.
@@ -137,8 +140,13 @@ class TEmbeddedModalFormManager : public QWidget {
   bool InsideDialog(const QObject* Object) const;
   bool FilterInput(QObject* Watched, QEvent* Event);
   bool WrapFocus(QWidget* From, bool Forward);
+  // Hiding the dialog would pass the focus on to the next control in the
+  // window (a ribbon button that Enter presses); it goes back instead.
+  void KeepFocus();
+  void RestoreFocus();
 
   QPointer<QWidget> Owner;
+  QPointer<QWidget> FocusBefore;
   QObject* InputGuard = nullptr;  // drops input not meant for the dialog during a wait
   QWidget* FormHost = nullptr;   // the form box's content; the forms are its children
   QEventLoop* WaitLoop = nullptr;

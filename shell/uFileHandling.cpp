@@ -9,6 +9,7 @@
 #include "core/uTerminal.h"
 #include "ports/uLXPorts.h"
 #include "shell/uMainForm.h"
+#include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
@@ -23,6 +24,10 @@ bool IsSeparator(char C) { return C == '/' || C == '\\'; }
 
 QString Text(const char* S) { return QString::fromUtf8(S); }
 
+bool IsInside(const QWidget* Area, const QWidget* W) { return W && (W == Area || Area->isAncestorOf(W)); }
+
+QString AppTitle;
+
 }  // namespace
 
 TFileHandling::TFileHandling()
@@ -32,6 +37,8 @@ TFileHandling::TFileHandling()
 // ---------------------------------------------------------------- commands
 
 void TFileHandling::New() {
+  // Hiding the sheet that has the focus would pass it on to a ribbon button.
+  const bool FocusOnSheets = RunSheet && MainForm && IsInside(RunSheet, MainForm->focusWidget());
   if (Terminal) {
     Terminal->Disconnect();
     Terminal->ResetValues();
@@ -56,6 +63,7 @@ void TFileHandling::New() {
   TFileLoad::ProjectFile.clear();
   if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
   SetWindowTitle(false);
+  if (FocusOnSheets && ActiveSheet) ActiveSheet->setFocus(Qt::OtherFocusReason);
 }
 
 void TFileHandling::Open() {
@@ -63,6 +71,9 @@ void TFileHandling::Open() {
   Dialog.setAcceptMode(QFileDialog::AcceptOpen);
   Dialog.setFileMode(QFileDialog::ExistingFile);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
+  // The window paints where the dialog was before the load takes its picture
+  // and keeps the event loop waiting.
+  if (MainForm) MainForm->repaint();
   OpenFile(Dialog.selectedFiles().front().toStdString());
 }
 
@@ -119,7 +130,7 @@ void TFileHandling::LangUpdate() {
 }
 
 void TFileHandling::ShowFileError(const char* Message) {
-  QMessageBox::information(MainForm, QGuiApplication::applicationDisplayName(), Text(Message));
+  QMessageBox::information(MainForm, ApplicationTitle(), Text(Message));
 }
 
 void TFileHandling::ClosePropertyEditor() { RunShellHook(SheetHooks.ClearPropertyEditor); }
@@ -141,12 +152,14 @@ QString TFileHandling::WindowTitle(bool WithFile) {
   return Name + QStringLiteral(" - ") + App;
 }
 
+QString TFileHandling::ApplicationTitle() { return AppTitle.isEmpty() ? Text(sAppTitle) : AppTitle; }
+
 void TFileHandling::SetWindowTitle(bool WithFile) {
-  const QString Title = WindowTitle(WithFile);
-  // The window system shows the display name after a title that does not
-  // end with it; the two are kept equal.
-  QGuiApplication::setApplicationDisplayName(Title);
-  if (MainForm) MainForm->setWindowTitle(Title);
+  AppTitle = WindowTitle(WithFile);
+  // Qt adds a set display name to every window title that does not end with
+  // it, the file dialogs' "Öffnen" too. An empty one adds nothing.
+  QGuiApplication::setApplicationDisplayName(QString());
+  if (MainForm) MainForm->setWindowTitle(AppTitle);
 }
 
 // ---------------------------------------------------------------- paths

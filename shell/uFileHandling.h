@@ -52,6 +52,9 @@ class TFileHandling {
   // (cut to MaxTitleName characters) or without.
   static void SetWindowTitle(bool WithFile);
   static QString WindowTitle(bool WithFile);
+  // The application's title as SetWindowTitle set it: the caption of the
+  // simple message boxes.
+  static QString ApplicationTitle();
   // A path in the project's folder as its bare name; any other unchanged.
   static std::string MakeRelative(const std::string& Path);
   // A bare name (no folder part) in the project's folder; empty stays

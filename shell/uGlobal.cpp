@@ -139,6 +139,8 @@ void MakeDialogs() {
   EmbeddedModalFormManager = new TEmbeddedModalFormManager(MainForm);
   EmbeddedModalFormManager->setObjectName(QStringLiteral("EmbeddedModalFormManager"));
   EmbeddedModalFormManager->SetBarColor(ModalBarColor);
+  // The sheets take Ctrl+S and Ctrl+O.
+  EmbeddedModalFormManager->FocusHome = RunSheet;
 
   FormGlobalSettings = new TFormGlobalSettings(MainForm);
   OwnedGlobalSettingsItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormGlobalSettings);
@@ -176,7 +178,7 @@ void BindFileHooks() {
     if (ActiveSheet) RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
   };
   TFileLoad::Hooks.InternalError = [](const std::string& Message) {
-    QMessageBox::critical(MainForm, QGuiApplication::applicationDisplayName(), QString::fromStdString(Message));
+    QMessageBox::critical(MainForm, TFileHandling::ApplicationTitle(), QString::fromStdString(Message));
   };
 }
 

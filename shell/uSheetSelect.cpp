@@ -20,6 +20,21 @@ TTabBar* TabBar = nullptr;
 
 namespace {
 
+// A page change leaves the focus on the page shown (on the run sheet: its
+// shown sheet, which takes Ctrl+S and Ctrl+O), never on a control of the
+// ribbon page or page form just hidden.
+void FocusShownPage() {
+  if (!MainForm) return;
+  QWidget* Page = nullptr;
+  for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, InterfaceSheet})
+    if (W && !W->isHidden()) Page = W;
+  if (!Page) return;
+  QWidget* Focus = MainForm->focusWidget();
+  if (Focus && Focus->isVisible() && (Focus == Page || Page->isAncestorOf(Focus))) return;
+  QWidget* Target = Page == RunSheet && ActiveSheet && !ActiveSheet->isHidden() ? ActiveSheet : Page;
+  Target->setFocus(Qt::OtherFocusReason);
+}
+
 // Adding, deleting, moving and renaming sheets is for edit mode only.
 void SetSheetTabsPopup(bool Enabled) {
   if (SheetTabs) SheetTabs->PopupEnabled = Enabled;
@@ -39,6 +54,7 @@ void TSheetSelect::TabChange(TTabBar* Sender) {
     case PageInterface: EnterInterfacePage(); break;
     default: break;
   }
+  FocusShownPage();
 }
 
 void TSheetSelect::ShowOnly(QWidget* Page) {

@@ -91,8 +91,15 @@ void TTab::SetActive(bool Value) {
   update();
 }
 
+QString TTab::ShownCaption() const {
+  if (FCaption.size() <= MaxShownCaption) return FCaption;
+  // Never half a character.
+  const int Cut = FCaption.at(MaxShownCaption - 1).isHighSurrogate() ? MaxShownCaption - 1 : MaxShownCaption;
+  return FCaption.left(Cut);
+}
+
 int TTab::PreferredWidth() const {
-  const int W = GetTextWidth(FCaption, BoldOf(font())) + height() / 2 + 6;
+  const int W = GetTextWidth(ShownCaption(), BoldOf(font())) + height() / 2 + 6;
   return std::clamp(W, 80, 200);
 }
 
@@ -144,13 +151,14 @@ void TTab::paintEvent(QPaintEvent*) {
     QPainter P(&Bitmap);
     QFont F = font();
     if (Active) F.setBold(true);
-    const int TW = GetTextWidth(FCaption, F), TH = GetTextHeight(F);
+    const QString Shown = ShownCaption();
+    const int TW = GetTextWidth(Shown, F), TH = GetTextHeight(F);
     const int X = Active ? (W + 3 + H / 2 - TW) / 2 : (W + H / 6 - TW) / 2;
     const int Y = (H - TH) / 2;
     P.fillRect(Bitmap.rect(), QColor(Rgb(Active ? ActiveTabColor : TSheetTabs::TabColor)));
     P.setFont(F);
     P.setPen(palette().color(QPalette::WindowText));
-    P.drawText(QPoint(X, Y + QFontMetrics(F, &Bitmap).ascent()), FCaption);
+    P.drawText(QPoint(X, Y + QFontMetrics(F, &Bitmap).ascent()), Shown);
   }
   if (Active) {
     Pen.Color = Rgb(TSheetTabs::LineColor);

@@ -28,11 +28,18 @@ class TTab : public QWidget {
   Qt::MouseButton DownButton = Qt::NoButton;
   bool Moved = false;  // the pointer left the 10-pixel box round the press
 
+  // A tab is at most 200 pixels wide: only this many characters of its
+  // caption are measured and drawn, so a huge name costs no more than a long
+  // one. The caption itself stays whole.
+  static constexpr int MaxShownCaption = 256;
+
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& Value);
   void SetActive(bool Value);
   // Caption width in bold plus room for the slant, kept to 80..200.
   int PreferredWidth() const;
+  // The part of the caption that is shown.
+  QString ShownCaption() const;
 
  protected:
   void mousePressEvent(QMouseEvent* Event) override;

@@ -147,6 +147,12 @@ TEST_F(ProjectFile, ReaderSkipsWhatNoSetClaims) {
       {"duplicated key", "LXSHEET\nvalue 1\nvalue 2\n", {2}},
       {"only a header", "LXSHEET", {0}},
       {"nothing", "", {}},
+      {"byte-order mark", "\xEF\xBB\xBFLXSHEET\nvalue 1\nLXSHEET\nvalue 2\n", {1, 2}},
+      {"byte-order mark with CR LF", "\xEF\xBB\xBFLXSHEET\r\nvalue 1\r\n", {1}},
+      {"only a byte-order mark", "\xEF\xBB\xBF", {}},
+      // Only the first bytes of the file may be a mark.
+      {"byte-order mark inside", "LXSHEET\nvalue 1\n\xEF\xBB\xBFLXSHEET\nvalue 2\n", {2}},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBFLXSHEET\nvalue 1\n", {}},
   };
   ThingSet("LXSHEET");
   for (const LoadCase& C : Cases) {
@@ -155,6 +161,21 @@ TEST_F(ProjectFile, ReaderSkipsWhatNoSetClaims) {
     LoadText(C.Bytes);
     EXPECT_EQ(MadeValues(), C.Values);
   }
+}
+
+TEST_F(ProjectFile, ByteOrderMarkIsSkippedAndNeverWritten) {
+  TFLSet* Sheet = ThingSet("LXSHEET");
+  ASSERT_TRUE(WriteBytes(QString::fromStdString(TFileLoad::ProjectFile),
+                         "\xEF\xBB\xBFLXSHEET\nvalue 4\nLXSHEET\nvalue 5\n"));
+  ASSERT_TRUE(TFileLoad::LoadProject());
+  EXPECT_EQ(MadeValues(), (std::vector<int>{4, 5}));
+  TFileLoad::Hooks.ProjectContent = [&] {
+    TProjectContent C;
+    for (const auto& T : Made) C.Sheets.push_back({{T.get(), Sheet}, {}});
+    return C;
+  };
+  ASSERT_TRUE(TFileLoad::SaveProject());
+  EXPECT_EQ(ReadBytes(QString::fromStdString(TFileLoad::ProjectFile)), "LXSHEET\nvalue 4\nLXSHEET\nvalue 5\n");
 }
 
 TEST_F(ProjectFile, SectionWhoseProviderMakesNothingSkipsItsLines) {

@@ -3,12 +3,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <random>
 
+#include "common/disk_limits.h"
 #include "core/uProjectsettings.h"
 #include "file_test_support.h"
 
@@ -252,16 +251,13 @@ TEST_F(RoundTrip, FailedSaveKeepsThePreviousFile) {
   Original.Sheets[0].Elements[0]->Caption = std::string(200000, 'n');
   // Root writes anywhere, so the failure comes from a file size limit: every
   // write beyond it fails with EFBIG.
-  rlimit Saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Saved), 0);
-  const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit Small = Saved;
-  Small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
   Use(Original);
-  const bool OK = TFileLoad::SaveProject();
-  setrlimit(RLIMIT_FSIZE, &Saved);
-  std::signal(SIGXFSZ, OldHandler);
+  bool OK = true;
+  {
+    FileSizeLimit Small(64 * 1024);
+    ASSERT_TRUE(Small.Ok());
+    OK = TFileLoad::SaveProject();
+  }
   EXPECT_FALSE(OK);
   EXPECT_FALSE(TFileLoad::Saving);
   EXPECT_EQ(ReadBytes(QString::fromStdString(TFileLoad::ProjectFile)), Old);

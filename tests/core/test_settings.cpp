@@ -2,11 +2,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
-#include <cstdlib>
-
+#include "common/disk_limits.h"
 #include "core/uConvert.h"
 #include "core/uGlobalSettings.h"
 #include "file_test_support.h"
@@ -264,19 +261,36 @@ TEST_F(Settings, UsersFolderFollowsXdgConfigHome) {
 TEST_F(Settings, FailedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(TSettingLoad::SaveSettings());
   const std::string Old = ReadBytes(ProgramFile());
-  TFileLoad::ProjectPath = std::string(100000, 'p');
-  rlimit Saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Saved), 0);
-  const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit Small = Saved;
-  Small.rlim_cur = 32 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
-  const bool OK = TSettingLoad::SaveSettings();
-  setrlimit(RLIMIT_FSIZE, &Saved);
-  std::signal(SIGXFSZ, OldHandler);
-  EXPECT_FALSE(OK);
-  EXPECT_EQ(ReadBytes(ProgramFile()), Old);
-  EXPECT_EQ(QDir(Dir.path() + "/prog").entryList(QDir::Files), QStringList{"lumatra.settings"});
+  struct Case {
+    const char* Name;
+    size_t PathBytes;
+    rlim_t Limit;
+  };
+  // Small texts fail only when the last buffer is flushed; long lines while written.
+  const Case Cases[] = {
+      {"limit met in the last buffer", 1000, 600},
+      {"one byte short", 1000, 0},  // limit set from the text's size below
+      {"line longer than the buffer", 100000, 32 * 1024},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFileLoad::ProjectPath = std::string(C.PathBytes, 'p');
+    rlim_t Limit = C.Limit;
+    if (Limit == 0) {
+      ASSERT_TRUE(TSettingLoad::SaveSettings());
+      Limit = rlim_t(ReadBytes(ProgramFile()).size() - 1);
+      ASSERT_TRUE(WriteBytes(ProgramFile(), Old));
+    }
+    bool OK = true;
+    {
+      FileSizeLimit Small(Limit);
+      ASSERT_TRUE(Small.Ok());
+      OK = TSettingLoad::SaveSettings();
+    }
+    EXPECT_FALSE(OK);
+    EXPECT_EQ(ReadBytes(ProgramFile()), Old);
+    EXPECT_EQ(QDir(Dir.path() + "/prog").entryList(QDir::Files), QStringList{"lumatra.settings"});
+  }
 
   // Nowhere to write: neither folder can hold the file.
   ASSERT_TRUE(WriteBytes(Dir.path() + "/blocked", "x"));
@@ -284,6 +298,30 @@ TEST_F(Settings, FailedSaveKeepsThePreviousFile) {
   TSettingLoad::ConfigFolder = Sub("blocked") + "/lumatra";
   EXPECT_FALSE(TSettingLoad::SaveSettings());
   EXPECT_EQ(ReadBytes(Dir.path() + "/blocked"), "x");
+}
+
+TEST_F(Settings, FullDiskKeepsThePreviousFile) {
+  SmallTmpfs Disk(Sub("prog"), "16k");
+  if (!Disk.Ok()) GTEST_SKIP() << "no small file system to fill: " << Disk.Why();
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  const std::string Old = ReadBytes(ProgramFile());
+  ASSERT_TRUE(Disk.Fill("filler"));
+  TFileLoad::ProjectPath = "/home/u/p/";
+  EXPECT_FALSE(TSettingLoad::SaveSettings());
+  EXPECT_EQ(ReadBytes(ProgramFile()), Old);
+  EXPECT_EQ(QDir(Dir.path() + "/prog").entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("filler"), QStringLiteral("lumatra.settings")}));
+  ASSERT_TRUE(QFile::remove(Dir.path() + "/prog/filler"));
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_NE(ReadBytes(ProgramFile()).find("/home/u/p/"), std::string::npos);
+}
+
+TEST_F(Settings, ByteOrderMarkIsSkippedAndNeverWritten) {
+  LoadFrom("\xEF\xBB\xBFLXGLOBALGENERAL\r\nautoLoadProject true\r\nstartInRunMode true\r\n");
+  EXPECT_TRUE(GlobalSettings->AutoLoadProject);
+  EXPECT_TRUE(GlobalSettings->StartInRunMode);
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_EQ(ReadBytes(ProgramFile()).rfind("LXGLOBALGENERAL\n", 0), 0u);
 }
 
 }  // namespace

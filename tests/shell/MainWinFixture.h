@@ -33,7 +33,17 @@
 
 namespace mainwintest {
 
-// Answers every simple message box that opens while it lives and keeps its text.
+// The title as the window system shows it: Qt adds the application's display
+// name to every title that does not end with it.
+inline QString ShownTitle(const QWidget* W) {
+  const QString Title = W->windowTitle();
+  const QString Name = QGuiApplication::applicationDisplayName();
+  if (Name.isEmpty() || Title.endsWith(Name)) return Title;
+  return Title + QStringLiteral(" \u2014 ") + Name;
+}
+
+// Answers every simple message box that opens while it lives and keeps its
+// text and its title.
 class TBoxAnswerer {
  public:
   TBoxAnswerer() {
@@ -41,12 +51,14 @@ class TBoxAnswerer {
     QObject::connect(&Timer, &QTimer::timeout, [this] {
       if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         Texts << Box->text();
+        Titles << ShownTitle(Box);
         Box->accept();
       }
     });
     Timer.start();
   }
   QStringList Texts;
+  QStringList Titles;
 
  private:
   QTimer Timer;

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "MainWinFixture.h"
+#include "common/disk_limits.h"
+#include "widgets/IconButton.h"
 #include "shell/uLoadSaveProgressForm.h"
 #include "shell/uSheetBckgnd.h"
 #include "shell/uSheetTabs.h"
@@ -89,7 +91,8 @@ TEST_F(Files, SaveNewOpenRoundTripWithTitle) {
   EXPECT_EQ(TFileLoad::ProjectFile, File);
   EXPECT_EQ(TFileLoad::ProjectPath, PathStd("first.last/"));
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("demo - Lumatra"));
+  EXPECT_EQ(ShownTitle(MainForm), QStringLiteral("demo - Lumatra"));
+  EXPECT_EQ(TFileHandling::ApplicationTitle(), QStringLiteral("demo - Lumatra"));
 
   // Saving again writes the same file without asking.
   Terminal->Kanal[5].Comment = "Pumpe";
@@ -132,6 +135,19 @@ TEST_F(Files, SaveNewOpenRoundTripWithTitle) {
   EXPECT_TRUE(SheetList[1]->isHidden());
 }
 
+TEST_F(Files, AHugeSheetNameComesBackWhole) {
+  // The tab shows only the name's start; the file keeps all of it.
+  QString Name;
+  for (int I = 0; I < 100000; ++I) Name += QString::number(I % 10);
+  Name += QStringLiteral("Ende Ü");
+  SheetTabs->SetTabCaption(0, Name);
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("huge.visu")));
+  FileHandling->New();
+  ASSERT_NE(SheetTabs->GetTabCaption(0), Name);
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("huge.visu")));
+  EXPECT_EQ(SheetTabs->GetTabCaption(0), Name);
+}
+
 TEST_F(Files, OpeningEndsDisconnectedOnTheEditPage) {
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
   ConnectToPty();
@@ -166,19 +182,52 @@ TEST_F(Files, AFileThatCannotBeWrittenIsReported) {
   const std::string File = PathStd("missing/x.visu");
   EXPECT_FALSE(FileHandling->SaveAsFile(File));
   EXPECT_EQ(Boxes.Texts, QStringList{QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.")});
+  EXPECT_EQ(Boxes.Titles, QStringList{QStringLiteral("x - Lumatra")});
   // The chosen name stays the project's file.
   EXPECT_EQ(TFileLoad::ProjectFile, File);
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("x - Lumatra"));
 }
 
-// Answers the next file dialog by cancelling it, keeping its title.
+TEST_F(Files, ASaveThatRunsOutOfRoomIsReportedAndKeepsTheLastGoodFiles) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  TGlobal::Close();
+  const std::string Project = ReadFile(Path("demo.visu"));
+  const std::string Settings = ReadFile(SettingsFile());
+  ASSERT_FALSE(Project.empty());
+  ASSERT_FALSE(Settings.empty());
+  // Each text grows past a limit that its old file stays below.
+  for (int I = 1; I <= 20; ++I) Terminal->Kanal[I].Comment = "Kommentar " + std::to_string(I);
+  TBoxAnswerer Boxes;
+  bool SavedAs = true;
+  {
+    FileSizeLimit Small(rlim_t(Project.size() + 10));
+    ASSERT_TRUE(Small.Ok());
+    SavedAs = FileHandling->SaveAsFile(PathStd("demo.visu"));
+    FileHandling->Save();
+  }
+  TFileLoad::ProjectPath = Folder() + std::string(200, 'p') + "/";
+  {
+    FileSizeLimit Small(rlim_t(Settings.size() + 10));
+    ASSERT_TRUE(Small.Ok());
+    TGlobal::Close();
+  }
+  EXPECT_FALSE(SavedAs);
+  const QString Message = QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+  EXPECT_EQ(Boxes.Texts, (QStringList{Message, Message}));
+  EXPECT_EQ(ReadFile(Path("demo.visu")), Project);
+  EXPECT_EQ(ReadFile(SettingsFile()), Settings);
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("demo.visu"), QStringLiteral("lumatra.settings")}));
+}
+
+// Answers the next file dialog by cancelling it, keeping its title as shown.
 QString CancelFileDialog(const std::function<void()>& Command) {
   QString Title;
   QTimer Timer;
   Timer.setInterval(5);
   QObject::connect(&Timer, &QTimer::timeout, [&] {
     if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      Title = Dialog->windowTitle();
+      Title = ShownTitle(Dialog);
       Dialog->reject();
     }
   });
@@ -196,10 +245,54 @@ TEST_F(Files, SavingANewProjectAsksForAName) {
 
   // With a file, Ctrl+S on the sheets saves without asking.
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  // The dialogs keep their own titles while the window shows the project's.
+  EXPECT_EQ(CancelFileDialog([] { FileHandling->Open(); }), QStringLiteral("Öffnen"));
+  EXPECT_EQ(CancelFileDialog([] { FileHandling->SaveAs(); }), QStringLiteral("Speichern unter"));
   Terminal->Kanal[8].Comment = "Ventil";
   uint16_t Key = TRunSheet::KeyS;
   EXPECT_EQ(CancelFileDialog([&] { RunSheet->FormKeyDown(ActiveSheet, Key, Qt::ControlModifier); }), QString());
   EXPECT_NE(ReadFile(Path("demo.visu")).find("Ventil"), std::string::npos);
+}
+
+// Counts what the main window paints on screen after Start is set and
+// before a load has begun.
+class TPaintBeforeLoad : public QObject {
+ public:
+  TPaintBeforeLoad() { qApp->installEventFilter(this); }
+  ~TPaintBeforeLoad() override { qApp->removeEventFilter(this); }
+  bool Start = false;
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Start && !TFileLoad::Loading && Event->type() == QEvent::Paint && Watched->isWidgetType() &&
+        static_cast<QWidget*>(Watched)->window() == MainForm)
+      ++Paints;
+    return false;
+  }
+};
+
+TEST_F(Files, TheWindowRepaintsWhereTheOpenDialogWasBeforeTheLoad) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  FileHandling->New();
+  MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  QCoreApplication::processEvents();
+  TPaintBeforeLoad Watch;
+  QTimer Timer;
+  Timer.setInterval(5);
+  QObject::connect(&Timer, &QTimer::timeout, [&] {
+    if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      Dialog->selectFile(Path("demo.visu"));
+      QMetaObject::invokeMethod(Dialog, "accept", Qt::DirectConnection);
+      Watch.Start = true;
+    }
+  });
+  Timer.start();
+  FileHandling->Open();
+  EXPECT_TRUE(Watch.Start);
+  EXPECT_GT(Watch.Paints, 0);
+  EXPECT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu"));
 }
 
 TEST_F(Files, LoadingTakesNoUserInput) {

@@ -161,6 +161,33 @@ TEST_F(SheetTabsTest, TabWidthFollowsTheBoldCaptionWithin80To200) {
   EXPECT_EQ(Name, Cases[3].Caption.toStdString());
 }
 
+TEST_F(SheetTabsTest, AHugeCaptionIsMeasuredAndDrawnCutButKeptWhole) {
+  MakeTabs(2);
+  const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+  const int Max = TTab::MaxShownCaption;
+  struct Case {
+    const char* Name;
+    QString Caption;
+    qsizetype Shown;
+  } Cases[] = {
+      {"100,000 characters", QString(100000, QLatin1Char('W')), Max},
+      {"just the limit", QString(Max, QLatin1Char('W')), Max},
+      {"a pair across the cut", QString(Max - 1, QLatin1Char('W')) + Emoji + QStringLiteral("tail"), Max - 1},
+      {"a pair just inside", QString(Max - 2, QLatin1Char('W')) + Emoji + QStringLiteral("tail"), Max},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Bar->SetTabCaption(1, C.Caption);
+    EXPECT_EQ(Bar->Tabs[1]->width(), 200);
+    EXPECT_EQ(Bar->Tabs[1]->ShownCaption(), C.Caption.left(C.Shown));
+    EXPECT_EQ(Bar->GetTabCaption(1), C.Caption);
+    std::string Name;
+    SheetList[1]->GetName(Name);
+    EXPECT_EQ(Name, C.Caption.toStdString());
+    Bar->Tabs[1]->repaint();
+  }
+}
+
 TEST_F(SheetTabsTest, CaptionsOutsideTheTabs) {
   MakeTabs(3);
   EXPECT_EQ(Captions(), (std::vector<QString>{"Blatt 1", "Blatt 2", "Blatt 3"}));
