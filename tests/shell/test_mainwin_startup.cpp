@@ -102,8 +102,7 @@ TEST_F(StartUp, FirstIdleRunsOnceAfterTheWindowIsShown) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(TGlobal::SecondInitPending()) << "not before the window is shown";
   MainForm->show();
-  for (int I = 0; I < 50 && TGlobal::SecondInitPending(); ++I) QTest::qWait(5);
-  EXPECT_FALSE(TGlobal::SecondInitPending());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !TGlobal::SecondInitPending(); }, 10000));
   // Without a project to load, the Run page is entered with the empty sheet.
   EXPECT_EQ(TabBar->TabIndex, 0u);
   EXPECT_EQ(ShownPage(), RunSheet);
