@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal
 # build and an AddressSanitizer + UndefinedBehaviorSanitizer build; the
-# threaded tests also run under ThreadSanitizer.
+# threaded tests also run under ThreadSanitizer. The benchmarks are built in
+# the normal build only (so they keep compiling) and run by ./bench.sh.
+# LUMATRA_JOBS limits the parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
 lumatra_install_deps || exit 1
 
-jobs=$(nproc)
+jobs=${LUMATRA_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
@@ -23,22 +25,23 @@ stage() { # name build-dir ctest-args -- cmake-args
   local ctest_args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
   shift
-  local t0=$SECONDS
   echo "=== $name build"
+  local start=$SECONDS
   if ! cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || ! cmake --build "$dir" -j "$jobs"; then
     failed+=("$name (build)"); return
   fi
-  local t1=$SECONDS
+  timings+=("$name build: $((SECONDS - start)) s")
   echo "=== $name tests"
+  start=$SECONDS
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 "${ctest_args[@]}" || failed+=("$name")
-  timings+=("$name: build $((t1 - t0)) s, tests $((SECONDS - t1)) s")
+  timings+=("$name tests: $((SECONDS - start)) s")
 }
 
-stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
-stage sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON
+stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_BENCH=ON
+stage sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
 # Everything with threads: channel core, the GUI-thread dispatcher, ports,
 # instruments and the shell's posted events.
-stage threads build/tsan -L '^(core|widgets|ports|instruments|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON
+stage threads build/tsan -L '^(core|widgets|ports|instruments|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF
 
 printf '%s\n' "${timings[@]}"
 if [ ${#failed[@]} -ne 0 ]; then

@@ -90,7 +90,14 @@ int Main(int argc, char** argv) {
   bool allMet = true;
   for (const Goal& g : Goals()) {
     double figure = 0;
-    if (!g.Figure(collector.Runs, figure)) continue;  // filtered out
+    if (!g.Figure(collector.Runs, figure)) {
+      // Its benchmark failed, skipped itself or was filtered out: a goal
+      // nobody measured is not met.
+      allMet = false;
+      std::printf("%s: no figure %s (goal %s %s) MISSED\n", g.Name.c_str(), g.Unit.c_str(), g.AtLeast ? ">=" : "<=",
+                  Pretty(g.Target).c_str());
+      continue;
+    }
     const bool met = g.AtLeast ? figure >= g.Target : figure <= g.Target;
     allMet = allMet && met;
     const std::string beside = g.Beside ? g.Beside(collector.Runs) : std::string();

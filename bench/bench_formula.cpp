@@ -82,7 +82,9 @@ BENCHMARK(BM_MuParser)->DenseRange(0, 3);
 
 }  // namespace
 
-LUMATRA_GOAL("ProcessCommand with one formula receiver", "commands/s", 2e6, true,
+// About a fifth of the 17.6 M/s measured when it was set, so that a
+// fivefold slowdown shows.
+LUMATRA_GOAL("ProcessCommand with one formula receiver", "commands/s", 3.5e6, true,
              benchgoals::CounterOf("BM_ProcessCommand", "items_per_second"));
 LUMATRA_GOAL("formula a*b+c vs muparser", "x muparser time", 2, false,
              benchgoals::TimeRatio("BM_Formula/0", "BM_MuParser/0"));

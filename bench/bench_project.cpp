@@ -193,5 +193,6 @@ std::function<bool(const benchgoals::Results&, double&)> Milliseconds(std::strin
 
 }  // namespace
 
-LUMATRA_GOAL("save a project of 1,000 instruments", "ms", 1000, false, Milliseconds("BM_SaveProject"));
-LUMATRA_GOAL("load a project of 1,000 instruments", "ms", 1000, false, Milliseconds("BM_LoadProject"));
+// About five times the 7 ms and 4 ms measured when they were set.
+LUMATRA_GOAL("save a project of 1,000 instruments", "ms", 35, false, Milliseconds("BM_SaveProject"));
+LUMATRA_GOAL("load a project of 1,000 instruments", "ms", 20, false, Milliseconds("BM_LoadProject"));

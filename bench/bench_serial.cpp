@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,13 +32,17 @@ std::atomic<int64_t> Received{0};
 
 void CountReceived(TLXElement*) { Received.fetch_add(1, std::memory_order_relaxed); }
 
+// Gives up after 30 s, should the port stop reading.
 bool WriteAll(int Fd, const std::string& Bytes) {
+  const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   size_t Done = 0;
   while (Done < Bytes.size()) {
     const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
     if (N > 0) {
       Done += size_t(N);
     } else if (N < 0 && errno != EINTR && errno != EAGAIN) {
+      return false;
+    } else if (std::chrono::steady_clock::now() > GiveUp) {
       return false;
     }
   }
@@ -79,7 +84,15 @@ void BM_SerialCommandsIntoChannels(benchmark::State& state) {
         state.SkipWithError("write failed");
         break;
       }
-      while (Received.load(std::memory_order_relaxed) < Want) std::this_thread::yield();
+      const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (Received.load(std::memory_order_relaxed) < Want) {
+        if (std::chrono::steady_clock::now() > GiveUp) break;
+        std::this_thread::yield();
+      }
+      if (Received.load() < Want) {
+        state.SkipWithError("commands were lost");
+        break;
+      }
     }
     state.SetItemsProcessed(state.iterations() * Batch);
     state.counters["line_cmds_per_s"] = LineCommandsPerSecond;
@@ -94,5 +107,11 @@ BENCHMARK(BM_SerialCommandsIntoChannels)->Arg(1000)->UseRealTime();
 
 }  // namespace
 
-LUMATRA_GOAL("serial commands into channels (921600-baud line: 9216/s)", "commands/s", 10 * LineCommandsPerSecond,
-             true, benchgoals::CounterOf("BM_SerialCommandsIntoChannels/1000/real_time", "items_per_second"));
+// A pseudo-terminal passes bytes as fast as they are written, whatever baud
+// rate the port sets, so this measures the receive path, not a line. The
+// goal is about a fifth of the 1.15 M/s measured when it was set; beside it,
+// what a real line at the port's rate could carry.
+LUMATRA_GOAL("serial pty commands into channels", "commands/s", 2.3e5, true,
+             benchgoals::CounterOf("BM_SerialCommandsIntoChannels/1000/real_time", "items_per_second"),
+             benchgoals::CounterText("a 921600-baud line carries", "BM_SerialCommandsIntoChannels/1000/real_time",
+                                     "line_cmds_per_s", "commands/s"));

@@ -102,7 +102,9 @@ void BM_TCPCommandsIntoChannels(benchmark::State& State) {
   if (!Port->Connected.load() || !Peer.Connect("127.0.0.1", std::to_string(Port->ListenAddress().Port))) {
     State.SkipWithError("no loopback connection");
   } else {
-    while (Port->ClientCount() == 0) std::this_thread::yield();
+    const auto Accepted = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Port->ClientCount() == 0 && std::chrono::steady_clock::now() < Accepted) std::this_thread::yield();
+    if (Port->ClientCount() == 0) State.SkipWithError("the peer was not accepted");
     const std::string& Block = CommandBlock();
     int64_t Want = 0;
     const auto Start = std::chrono::steady_clock::now();
@@ -140,7 +142,8 @@ BENCHMARK(BM_TCPCommandsIntoChannels)->UseRealTime()->Unit(benchmark::kMilliseco
 
 // Printed beside the same run's raw loopback rate and the command path's
 // share of it (bytes per second with and without parsing).
-LUMATRA_GOAL("tcp commands into channel values", "cmds/s", 1e6, true,
+// About a fifth of the 7.4 M/s measured when it was set.
+LUMATRA_GOAL("tcp commands into channel values", "cmds/s", 1.5e6, true,
              benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "items_per_second"),
              [](const benchgoals::Results& r) {
                return benchgoals::CounterText("raw loopback", "BM_TCPCommandsIntoChannels/real_time",

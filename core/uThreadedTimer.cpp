@@ -5,7 +5,10 @@
 
 #include "core/uVirtualTickCount64.h"
 
-TThreadedTimer::TThreadedTimer() : OnTimer([](int64_t) {}), FThread([this] { Execute(); }) {}
+TThreadedTimer::TThreadedTimer(TClock Clock)
+    : OnTimer([](int64_t) {}),
+      FClock(Clock ? std::move(Clock) : TClock(&TVirtualTickcount64::GetTickCount64)),
+      FThread([this] { Execute(); }) {}
 
 TThreadedTimer::~TThreadedTimer() {
   {
@@ -25,7 +28,7 @@ void TThreadedTimer::SetEnabled(bool Value) {
 }
 
 void TThreadedTimer::Reset() {
-  const int64_t Now = TVirtualTickcount64::GetTickCount64();
+  const int64_t Now = FClock();
   PausedElapsed = 0;
   StartTick = Now;
   LastTick = Now;
@@ -43,13 +46,13 @@ void TThreadedTimer::Execute() {
       Pause(100, true);
       continue;
     }
-    const int64_t First = TVirtualTickcount64::GetTickCount64();
+    const int64_t First = FClock();
     LastTick = First;
     NowTick = First;
     // Elapsed time goes on from where it stopped.
     StartTick = First - PausedElapsed;
     while (Enabled && !FTerminated) {
-      NowTick = TVirtualTickcount64::GetTickCount64();
+      NowTick = FClock();
       Delta = NowTick - LastTick;
       const int Step = std::max(1, Interval.load());
       if (Step > Delta) {

@@ -19,8 +19,11 @@
 class TThreadedTimer {
  public:
   using TTimerEvent = std::function<void(int64_t Elapsed)>;
+  // Milliseconds of a monotonic clock; TVirtualTickcount64 unless a test
+  // hands in one it moves by itself.
+  using TClock = std::function<int64_t()>;
 
-  TThreadedTimer();
+  explicit TThreadedTimer(TClock Clock = nullptr);
   ~TThreadedTimer();
   TThreadedTimer(const TThreadedTimer&) = delete;
   TThreadedTimer& operator=(const TThreadedTimer&) = delete;
@@ -31,7 +34,7 @@ class TThreadedTimer {
   // the thread reads it without a lock.
   TTimerEvent OnTimer;
   std::atomic<bool> Enabled{false};
-  // Ticks of TVirtualTickcount64 (ms): start of elapsed time, scheduled time
+  // Clock readings (ms): start of elapsed time, scheduled time
   // of the last tick, the tick read last.
   std::atomic<int64_t> StartTick{0};
   std::atomic<int64_t> LastTick{0};
@@ -50,6 +53,7 @@ class TThreadedTimer {
   // Sleeps up to Ms or until woken; false once the timer is being destroyed.
   bool Pause(int Ms, bool UntilEnabled);
 
+  const TClock FClock;
   std::mutex FWakeLock;
   std::condition_variable FWake;
   std::atomic<bool> FTerminated{false};

@@ -31,6 +31,9 @@ TTerminal* Store = nullptr;
 uint32_t ReceiverChannel = 0;
 int ValueCalls = 0;
 int TextCalls = 0;
+// What the receiver found in its channel when called.
+double SeenValue = 0;
+std::string SeenText;
 bool ConsoleTakes = false;
 std::vector<std::string> ConsoleTexts;
 
@@ -44,11 +47,13 @@ void CheckReceiver(TLXElement* E) {
 
 void OnValue(TLXElement* E) {
   CheckReceiver(E);
+  SeenValue = Store->Kanal[ReceiverChannel].Value;
   ++ValueCalls;
 }
 
 void OnText(TLXElement* E) {
   CheckReceiver(E);
+  SeenText = Store->Kanal[ReceiverChannel].Text;
   ++TextCalls;
 }
 
@@ -119,6 +124,9 @@ void RunCommand(std::string_view Command, const TChannelFilter* Port, bool Notif
     if (!Notify || !OK) std::abort();
     if (Named != int(ReceiverChannel)) std::abort();
     if ((ValueCalls == 1) != (TypeLetter(Command) == 'F')) std::abort();
+    // The receiver already sees the value the command stored.
+    if (ValueCalls == 1 && !SameValue(SeenValue, Store->Kanal[ReceiverChannel].Value)) std::abort();
+    if (TextCalls == 1 && SeenText != Store->Kanal[ReceiverChannel].Text) std::abort();
   }
 
   // The console hears channel 0 only, and then nothing is stored.

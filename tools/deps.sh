@@ -1,21 +1,37 @@
-# Sourced by run.sh and test.sh: installs the Debian packages the project
-# needs, and only when one of them is missing.
+# Sourced by run.sh, test.sh and the other scripts: installs the Debian
+# packages the project needs (only when one is missing) and makes the locale
+# with a decimal comma that the conversion tests switch to.
 LUMATRA_PACKAGES=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config locales
   qt6-base-dev libgl-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   xvfb xauth fonts-dejavu-core socat
 )
+# A locale whose decimal separator is a comma: numbers in files must not
+# follow the C library's locale.
+LUMATRA_COMMA_LOCALE=de_DE.UTF-8
+
+lumatra_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
 lumatra_install_deps() {
   local missing=() p
   for p in "${LUMATRA_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ ${#missing[@]} -ne 0 ]; then
+    echo "Installing: ${missing[*]}"
+    lumatra_sudo apt-get update -qq || return 1
+    DEBIAN_FRONTEND=noninteractive lumatra_sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+      return 1
+  fi
+  lumatra_comma_locale
+}
+
+# Compiles the comma locale into the system's locale archive once.
+lumatra_comma_locale() {
+  LC_ALL=$LUMATRA_COMMA_LOCALE locale decimal_point 2>/dev/null | grep -qx ',' && return 0
+  echo "Making the locale $LUMATRA_COMMA_LOCALE"
+  lumatra_sudo localedef -i "${LUMATRA_COMMA_LOCALE%%.*}" -f UTF-8 "$LUMATRA_COMMA_LOCALE"
 }

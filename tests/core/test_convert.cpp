@@ -301,9 +301,11 @@ TEST(Convert, IndependentOfCLocale) {
       break;
     }
   }
+  // tools/deps.sh makes de_DE.UTF-8, so a machine set up by the scripts
+  // always has one: without it this test would check nothing.
   if (!Found) {
     std::setlocale(LC_NUMERIC, Saved.c_str());
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+    FAIL() << "no locale with a decimal comma is installed (tools/deps.sh makes de_DE.UTF-8)";
   }
   {
     SeparatorGuard G('.', '.');

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -11,11 +12,31 @@
 #include "core/uThreadedTimer.h"
 #include "core/uVirtualTickCount64.h"
 
-// Timing margins are wide: sanitizer builds on a loaded machine run late.
+// Most tests hand the timer a clock of their own and move it by hand, so the
+// expected elapsed times are exact and no test depends on the machine's load.
 namespace {
 
 int64_t Now() { return TVirtualTickcount64::GetTickCount64(); }
 void SleepMs(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+
+// Polls Pred until it holds; false after 10 s.
+bool Until(const std::function<bool()>& Pred) {
+  const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Pred()) {
+    if (std::chrono::steady_clock::now() > GiveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class TManualClock {
+ public:
+  std::atomic<int64_t> Ms{1000};
+  TThreadedTimer::TClock Clock() {
+    return [this] { return Ms.load(); };
+  }
+  void Advance(int64_t By) { Ms += By; }
+};
 
 struct TTick {
   int64_t Elapsed;
@@ -25,6 +46,7 @@ struct TTick {
 // Records every tick of a timer; Block lets a test hold the handler.
 class TTickLog {
  public:
+  explicit TTickLog(std::function<int64_t()> Clock = Now) : FClock(std::move(Clock)) {}
   std::function<void(int)> Block;  // gets the tick's index
 
   TThreadedTimer::TTimerEvent Handler() {
@@ -33,7 +55,7 @@ class TTickLog {
       {
         std::lock_guard<std::mutex> G(FLock);
         Index = int(FTicks.size());
-        FTicks.push_back({Elapsed, Now()});
+        FTicks.push_back({Elapsed, FClock()});
       }
       FChanged.notify_all();
       if (Block) Block(Index);
@@ -44,144 +66,163 @@ class TTickLog {
     std::unique_lock<std::mutex> L(FLock);
     return FChanged.wait_for(L, std::chrono::seconds(10), [&] { return FTicks.size() >= Count; });
   }
-  bool WaitForElapsed(int64_t Elapsed) {
-    std::unique_lock<std::mutex> L(FLock);
-    return FChanged.wait_for(L, std::chrono::seconds(10),
-                             [&] { return !FTicks.empty() && FTicks.back().Elapsed >= Elapsed; });
-  }
   std::vector<TTick> Ticks() {
     std::lock_guard<std::mutex> G(FLock);
     return FTicks;
   }
   size_t Count() { return Ticks().size(); }
+  int64_t Last() { return Ticks().back().Elapsed; }
 
  private:
+  std::function<int64_t()> FClock;
   std::mutex FLock;
   std::condition_variable FChanged;
   std::vector<TTick> FTicks;
 };
 
-TEST(ThreadedTimer, TicksOnScheduleCountedFromEnabling) {
-  TTickLog Log;
-  TThreadedTimer Timer;
+// A timer on a manual clock with its tick log.
+struct ManualTimer : ::testing::Test {
+  TManualClock Clock;
+  TTickLog Log{[this] { return Clock.Ms.load(); }};
+  TThreadedTimer Timer{Clock.Clock()};
+
+  void SetUp() override { Timer.OnTimer = Log.Handler(); }
+  // Waits until the timer's thread has read the clock as it stands now.
+  bool Seen() {
+    return Until([&] { return Timer.NowTick.load() == Clock.Ms.load(); });
+  }
+  // Moves the clock by By and waits until the timer has seen it.
+  bool Step(int64_t By) {
+    Clock.Advance(By);
+    return Seen();
+  }
+};
+
+TEST_F(ManualTimer, TicksOnScheduleCountedFromEnabling) {
   Timer.Interval = 50;
-  Timer.OnTimer = Log.Handler();
-  SleepMs(20);
-  EXPECT_EQ(Log.Count(), 0u);  // disabled at creation
-  const int64_t Enabled = Now();
+  Clock.Advance(5000);  // time before enabling counts for nothing
   Timer.SetEnabled(true);
-  ASSERT_TRUE(Log.WaitFor(10));
-  Timer.SetEnabled(false);
-  const std::vector<TTick> T = Log.Ticks();
-  for (size_t K = 0; K < 10; ++K) {
+  ASSERT_TRUE(Seen());
+  for (size_t K = 1; K <= 5; ++K) {
     SCOPED_TRACE(K);
-    // Tick k is never early: not before k intervals of elapsed time.
-    EXPECT_GE(T[K].Elapsed, 50 * int64_t(K + 1));
-    EXPECT_GE(T[K].At - Enabled, 50 * int64_t(K + 1));
-    if (K > 0) {
-      EXPECT_GT(T[K].Elapsed, T[K - 1].Elapsed);
-    }
+    ASSERT_TRUE(Step(49));
+    EXPECT_EQ(Log.Count(), K - 1) << "a tick came early";
+    Clock.Advance(1);
+    ASSERT_TRUE(Log.WaitFor(K));
+    EXPECT_EQ(Log.Last(), int64_t(50 * K));
+    EXPECT_EQ(Log.Ticks()[K - 1].At, 6000 + int64_t(50 * K));
   }
-  // Fixed rate: lateness does not add up over the ticks.
-  EXPECT_LT(T[9].Elapsed, 500 + 250);
 }
 
-TEST(ThreadedTimer, MissedTicksFollowRightAfterABlockingHandler) {
-  TTickLog Log;
-  std::atomic<int64_t> Returned{0};
+TEST_F(ManualTimer, MissedTicksFollowRightAfterABlockingHandler) {
+  // The first call takes 350 ms of the clock: ticks 2 to 4 fall due meanwhile.
   Log.Block = [&](int Index) {
-    if (Index == 0) {
-      SleepMs(350);
-      Returned = Now();
-    }
+    if (Index == 0) Clock.Advance(350);
   };
-  TThreadedTimer Timer;
   Timer.Interval = 100;
-  Timer.OnTimer = Log.Handler();
   Timer.SetEnabled(true);
-  ASSERT_TRUE(Log.WaitFor(6));
-  Timer.SetEnabled(false);
+  ASSERT_TRUE(Seen());
+  Clock.Advance(100);
+  ASSERT_TRUE(Log.WaitFor(4));
+  ASSERT_TRUE(Seen());
   const std::vector<TTick> T = Log.Ticks();
-  // Ticks 2 to 4 were due while the first call ran: they come at once.
-  for (int K = 1; K <= 3; ++K) {
-    SCOPED_TRACE(K);
-    EXPECT_GE(T[K].At, Returned);
-    EXPECT_LT(T[K].At - Returned, 90);
-  }
-  for (size_t K = 0; K < T.size(); ++K) EXPECT_GE(T[K].Elapsed, 100 * int64_t(K + 1)) << K;
+  ASSERT_EQ(T.size(), 4u);
+  EXPECT_EQ(T[0].Elapsed, 100);
+  for (int K = 1; K <= 3; ++K) EXPECT_EQ(T[size_t(K)].Elapsed, 450) << K;  // at once, one after another
   // The schedule was kept: tick 5 is due at 500, not an interval after the catch-up.
-  EXPECT_LT(T[4].Elapsed, T[0].Elapsed + 350 + 100 + 150);
+  ASSERT_TRUE(Step(49));
+  EXPECT_EQ(Log.Count(), 4u);
+  Clock.Advance(1);
+  ASSERT_TRUE(Log.WaitFor(5));
+  EXPECT_EQ(Log.Last(), 500);
 }
 
-TEST(ThreadedTimer, DisabledTimeDoesNotCountAndResetRestartsAtZero) {
-  // The margins are wide: a loaded machine or a sanitizer build may stall the
-  // timer's thread for a good fraction of a second.
-  TTickLog Log;
-  TThreadedTimer Timer;
+TEST_F(ManualTimer, DisabledTimeDoesNotCountAndResetRestartsAtZero) {
   Timer.Interval = 20;
-  Timer.OnTimer = Log.Handler();
   Timer.SetEnabled(true);
-  ASSERT_TRUE(Log.WaitForElapsed(200));
+  ASSERT_TRUE(Seen());
+  Clock.Advance(20);
+  ASSERT_TRUE(Log.WaitFor(1));
+  ASSERT_TRUE(Step(15));
   Timer.SetEnabled(false);
-  SleepMs(200);  // a call in progress may still finish
-  const size_t Paused = Log.Count();
-  const int64_t LastBefore = Log.Ticks().back().Elapsed;
-  SleepMs(2500);
-  EXPECT_EQ(Log.Count(), Paused);  // no ticks while disabled
-  EXPECT_GE(Timer.PausedElapsed, LastBefore);
+  ASSERT_TRUE(Until([&] { return Timer.PausedElapsed.load() == 35; }));
 
+  // 2500 ms pass while disabled: no tick, and they are left out.
+  Clock.Advance(2500);
   Timer.SetEnabled(true);
-  ASSERT_TRUE(Log.WaitFor(Paused + 1));
-  const int64_t FirstAfter = Log.Ticks()[Paused].Elapsed;
-  EXPECT_GT(FirstAfter, LastBefore);
-  EXPECT_LT(FirstAfter, LastBefore + 1500);  // the 2500 ms pause is left out
+  ASSERT_TRUE(Seen());
+  EXPECT_EQ(Log.Count(), 1u);
+  // The schedule starts anew an interval after enabling.
+  ASSERT_TRUE(Step(19));
+  EXPECT_EQ(Log.Count(), 1u);
+  Clock.Advance(1);
+  ASSERT_TRUE(Log.WaitFor(2));
+  EXPECT_EQ(Log.Last(), 35 + 20);
 
-  // Reset while enabled, once elapsed time is well above what follows.
-  ASSERT_TRUE(Log.WaitForElapsed(2000));
+  // Reset while enabled: the next tick is an interval after the reset.
   Timer.Reset();
-  const size_t AtReset = Log.Count();
-  ASSERT_TRUE(Log.WaitFor(AtReset + 3));
-  // One tick may race with the reset; the ones after it count from 0.
-  const std::vector<TTick> T = Log.Ticks();
-  EXPECT_LT(T[AtReset + 1].Elapsed, 1500);
-  EXPECT_LT(T[AtReset + 2].Elapsed, 1500);
-  EXPECT_GT(T[AtReset + 2].Elapsed, T[AtReset + 1].Elapsed);
+  ASSERT_TRUE(Step(19));
+  EXPECT_EQ(Log.Count(), 2u);
+  Clock.Advance(1);
+  ASSERT_TRUE(Log.WaitFor(3));
+  EXPECT_EQ(Log.Last(), 20);
 
   // Reset while disabled: enabling again starts at 0, not at the paused time.
-  ASSERT_TRUE(Log.WaitForElapsed(2000));
+  ASSERT_TRUE(Step(7));
   Timer.SetEnabled(false);
-  SleepMs(200);
+  ASSERT_TRUE(Until([&] { return Timer.PausedElapsed.load() == 27; }));
   Timer.Reset();
   EXPECT_EQ(Timer.PausedElapsed, 0);
-  const size_t BeforeEnable = Log.Count();
+  Clock.Advance(300);
   Timer.SetEnabled(true);
-  ASSERT_TRUE(Log.WaitFor(BeforeEnable + 1));
-  EXPECT_LT(Log.Ticks()[BeforeEnable].Elapsed, 1500);
+  ASSERT_TRUE(Seen());
+  Clock.Advance(20);
+  ASSERT_TRUE(Log.WaitFor(4));
+  EXPECT_EQ(Log.Last(), 20);
 }
 
-TEST(ThreadedTimer, IntervalBelowOneTicksEveryMillisecond) {
-  TTickLog Log;
-  TThreadedTimer Timer;
+TEST_F(ManualTimer, IntervalBelowOneTicksEveryMillisecond) {
   Timer.Interval = 0;
-  Timer.OnTimer = Log.Handler();
   Timer.SetEnabled(true);
-  ASSERT_TRUE(Log.WaitFor(20));
-  Timer.SetEnabled(false);
-  const std::vector<TTick> T = Log.Ticks();
-  for (size_t K = 0; K < 20; ++K) EXPECT_GE(T[K].Elapsed, int64_t(K + 1)) << K;
+  ASSERT_TRUE(Seen());
+  for (size_t K = 1; K <= 10; ++K) {
+    Clock.Advance(1);
+    ASSERT_TRUE(Log.WaitFor(K)) << K;
+    EXPECT_EQ(Log.Last(), int64_t(K));
+  }
 }
 
 TEST(ThreadedTimer, UnsetHandlerIsHarmless) {
-  TThreadedTimer Default;  // the empty handler
-  TThreadedTimer None;
+  TManualClock Clock;
+  TThreadedTimer Default(Clock.Clock());  // the empty handler
+  TThreadedTimer None(Clock.Clock());
   None.OnTimer = nullptr;
   for (TThreadedTimer* T : {&Default, &None}) {
     T->Interval = 1;
     T->SetEnabled(true);
   }
-  SleepMs(50);
-  EXPECT_GT(Default.LastTick, 0);
-  EXPECT_GT(None.LastTick, 0);
+  ASSERT_TRUE(Until([&] { return Default.NowTick == 1000 && None.NowTick == 1000; }));
+  Clock.Advance(5);
+  // Every tick due was taken: the schedule reached the clock.
+  EXPECT_TRUE(Until([&] { return Default.LastTick == 1005 && None.LastTick == 1005; }));
+}
+
+// Without a clock of its own the timer runs on the tick count.
+TEST(ThreadedTimer, TicksOnTheSystemClock) {
+  TTickLog Log;
+  TThreadedTimer Timer;
+  Timer.Interval = 10;
+  Timer.OnTimer = Log.Handler();
+  const int64_t Enabled = Now();
+  Timer.SetEnabled(true);
+  ASSERT_TRUE(Log.WaitFor(3));
+  Timer.SetEnabled(false);
+  const std::vector<TTick> T = Log.Ticks();
+  for (size_t K = 0; K < 3; ++K) {
+    SCOPED_TRACE(K);
+    EXPECT_GE(T[K].Elapsed, 10 * int64_t(K + 1));
+    EXPECT_GE(T[K].At - Enabled, 10 * int64_t(K + 1));
+  }
 }
 
 // Destroying stops the thread at once, disabled or enabled: thirty timers
@@ -195,32 +236,33 @@ TEST(ThreadedTimer, DestroyingStopsTheThreadPromptly) {
       Timers.back()->SetEnabled(true);
     }
   }
-  SleepMs(150);
+  // The enabled ones are inside their schedule.
+  for (int I = 0; I < 30; I += 3) ASSERT_TRUE(Until([&] { return Timers[size_t(I)]->NowTick.load() != 0; }));
   const int64_t Start = Now();
   Timers.clear();
   EXPECT_LT(Now() - Start, 1000);
 }
 
 TEST(ThreadedTimer, DestroyingWaitsForTheRunningHandlerAndSkipsMissedTicks) {
+  TManualClock Clock;
   std::atomic<int> Calls{0};
   std::atomic<bool> Entered{false}, Left{false};
-  auto Timer = std::make_unique<TThreadedTimer>();
+  auto Timer = std::make_unique<TThreadedTimer>(Clock.Clock());
   Timer->Interval = 10;
   Timer->OnTimer = [&](int64_t) {
     if (Calls.fetch_add(1) == 0) {
       Entered = true;
-      SleepMs(300);  // twenty-odd ticks fall due meanwhile
+      Clock.Advance(300);  // thirty ticks fall due meanwhile
+      SleepMs(300);        // still running when the timer is destroyed
       Left = true;
     }
   };
   Timer->SetEnabled(true);
-  const int64_t Deadline = Now() + 10000;
-  while (!Entered && Now() < Deadline) SleepMs(1);
-  ASSERT_TRUE(Entered);
+  ASSERT_TRUE(Until([&] { return Timer->NowTick.load() == 1000; }));
+  Clock.Advance(10);
+  ASSERT_TRUE(Until([&] { return Entered.load(); }));
   Timer.reset();
   EXPECT_TRUE(Left);
-  EXPECT_EQ(Calls, 1);
-  SleepMs(50);
   EXPECT_EQ(Calls, 1);
 }
 

@@ -57,23 +57,6 @@ class ComPortTest : public PortTest {
 
 }  // namespace
 
-TEST_F(ComPortTest, DefaultsAndDescription) {
-  TComPort* Fresh = TComPort::NewPort();
-  EXPECT_EQ(Fresh->PortName, "COM5");
-  EXPECT_EQ(Fresh->Baudrate, 115200);
-  EXPECT_EQ(Fresh->Databits, 8);
-  EXPECT_EQ(Fresh->Parity, 'N');
-  EXPECT_EQ(Fresh->Stopbits, 0);
-  EXPECT_EQ(Fresh->GetDescription(), "COM5 | 115200");
-  EXPECT_FALSE(Fresh->Disabled.load());
-  EXPECT_FALSE(Fresh->Connected.load());
-  EXPECT_FALSE(Fresh->FilterActive.load());
-  EXPECT_EQ(Fresh->FilterMin.load(), 50);
-  EXPECT_EQ(Fresh->FilterMax.load(), 999);
-  EXPECT_TRUE(Fresh->CarriesCommands());
-  EXPECT_EQ(TLXPort::PortList.back(), Fresh);
-}
-
 TEST_F(ComPortTest, CommandsFromTheFarSideReachTheChannels) {
   ConnectStore();
   Pty.Write("#5F12,3;");

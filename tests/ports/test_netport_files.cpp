@@ -1,7 +1,9 @@
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ports/net_fixture.h"
 #include "ports/uComPort.h"
@@ -109,6 +111,61 @@ TEST_F(NetPortFileTest, SectionsHoldTheirKeysInOrderAndLoadBack) {
     C.Check(Loaded);
     EXPECT_EQ(SavedSection(Loaded), C.Loaded);
   }
+}
+
+// A new port of every kind: its description, its section, the state it
+// starts in; the field defaults are the sections above. The socket kinds
+// offer this machine's addresses, loopback among them.
+TEST_F(NetPortFileTest, NewPortsOfEveryKind) {
+  struct TCase {
+    const char* Name;
+    std::function<TLXPort*()> Make;
+    std::string Description;
+    std::string_view Section;
+    std::function<std::vector<std::string>()> LocalAddresses;
+  };
+  const TCase Cases[] = {
+      {"serial", [] { return TComPort::NewPort(); }, "COM5 | 115200", ComPortSectionName, nullptr},
+      {"UDP", [] { return TUDPPort::NewPort(); }, "UDP 192.168.1.20 /15005", UDPPortSectionName,
+       TUDPPort::ListLocalAddresses},
+      {"URL",
+       [] {
+         TURLPort* P = TURLPort::NewPort();
+         P->URL = "http://example.invalid/x";
+         return P;
+       },
+       "URL http://example.invalid/x", URLPortSectionName, nullptr},
+      {"TCP server", [] { return TTCPServer::NewPort(); }, "TCP Server on 0.0.0.0 /8008", TCPServerSectionName,
+       TTCPServer::ListLocalAddresses},
+      {"TCP connection", [] { return TTCPConnection::NewPort(); }, "TCP 127.0.0.1 /8008",
+       TCPConnectionSectionName, TTCPConnection::ListLocalAddresses},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TLXPort* P = C.Make();
+    EXPECT_EQ(TLXPort::PortList.back(), P);
+    EXPECT_EQ(P->GetDescription(), C.Description);
+    EXPECT_EQ(P->Section, TFileLoad::SetNamed(C.Section));
+    EXPECT_FALSE(P->Disabled.load());
+    EXPECT_FALSE(P->Connected.load());
+    EXPECT_FALSE(P->HasFailed());
+    EXPECT_TRUE(P->CarriesCommands());
+    EXPECT_FALSE(P->FilterActive.load());
+    EXPECT_EQ(P->FilterMin.load(), 50);
+    EXPECT_EQ(P->FilterMax.load(), 999);
+    if (C.LocalAddresses) {
+      const std::vector<std::string> Addresses = C.LocalAddresses();
+      EXPECT_NE(std::find(Addresses.begin(), Addresses.end(), "127.0.0.1"), Addresses.end());
+    }
+  }
+  // The serial line's own defaults.
+  auto* Serial = dynamic_cast<TComPort*>(TLXPort::PortList.front());
+  ASSERT_NE(Serial, nullptr);
+  EXPECT_EQ(Serial->PortName, "COM5");
+  EXPECT_EQ(Serial->Baudrate, 115200);
+  EXPECT_EQ(Serial->Databits, 8);
+  EXPECT_EQ(Serial->Parity, 'N');
+  EXPECT_EQ(Serial->Stopbits, 0);
 }
 
 TEST_F(NetPortFileTest, TheTrimmedURLIsWhatTheFileKeeps) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,19 +125,24 @@ TEST(SerialDevices, ProbesEntriesOfThe8250Driver) {
   EXPECT_EQ(Sorted(ScanSerialDeviceList(sysNoSlash, devNoSlash)), expected);
 }
 
+// Whether the kernel knows a UART behind an 8250-style port: its sysfs
+// "type" attribute, read apart from the ioctl the scan asks.
+static std::optional<bool> SysfsHasUart(const std::string& Name) {
+  std::ifstream In("/sys/class/tty/" + Name + "/type");
+  int Type = -1;
+  if (!(In >> Type)) return std::nullopt;
+  return Type != PORT_UNKNOWN;
+}
+
 // Where the machine has a real 8250 port, its answer decides.
 TEST(SerialDevices, ProbesARealPort) {
-  const int fd = open("/dev/ttyS0", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) GTEST_SKIP() << "no /dev/ttyS0 to open";
-  serial_struct info{};
-  const bool noUart = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN;
-  close(fd);
-
+  const std::optional<bool> hasUart = SysfsHasUart("ttyS0");
+  if (!hasUart || access("/dev/ttyS0", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/ttyS0 to open";
   FakeTtyTree tree;
   ASSERT_TRUE(tree.Ok());
   tree.Add("ttyS0", "serial8250");
   const std::vector<std::string> expected =
-      noUart ? std::vector<std::string>{} : std::vector<std::string>{"/dev/ttyS0"};
+      *hasUart ? std::vector<std::string>{"/dev/ttyS0"} : std::vector<std::string>{};
   EXPECT_EQ(ScanSerialDeviceList(tree.Sys(), "/dev/"), expected);
 }
 
@@ -169,7 +176,32 @@ TEST(SerialDevices, FixedNames) {
   EXPECT_EQ(DefaultSerialDevices(), expected);
 }
 
-// The machine's own tree: whatever is found is a device path.
+// The machine's own tree against what sysfs says apart from the scan: the
+// entries with a bound driver, less the 8250-style ports without a UART.
+// Consoles and the pty master ("tty", "console", "ptmx", "tty0"...) have no
+// driver and never show.
 TEST(SerialDevices, ScansTheMachine) {
-  for (const std::string& name : ScanSerialDeviceList()) EXPECT_EQ(name.rfind("/dev/", 0), 0u) << name;
+  const fs::path root("/sys/class/tty");
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) GTEST_SKIP() << "no /sys/class/tty";
+  std::vector<std::string> expected, driverless;
+  for (const auto& entry : fs::directory_iterator(root, ec)) {
+    const std::string name = entry.path().filename().string();
+    const fs::path driver = entry.path() / "device" / "driver";
+    if (!fs::exists(driver, ec)) {
+      driverless.push_back("/dev/" + name);
+      continue;
+    }
+    const std::string driverName = fs::canonical(driver, ec).filename().string();
+    if (driverName == "serial8250" || driverName == "port") {
+      const std::optional<bool> hasUart = SysfsHasUart(name);
+      if (!hasUart || !*hasUart || access(("/dev/" + name).c_str(), R_OK | W_OK) != 0) continue;
+    }
+    expected.push_back("/dev/" + name);
+  }
+  ASSERT_FALSE(driverless.empty()) << "every machine has a console entry";
+  const std::vector<std::string> found = ScanSerialDeviceList();
+  EXPECT_EQ(Sorted(found), Sorted(expected));
+  for (const std::string& name : driverless)
+    EXPECT_EQ(std::find(found.begin(), found.end(), name), found.end()) << name;
 }

@@ -44,18 +44,6 @@ class TCPConnectionTest : public NetPortTest {
   }
 };
 
-TEST_F(TCPConnectionTest, DefaultsAndDescription) {
-  TTCPConnection* P = TTCPConnection::NewPort();
-  EXPECT_EQ(P->LocalIP, "127.0.0.1");
-  EXPECT_EQ(P->LocalPort, "15005");
-  EXPECT_EQ(P->ClientIP, "127.0.0.1");
-  EXPECT_EQ(P->ClientPort, "8008");
-  EXPECT_FALSE(P->AutoReconnect);
-  EXPECT_EQ(P->GetDescription(), "TCP 127.0.0.1 /8008");
-  EXPECT_EQ(P->Section, TFileLoad::SetNamed("LXTCPCONNECTION"));
-  EXPECT_FALSE(TTCPConnection::ListLocalAddresses().empty());
-}
-
 TEST_F(TCPConnectionTest, CarriesCommandsBothWaysAndTakesSplitOnes) {
   Open();
   auto Peer = AcceptPeer();

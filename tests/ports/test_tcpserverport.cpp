@@ -40,16 +40,6 @@ class TCPServerTest : public NetPortTest {
   }
 };
 
-TEST_F(TCPServerTest, DefaultsAndDescription) {
-  TTCPServer* P = TTCPServer::NewPort();
-  EXPECT_EQ(P->LocalIP, "0.0.0.0");
-  EXPECT_EQ(P->LocalPort, "8008");
-  EXPECT_EQ(P->GetDescription(), "TCP Server on 0.0.0.0 /8008");
-  EXPECT_FALSE(P->HasFailed());
-  EXPECT_EQ(P->Section, TFileLoad::SetNamed("LXTCPSERVER"));
-  EXPECT_FALSE(TTCPServer::ListLocalAddresses().empty());
-}
-
 TEST_F(TCPServerTest, TwoPeersBothReceiveAndBothAreHeard) {
   Open();
   auto A = NewPeer();

@@ -142,13 +142,16 @@ TEST_F(TerminalRun, SendersDuringConnectAndDisconnect) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
+  std::atomic<size_t> Drained{0};
   std::thread Drain([&] {
-    while (!Stop.load()) Pty.Read(4096, 20);
+    while (!Stop.load()) Drained += Pty.Read(4096, 20).size();
   });
   for (int Round = 0; Round < 5; ++Round) {
     Store->Connect();
     ASSERT_TRUE(Store->Connected.load());
-    QTest::qWait(60);
+    // Connected until the senders' commands flow to the far side.
+    const size_t Before = Drained.load();
+    EXPECT_TRUE(WaitFor([&] { return Drained.load() > Before; }));
     Store->Disconnect();
   }
   Stop.store(true);

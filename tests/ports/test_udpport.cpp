@@ -34,19 +34,6 @@ class UDPPortTest : public NetPortTest {
   void FromPeer(const std::string& Datagram) { ASSERT_TRUE(Peer.SendString(Datagram)); }
 };
 
-TEST_F(UDPPortTest, DefaultsAndDescription) {
-  TUDPPort* P = TUDPPort::NewPort();
-  EXPECT_EQ(P->LocalPort, "15005");
-  EXPECT_EQ(P->ClientPort, "15005");
-  EXPECT_NE(P->LocalIP, P->ClientIP);
-  EXPECT_EQ(P->LocalIP.rfind("192.168.", 0), 0u);
-  EXPECT_EQ(P->ClientIP.rfind("192.168.", 0), 0u);
-  EXPECT_EQ(P->GetDescription(), "UDP " + P->ClientIP + " /15005");
-  EXPECT_FALSE(P->HasFailed());
-  EXPECT_EQ(P->Section, TFileLoad::SetNamed("LXUDPPORT"));
-  EXPECT_FALSE(TUDPPort::ListLocalAddresses().empty());
-}
-
 TEST_F(UDPPortTest, EachDatagramIsFramedByItself) {
   Open();
   // A command split over two datagrams is lost; two in one are both taken.

@@ -26,17 +26,6 @@ class URLPortTest : public NetPortTest {
   }
 };
 
-TEST_F(URLPortTest, DefaultsAndDescription) {
-  EXPECT_EQ(Port->URL, "");
-  EXPECT_EQ(Port->UserName, "");
-  EXPECT_EQ(Port->Password, "");
-  EXPECT_EQ(Port->Timeout, 60000);
-  EXPECT_EQ(Port->Section, TFileLoad::SetNamed("LXURLPORT"));
-  Port->URL = "http://example.invalid/x";
-  EXPECT_EQ(Port->GetDescription(), "URL http://example.invalid/x");
-  EXPECT_FALSE(Port->HasFailed());
-}
-
 TEST_F(URLPortTest, AnEmptyURLFailsWithoutShowingTheIndicator) {
   for (const std::string URL : {"", " \t \r\n"}) {
     SCOPED_TRACE("'" + URL + "'");

@@ -64,11 +64,13 @@ TEST_F(Examples, APeersCommandReachesTheChannelStore) {
   const char Command[] = "#5F12,3;";
   ASSERT_EQ(send(Peer, Command, sizeof(Command) - 1, 0), ssize_t(sizeof(Command) - 1));
   double Value = 0;
-  for (int I = 0; I < 200 && Value != 12.3; ++I) {
-    QTest::qWait(5);
-    std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
-    Value = Terminal->Kanal[5].Value;
-  }
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
+        Value = Terminal->Kanal[5].Value;
+        return Value == 12.3;
+      },
+      10000));
   close(Peer);
   EXPECT_DOUBLE_EQ(Value, 12.3);
   MainForm->ButtonDisconnectClick();

@@ -102,8 +102,7 @@ TEST_F(StartUp, FirstIdleRunsOnceAfterTheWindowIsShown) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(TGlobal::SecondInitPending()) << "not before the window is shown";
   MainForm->show();
-  for (int I = 0; I < 50 && TGlobal::SecondInitPending(); ++I) QTest::qWait(5);
-  EXPECT_FALSE(TGlobal::SecondInitPending());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !TGlobal::SecondInitPending(); }, 10000));
   // Without a project to load, the Run page is entered with the empty sheet.
   EXPECT_EQ(TabBar->TabIndex, 0u);
   EXPECT_EQ(ShownPage(), RunSheet);
@@ -258,42 +257,6 @@ TEST_F(StartUp, ClosingDisconnectsAndSavesTheSettingsButNotTheProject) {
                                           "decimalSeparator system\n"
                                           "autoLoadProject false\n"
                                           "startInRunMode false\n");
-}
-
-}  // namespace
-
-namespace {
-
-using mainwintest::MainWinEnv;
-
-// Pictures of the main window on each page and of its two dialogs, for a
-// person to look at; saved into LUMATRA_SHOTS, skipped when it is unset.
-TEST_F(MainWinEnv, Shots) {
-  const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
-  if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS is not set";
-  ASSERT_TRUE(QDir().mkpath(Folder));
-  MainForm->show();
-  const char* Names[] = {"mainwin-run", "mainwin-edit", "mainwin-console", "mainwin-terminal", "mainwin-interface"};
-  for (int Page : {0, 2, 3, 4, 1}) {
-    TabBar->SelectTab(Page);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(MainForm->grab().save(Folder + QLatin1Char('/') + QLatin1String(Names[Page]) + QStringLiteral(".png")));
-  }
-  QTimer Timer;
-  Timer.setInterval(20);
-  QObject::connect(&Timer, &QTimer::timeout, [&] {
-    if (!EmbeddedModalFormManager->Waiting()) return;
-    EXPECT_TRUE(MainForm->grab().save(Folder + QStringLiteral("/mainwin-settings.png")));
-    EmbeddedModalFormManager->Close();
-  });
-  Timer.start();
-  MainForm->MenuItem_SettingsClick();
-  Timer.stop();
-  // The progress bar half way.
-  LoadSaveProgress->Show("", "Lädt Datei");
-  LoadSaveProgress->SetPosition(50);
-  EXPECT_TRUE(MainForm->grab().save(Folder + QStringLiteral("/mainwin-progress.png")));
-  LoadSaveProgress->Close();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // decides which control gets them.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -715,26 +714,6 @@ TEST_F(SheetTabsTest, PaintsTabsDummyAndArrowsAsDescribed) {
   const QImage Scrolled = Bar->grab().toImage();
   EXPECT_EQ(Px(Scrolled, 21 + 5, 10), Rgb(0xC0C0C0));
   EXPECT_EQ(Px(Scrolled, 21 + 19, 10), Rgb(0x808080));
-}
-
-TEST_F(SheetTabsTest, Screenshot) {
-  const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
-  if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS is not set";
-  ASSERT_TRUE(QDir().mkpath(Folder));
-  MakeTabs(9);
-  Bar->SetTabCaption(2, QStringLiteral("Kesselhaus"));
-  Bar->SelectTab(2);
-  Bar->SetActiveColor(0xE9DCD1);
-  // Each picture also four times enlarged, to see the pixels of the edges.
-  auto Save = [&](const QString& Name) {
-    const QImage Img = Bar->grab().toImage();
-    EXPECT_TRUE(Img.save(QDir(Folder).filePath(Name + QStringLiteral(".png")), "PNG"));
-    const QImage Big = Img.copy(0, 0, 340, Img.height()).scaled(340 * 4, Img.height() * 4);
-    EXPECT_TRUE(Big.save(QDir(Folder).filePath(Name + QStringLiteral("_x4.png")), "PNG"));
-  };
-  Save(QStringLiteral("sheettabs"));
-  Click(Bar->RightArrow, QPoint(10, 10));
-  Save(QStringLiteral("sheettabs_scrolled"));
 }
 
 }  // namespace

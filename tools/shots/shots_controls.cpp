@@ -1,5 +1,4 @@
-// Pictures of every control in every state, for a person to look at. Saved
-// as PNG into the folder named by LUMATRA_SHOTS; skipped when it is unset.
+// Pictures of every control in every state, for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +9,7 @@
 
 #include "ModalFixture.h"
 #include "ShellTestUtil.h"
+#include "ShotFolder.h"
 #include "shell/uControlPictures.h"
 #include "shell/uLangStrings.h"
 #include "widgets/IconButton.h"
@@ -24,9 +24,6 @@ namespace {
 class Shots : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = qEnvironmentVariable("LUMATRA_SHOTS");
-    if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS is not set";
-    ASSERT_TRUE(QDir().mkpath(Folder));
     QFont F = TestFont();
     F.setPixelSize(13);
     Top.setFont(F);
@@ -38,11 +35,10 @@ class Shots : public ::testing::Test {
   }
 
   void Save(QWidget* W, const QString& Name) {
-    const QString File = QDir(Folder).filePath(Name + QStringLiteral(".png"));
+    const QString File = ShotFile(Name);
     EXPECT_TRUE(W->grab().save(File, "PNG")) << File.toStdString();
   }
 
-  QString Folder;
   QWidget Top;
 };
 
@@ -164,9 +160,6 @@ TEST_F(Shots, FramePanel) {
 class DialogShots : public ModalFixture {
  protected:
   void SetUp() override {
-    Folder = qEnvironmentVariable("LUMATRA_SHOTS");
-    if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS is not set";
-    ASSERT_TRUE(QDir().mkpath(Folder));
     ModalFixture::SetUp();
     QPalette Pal = Owner.palette();
     Pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -193,10 +186,8 @@ class DialogShots : public ModalFixture {
   }
 
   void Save(QWidget* W, const QString& Name) {
-    EXPECT_TRUE(W->grab().save(QDir(Folder).filePath(Name + QStringLiteral(".png")), "PNG"));
+    EXPECT_TRUE(W->grab().save(ShotFile(Name), "PNG"));
   }
-
-  QString Folder;
 };
 
 TEST_F(DialogShots, FormAndMessageBox) {
