@@ -1,6 +1,7 @@
 # Sourced by run.sh, test.sh and the other scripts: installs the Debian
-# packages the project needs (only when one is missing) and makes the locale
-# with a decimal comma that the conversion tests switch to.
+# packages the project needs (only when one is missing), makes the locale
+# with a decimal comma that the conversion tests switch to, and sets up
+# ccache so that clones of the tree share one cache.
 LUMATRA_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config locales
   qt6-base-dev libgl-dev libcurl4-openssl-dev
@@ -26,7 +27,8 @@ lumatra_install_deps() {
     DEBIAN_FRONTEND=noninteractive lumatra_sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
       return 1
   fi
-  lumatra_comma_locale
+  lumatra_comma_locale || return 1
+  lumatra_ccache_env
 }
 
 # Compiles the comma locale into the system's locale archive once.
@@ -34,4 +36,15 @@ lumatra_comma_locale() {
   LC_ALL=$LUMATRA_COMMA_LOCALE locale decimal_point 2>/dev/null | grep -qx ',' && return 0
   echo "Making the locale $LUMATRA_COMMA_LOCALE"
   lumatra_sudo localedef -i "${LUMATRA_COMMA_LOCALE%%.*}" -f UTF-8 "$LUMATRA_COMMA_LOCALE"
+}
+
+# One cache for every clone: paths below the tree are hashed relative to it,
+# and the build folder's name does not count. Compiles with a precompiled
+# header are cached only with pch_defines and time_macros (the compiler
+# itself checks the header's macros); the header is written just before
+# the files that use it, hence the two include_file sloppinesses.
+lumatra_ccache_env() {
+  export CCACHE_BASEDIR="$PWD"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 }

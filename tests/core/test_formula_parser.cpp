@@ -54,18 +54,28 @@ TEST_F(FormulaTest, UnaryMinusRewritesTokens) {
   EXPECT_EQ(Run(C), -8.0);
 }
 
+// "1" inside Depth pairs of brackets. Built by appending: GCC 12 warns
+// falsely about operator+ on a moved string when the standard headers come
+// precompiled.
+static std::string Nested(int Depth) {
+  std::string Text(size_t(Depth), '(');
+  Text += '1';
+  Text.append(size_t(Depth), ')');
+  return Text;
+}
+
 // Brackets nested beyond any real definition are refused instead of
 // exhausting the stack; a long flat formula is fine.
 TEST_F(FormulaTest, ParserNestingLimit) {
   const int Deep = TParser::MaxNesting + 10;
   TCompiled C;
-  Compile(C, std::string(Deep, '(') + "1" + std::string(Deep, ')'));
+  Compile(C, Nested(Deep));
   EXPECT_FALSE(C.Valid);
   ASSERT_FALSE(Errors.empty());
   EXPECT_EQ(Errors.back(), "Parser: Statement nested too deeply >> -");
 
   const int Ok = 300;
-  Compile(C, std::string(Ok, '(') + "1" + std::string(Ok, ')'));
+  Compile(C, Nested(Ok));
   EXPECT_TRUE(C.Valid);
   EXPECT_EQ(Run(C), 1.0);
 
