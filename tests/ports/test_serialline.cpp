@@ -319,8 +319,10 @@ TEST_F(SerialLineTest, ReaderAndWriterOnTwoThreads) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (got.size() < incoming.size() && std::chrono::steady_clock::now() < deadline) {
       const auto b = Line.RecvByte(10);
+      // The writer's sends set LastError too (to 0 when they succeed), so a
+      // time-out may read back as 0 here: only a real failure ends the loop.
       if (b) got += char(*b);
-      else if (Line.LastError() != SerialLine::ErrTimeout) break;
+      else if (Line.LastError() == SerialLine::ErrIO) break;
     }
     return got;
   });
