@@ -41,6 +41,14 @@ std::function<bool(const Results&, double&)> TimeOf(std::string Bench) {
   };
 }
 
+std::function<bool(const Results&, double&)> MillisecondsOf(std::string Bench) {
+  return [Time = TimeOf(std::move(Bench))](const Results& r, double& out) {
+    if (!Time(r, out)) return false;
+    out /= 1e6;
+    return true;
+  };
+}
+
 std::function<bool(const Results&, double&)> TimeRatio(std::string A, std::string B) {
   return [=](const Results& r, double& out) {
     auto a = r.find(A), b = r.find(B);

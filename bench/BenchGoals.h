@@ -40,6 +40,8 @@ struct Register {
 std::function<bool(const Results&, double&)> CounterOf(std::string Bench, std::string Key, double Scale = 1);
 // Real time per iteration of Bench in nanoseconds.
 std::function<bool(const Results&, double&)> TimeOf(std::string Bench);
+// The same in milliseconds.
+std::function<bool(const Results&, double&)> MillisecondsOf(std::string Bench);
 // " (label FIGURE UNIT)" from the counter Key of benchmark Bench, or nothing.
 std::function<std::string(const Results&)> CounterText(std::string Label, std::string Bench, std::string Key,
                                                        std::string Unit);

@@ -183,16 +183,8 @@ void BM_LoadProject(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
 
-std::function<bool(const benchgoals::Results&, double&)> Milliseconds(std::string Bench) {
-  return [Time = benchgoals::TimeOf(std::move(Bench))](const benchgoals::Results& R, double& Out) {
-    if (!Time(R, Out)) return false;
-    Out /= 1e6;
-    return true;
-  };
-}
-
 }  // namespace
 
 // About five times the 7 ms and 4 ms measured when they were set.
-LUMATRA_GOAL("save a project of 1,000 instruments", "ms", 35, false, Milliseconds("BM_SaveProject"));
-LUMATRA_GOAL("load a project of 1,000 instruments", "ms", 20, false, Milliseconds("BM_LoadProject"));
+LUMATRA_GOAL("save a project of 1,000 instruments", "ms", 35, false, benchgoals::MillisecondsOf("BM_SaveProject"));
+LUMATRA_GOAL("load a project of 1,000 instruments", "ms", 20, false, benchgoals::MillisecondsOf("BM_LoadProject"));

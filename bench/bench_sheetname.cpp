@@ -69,19 +69,11 @@ void BM_LoadHugeSheetName(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadHugeSheetName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::function<bool(const benchgoals::Results&, double&)> Milliseconds(std::string Bench) {
-  return [Time = benchgoals::TimeOf(std::move(Bench))](const benchgoals::Results& R, double& Out) {
-    if (!Time(R, Out)) return false;
-    Out /= 1e6;
-    return true;
-  };
-}
-
 }  // namespace
 
 // Either includes the progress bar's 200 ms at 100 %; measuring and drawing
 // the whole name took 12 s to save and 29 s to load.
 LUMATRA_GOAL("save a project with a 10 MB sheet name", "ms", 500, false,
-             Milliseconds("BM_SaveHugeSheetName/iterations:3"));
+             benchgoals::MillisecondsOf("BM_SaveHugeSheetName/iterations:3"));
 LUMATRA_GOAL("load a project with a 10 MB sheet name", "ms", 500, false,
-             Milliseconds("BM_LoadHugeSheetName/iterations:3"));
+             benchgoals::MillisecondsOf("BM_LoadHugeSheetName/iterations:3"));

@@ -8,6 +8,9 @@
 #include <algorithm>
 
 #include "core/uTColor.h"
+#include "shell/uLangStrings.h"
+#include "widgets/uDrawHelpers.h"
+#include "widgets/uTabBar.h"
 
 namespace shelltest {
 
@@ -34,6 +37,22 @@ inline QFont TestFont() {
   QFont F(QStringLiteral("DejaVu Sans"));
   F.setPixelSize(12);
   return F;
+}
+
+// The page tab bar as the main window sets it up: five tabs of 100 px.
+inline TTabBar* MakePageTabBar(QWidget* Parent, QRect Geometry) {
+  auto* Bar = new TTabBar(Parent, 5);
+  Bar->setGeometry(Geometry);
+  const char* Captions[] = {ulangstrings::stabrun, ulangstrings::stabedit, ulangstrings::stabcons,
+                            ulangstrings::stabterm, ulangstrings::stabinterf};
+  for (int i = 0; i < 5; ++i) {
+    Bar->Captions[i] = QString::fromUtf8(Captions[i]);
+    Bar->Widths[i] = 100;
+  }
+  Bar->SetColor(clSilver);
+  Bar->SetTabColor(0xFCF5EF);
+  Bar->Arrange();
+  return Bar;
 }
 
 inline bool ShowActive(QWidget& W) {

@@ -17,17 +17,7 @@ class TabBarTest : public ::testing::Test {
   void SetUp() override {
     Top.resize(700, 60);
     Top.setFont(TestFont());
-    Bar = new TTabBar(&Top, 5);
-    Bar->setGeometry(20, 10, 600, 30);
-    const char* Captions[] = {ulangstrings::stabrun, ulangstrings::stabedit, ulangstrings::stabcons,
-                              ulangstrings::stabterm, ulangstrings::stabinterf};
-    for (int i = 0; i < 5; ++i) {
-      Bar->Captions[i] = QString::fromUtf8(Captions[i]);
-      Bar->Widths[i] = 100;
-    }
-    Bar->SetColor(clSilver);
-    Bar->SetTabColor(0xFCF5EF);
-    Bar->Arrange();
+    Bar = MakePageTabBar(&Top, QRect(20, 10, 600, 30));
     Bar->OnChange = [this](TTabBar* Sender) {
       EXPECT_EQ(Sender, Bar);
       Changes.push_back(static_cast<int>(Bar->TabIndex));

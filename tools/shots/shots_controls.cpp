@@ -43,17 +43,7 @@ class Shots : public ::testing::Test {
 };
 
 TEST_F(Shots, TabBar) {
-  TTabBar* Bar = new TTabBar(&Top, 5);
-  Bar->setGeometry(0, 0, 600, 30);
-  const char* Captions[] = {ulangstrings::stabrun, ulangstrings::stabedit, ulangstrings::stabcons,
-                            ulangstrings::stabterm, ulangstrings::stabinterf};
-  for (int i = 0; i < 5; ++i) {
-    Bar->Captions[i] = QString::fromUtf8(Captions[i]);
-    Bar->Widths[i] = 100;
-  }
-  Bar->SetColor(clSilver);
-  Bar->SetTabColor(0xFCF5EF);
-  Bar->Arrange();
+  TTabBar* Bar = MakePageTabBar(&Top, QRect(0, 0, 600, 30));
   ASSERT_TRUE(ShowActive(Top));
   Save(Bar, QStringLiteral("tabbar_first_selected"));
   Click(Bar, QPoint(250, 15));
