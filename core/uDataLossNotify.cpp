@@ -26,20 +26,11 @@ void TDataLossNotify::ShowPending() {
   }
 }
 
-std::string_view DataLossNoticeText(TDataLossNotice Notice) {
+const TResString& DataLossNoticeText(TDataLossNotice Notice) {
   switch (Notice) {
     case dlnSendLoss: return sNotifySendLoss;
     case dlnRecvLoss: return sNotifyRecvLoss;
-    case dlnConnLost: return sNotifyConnLost;
+    case dlnConnLost: break;
   }
-  return {};
-}
-
-std::string_view DataLossNoticeKey(TDataLossNotice Notice) {
-  switch (Notice) {
-    case dlnSendLoss: return sNotifySendLossKey;
-    case dlnRecvLoss: return sNotifyRecvLossKey;
-    case dlnConnLost: return sNotifyConnLostKey;
-  }
-  return {};
+  return sNotifyConnLost;
 }

@@ -3,19 +3,18 @@
 #include <functional>
 #include <string_view>
 
+#include "core/uResString.h"
+
 class TBufferBase;
 
 // The three notices on the Run page, in the order the 400-ms pass raises them.
 enum TDataLossNotice : int { dlnSendLoss = 0, dlnRecvLoss = 1, dlnConnLost = 2 };
 inline constexpr int DataLossNoticeCount = 3;
 
-// Resource strings (key, German text) of the notice labels.
-inline constexpr std::string_view sNotifySendLossKey = "tmainform.labelnotifysendloss.caption";
-inline constexpr std::string_view sNotifySendLoss = "Paketverlust (Senden)";
-inline constexpr std::string_view sNotifyRecvLossKey = "tmainform.labelnotifyrecvloss.caption";
-inline constexpr std::string_view sNotifyRecvLoss = "Paketverlust (Empfang)";
-inline constexpr std::string_view sNotifyConnLostKey = "tmainform.labelnotifyconnlost.caption";
-inline constexpr std::string_view sNotifyConnLost = "Verbindungsabbruch";
+// The notice labels' texts.
+inline TResString sNotifySendLoss{"tmainform.labelnotifysendloss.caption", "Paketverlust (Senden)"};
+inline TResString sNotifyRecvLoss{"tmainform.labelnotifyrecvloss.caption", "Paketverlust (Empfang)"};
+inline TResString sNotifyConnLost{"tmainform.labelnotifyconnlost.caption", "Verbindungsabbruch"};
 
 // The three data-loss flags behind the notices on the Run page. Any thread
 // sets them (the buffers' full callbacks run under the buffer's lock and only
@@ -42,7 +41,6 @@ struct TDataLossNotify {
 };
 
 // The notice's label text.
-std::string_view DataLossNoticeText(TDataLossNotice Notice);
-std::string_view DataLossNoticeKey(TDataLossNotice Notice);
+const TResString& DataLossNoticeText(TDataLossNotice Notice);
 
 extern TDataLossNotify DataLossNotify;

@@ -9,6 +9,7 @@
 
 #include "core/uFLFont.h"
 #include "core/uIndexedPropertyIndex.h"
+#include "core/uResString.h"
 #include "core/uTColor.h"
 
 // The sectioned text format of project and settings files: a header line
@@ -329,10 +330,8 @@ struct TFileLoadHooks {
 inline constexpr std::string_view sFLGeneralSection = "LXGENERAL";
 inline constexpr std::string_view sFLChannelCommentSection = "LXCHANNELCOMMENT";
 // Resource strings (key, German text) and the programming-error message.
-inline constexpr std::string_view sFLSaveFileKey = "ufileloader.sflsavefile";
-inline constexpr std::string_view sFLSaveFile = "Speichert Datei";
-inline constexpr std::string_view sFLLoadFileKey = "ufileloader.sflloadfile";
-inline constexpr std::string_view sFLLoadFile = "L\xC3\xA4" "dt Datei";
+inline TResString sFLSaveFile{"ufileloader.sflsavefile", "Speichert Datei"};
+inline TResString sFLLoadFile{"ufileloader.sflloadfile", "L\xC3\xA4" "dt Datei"};
 inline constexpr std::string_view sFLNoSetMessage = "LXFileLoadSet not assigned in Unit uInit!";
 
 class TLineFileWriter;

@@ -165,7 +165,7 @@ bool TFileLoad::SaveProject() {
   Saving = true;
   bool OK = OpenWrite();
   if (OK) {
-    Progress().Show(sFLSaveFileKey, sFLSaveFile);
+    Progress().Show(sFLSaveFile.Str());
     SaveSections();
     OK = CloseWrite();
     FinishProgress();
@@ -224,7 +224,7 @@ bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath)
 bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   if (Saving || Loading) return false;
   Loading = true;
-  Progress().Show(sFLLoadFileKey, sFLLoadFile);
+  Progress().Show(sFLLoadFile.Str());
   Progress().SetPosition(5);
   RunHook(Hooks.BeforeLoad);
   // The file is read before anything changes: a file that cannot be read

@@ -18,10 +18,10 @@ void TLoadSaveProgress::Init() {
   LoadSaveProgress = Instance().get();
 }
 
-void TLoadSaveProgress::Show(std::string_view CaptionKey, std::string_view NewCaption) {
+void TLoadSaveProgress::Show(std::string_view NewCaption) {
   Caption = std::string(NewCaption);
   Shown = true;
-  if (View) View->ShowProgress(CaptionKey, NewCaption);
+  if (View) View->ShowProgress(NewCaption);
 }
 
 void TLoadSaveProgress::Close() {

@@ -7,8 +7,8 @@
 class TLoadSaveView {
  public:
   virtual ~TLoadSaveView() = default;
-  // Shown without waiting; CaptionKey names the resource string of Caption.
-  virtual void ShowProgress(std::string_view CaptionKey, std::string_view Caption) = 0;
+  // Shown without waiting.
+  virtual void ShowProgress(std::string_view Caption) = 0;
   virtual void ShowPosition(int Percent) = 0;
   virtual void CloseProgress() = 0;
 };
@@ -24,7 +24,7 @@ class TLoadSaveProgress {
 
   // Creates LoadSaveProgress (again), without view.
   static void Init();
-  void Show(std::string_view CaptionKey, std::string_view NewCaption);
+  void Show(std::string_view NewCaption);
   void Close();
   // Cuts the percentage to 0..100, shows it and lets pending events run
   // once, so the window stays painted during a long load or save.

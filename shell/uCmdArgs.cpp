@@ -6,6 +6,7 @@
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "shell/uFileHandling.h"
+#include "shell/uLanguage.h"
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
@@ -51,6 +52,9 @@ void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::stri
 
 void TCmdArgs::Proceed() {
   if (Args.empty()) return;
+  // Each present option switches in this order, so the last wins.
+  for (const char* Code : {"de", "en", "zh"})
+    if (Language && HasOption(std::string("-lang=") + Code)) Language->SetLanguage(Code);
   const std::string& First = Args.front();
   // An empty first argument counts as no project and no option.
   if (!First.empty() && First.front() == '-') return;

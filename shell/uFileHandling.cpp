@@ -31,8 +31,8 @@ QString AppTitle;
 }  // namespace
 
 TFileHandling::TFileHandling()
-    : DialogFolder(QDir::currentPath()), OpenTitle(Text(ufilehandling::sfileopen)),
-      SaveTitle(Text(ufilehandling::sfilesave)) {}
+    : DialogFolder(QDir::currentPath()), OpenTitle(ufilehandling::sfileopen.Q()),
+      SaveTitle(ufilehandling::sfilesave.Q()) {}
 
 // ---------------------------------------------------------------- commands
 
@@ -67,7 +67,7 @@ void TFileHandling::New() {
 }
 
 void TFileHandling::Open() {
-  QFileDialog Dialog(MainForm, OpenTitle, DialogFolder, Text(ufilehandling::sfilter));
+  QFileDialog Dialog(MainForm, OpenTitle, DialogFolder, ufilehandling::sfilter.Q());
   Dialog.setAcceptMode(QFileDialog::AcceptOpen);
   Dialog.setFileMode(QFileDialog::ExistingFile);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
@@ -92,7 +92,7 @@ bool TFileHandling::OpenFile(const std::string& FileName) {
 }
 
 void TFileHandling::SaveAs() {
-  QFileDialog Dialog(MainForm, SaveTitle, DialogFolder, Text(ufilehandling::sfilter));
+  QFileDialog Dialog(MainForm, SaveTitle, DialogFolder, ufilehandling::sfilter.Q());
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
   Dialog.setFileMode(QFileDialog::AnyFile);
   Dialog.setDefaultSuffix(Text(ufilehandling::sextension));
@@ -124,13 +124,13 @@ void TFileHandling::Save() {
 }
 
 void TFileHandling::LangUpdate() {
-  OpenTitle = Text(ufilehandling::sfileopen);
-  SaveTitle = Text(ufilehandling::sfilesave);
+  OpenTitle = ufilehandling::sfileopen.Q();
+  SaveTitle = ufilehandling::sfilesave.Q();
   SetWindowTitle(!TFileLoad::ProjectFile.empty());
 }
 
-void TFileHandling::ShowFileError(const char* Message) {
-  QMessageBox::information(MainForm, ApplicationTitle(), Text(Message));
+void TFileHandling::ShowFileError(const TResString& Message) {
+  QMessageBox::information(MainForm, ApplicationTitle(), Message.Q());
 }
 
 void TFileHandling::ClosePropertyEditor() { RunShellHook(SheetHooks.ClearPropertyEditor); }

@@ -2,16 +2,18 @@
 #include <QString>
 #include <string>
 
+#include "core/uResString.h"
+
 // The program's name: the window title without a project.
 inline constexpr char sAppTitle[] = "Lumatra";
 
 // Resource strings of the project commands (German defaults).
 namespace ufilehandling {
-inline constexpr char sfileopen[] = "Öffnen";
-inline constexpr char sfilesave[] = "Speichern unter";
-inline constexpr char sfilemsgopenerror[] = "Fehler beim Öffnen der Datei.";
-inline constexpr char sfilemsgsaveerror[] = "Fehler beim Speichern: Datei kann nicht geöffnet werden.";
-inline constexpr char sfilter[] = "Lumatra Projekt (*.visu)";
+inline TResString sfileopen{"ufilehandling.sfileopen", "Öffnen"};
+inline TResString sfilesave{"ufilehandling.sfilesave", "Speichern unter"};
+inline TResString sfilemsgopenerror{"ufilehandling.sfilemsgopenerror", "Fehler beim Öffnen der Datei."};
+inline TResString sfilemsgsaveerror{"ufilehandling.sfilemsgsaveerror", "Fehler beim Speichern: Datei kann nicht geöffnet werden."};
+inline TResString sfilter{"ufilehandling.sfilter", "Lumatra Projekt (*.visu)"};
 inline constexpr char sextension[] = "visu";
 }  // namespace ufilehandling
 
@@ -68,7 +70,7 @@ class TFileHandling {
 
  private:
   // The simple message box, for file errors only.
-  static void ShowFileError(const char* Text);
+  static void ShowFileError(const TResString& Text);
   static void ClosePropertyEditor();
 };
 

@@ -31,6 +31,7 @@
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
+#include "shell/uLanguage.h"
 #include "shell/uLoadSaveProgressForm.h"
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
@@ -85,6 +86,7 @@ std::unique_ptr<TVirtualTickcount64> OwnedTickcount;
 std::unique_ptr<TTerminal> OwnedTerminal;
 std::unique_ptr<TFileHandling> OwnedFileHandling;
 std::unique_ptr<TSheetSelect> OwnedSheetSelect;
+std::unique_ptr<TLanguage> OwnedLanguage;
 
 // A placeholder page form in the page area, hidden, filling it.
 QWidget* MakePageForm(const char* Name) {
@@ -113,9 +115,8 @@ void MakeRunSheet() {
 }
 
 void MakePageTabBar() {
-  const QString Captions[] = {QString::fromUtf8(ulangstrings::stabrun), QString::fromUtf8(ulangstrings::stabedit),
-                              QString::fromUtf8(ulangstrings::stabcons), QString::fromUtf8(ulangstrings::stabterm),
-                              QString::fromUtf8(ulangstrings::stabinterf)};
+  const QString Captions[] = {ulangstrings::stabrun.Q(), ulangstrings::stabedit.Q(), ulangstrings::stabcons.Q(),
+                              ulangstrings::stabterm.Q(), ulangstrings::stabinterf.Q()};
   TabBar = new TTabBar(MainForm->Menue, 5);
   TabBar->setObjectName(QStringLiteral("TabBar"));
   TabBar->setGeometry(120, 0, MainForm->width() - 255, 30);
@@ -146,11 +147,11 @@ void MakeDialogs() {
   OwnedGlobalSettingsItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormGlobalSettings);
   GlobalSettingsItem = OwnedGlobalSettingsItem.get();
   GlobalSettingsItem->ShowOK = true;
-  GlobalSettingsItem->CaptionOK = QString::fromUtf8(ulangstrings::sok);
+  GlobalSettingsItem->CaptionOK = ulangstrings::sok.Q();
   GlobalSettingsItem->ShowClose = true;
-  GlobalSettingsItem->CaptionClose = QString::fromUtf8(ulangstrings::sabbrechen);
+  GlobalSettingsItem->CaptionClose = ulangstrings::sabbrechen.Q();
   GlobalSettingsItem->ShowCaption = true;
-  GlobalSettingsItem->CaptionText = QString::fromUtf8(ulangstrings::sglobaleeinst);
+  GlobalSettingsItem->CaptionText = ulangstrings::sglobaleeinst.Q();
 
   TLoadSaveProgress::Init();
   TFormLoadSave::Init(EmbeddedModalFormManager);
@@ -197,9 +198,8 @@ void BindProjectGeneralSettings() {
 
 void BindSettingsHooks() {
   TGlobalSettingsHooks& H = TGlobalSettings::Hooks;
-  H.GetLanguage = [] { return TGlobal::LanguageCode; };
-  // Switching the user interface comes with the catalogues; the choice is kept.
-  H.SetLanguage = [](const std::string& Code) { TGlobal::LanguageCode = Code; };
+  H.GetLanguage = [] { return Language->Code; };
+  H.SetLanguage = [](const std::string& Code) { Language->SetLanguage(Code); };
   H.SetDialogFolder = [](const std::string& Folder) {
     if (FileHandling) FileHandling->DialogFolder = QString::fromStdString(Folder);
   };
@@ -237,6 +237,8 @@ void BindRunHooks(TTerminal& Store) {
 }  // namespace
 
 void TGlobal::GlobalInit() {
+  OwnedLanguage = std::make_unique<TLanguage>();
+  Language = OwnedLanguage.get();
   TFileHandling::SetWindowTitle(false);
   OwnedTickcount = std::make_unique<TVirtualTickcount64>(MainForm);
   VirtualTickcount64 = OwnedTickcount.get();
@@ -279,7 +281,8 @@ void TGlobal::GlobalInit() {
   FileHandling = OwnedFileHandling.get();
   BindFileHooks();
   BindSettingsHooks();
-  LanguageCode = std::string(sNoLanguage);
+  Language->Code = std::string(sNoLanguage);
+  Language->LoadQtTranslation();
   FormatSettings.LongTimeFormat = "hh:nn.ss";
   FormatSettings.ThousandSeparator = '\'';
   FormatSettings.ShortDateFormat = "DD.MM.YYYY";
@@ -356,4 +359,8 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   TFileLoad::Init();
   TFileLoad::ProjectFile.clear();
   TFileLoad::ProjectPath.clear();
+  // The next start speaks German again.
+  for (TResString* S : ResStringRegistry()) S->SetCurrent(nullptr);
+  Language = nullptr;
+  OwnedLanguage.reset();
 }

@@ -22,9 +22,6 @@ class TMainForm;
 
 class TGlobal {
  public:
-  // The user-interface language; "nn" while none was chosen.
-  static inline std::string LanguageCode = "nn";
-
   // MainForm must exist.
   static void GlobalInit();
   // Runs once; a later call does nothing.

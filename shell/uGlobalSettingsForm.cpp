@@ -5,26 +5,25 @@
 #include <QLabel>
 
 #include "core/uGlobalSettings.h"
+#include "widgets/uLangBind.h"
 
 TFormGlobalSettings* FormGlobalSettings = nullptr;
 TEmbeddedModalFormItem* GlobalSettingsItem = nullptr;
 
 namespace {
 
-QString Text(const char* S) { return QString::fromUtf8(S); }
-
-QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Caption, QPoint Pos) {
-  auto* Label = new QLabel(Text(Caption), Parent);
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const TResString& Caption, QPoint Pos) {
+  auto* Label = new QLabel(Parent);
   Label->setObjectName(QString::fromLatin1(Name));
-  Label->adjustSize();
+  LangBindLabel(Label, Caption);
   Label->move(Pos);
   return Label;
 }
 
-void Refill(QComboBox* Box, std::initializer_list<const char*> Items) {
+void Refill(QComboBox* Box, std::initializer_list<const TResString*> Items) {
   const int Index = Box->currentIndex();
   Box->clear();
-  for (const char* Item : Items) Box->addItem(Text(Item));
+  for (const TResString* Item : Items) Box->addItem(Item->Q());
   Box->setCurrentIndex(Index);
 }
 
@@ -39,7 +38,8 @@ TFormGlobalSettings::TFormGlobalSettings(QWidget* Parent) : QWidget(Parent) {
   ComboBoxDecSep->setObjectName(QStringLiteral("ComboBoxDecSep"));
   ComboBoxDecSep->setGeometry(230, 16, 170, 26);
   Label2 = MakeLabel(this, "Label2", label2, QPoint(16, 62));
-  CheckBoxLoadLastProject = new QCheckBox(Text(checkboxloadlastproject), this);
+  CheckBoxLoadLastProject = new QCheckBox(this);
+  LangBindText(CheckBoxLoadLastProject, checkboxloadlastproject);
   CheckBoxLoadLastProject->setObjectName(QStringLiteral("CheckBoxLoadLastProject"));
   CheckBoxLoadLastProject->setGeometry(230, 58, 180, 26);
   Label3 = MakeLabel(this, "Label3", label3, QPoint(16, 104));
@@ -53,8 +53,8 @@ TFormGlobalSettings::TFormGlobalSettings(QWidget* Parent) : QWidget(Parent) {
 
 void TFormGlobalSettings::LangUpdate() {
   using namespace uglobalsettingsform;
-  Refill(ComboBoxDecSep, {sgssystem, sgspunkt, sgskomma});
-  Refill(ComboBoxModeOnStart, {ssgbearb, ssgausf});
+  Refill(ComboBoxDecSep, {&sgssystem, &sgspunkt, &sgskomma});
+  Refill(ComboBoxModeOnStart, {&ssgbearb, &ssgausf});
 }
 
 void TFormGlobalSettings::LoadFromSettings() {

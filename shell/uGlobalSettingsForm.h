@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "core/uResString.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -8,15 +10,15 @@ class TEmbeddedModalFormItem;
 
 // Texts of the dialog (German defaults).
 namespace uglobalsettingsform {
-inline constexpr char sgssystem[] = "System";
-inline constexpr char sgspunkt[] = "Punkt";
-inline constexpr char sgskomma[] = "Komma";
-inline constexpr char ssgbearb[] = "Bearbeiten";
-inline constexpr char ssgausf[] = "Ausführen";
-inline constexpr char label1[] = "Dezimaltrenner";
-inline constexpr char label2[] = "Beim Programmstart";
-inline constexpr char checkboxloadlastproject[] = "Letztes Projekt laden";
-inline constexpr char label3[] = "Modus nach Programmstart";
+inline TResString sgssystem{"uglobalsettingsform.sgssystem", "System"};
+inline TResString sgspunkt{"uglobalsettingsform.sgspunkt", "Punkt"};
+inline TResString sgskomma{"uglobalsettingsform.sgskomma", "Komma"};
+inline TResString ssgbearb{"uglobalsettingsform.ssgbearb", "Bearbeiten"};
+inline TResString ssgausf{"uglobalsettingsform.ssgausf", "Ausführen"};
+inline TResString label1{"tformglobalsettings.label1.caption", "Dezimaltrenner"};
+inline TResString label2{"tformglobalsettings.label2.caption", "Beim Programmstart"};
+inline TResString checkboxloadlastproject{"tformglobalsettings.checkboxloadlastproject.caption", "Letztes Projekt laden"};
+inline TResString label3{"tformglobalsettings.label3.caption", "Modus nach Programmstart"};
 }  // namespace uglobalsettingsform
 
 // The dialog in which the user edits three of the global settings: the

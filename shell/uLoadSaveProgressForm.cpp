@@ -86,7 +86,7 @@ void TFormLoadSave::Init(TEmbeddedModalFormManager* Manager) {
   LoadSaveProgress->View = FormLoadSave;
 }
 
-void TFormLoadSave::ShowProgress(std::string_view, std::string_view Caption) {
+void TFormLoadSave::ShowProgress(std::string_view Caption) {
   Item->CaptionText = QString::fromUtf8(Caption.data(), qsizetype(Caption.size()));
   ShowPosition(0);
   Item->Show();

@@ -35,7 +35,7 @@ class TFormLoadSave : public QWidget, public TLoadSaveView {
   // Creates FormLoadSave with its item and attaches it to LoadSaveProgress.
   static void Init(TEmbeddedModalFormManager* Manager);
 
-  void ShowProgress(std::string_view CaptionKey, std::string_view Caption) override;
+  void ShowProgress(std::string_view Caption) override;
   void ShowPosition(int Percent) override;
   void CloseProgress() override;
   // Whether user input is being dropped.

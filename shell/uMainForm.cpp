@@ -16,6 +16,7 @@
 #include "shell/uMainFormTexts.h"
 #include "widgets/IconButton.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uLangBind.h"
 #include "widgets/uRibbonButton.h"
 #include "widgets/uShape.h"
 
@@ -39,14 +40,14 @@ QWidget* MakePanel(QWidget* Parent, const char* Name, QRect Bounds, TColor Color
 }
 
 TIconButton* MakeIconButton(QWidget* Parent, const char* Name, const char* Picture, QRect Bounds, TColor Color,
-                            const char* Hint = nullptr) {
+                            const TResString* Hint = nullptr) {
   auto* B = new TIconButton(Parent);
   B->setObjectName(QString::fromLatin1(Name));
   B->setGeometry(Bounds);
   B->SetColor(Color);
   B->SetAlpha(TMainForm::FormColor);
   B->SetPicture(ControlPicture(QString::fromLatin1(Picture)));
-  if (Hint) B->setToolTip(QString::fromUtf8(Hint));
+  if (Hint) LangBindHint(B, *Hint);
   return B;
 }
 
@@ -83,13 +84,13 @@ void TMainForm::BuildTopPanel() {
   Menue = MakePanel(this, "Menue", QRect(0, 0, W, MenueHeight), FormColor);
   SetAnchors(Menue, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
-  IconButtonNeu = MakeIconButton(Menue, "IconButtonNeu", "new", QRect(0, 0, 29, 29), FormColor, tmainform::HintNeu);
+  IconButtonNeu = MakeIconButton(Menue, "IconButtonNeu", "new", QRect(0, 0, 29, 29), FormColor, &tmainform::HintNeu);
   IconButtonOeffnen =
-      MakeIconButton(Menue, "IconButtonOeffnen", "open", QRect(30, 0, 29, 29), FormColor, tmainform::HintOeffnen);
+      MakeIconButton(Menue, "IconButtonOeffnen", "open", QRect(30, 0, 29, 29), FormColor, &tmainform::HintOeffnen);
   IconButtonSaveAs =
-      MakeIconButton(Menue, "IconButtonSaveAs", "saveas", QRect(60, 0, 29, 29), FormColor, tmainform::HintSaveAs);
+      MakeIconButton(Menue, "IconButtonSaveAs", "saveas", QRect(60, 0, 29, 29), FormColor, &tmainform::HintSaveAs);
   IconButtonSave =
-      MakeIconButton(Menue, "IconButtonSave", "save", QRect(90, 0, 29, 29), FormColor, tmainform::HintSave);
+      MakeIconButton(Menue, "IconButtonSave", "save", QRect(90, 0, 29, 29), FormColor, &tmainform::HintSave);
   IconButtonNeu->OnClick = [this] { NewClick(); };
   IconButtonOeffnen->OnClick = [this] { OpenClick(); };
   IconButtonSaveAs->OnClick = [this] { SaveAsClick(); };
@@ -105,14 +106,15 @@ void TMainForm::BuildTopPanel() {
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
   StatusLabel->setGeometry(W - 130, 4, 100, 22);
   StatusLabel->setAlignment(Qt::AlignCenter);
-  StatusLabel->setText(QString::fromUtf8(ConnectionStatus(csDisconnected).Text));
+  FStatusText = ConnectionStatus(csDisconnected).Text;
+  LangOnSwitch(StatusLabel, [this] { StatusLabel->setText(FStatusText->Q()); });
   SetAnchors(StatusLabel, Qt::RightEdge | Qt::TopEdge);
   Alive = MakePanel(Menue, "Alive", QRect(W - 36, 6, 4, 4), AliveWhite);
   Alive->hide();
   SetAnchors(Alive, Qt::RightEdge | Qt::TopEdge);
 
   IconButtonExtras =
-      MakeIconButton(Menue, "IconButtonExtras", "extras", QRect(W - 29, 0, 29, 29), FormColor, tmainform::HintExtras);
+      MakeIconButton(Menue, "IconButtonExtras", "extras", QRect(W - 29, 0, 29, 29), FormColor, &tmainform::HintExtras);
   IconButtonExtras->OnClick = [this] { IconButtonExtrasClick(); };
   SetAnchors(IconButtonExtras, Qt::RightEdge | Qt::TopEdge);
 
@@ -216,7 +218,8 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 
 void TMainForm::ShowStatus(const TConnectionStatus& Status) {
   ConnectStatus3->SetBrushColor(Status.ShapeColor);
-  StatusLabel->setText(QString::fromUtf8(Status.Text.data(), qsizetype(Status.Text.size())));
+  FStatusText = Status.Text;
+  StatusLabel->setText(FStatusText->Q());
   Alive->setVisible(Status.AliveVisible);
 }
 

@@ -214,6 +214,7 @@ class TMainForm : public QWidget {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  const TResString* FStatusText = nullptr;  // StatusLabel's text
   void BuildTopPanel();
   void BuildAreas();
   void BuildRunPage();

@@ -16,6 +16,9 @@
 #include "shell/uGlobal.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
+#include "shell/uLanguage.h"
+#include "core/uSettingLoader.h"
+#include "core/uResString.h"
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
@@ -31,9 +34,8 @@ constexpr int MaxSimulatedCommand = 255;
 
 void Flash(QWidget* Strip, int32_t Kind) { new TAnim(Strip, Strip->width(), TAnim::BarHeight, Kind); }
 
-void ShowHelp(const char* Text) {
-  if (EmbeddedModalFormManager)
-    EmbeddedModalFormManager->ShowMessage(QString::fromUtf8(ulangstrings::shelp), QString::fromUtf8(Text));
+void ShowHelp(const TResString& Text) {
+  if (EmbeddedModalFormManager) EmbeddedModalFormManager->ShowMessage(ulangstrings::shelp.Q(), Text.Q());
 }
 
 }  // namespace
@@ -211,8 +213,18 @@ void TMainForm::MenuItem_SettingsClick() {
 
 void TMainForm::MenuItem_AboutClick() {}
 
-void TMainForm::MenuItem_deClick() {}
+namespace {
 
-void TMainForm::MenuItem_enClick() {}
+// The choice is kept at once, not only at close.
+void ChooseLanguage(const char* Code) {
+  Language->SetLanguage(Code);
+  TSettingLoad::SaveSettings();
+}
 
-void TMainForm::MenuItem_zhClick() {}
+}  // namespace
+
+void TMainForm::MenuItem_deClick() { ChooseLanguage("de"); }
+
+void TMainForm::MenuItem_enClick() { ChooseLanguage("en"); }
+
+void TMainForm::MenuItem_zhClick() { ChooseLanguage("zh"); }

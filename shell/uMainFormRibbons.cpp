@@ -14,11 +14,16 @@
 #include "shell/uRibbonPictures.h"
 #include "widgets/IconButton.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uLangBind.h"
 #include "widgets/uFramePanel.h"
 #include "widgets/uRibbonButton.h"
 #include "widgets/uShape.h"
 
 namespace {
+
+void BindCaption(TRibbonButton* B, const TResString& Caption) {
+  LangBind(B, Caption, [B](const QString& S) { B->SetCaption(S); });
+}
 
 constexpr TColor GroupCaptionColor = 0x707070;
 constexpr TColor SeparatorColor = 0xB4B4B4;
@@ -28,24 +33,22 @@ constexpr int ButtonHeight = 64;
 constexpr int SmallHeight = 28;
 
 
-QString Text(const char* S) { return QString::fromUtf8(S); }
-
 // Lays out one ribbon page from left to right: groups of controls, each with
 // a grey caption above it and a vertical line after it.
 class TRibbonBuilder {
  public:
   explicit TRibbonBuilder(QWidget* Page) : FPage(Page) {}
 
-  void BeginGroup(const char* Caption) {
+  void BeginGroup(const TResString& Caption) {
     FGroupLeft = FX;
-    FCaption = new QLabel(Text(Caption), FPage);
+    FCaption = new QLabel(FPage);
     QFont F = FCaption->font();
     F.setPixelSize(11);
     FCaption->setFont(F);
     QPalette Pal = FCaption->palette();
     Pal.setColor(QPalette::WindowText, TColorToQColor(GroupCaptionColor));
     FCaption->setPalette(Pal);
-    FCaption->adjustSize();
+    LangBindLabel(FCaption, Caption);
     FCaption->move(FX, CaptionTop);
   }
 
@@ -62,27 +65,28 @@ class TRibbonBuilder {
   }
 
   // A big button: picture above the caption.
-  TRibbonButton* Button(const char* Name, const char* Caption, const char* Picture) {
+  TRibbonButton* Button(const char* Name, const TResString& Caption, const char* Picture) {
     auto* B = new TRibbonButton(FPage);
     B->setObjectName(QString::fromLatin1(Name));
-    B->SetCaption(Text(Caption));
+    BindCaption(B, Caption);
     B->SetCustomColor(TMainForm::RibbonColor);
     B->AlignHorz = false;
     B->PicTop = 6;
     B->TextTop = 44;
     B->SetAlpha(RibbonPictureAlpha);
     B->SetPicture(RibbonPicture(Picture));
-    const int W = std::max(52, QFontMetrics(B->font()).horizontalAdvance(B->Caption()) + 10);
+    // Wide enough for the caption in every language: a switch keeps the layout.
+    const int W = std::max(52, LangWidest(Caption, QFontMetrics(B->font())) + 10);
     B->setGeometry(FX, ButtonTop, W, ButtonHeight);
     FX += W + 3;
     return B;
   }
 
   // A small button beside its picture, at the given row (0 or 1) of a column.
-  TRibbonButton* SmallButton(const char* Name, const char* Caption, const char* Picture, int X, int Row, int W) {
+  TRibbonButton* SmallButton(const char* Name, const TResString& Caption, const char* Picture, int X, int Row, int W) {
     auto* B = new TRibbonButton(FPage);
     B->setObjectName(QString::fromLatin1(Name));
-    B->SetCaption(Text(Caption));
+    BindCaption(B, Caption);
     B->SetCustomColor(TMainForm::RibbonColor);
     B->AlignHorz = true;
     B->PicLeft = 4;
@@ -107,8 +111,9 @@ class TRibbonBuilder {
   QLabel* FCaption = nullptr;
 };
 
-QCheckBox* MakeCheckBox(QWidget* Parent, const char* Name, const char* Caption, QRect Bounds) {
-  auto* Box = new QCheckBox(Text(Caption), Parent);
+QCheckBox* MakeCheckBox(QWidget* Parent, const char* Name, const TResString& Caption, QRect Bounds) {
+  auto* Box = new QCheckBox(Parent);
+  LangBindText(Box, Caption);
   Box->setObjectName(QString::fromLatin1(Name));
   Box->setGeometry(Bounds);
   return Box;
@@ -123,9 +128,9 @@ TFramePanel* MakeIndicatorFrame(QWidget* Parent, const char* Name, QRect Bounds)
   return Frame;
 }
 
-QLabel* MakeLabel(QWidget* Parent, const char* Caption, QPoint Pos) {
-  auto* Label = new QLabel(Text(Caption), Parent);
-  Label->adjustSize();
+QLabel* MakeLabel(QWidget* Parent, const TResString& Caption, QPoint Pos) {
+  auto* Label = new QLabel(Parent);
+  LangBindLabel(Label, Caption);
   Label->move(Pos);
   return Label;
 }
@@ -138,7 +143,7 @@ QWidget* MakeFlashStrip(QWidget* Parent, const char* Name, QRect Bounds) {
 }
 
 QLineEdit* MakeEdit(QWidget* Parent, const char* Name, const char* Default, QRect Bounds) {
-  auto* Edit = new QLineEdit(Text(Default), Parent);
+  auto* Edit = new QLineEdit(QString::fromUtf8(Default), Parent);
   Edit->setObjectName(QString::fromLatin1(Name));
   Edit->setGeometry(Bounds);
   return Edit;
@@ -207,17 +212,17 @@ void TMainForm::BuildRunPage() {
   const int NX = R.X();
   QLabel** Notices[] = {&LabelNotifyRecvLoss, &LabelNotifySendLoss, &LabelNotifyConnLost};
   const char* NoticeNames[] = {"LabelNotifyRecvLoss", "LabelNotifySendLoss", "LabelNotifyConnLost"};
-  const std::string_view NoticeTexts[] = {sNotifyRecvLoss, sNotifySendLoss, sNotifyConnLost};
+  const TResString* NoticeTexts[] = {&sNotifyRecvLoss, &sNotifySendLoss, &sNotifyConnLost};
   int NoticeWidth = 0;
   for (int I = 0; I < 3; ++I) {
-    auto* Label = new QLabel(QString::fromUtf8(NoticeTexts[I].data(), qsizetype(NoticeTexts[I].size())), PageRun);
+    auto* Label = new QLabel(PageRun);
     Label->setObjectName(QString::fromLatin1(NoticeNames[I]));
     // Red while raised; a disabled label shows grey.
     QPalette Pal = Label->palette();
     Pal.setColor(QPalette::Active, QPalette::WindowText, TColorToQColor(NoticeColor));
     Pal.setColor(QPalette::Inactive, QPalette::WindowText, TColorToQColor(NoticeColor));
     Label->setPalette(Pal);
-    Label->adjustSize();
+    LangBindLabel(Label, *NoticeTexts[I]);
     Label->move(NX, ButtonTop + I * 22);
     Label->setEnabled(false);
     NoticeWidth = std::max(NoticeWidth, Label->width());
@@ -288,7 +293,7 @@ void TMainForm::BuildConsolePage() {
   ButtonConsFont = R.SmallButton("ButtonConsFont", tmainform::FontLabel, "font", SX, 0, 110);
   StatusFrameConsRec = MakeIndicatorFrame(PageConsole, "StatusFrameConsRec", QRect(OX, TRibbonBuilder::RowTop(1), 170, 28));
   CheckBoxConsRec = MakeCheckBox(StatusFrameConsRec, "CheckBoxConsRec", tmainform::ConsRec, QRect(6, 2, 160, 24));
-  ButtonConsFile = R.SmallButton("ButtonConsFile", "", "file", OX + 174, 1, 32);
+  ButtonConsFile = R.SmallButton("ButtonConsFile", tmainform::ConsFile, "file", OX + 174, 1, 32);
   R.Advance(std::max(SX + 110, OX + 206) - OX);
   R.EndGroup();
 
@@ -369,7 +374,7 @@ namespace {
 // One item of an instrument menu: its layout name, text and kind class.
 struct TInstrumentItem {
   const char* Name;
-  const char* Caption;
+  const TResString* Caption;
   const char* ClassName;
 };
 
@@ -381,7 +386,8 @@ void TMainForm::BuildInstrumentMenus() {
     auto* Menu = new QMenu(this);
     Menu->setObjectName(QString::fromLatin1(Name));
     for (const TInstrumentItem& Item : List) {
-      QAction* Action = Menu->addAction(Text(Item.Caption));
+      QAction* Action = Menu->addAction(QString());
+      LangBindAction(Action, *Item.Caption);
       Action->setObjectName(QString::fromLatin1(Item.Name));
       const std::string_view Class = Item.ClassName;
       connect(Action, &QAction::triggered, this, [this, Class] { AddInstrument(Class); });
@@ -396,52 +402,58 @@ void TMainForm::BuildInstrumentMenus() {
     return Menu;
   };
   Popup_AnalogDigital = MakeMenu("Popup_AnalogDigital", ButtonInstAD,
-                                 Items{{"ButtonAddDigital", "Numerische Anzeige", "TLXNumericDisp"},
-                                       {"MenuItem_LXNumericOut", "Numerische Ausgabe", "TLXNumericOut"},
-                                       {"ButtonAddGraph", "Analoganzeige/-schieber", "TLXAnalogDisp"},
-                                       {"ButtonAddBargraph", "Balkenanzeige", "TLXBargraph"}});
+                                 Items{{"ButtonAddDigital", &tmainform::ItemNumericDisp, "TLXNumericDisp"},
+                                       {"MenuItem_LXNumericOut", &tmainform::ItemNumericOut, "TLXNumericOut"},
+                                       {"ButtonAddGraph", &tmainform::ItemAnalogDisp, "TLXAnalogDisp"},
+                                       {"ButtonAddBargraph", &tmainform::ItemBargraph, "TLXBargraph"}});
   Popup_Diagramme = MakeMenu("Popup_Diagramme", ButtonInstChart,
-                             Items{{"ButtonAddTimeChart", "Zeitdiagramm", "TLXTimeChart"},
-                                   {"ButtonAddXYChart", "XY-Diagramm", "TLXXYChart"}});
+                             Items{{"ButtonAddTimeChart", &tmainform::ItemTimeChart, "TLXTimeChart"},
+                                   {"ButtonAddXYChart", &tmainform::ItemXYChart, "TLXXYChart"}});
   Popup_Textinstrum = MakeMenu("Popup_Textinstrum", ButtonInstText,
-                               Items{{"ButtonAddRemoteLabel", "Fernanzeige", "TLXRemoteLabel"},
-                                     {"ButtonAddStringSend", "Zeichenausgabe", "TLXStringSend"},
-                                     {"MenuItem_LXConsole", "Konsole", "TLXConsole"}});
+                               Items{{"ButtonAddRemoteLabel", &tmainform::ItemRemoteLabel, "TLXRemoteLabel"},
+                                     {"ButtonAddStringSend", &tmainform::ItemStringSend, "TLXStringSend"},
+                                     {"MenuItem_LXConsole", &tmainform::ItemConsole, "TLXConsole"}});
   Popup_Schaltinstrum = MakeMenu("Popup_Schaltinstrum", ButtonInstSwitches,
-                                 Items{{"ButtonAddButton", "Taster", "TLXButton"},
-                                       {"ButtonAddSwitch", "Schaltleiste", "TLXSwitch"}});
+                                 Items{{"ButtonAddButton", &tmainform::ItemButton, "TLXButton"},
+                                       {"ButtonAddSwitch", &tmainform::ItemSwitch, "TLXSwitch"}});
   Popup_Optische = MakeMenu("Popup_Optische", ButtonInstOpt,
-                            Items{{"ButtonAddLed", "LED-Anzeige", "TLXLED"},
-                                  {"MenuItem_LXBlinkLED", "Blink-LED", "TLXBlinkLED"},
-                                  {"MenuItem_LXMultiLED", "LED-Leiste", "TLXMultiLED"},
-                                  {"ButtonAddPicture", "Bildanzeige", "TLXPicture"},
-                                  {"MenuItem_LXBeep", "Tongeber", "TLXBeep"}});
+                            Items{{"ButtonAddLed", &tmainform::ItemLED, "TLXLED"},
+                                  {"MenuItem_LXBlinkLED", &tmainform::ItemBlinkLED, "TLXBlinkLED"},
+                                  {"MenuItem_LXMultiLED", &tmainform::ItemMultiLED, "TLXMultiLED"},
+                                  {"ButtonAddPicture", &tmainform::ItemPicture, "TLXPicture"},
+                                  {"MenuItem_LXBeep", &tmainform::ItemBeep, "TLXBeep"}});
   Popup_Erweitert = MakeMenu("Popup_Erweitert", ButtonInstExt,
-                             Items{{"ButtonAddInOut", "E/A-Kanal", "TLXInOut"},
-                                   {"ButtonAddFileRec", "Dateirekorder", "TLXFileRec"},
-                                   {"ButtonAddClock", "Getaktete Ausgabe", "TLXClock"},
-                                   {"MenuItem_LXLUT", "Lookup-Tabelle", "TLXLUT"},
-                                   {"MenuItem_LXTRAYICON", "Taskleistensymbol", "TLXTrayIcon"}});
+                             Items{{"ButtonAddInOut", &tmainform::ItemInOut, "TLXInOut"},
+                                   {"ButtonAddFileRec", &tmainform::ItemFileRec, "TLXFileRec"},
+                                   {"ButtonAddClock", &tmainform::ItemClock, "TLXClock"},
+                                   {"MenuItem_LXLUT", &tmainform::ItemLUT, "TLXLUT"},
+                                   {"MenuItem_LXTRAYICON", &tmainform::ItemTrayIcon, "TLXTrayIcon"}});
   Popup_BmpInstr = MakeMenu("Popup_BmpInstr", ButtonInstBmp,
-                            Items{{"MenuItem_LXBmpButton", "Taster", "TLXBmpButton"},
-                                  {"MenuItem_LXBmpSwitch", "Schalter", "TLXBmpSwitch"},
-                                  {"MenuItem_LXBmpSlider", "Schieberegler", "TLXBmpSlider"}});
+                            Items{{"MenuItem_LXBmpButton", &tmainform::ItemBmpButton, "TLXBmpButton"},
+                                  {"MenuItem_LXBmpSwitch", &tmainform::ItemBmpSwitch, "TLXBmpSwitch"},
+                                  {"MenuItem_LXBmpSlider", &tmainform::ItemBmpSlider, "TLXBmpSlider"}});
 }
 
 void TMainForm::BuildExtrasMenu() {
   Popup_Extras = new QMenu(this);
   Popup_Extras->setObjectName(QStringLiteral("Popup_Extras"));
-  QMenu* Language = Popup_Extras->addMenu(Text(tmainform::MenuLanguage));
+  QMenu* Language = Popup_Extras->addMenu(QString());
+  LangBindText(Language, tmainform::MenuLanguage);
   Language->setObjectName(QStringLiteral("MenuItem_Language"));
-  MenuItem_de = Language->addAction(Text(tmainform::MenuGerman));
+  MenuItem_de = Language->addAction(QString());
+  LangBindAction(MenuItem_de, tmainform::MenuGerman);
   MenuItem_de->setObjectName(QStringLiteral("MenuItem_de"));
-  MenuItem_en = Language->addAction(Text(tmainform::MenuEnglish));
+  MenuItem_en = Language->addAction(QString());
+  LangBindAction(MenuItem_en, tmainform::MenuEnglish);
   MenuItem_en->setObjectName(QStringLiteral("MenuItem_en"));
-  MenuItem_zh = Language->addAction(Text(tmainform::MenuChinese));
+  MenuItem_zh = Language->addAction(QString());
+  LangBindAction(MenuItem_zh, tmainform::MenuChinese);
   MenuItem_zh->setObjectName(QStringLiteral("MenuItem_zh"));
-  MenuItem_Settings = Popup_Extras->addAction(Text(tmainform::MenuSettings));
+  MenuItem_Settings = Popup_Extras->addAction(QString());
+  LangBindAction(MenuItem_Settings, tmainform::MenuSettings);
   MenuItem_Settings->setObjectName(QStringLiteral("MenuItem_Settings"));
-  MenuItem_About = Popup_Extras->addAction(Text(tmainform::MenuAbout));
+  MenuItem_About = Popup_Extras->addAction(QString());
+  LangBindAction(MenuItem_About, tmainform::MenuAbout);
   MenuItem_About->setObjectName(QStringLiteral("MenuItem_About"));
   connect(MenuItem_de, &QAction::triggered, this, [this] { MenuItem_deClick(); });
   connect(MenuItem_en, &QAction::triggered, this, [this] { MenuItem_enClick(); });

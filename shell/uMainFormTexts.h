@@ -1,82 +1,111 @@
 #pragma once
+#include "core/uResString.h"
 
 // The main window's own texts with their German defaults (the layout's
 // texts, translated by key "tmainform.<control>.caption" and the like).
 namespace tmainform {
 
 // Hints of the icon buttons.
-inline constexpr char HintNeu[] = "Neu";
-inline constexpr char HintOeffnen[] = "Öffnen";
-inline constexpr char HintSaveAs[] = "Speichern unter...";
-inline constexpr char HintSave[] = "Speichern";
-inline constexpr char HintExtras[] = "Extras";
+inline TResString HintNeu{"tmainform.iconbuttonneu.hint", "Neu"};
+inline TResString HintOeffnen{"tmainform.iconbuttonoeffnen.hint", "Öffnen"};
+inline TResString HintSaveAs{"tmainform.iconbuttonsaveas.hint", "Speichern unter..."};
+inline TResString HintSave{"tmainform.iconbuttonsave.hint", "Speichern"};
+inline TResString HintExtras{"tmainform.iconbuttonextras.hint", "Extras"};
 
 // Group captions of the ribbon pages.
-inline constexpr char GroupInterface[] = "Schnittstelle";
-inline constexpr char GroupInstruments[] = "Instrumente";
-inline constexpr char GroupManual[] = "Manuelle Befehle";
-inline constexpr char GroupDisplay[] = "Anzeige";
-inline constexpr char GroupView[] = "Ansicht";
-inline constexpr char GroupNotices[] = "Meldungen";
-inline constexpr char GroupEdit[] = "Bearbeiten";
-inline constexpr char GroupAddInstruments[] = "Instrumente Hinzufügen";
-inline constexpr char GroupTools[] = "Hilfsmittel";
-inline constexpr char GroupAction[] = "Aktion";
-inline constexpr char GroupOptions[] = "Optionen";
-inline constexpr char GroupHelp[] = "Hilfe";
-inline constexpr char GroupChoice[] = "Auswahl";
-inline constexpr char GroupAddInterface[] = "Schnittstelle Hinzufügen";
+inline TResString GroupInterface{"tmainform.groupinterface.caption", "Schnittstelle"};
+inline TResString GroupInstruments{"tmainform.groupinstruments.caption", "Instrumente"};
+inline TResString GroupManual{"tmainform.groupmanual.caption", "Manuelle Befehle"};
+inline TResString GroupDisplay{"tmainform.groupdisplay.caption", "Anzeige"};
+inline TResString GroupView{"tmainform.groupview.caption", "Ansicht"};
+inline TResString GroupNotices{"tmainform.groupnotices.caption", "Meldungen"};
+inline TResString GroupEdit{"tmainform.groupedit.caption", "Bearbeiten"};
+inline TResString GroupAddInstruments{"tmainform.groupaddinstruments.caption", "Instrumente Hinzufügen"};
+inline TResString GroupTools{"tmainform.grouptools.caption", "Hilfsmittel"};
+inline TResString GroupAction{"tmainform.groupaction.caption", "Aktion"};
+inline TResString GroupOptions{"tmainform.groupoptions.caption", "Optionen"};
+inline TResString GroupHelp{"tmainform.grouphelp.caption", "Hilfe"};
+inline TResString GroupChoice{"tmainform.groupchoice.caption", "Auswahl"};
+inline TResString GroupAddInterface{"tmainform.groupaddinterface.caption", "Schnittstelle Hinzufügen"};
 
 // Run page.
-inline constexpr char Connect[] = "Verbinden";
-inline constexpr char Disconnect[] = "Trennen";
-inline constexpr char ValReset[] = "Werte löschen";
-inline constexpr char LabelRecv[] = "Eingang";
-inline constexpr char LabelSend[] = "Ausgang";
+inline TResString Connect{"tmainform.buttonconnect.caption", "Verbinden"};
+inline TResString Disconnect{"tmainform.buttondisconnect.caption", "Trennen"};
+inline TResString ValReset{"tmainform.buttonvalreset.caption", "Werte löschen"};
+inline TResString LabelRecv{"tmainform.labelrecv.caption", "Eingang"};
+inline TResString LabelSend{"tmainform.labelsend.caption", "Ausgang"};
 inline constexpr char DefaultSimulateRecv[] = "#1F10;";
 inline constexpr char DefaultSimulateSend[] = "#25STest;";
-inline constexpr char CompileState[] = "Kompilierstatus";
-inline constexpr char FullWindow[] = "Vollfenster";
-inline constexpr char FullScreen[] = "Vollbild";
+inline TResString CompileState{"tmainform.checkboxcompilestate.caption", "Kompilierstatus"};
+inline TResString FullWindow{"tmainform.buttonfullwindow.caption", "Vollfenster"};
+inline TResString FullScreen{"tmainform.buttonfullscreen.caption", "Vollbild"};
 
 // Edit page.
-inline constexpr char Delete[] = "Entfernen";
-inline constexpr char InstAD[] = "Analog/Digital";
-inline constexpr char InstChart[] = "Diagramme";
-inline constexpr char InstText[] = "Textinstrumente";
-inline constexpr char InstSwitches[] = "Schaltinstrumente";
-inline constexpr char InstOpt[] = "Optisch/Akustisch";
-inline constexpr char InstExt[] = "Erweiterte Instr.";
-inline constexpr char InstBmp[] = "Bitmap-Instr.";
-inline constexpr char Kanalliste[] = "Kanalliste";
-inline constexpr char Hintergrund[] = "Hintergrund";
+inline TResString Delete{"tmainform.buttondelete.caption", "Entfernen"};
+inline TResString InstAD{"tmainform.buttoninstad.caption", "Analog/Digital"};
+inline TResString InstChart{"tmainform.buttoninstchart.caption", "Diagramme"};
+inline TResString InstText{"tmainform.buttoninsttext.caption", "Textinstrumente"};
+inline TResString InstSwitches{"tmainform.buttoninstswitches.caption", "Schaltinstrumente"};
+inline TResString InstOpt{"tmainform.buttoninstopt.caption", "Optisch/Akustisch"};
+inline TResString InstExt{"tmainform.buttoninstext.caption", "Erweiterte Instr."};
+inline TResString InstBmp{"tmainform.buttoninstbmp.caption", "Bitmap-Instr."};
+inline TResString Kanalliste{"tmainform.buttonkanalliste.caption", "Kanalliste"};
+inline TResString Hintergrund{"tmainform.buttonhintergrund.caption", "Hintergrund"};
 
 // Console page.
-inline constexpr char ConsActive[] = "Konsole aktiv";
-inline constexpr char ClearDisplay[] = "Anzeige Löschen";
-inline constexpr char FontLabel[] = "Schriftart";
-inline constexpr char ConsRec[] = "Dateiaufzeichnung";
-inline constexpr char Help[] = "Hilfe";
+inline TResString ConsActive{"tmainform.checkboxconsactive.caption", "Konsole aktiv"};
+inline TResString ClearDisplay{"tmainform.buttonclear.caption", "Anzeige Löschen"};
+inline TResString FontLabel{"tmainform.labelfont.caption", "Schriftart"};
+// The file button shows only its picture.
+inline TResString ConsFile{"tmainform.buttonconsfile.caption", ""};
+inline TResString ConsRec{"tmainform.checkboxconsrec.caption", "Dateiaufzeichnung"};
+inline TResString Help{"tmainform.buttonhelp.caption", "Hilfe"};
 
 // Terminal page.
-inline constexpr char TermActive[] = "Terminal aktiv";
-inline constexpr char TermPortLabel[] = "Terminalschnittstelle:";
+inline TResString TermActive{"tmainform.checkbox1.caption", "Terminal aktiv"};
+inline TResString TermPortLabel{"tmainform.labelportchoice.caption", "Terminalschnittstelle:"};
 
 // Interface page.
-inline constexpr char PortCom[] = "Serielle";
-inline constexpr char PortUDP[] = "UDP-Verbindung";
-inline constexpr char PortTCPServ[] = "Server";
-inline constexpr char PortTCPConn[] = "Client";
-inline constexpr char PortURL[] = "URL-Anfrage";
-inline constexpr char PortWebVisu[] = "Visualisierung";
-inline constexpr char PortTest[] = "Verbindungstest";
+inline TResString PortCom{"tmainform.bitbtncom.caption", "Serielle"};
+inline TResString PortUDP{"tmainform.bitbtnudp.caption", "UDP-Verbindung"};
+inline TResString PortTCPServ{"tmainform.bitbtntcpserv.caption", "Server"};
+inline TResString PortTCPConn{"tmainform.bitbtntcpconn.caption", "Client"};
+inline TResString PortURL{"tmainform.bitbtnurl.caption", "URL-Anfrage"};
+inline TResString PortWebVisu{"tmainform.bitbtnwebvisu.caption", "Visualisierung"};
+inline TResString PortTest{"tmainform.buttontest.caption", "Verbindungstest"};
+
+// Items of the instrument menus.
+inline TResString ItemNumericDisp{"tmainform.buttonadddigital.caption", "Numerische Anzeige"};
+inline TResString ItemNumericOut{"tmainform.menuitem_lxnumericout.caption", "Numerische Ausgabe"};
+inline TResString ItemAnalogDisp{"tmainform.buttonaddgraph.caption", "Analoganzeige/-schieber"};
+inline TResString ItemBargraph{"tmainform.buttonaddbargraph.caption", "Balkenanzeige"};
+inline TResString ItemTimeChart{"tmainform.buttonaddtimechart.caption", "Zeitdiagramm"};
+inline TResString ItemXYChart{"tmainform.buttonaddxychart.caption", "XY-Diagramm"};
+inline TResString ItemRemoteLabel{"tmainform.buttonaddremotelabel.caption", "Fernanzeige"};
+inline TResString ItemStringSend{"tmainform.buttonaddstringsend.caption", "Zeichenausgabe"};
+inline TResString ItemConsole{"tmainform.menuitem_lxconsole.caption", "Konsole"};
+inline TResString ItemButton{"tmainform.buttonaddbutton.caption", "Taster"};
+inline TResString ItemSwitch{"tmainform.buttonaddswitch.caption", "Schaltleiste"};
+inline TResString ItemLED{"tmainform.buttonaddled.caption", "LED-Anzeige"};
+inline TResString ItemBlinkLED{"tmainform.menuitem_lxblinkled.caption", "Blink-LED"};
+inline TResString ItemMultiLED{"tmainform.menuitem_lxmultiled.caption", "LED-Leiste"};
+inline TResString ItemPicture{"tmainform.buttonaddpicture.caption", "Bildanzeige"};
+inline TResString ItemBeep{"tmainform.menuitem_lxbeep.caption", "Tongeber"};
+inline TResString ItemInOut{"tmainform.buttonaddinout.caption", "E/A-Kanal"};
+inline TResString ItemFileRec{"tmainform.buttonaddfilerec.caption", "Dateirekorder"};
+inline TResString ItemClock{"tmainform.buttonaddclock.caption", "Getaktete Ausgabe"};
+inline TResString ItemLUT{"tmainform.menuitem_lxlut.caption", "Lookup-Tabelle"};
+inline TResString ItemTrayIcon{"tmainform.menuitem_lxtrayicon.caption", "Taskleistensymbol"};
+inline TResString ItemBmpButton{"tmainform.menuitem_lxbmpbutton.caption", "Taster"};
+inline TResString ItemBmpSwitch{"tmainform.menuitem_lxbmpswitch.caption", "Schalter"};
+inline TResString ItemBmpSlider{"tmainform.menuitem_lxbmpslider.caption", "Schieberegler"};
 
 // Extras menu.
-inline constexpr char MenuLanguage[] = "Sprache";
-inline constexpr char MenuGerman[] = "Deutsch";
-inline constexpr char MenuEnglish[] = "English";
-inline constexpr char MenuChinese[] = "中文";
-inline constexpr char MenuSettings[] = "Einstellungen";
-inline constexpr char MenuAbout[] = "Über Lumatra";
+inline TResString MenuLanguage{"tmainform.menuitem_language.caption", "Sprache"};
+inline TResString MenuGerman{"tmainform.menuitem_de.caption", "Deutsch"};
+inline TResString MenuEnglish{"tmainform.menuitem_en.caption", "English"};
+inline TResString MenuChinese{"tmainform.menuitem_zh.caption", "中文"};
+inline TResString MenuSettings{"tmainform.menuitem_settings.caption", "Einstellungen"};
+inline TResString MenuAbout{"tmainform.menuitem_about.caption", "Über Lumatra"};
 
 }  // namespace tmainform

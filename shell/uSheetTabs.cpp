@@ -21,7 +21,6 @@ QLineEdit* RenameEdit = nullptr;
 
 namespace {
 
-QString Res(const char* Text) { return QString::fromUtf8(Text); }
 
 // Sheet switches a formula has queued that have not run yet.
 std::atomic<int> SwitchesInFlight{0};
@@ -132,7 +131,7 @@ void TSheetTabs::SyncFormulaCounters() const {
 }
 
 QString TSheetTabs::DefaultCaption(int Number) const {
-  return Res(usheettabs::stlblatt) + QLatin1Char(' ') + QString::number(Number);
+  return usheettabs::stlblatt.Q() + QLatin1Char(' ') + QString::number(Number);
 }
 
 int TSheetTabs::IndexOf(const TTab* Tab) const {
@@ -206,11 +205,11 @@ void TSheetTabs::SetActiveColor(TColor Color) {
 }
 
 void TSheetTabs::LangUpdate() {
-  FNew->setText(Res(usheettabs::snew));
-  FDelete->setText(Res(usheettabs::sdelete));
-  FToLeft->setText(Res(usheettabs::stoleft));
-  FToRight->setText(Res(usheettabs::storight));
-  FRename->setText(Res(usheettabs::srename));
+  FNew->setText(usheettabs::snew.Q());
+  FDelete->setText(usheettabs::sdelete.Q());
+  FToLeft->setText(usheettabs::stoleft.Q());
+  FToRight->setText(usheettabs::storight.Q());
+  FRename->setText(usheettabs::srename.Q());
 }
 
 void TSheetTabs::ReleaseRenameEdit(TTab* Tab) {

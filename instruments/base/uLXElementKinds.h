@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/uResString.h"
 #include "core/uFileLoader.h"
 #include "instruments/base/uLXElementBasis.h"
 
@@ -83,38 +84,32 @@ TFLEInteger* AddFrameWidthEntry();
 TFLEBool* AddShowAnimEntry();  // TLXAnimElement kinds
 TFLEInteger* AddInitValEntry();
 
-// A resource string: its identifier and German default.
-struct TResString {
-  std::string_view Id;
-  std::string_view Text;
-};
-
 // Captions that the property pages of all kinds share.
-inline constexpr TResString slxname{"ulxelementbasis.slxname", "Name"};
-inline constexpr TResString slxin{"ulxelementbasis.slxin", "Eingang"};
-inline constexpr TResString slxout{"ulxelementbasis.slxout", "Ausgang"};
-inline constexpr TResString slxinout{"ulxelementbasis.slxinout", "Ein- und Ausgang"};
-inline constexpr TResString slxunit{"ulxelementbasis.slxunit", "Einheit"};
-inline constexpr TResString slxshow{"ulxelementbasis.slxshow", "zeigen"};
-inline constexpr TResString slxaktiv{"ulxelementbasis.slxaktiv", "aktiv"};
-inline constexpr TResString slxnameout{"ulxelementbasis.slxnameout", "Name Ausgang"};
-inline constexpr TResString slxpos{"ulxelementbasis.slxpos", "Position"};
-inline constexpr TResString slxsize{"ulxelementbasis.slxsize", "Abma\xC3\x9F" "e"};
-inline constexpr TResString slxwidth{"ulxelementbasis.slxwidth", "Breite"};
-inline constexpr TResString slxheight{"ulxelementbasis.slxheight", "H\xC3\xB6he"};
-inline constexpr TResString slxinitval{"ulxelementbasis.slxinitval", "Initialwert"};
-inline constexpr TResString slxmodus{"ulxelementbasis.slxmodus", "Modus"};
-inline constexpr TResString slxorient{"ulxelementbasis.slxorient", "Ausrichtung"};
-inline constexpr TResString slxhorz{"ulxelementbasis.slxhorz", "Horizontal"};
-inline constexpr TResString slxvert{"ulxelementbasis.slxvert", "Vertikal"};
-inline constexpr TResString slxfont{"ulxelementbasis.slxfont", "Schriftart"};
-inline constexpr TResString slxbackcol{"ulxelementbasis.slxbackcol", "Hintergrundfarbe"};
-inline constexpr TResString slxframecol{"ulxelementbasis.slxframecol", "Rahmenfarbe"};
-inline constexpr TResString slxframewidth{"ulxelementbasis.slxframewidth", "Rahmenbreite"};
-inline constexpr TResString slxsendanim{"ulxelementbasis.slxsendanim", "Sendeanimation"};
-inline constexpr TResString slxbmpdarstellung{"ulxelementbasis.slxbmpdarstellung",
-                                              "Bitmapdateien f\xC3\xBCr Instrumentendarstellung"};
-inline constexpr TResString slxdecimal{"ulxelementbasis.slxdecimal", "Nachkommastellen"};
-inline constexpr TResString slxfixeddecim{"ulxelementbasis.slxfixeddecim", "Feste Kommastellen"};
-inline constexpr TResString slxanimation{"ulxelementbasis.slxanimation", "Sendeanimation"};
-inline constexpr TResString slxsteuerkanal{"ulxelementbasis.slxsteuerkanal", "Steuerkanal"};
+inline TResString slxname{"ulxelementbasis.slxname", "Name"};
+inline TResString slxin{"ulxelementbasis.slxin", "Eingang"};
+inline TResString slxout{"ulxelementbasis.slxout", "Ausgang"};
+inline TResString slxinout{"ulxelementbasis.slxinout", "Ein- und Ausgang"};
+inline TResString slxunit{"ulxelementbasis.slxunit", "Einheit"};
+inline TResString slxshow{"ulxelementbasis.slxshow", "zeigen"};
+inline TResString slxaktiv{"ulxelementbasis.slxaktiv", "aktiv"};
+inline TResString slxnameout{"ulxelementbasis.slxnameout", "Name Ausgang"};
+inline TResString slxpos{"ulxelementbasis.slxpos", "Position"};
+inline TResString slxsize{"ulxelementbasis.slxsize", "Abma\xC3\x9F" "e"};
+inline TResString slxwidth{"ulxelementbasis.slxwidth", "Breite"};
+inline TResString slxheight{"ulxelementbasis.slxheight", "H\xC3\xB6he"};
+inline TResString slxinitval{"ulxelementbasis.slxinitval", "Initialwert"};
+inline TResString slxmodus{"ulxelementbasis.slxmodus", "Modus"};
+inline TResString slxorient{"ulxelementbasis.slxorient", "Ausrichtung"};
+inline TResString slxhorz{"ulxelementbasis.slxhorz", "Horizontal"};
+inline TResString slxvert{"ulxelementbasis.slxvert", "Vertikal"};
+inline TResString slxfont{"ulxelementbasis.slxfont", "Schriftart"};
+inline TResString slxbackcol{"ulxelementbasis.slxbackcol", "Hintergrundfarbe"};
+inline TResString slxframecol{"ulxelementbasis.slxframecol", "Rahmenfarbe"};
+inline TResString slxframewidth{"ulxelementbasis.slxframewidth", "Rahmenbreite"};
+inline TResString slxsendanim{"ulxelementbasis.slxsendanim", "Sendeanimation"};
+inline TResString slxbmpdarstellung{"ulxelementbasis.slxbmpdarstellung",
+                                    "Bitmapdateien f\xC3\xBCr Instrumentendarstellung"};
+inline TResString slxdecimal{"ulxelementbasis.slxdecimal", "Nachkommastellen"};
+inline TResString slxfixeddecim{"ulxelementbasis.slxfixeddecim", "Feste Kommastellen"};
+inline TResString slxanimation{"ulxelementbasis.slxanimation", "Sendeanimation"};
+inline TResString slxsteuerkanal{"ulxelementbasis.slxsteuerkanal", "Steuerkanal"};

@@ -60,8 +60,8 @@ TEST_F(DataLossNotices, RaisedInOrderAndKeptUntilReset) {
 }
 
 TEST_F(DataLossNotices, Texts) {
-  EXPECT_EQ(DataLossNoticeText(dlnSendLoss), "Paketverlust (Senden)");
-  EXPECT_EQ(DataLossNoticeText(dlnRecvLoss), "Paketverlust (Empfang)");
-  EXPECT_EQ(DataLossNoticeText(dlnConnLost), "Verbindungsabbruch");
-  EXPECT_EQ(DataLossNoticeKey(dlnConnLost), "tmainform.labelnotifyconnlost.caption");
+  EXPECT_EQ(DataLossNoticeText(dlnSendLoss).Str(), "Paketverlust (Senden)");
+  EXPECT_EQ(DataLossNoticeText(dlnRecvLoss).Str(), "Paketverlust (Empfang)");
+  EXPECT_EQ(DataLossNoticeText(dlnConnLost).Str(), "Verbindungsabbruch");
+  EXPECT_STREQ(DataLossNoticeText(dlnConnLost).Key(), "tmainform.labelnotifyconnlost.caption");
 }

@@ -54,7 +54,7 @@ struct TRecordingView : TLoadSaveView {
   std::vector<std::string> Captions;
   std::vector<int> Positions;
   int Closed = 0;
-  void ShowProgress(std::string_view, std::string_view Caption) override { Captions.emplace_back(Caption); }
+  void ShowProgress(std::string_view Caption) override { Captions.emplace_back(Caption); }
   void ShowPosition(int Percent) override { Positions.push_back(Percent); }
   void CloseProgress() override { ++Closed; }
 };
@@ -97,7 +97,7 @@ TEST_F(ProjectFile, SectionsAreWrittenInProjectOrder) {
             "LXSHEET\nvalue 0\n");
   // One port, the general section and four elements (the nested one counts).
   EXPECT_EQ(LoadSaveProgress->StepMax, 1 + 1 + 4);
-  EXPECT_EQ(View.Captions, std::vector<std::string>{std::string(sFLSaveFile)});
+  EXPECT_EQ(View.Captions, std::vector<std::string>{sFLSaveFile.Str()});
   EXPECT_EQ(View.Positions.front(), 1 * 100 / 6 + 1);
   EXPECT_EQ(View.Positions.back(), 100);
   EXPECT_EQ(View.Closed, 1);
@@ -206,7 +206,7 @@ TEST_F(ProjectFile, ProgressFollowsTheHeaders) {
   TRecordingView View;
   LoadSaveProgress->View = &View;
   ASSERT_TRUE(TFileLoad::LoadProject());
-  EXPECT_EQ(View.Captions, std::vector<std::string>{std::string(sFLLoadFile)});
+  EXPECT_EQ(View.Captions, std::vector<std::string>{sFLLoadFile.Str()});
   // 5 at the start, then per header LineIndex * 95 / LineCount + 5, then 100.
   EXPECT_EQ(View.Positions, (std::vector<int>{5, 1 * 95 / 4 + 5, 4 * 95 / 4 + 5, 100}));
   EXPECT_EQ(View.Closed, 1);

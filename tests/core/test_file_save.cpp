@@ -65,7 +65,7 @@ class ProjectSave : public ::testing::Test {
 
   struct TRecordingClose : TLoadSaveView {
     int Closed = 0;
-    void ShowProgress(std::string_view, std::string_view) override {}
+    void ShowProgress(std::string_view) override {}
     void ShowPosition(int) override {}
     void CloseProgress() override { ++Closed; }
   };

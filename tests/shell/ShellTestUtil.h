@@ -43,10 +43,10 @@ inline QFont TestFont() {
 inline TTabBar* MakePageTabBar(QWidget* Parent, QRect Geometry) {
   auto* Bar = new TTabBar(Parent, 5);
   Bar->setGeometry(Geometry);
-  const char* Captions[] = {ulangstrings::stabrun, ulangstrings::stabedit, ulangstrings::stabcons,
-                            ulangstrings::stabterm, ulangstrings::stabinterf};
+  const TResString* Captions[] = {&ulangstrings::stabrun, &ulangstrings::stabedit, &ulangstrings::stabcons,
+                                  &ulangstrings::stabterm, &ulangstrings::stabinterf};
   for (int i = 0; i < 5; ++i) {
-    Bar->Captions[i] = QString::fromUtf8(Captions[i]);
+    Bar->Captions[i] = Captions[i]->Q();
     Bar->Widths[i] = 100;
   }
   Bar->SetColor(clSilver);

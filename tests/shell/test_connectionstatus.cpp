@@ -18,8 +18,8 @@ TEST(ConnectionStatusTable, ColoursTextsAndHeartbeat) {
     SCOPED_TRACE(R.State);
     const TConnectionStatus S = ConnectionStatus(R.State);
     EXPECT_EQ(S.ShapeColor, R.Color);
-    EXPECT_EQ(S.Text, R.Text);
-    EXPECT_EQ(S.TextKey, R.Key);
+    EXPECT_EQ(S.Text->Str(), R.Text);
+    EXPECT_STREQ(S.Text->Key(), R.Key);
     EXPECT_EQ(S.AliveVisible, R.Alive);
   }
 }

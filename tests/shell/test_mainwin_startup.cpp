@@ -11,6 +11,7 @@
 #include "core/uGlobalSettings.h"
 #include "core/uLoadSaveProgress.h"
 #include "shell/uEmbeddedModalFormManager.h"
+#include "shell/uLanguage.h"
 #include "widgets/IconButton.h"
 #include "widgets/uRibbonButton.h"
 #include "widgets/uShape.h"
@@ -53,7 +54,7 @@ TEST_F(StartUp, BuildsTheWindowAndEndsOnTheEditPage) {
   ASSERT_EQ(TLXPort::PortList.size(), 1u);
   EXPECT_NE(FirstComPort(), nullptr);
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Lumatra"));
-  EXPECT_EQ(TGlobal::LanguageCode, "nn");
+  EXPECT_EQ(Language->Code, "nn");
   EXPECT_TRUE(TFileLoad::ProjectFile.empty());
 
   // The project file's sections in file order, the settings file's one section.
@@ -142,7 +143,7 @@ TEST_F(FirstIdle, ReopensTheLastProjectAndEntersTheRunPage) {
   EXPECT_EQ(FirstComPort()->PortName, "/dev/ttyUSB3");
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("demo - Lumatra"));
   EXPECT_EQ(TabBar->TabIndex, 0u);
-  EXPECT_EQ(TGlobal::LanguageCode, "en");
+  EXPECT_EQ(Language->Code, "en");
   EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 

@@ -88,14 +88,14 @@ class SheetTabsTest : public ::testing::Test {
 
   // Right-clicks the tab and picks the menu item with that text, both
   // through their windows.
-  void Choose(int Tab, const char* Item) {
+  void Choose(int Tab, const TResString& Item) {
     Click(Bar->Tabs[size_t(Tab)], QPoint(40, 10), Qt::RightButton);
     ASSERT_TRUE(Bar->Popup->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Bar->Popup));
     QAction* Found = nullptr;
     for (QAction* A : Bar->Popup->actions())
-      if (A->text() == QString::fromUtf8(Item)) Found = A;
-    ASSERT_NE(Found, nullptr) << Item;
+      if (A->text() == Item.Q()) Found = A;
+    ASSERT_NE(Found, nullptr) << Item.Str();
     QTest::mouseClick(Bar->Popup->windowHandle(), Qt::LeftButton, {},
                       Bar->Popup->actionGeometry(Found).center());
     EXPECT_FALSE(Bar->Popup->isVisible());
@@ -274,10 +274,10 @@ TEST_F(SheetTabsTest, TheMenuOpensOnlyWhileEnabled) {
 
   std::vector<QString> Texts;
   for (QAction* A : Bar->Popup->actions()) Texts.push_back(A->isSeparator() ? QStringLiteral("-") : A->text());
-  EXPECT_EQ(Texts, (std::vector<QString>{QString::fromUtf8(usheettabs::snew), QString::fromUtf8(usheettabs::sdelete),
-                                         "-", QString::fromUtf8(usheettabs::stoleft),
-                                         QString::fromUtf8(usheettabs::storight), "-",
-                                         QString::fromUtf8(usheettabs::srename)}));
+  EXPECT_EQ(Texts, (std::vector<QString>{usheettabs::snew.Q(), usheettabs::sdelete.Q(),
+                                         "-", usheettabs::stoleft.Q(),
+                                         usheettabs::storight.Q(), "-",
+                                         usheettabs::srename.Q()}));
 }
 
 TEST_F(SheetTabsTest, NewSheetFromTheMenuIsAddedUnselected) {
@@ -343,7 +343,7 @@ TEST_F(SheetTabsTest, TheOnlyTabCannotBeDeleted) {
 TEST_F(SheetTabsTest, MovingSwapsNeighboursAndTheSelectionFollows) {
   struct Case {
     int Selected, Tab;
-    const char* Item;
+    const TResString& Item;
     std::vector<QString> After;
     int TabIndex;
   } Cases[] = {
@@ -360,7 +360,7 @@ TEST_F(SheetTabsTest, MovingSwapsNeighboursAndTheSelectionFollows) {
   const auto Owner = SheetsByCaption();
   const std::vector<QString> Start = Captions();
   for (const Case& C : Cases) {
-    SCOPED_TRACE(testing::Message() << "selected " << C.Selected << ", tab " << C.Tab << " " << C.Item);
+    SCOPED_TRACE(testing::Message() << "selected " << C.Selected << ", tab " << C.Tab << " " << C.Item.Str());
     // Back to the start order, through the sheet list as well.
     while (Captions() != Start) {
       for (int I = 0; I + 1 < Bar->TabCount(); ++I)

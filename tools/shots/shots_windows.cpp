@@ -9,6 +9,7 @@
 #include "ShellTestUtil.h"
 #include "ShotFolder.h"
 #include "core/uFunctions.h"
+#include "core/uFileLoader.h"
 #include "core/uLoadSaveProgress.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uRunSheet.h"
@@ -72,7 +73,7 @@ TEST_F(MainWinEnv, Shots) {
   MainForm->MenuItem_SettingsClick();
   Timer.stop();
   // The progress bar half way.
-  LoadSaveProgress->Show("", "Lädt Datei");
+  LoadSaveProgress->Show(sFLLoadFile.Str());
   LoadSaveProgress->SetPosition(50);
   EXPECT_TRUE(MainForm->grab().save(ShotFile(QStringLiteral("mainwin-progress"))));
   LoadSaveProgress->Close();
