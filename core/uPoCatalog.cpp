@@ -165,6 +165,9 @@ const TPoCatalog* BuiltInCatalogue(const std::string& Name) {
   if (auto It = Loaded.find(Name); It != Loaded.end()) return It->second.get();
   const std::string Prefix = "Lumatra.";
   if (Name.size() <= Prefix.size() || Name.compare(0, Prefix.size(), Prefix) != 0) return nullptr;
+  // A language code names a folder: letters only.
+  for (size_t I = Prefix.size(); I < Name.size(); ++I)
+    if (!((Name[I] >= 'a' && Name[I] <= 'z') || (Name[I] >= 'A' && Name[I] <= 'Z'))) return nullptr;
   const QDir Folder(QStringLiteral(":/po/") + QString::fromStdString(Name.substr(Prefix.size())));
   const QStringList Files = Folder.entryList({QStringLiteral("*.po")}, QDir::Files, QDir::Name);
   if (Files.isEmpty()) return nullptr;

@@ -69,7 +69,7 @@ void TCmdArgs::Proceed() {
       RunShellHook(ShellHooks.EditPanelToFront);
     } else {
       QMessageBox::information(MainForm, TFileHandling::ApplicationTitle(),
-                               QString::fromUtf8(sCmdOpenError) + QLatin1Char('"') + QString::fromStdString(File) +
+                               sCmdOpenError.Q() + QLatin1Char('"') + QString::fromStdString(File) +
                                    QLatin1Char('"'));
     }
   }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/uResString.h"
+
 // The command line, applied once at the first idle moment after the
 // settings file and the last project were handled, so it wins over them.
 // A first argument ending in ".visu" is opened as the project; "-runmode"
@@ -22,5 +24,6 @@ class TCmdArgs {
   static void ProjectNames(const std::string& Arg, std::string& File, std::string& Folder);
 };
 
-// The fixed message for a project on the command line that cannot be opened.
-inline constexpr char sCmdOpenError[] = "Fehler beim Öffnen der Datei ";
+// The message for a project on the command line that cannot be opened; the
+// file name in double quotes follows.
+inline TResString sCmdOpenError{"ucmdargs.scmdopenerror", "Fehler beim Öffnen der Datei "};

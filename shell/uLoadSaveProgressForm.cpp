@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "core/uResString.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uShape.h"
@@ -12,6 +13,9 @@
 TFormLoadSave* FormLoadSave = nullptr;
 
 namespace {
+
+// Shown only until loading or saving names itself.
+TResString sFormLoadSaveCaption{"tformloadsave.caption", "Datei..."};
 
 // The bar pictures: an empty, light groove and the filled, blue bar.
 QPixmap BarPicture(bool Filled, int W, int H) {
@@ -69,7 +73,7 @@ TFormLoadSave::TFormLoadSave(TEmbeddedModalFormManager* Manager) {
   Item->ShowOK = false;
   Item->ShowClose = false;
   Item->ShowCaption = true;
-  Item->CaptionText = QStringLiteral("Datei...");
+  Item->CaptionText = sFormLoadSaveCaption.Q();
 }
 
 TFormLoadSave::~TFormLoadSave() {

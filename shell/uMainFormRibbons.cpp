@@ -83,10 +83,11 @@ class TRibbonBuilder {
   }
 
   // A small button beside its picture, at the given row (0 or 1) of a column.
-  TRibbonButton* SmallButton(const char* Name, const TResString& Caption, const char* Picture, int X, int Row, int W) {
+  // Without a caption only the picture shows.
+  TRibbonButton* SmallButton(const char* Name, const TResString* Caption, const char* Picture, int X, int Row, int W) {
     auto* B = new TRibbonButton(FPage);
     B->setObjectName(QString::fromLatin1(Name));
-    BindCaption(B, Caption);
+    if (Caption) BindCaption(B, *Caption);
     B->SetCustomColor(TMainForm::RibbonColor);
     B->AlignHorz = true;
     B->PicLeft = 4;
@@ -263,7 +264,7 @@ void TMainForm::BuildConsolePage() {
   const int AX = R.X();
   StatusFrame1 = MakeIndicatorFrame(PageConsole, "StatusFrame1", QRect(AX, TRibbonBuilder::RowTop(0), 150, 28));
   CheckBoxConsActive = MakeCheckBox(StatusFrame1, "CheckBoxConsActive", tmainform::ConsActive, QRect(6, 2, 140, 24));
-  ButtonClear1 = R.SmallButton("ButtonClear1", tmainform::ClearDisplay, "clear", AX, 1, 150);
+  ButtonClear1 = R.SmallButton("ButtonClear1", &tmainform::ClearDisplay, "clear", AX, 1, 150);
   R.Advance(150);
   R.EndGroup();
 
@@ -290,10 +291,10 @@ void TMainForm::BuildConsolePage() {
   }
   ConsFontColor->SetBrushColor(clBlack);
   ConsBackColor->SetBrushColor(clWhite);
-  ButtonConsFont = R.SmallButton("ButtonConsFont", tmainform::FontLabel, "font", SX, 0, 110);
+  ButtonConsFont = R.SmallButton("ButtonConsFont", &tmainform::FontLabel, "font", SX, 0, 110);
   StatusFrameConsRec = MakeIndicatorFrame(PageConsole, "StatusFrameConsRec", QRect(OX, TRibbonBuilder::RowTop(1), 170, 28));
   CheckBoxConsRec = MakeCheckBox(StatusFrameConsRec, "CheckBoxConsRec", tmainform::ConsRec, QRect(6, 2, 160, 24));
-  ButtonConsFile = R.SmallButton("ButtonConsFile", tmainform::ConsFile, "file", OX + 174, 1, 32);
+  ButtonConsFile = R.SmallButton("ButtonConsFile", nullptr, "file", OX + 174, 1, 32);
   R.Advance(std::max(SX + 110, OX + 206) - OX);
   R.EndGroup();
 
@@ -309,7 +310,7 @@ void TMainForm::BuildTerminalPage() {
   const int AX = R.X();
   StatusFrame = MakeIndicatorFrame(PageTerm, "StatusFrame", QRect(AX, TRibbonBuilder::RowTop(0), 150, 28));
   CheckBox1 = MakeCheckBox(StatusFrame, "CheckBox1", tmainform::TermActive, QRect(6, 2, 140, 24));
-  ButtonClear = R.SmallButton("ButtonClear", tmainform::ClearDisplay, "clear", AX, 1, 150);
+  ButtonClear = R.SmallButton("ButtonClear", &tmainform::ClearDisplay, "clear", AX, 1, 150);
   R.Advance(150);
   R.EndGroup();
 

@@ -56,8 +56,6 @@ inline TResString Hintergrund{"tmainform.buttonhintergrund.caption", "Hintergrun
 inline TResString ConsActive{"tmainform.checkboxconsactive.caption", "Konsole aktiv"};
 inline TResString ClearDisplay{"tmainform.buttonclear.caption", "Anzeige Löschen"};
 inline TResString FontLabel{"tmainform.labelfont.caption", "Schriftart"};
-// The file button shows only its picture.
-inline TResString ConsFile{"tmainform.buttonconsfile.caption", ""};
 inline TResString ConsRec{"tmainform.checkboxconsrec.caption", "Dateiaufzeichnung"};
 inline TResString Help{"tmainform.buttonhelp.caption", "Hilfe"};
 

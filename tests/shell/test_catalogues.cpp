@@ -30,6 +30,9 @@ std::string PoStub(const TResString& S) {
 
 TEST(Catalogues, HoldEveryTextOfTheProgram) {
   ASSERT_FALSE(ResStringRegistry().empty());
+  // An empty German text could not be a catalogue entry (its msgid would
+  // make it the header).
+  for (const TResString* S : ResStringRegistry()) EXPECT_NE(*S->German(), 0) << S->Key();
   for (const char* Code : CatalogueCodes) {
     SCOPED_TRACE(Code);
     const TPoCatalog* Cat = BuiltInCatalogue(std::string("Lumatra.") + Code);
@@ -37,9 +40,8 @@ TEST(Catalogues, HoldEveryTextOfTheProgram) {
     std::string Missing, Stale;
     for (const TResString* S : ResStringRegistry()) {
       const TPoCatalog::TEntry* E = Cat->Entry(S->Key());
-      const bool Empty = *S->German() == 0;
       if (!E) {
-        if (!Empty) Missing += PoStub(*S);
+        Missing += PoStub(*S);
         continue;
       }
       // The source text is the code's German text: a changed German text
