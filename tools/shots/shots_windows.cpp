@@ -12,6 +12,7 @@
 #include "core/uFileLoader.h"
 #include "core/uLoadSaveProgress.h"
 #include "shell/uEmbeddedModalFormManager.h"
+#include "shell/uLanguage.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetTabs.h"
@@ -77,6 +78,21 @@ TEST_F(MainWinEnv, Shots) {
   LoadSaveProgress->SetPosition(50);
   EXPECT_TRUE(MainForm->grab().save(ShotFile(QStringLiteral("mainwin-progress"))));
   LoadSaveProgress->Close();
+}
+
+// Every page in each language, to see that no text is cut or overlaps.
+TEST_F(MainWinEnv, LanguageShots) {
+  MainForm->show();
+  const char* Names[] = {"run", "edit", "console", "terminal", "interface"};
+  for (const char* Code : {"de", "en", "zh"}) {
+    Language->SetLanguage(Code);
+    for (int Page : {0, 2, 3, 4, 1}) {
+      TabBar->SelectTab(Page);
+      QCoreApplication::processEvents();
+      const QString Name = QStringLiteral("lang-%1-%2").arg(QLatin1String(Code), QLatin1String(Names[Page]));
+      EXPECT_TRUE(MainForm->grab().save(ShotFile(Name)));
+    }
+  }
 }
 
 }  // namespace
