@@ -7,6 +7,7 @@
 #include "core/uTerminal.h"
 #include "shell/uFileHandling.h"
 #include "shell/uLanguage.h"
+#include "shell/uWindowMode.h"
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
@@ -55,6 +56,13 @@ void TCmdArgs::Proceed() {
   // Each present option switches in this order, so the last wins.
   for (const char* Code : {"de", "en", "zh"})
     if (Language && HasOption(std::string("-lang=") + Code)) Language->SetLanguage(Code);
+  if (WindowMode) {
+    if (HasOption("-windowmaximized")) WindowMode->Maximize();
+    if (HasOption("-windowminimized")) WindowMode->Minimize();
+    if (HasOption("-fullscreen")) WindowMode->FullScreen();
+    // Full screen, once entered, is not left for full window.
+    if (HasOption("-fullwindow")) WindowMode->FullWindow();
+  }
   const std::string& First = Args.front();
   // An empty first argument counts as no project and no option.
   if (!First.empty() && First.front() == '-') return;
@@ -71,6 +79,14 @@ void TCmdArgs::Proceed() {
       QMessageBox::information(MainForm, TFileHandling::ApplicationTitle(),
                                sCmdOpenError.Q() + QLatin1Char('"') + QString::fromStdString(File) +
                                    QLatin1Char('"'));
+    }
+  }
+  if (HasOption("-windowminimized")) {
+    SelectPage(TSheetSelect::PageRun);
+    // A tray icon of the project switched tray mode on: start in the tray.
+    if (WindowMode && WindowMode->TrayMode && MainForm) {
+      MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
+      WindowMode->HideToTray();
     }
   }
   if (HasOption("-runmode")) SelectPage(TSheetSelect::PageRun);

@@ -32,6 +32,7 @@
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
 #include "shell/uLanguage.h"
+#include "shell/uWindowMode.h"
 #include "shell/uLoadSaveProgressForm.h"
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
@@ -87,6 +88,7 @@ std::unique_ptr<TTerminal> OwnedTerminal;
 std::unique_ptr<TFileHandling> OwnedFileHandling;
 std::unique_ptr<TSheetSelect> OwnedSheetSelect;
 std::unique_ptr<TLanguage> OwnedLanguage;
+std::unique_ptr<TWindowMode> OwnedWindowMode;
 
 // A placeholder page form in the page area, hidden, filling it.
 QWidget* MakePageForm(const char* Name) {
@@ -292,6 +294,9 @@ void TGlobal::GlobalInit() {
     RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
     ActiveSheet->update();
   }
+  OwnedWindowMode = std::make_unique<TWindowMode>();
+  WindowMode = OwnedWindowMode.get();
+  WindowMode->Init();
   IdleHook = new TIdleHook(MainForm);
 }
 
@@ -332,6 +337,8 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   delete FormLoadSave;
   OwnedGlobalSettingsItem.reset();
   GlobalSettingsItem = nullptr;
+  WindowMode = nullptr;
+  OwnedWindowMode.reset();
   Window.reset();
   // Whatever was still posted to the run sheet or its elements goes now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -171,6 +171,7 @@ void TMainForm::BuildAreas() {
       MakeIconButton(FullWindowMenu, "ButtonStopFullWindow", "stopfullwindow", QRect(60, 0, 29, 29), FormColor);
   ButtonFWConnect->OnClick = [this] { ButtonFWConnectClick(); };
   ButtonFWDisconnect->OnClick = [this] { ButtonFWDisconnectClick(); };
+  ButtonStopFullWindow->OnClick = [this] { ButtonStopFullWindowClick(); };
 
   FullScreenMenu = MakePanel(this, "FullScreenMenu", QRect(W - 123, 170, 119, 29), FormColor);
   FullScreenMenu->hide();
@@ -183,6 +184,7 @@ void TMainForm::BuildAreas() {
   ButtonFSClose = MakeIconButton(FullScreenMenu, "ButtonFSClose", "close", QRect(90, 0, 29, 29), FormColor);
   ButtonFSConnect->OnClick = [this] { ButtonFWConnectClick(); };
   ButtonFSDisconnect->OnClick = [this] { ButtonFWDisconnectClick(); };
+  ButtonStopFullScreen->OnClick = [this] { ButtonStopFullScreenClick(); };
   ButtonFSClose->OnClick = [this] { ButtonFSCloseClick(); };
 }
 

@@ -162,6 +162,10 @@ class TMainForm : public QWidget {
   void ButtonFWConnectClick();
   void ButtonFWDisconnectClick();
   void ButtonFSCloseClick();
+  void ButtonFullWindowClick();
+  void ButtonFullScreenClick();
+  void ButtonStopFullWindowClick();
+  void ButtonStopFullScreenClick();
   // ---- ports (only while disconnected)
   void BitBtnComClick();
   void BitBtnUDPClick();

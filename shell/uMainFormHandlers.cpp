@@ -17,6 +17,7 @@
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
 #include "shell/uLanguage.h"
+#include "shell/uWindowMode.h"
 #include "core/uSettingLoader.h"
 #include "core/uResString.h"
 #include "shell/uMainForm.h"
@@ -78,6 +79,24 @@ void TMainForm::ButtonFWConnectClick() {
 void TMainForm::ButtonFWDisconnectClick() { ButtonDisconnectClick(); }
 
 void TMainForm::ButtonFSCloseClick() { close(); }
+
+// ---------------------------------------------------------------- window modes
+
+void TMainForm::ButtonFullWindowClick() {
+  if (WindowMode) WindowMode->FullWindow();
+}
+
+void TMainForm::ButtonFullScreenClick() {
+  if (WindowMode) WindowMode->FullScreen();
+}
+
+void TMainForm::ButtonStopFullWindowClick() {
+  if (WindowMode) WindowMode->StopFullWindow();
+}
+
+void TMainForm::ButtonStopFullScreenClick() {
+  if (WindowMode) WindowMode->StopFullScreen();
+}
 
 // ---------------------------------------------------------------- ports
 

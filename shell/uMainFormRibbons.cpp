@@ -208,6 +208,8 @@ void TMainForm::BuildRunPage() {
   ButtonFullWindow = R.Button("ButtonFullWindow", tmainform::FullWindow, "fullwindow");
   ButtonFullScreen = R.Button("ButtonFullScreen", tmainform::FullScreen, "fullscreen");
   R.EndGroup();
+  ButtonFullWindow->OnClick = [this] { ButtonFullWindowClick(); };
+  ButtonFullScreen->OnClick = [this] { ButtonFullScreenClick(); };
 
   R.BeginGroup(tmainform::GroupNotices);
   const int NX = R.X();

@@ -61,13 +61,7 @@ class TSheetClient : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter P(this);
-    const TSheetBckgnd& B = *FSheet->Background;
-    P.fillRect(rect(), TColorToQColor(B.Color));
-    if (B.Bitmap.isNull()) return;
-    // Drawn 1:1 at the top left corner and cut at the edges, never scaled here.
-    const int W = std::min(B.Bitmap.width(), rect().right() + 1);
-    const int H = std::min(B.Bitmap.height(), rect().bottom() + 1);
-    P.drawImage(QPoint(0, 0), B.Bitmap, QRect(0, 0, W, H));
+    PaintSheetBackground(P, *FSheet->Background, rect());
   }
 
   bool event(QEvent* E) override {

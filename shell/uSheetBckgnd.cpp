@@ -1,11 +1,13 @@
 #include "shell/uSheetBckgnd.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <cmath>
 
 #include "shell/uFileHandling.h"
 #include "shell/uSheet.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 
@@ -14,8 +16,13 @@ QSize ScreenSize() {
   return Screen ? Screen->size() : QSize(0, 0);
 }
 
-// Nearest integer, halves to the even neighbour.
-int32_t RoundEven(double X) { return int32_t(std::nearbyint(X)); }
+// Nearest integer, halves to the even neighbour; kept inside 32 bits.
+int32_t RoundEven(double X) {
+  const double R = std::nearbyint(X);
+  if (!(R > -2147483648.0)) return INT32_MIN;
+  if (R > 2147483647.0) return INT32_MAX;
+  return int32_t(R);
+}
 
 }  // namespace
 
@@ -66,8 +73,9 @@ void TSheetBckgnd::ResizePicture() {
       DrawHeight = Picture.height();
       break;
   }
-  // A size of zero or less draws nothing.
-  if (DrawWidth <= 0 || DrawHeight <= 0)
+  // A size of zero or less draws nothing, nor does a picture too large to
+  // make (a narrow picture at a fixed width can ask for millions of rows).
+  if (DrawWidth <= 0 || DrawHeight <= 0 || int64_t(DrawWidth) * DrawHeight > MaxDrawPixels)
     Bitmap = QImage();
   else
     Bitmap = Picture.scaled(DrawWidth, DrawHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -91,6 +99,7 @@ void TSheetBckgnd::SetPicMode(int32_t Value) {
   if (Value == PicMode) return;
   PicMode = Value;
   ResizePicture();
+  UpdateSizeEntry();
   Repaint();
 }
 
@@ -99,6 +108,7 @@ void TSheetBckgnd::SetPicFile(const std::string& Value) {
   LoadPicture();
   ResizePicture();
   Repaint();
+  UpdateSizeEntry();
 }
 
 void TSheetBckgnd::SetPicWidth(int32_t Value) {
@@ -106,6 +116,7 @@ void TSheetBckgnd::SetPicWidth(int32_t Value) {
   PicWidth = Value;
   ResizePicture();
   Repaint();
+  UpdateSizeEntry();
 }
 
 void TSheetBckgnd::SetPicHeight(int32_t Value) {
@@ -113,4 +124,31 @@ void TSheetBckgnd::SetPicHeight(int32_t Value) {
   PicHeight = Value;
   ResizePicture();
   Repaint();
+  UpdateSizeEntry();
+}
+
+int32_t TSheetBckgnd::GetShownWidth() const {
+  return PicMode == pmFixHeight || PicMode == pmOrig ? DrawWidth : PicWidth;
+}
+
+int32_t TSheetBckgnd::GetShownHeight() const {
+  return PicMode == pmFixWidth || PicMode == pmOrig ? DrawHeight : PicHeight;
+}
+
+TSizeFieldState TSheetBckgnd::SizeFields() const {
+  return {PicMode == pmStretch || PicMode == pmFixWidth, PicMode == pmStretch || PicMode == pmFixHeight,
+          GetShownWidth(), GetShownHeight()};
+}
+
+void TSheetBckgnd::UpdateSizeEntry() const {
+  if (SizeEntry) SizeEntry->Show(SizeFields());
+}
+
+void PaintSheetBackground(QPainter& P, const TSheetBckgnd& B, const QRect& Area) {
+  P.fillRect(Area, TColorToQColor(B.Color));
+  if (B.Bitmap.isNull()) return;
+  // Drawn 1:1 at the top left corner and cut at the edges, never scaled here.
+  const int W = std::min(B.Bitmap.width(), Area.width());
+  const int H = std::min(B.Bitmap.height(), Area.height());
+  P.drawImage(Area.topLeft(), B.Bitmap, QRect(0, 0, W, H));
 }

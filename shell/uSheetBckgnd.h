@@ -3,9 +3,56 @@
 #include <cstdint>
 #include <string>
 
+#include "core/uResString.h"
 #include "core/uTColor.h"
 
+class QPainter;
+class QRect;
 class TSheet;
+class TSheetBckgnd;
+
+// Texts of the background's property page.
+namespace usheetbckgnd {
+inline TResString ssbktitel{"usheetbckgnd.ssbktitel", "Blatthintergrund"};
+inline TResString ssbfarbe{"usheetbckgnd.ssbfarbe", "Farbe"};
+inline TResString ssbkmodus{"usheetbckgnd.ssbkmodus", "Bildmodus"};
+inline TResString ssbkmstretch{"usheetbckgnd.ssbkmstretch", "Strecken"};
+inline TResString ssbkmfixwidth{"usheetbckgnd.ssbkmfixwidth", "Feste Breite"};
+inline TResString ssbkmfixheight{"usheetbckgnd.ssbkmfixheight", "Feste Höhe"};
+inline TResString ssbkmorig{"usheetbckgnd.ssbkmorig", "Originalgröße"};
+inline TResString ssbkpicfile{"usheetbckgnd.ssbkpicfile", "Bilddatei"};
+inline TResString ssbkdescr{"usheetbckgnd.ssbkdescr",
+                            "Hintergrundfarben und Hintergrundbild.\r"
+                            "Die Einstellungen beziehen sich nur auf das aktuelle Blatt. "
+                            "Weitere Blätter werden getrennt eingestellt."};
+// The mode captions in mode order.
+inline const TResString* const ModeCaptions[] = {&ssbkmstretch, &ssbkmfixwidth, &ssbkmfixheight, &ssbkmorig};
+}  // namespace usheetbckgnd
+
+// The width and height fields of the background's property page: whether
+// each can be edited and the number it shows.
+struct TSizeFieldState {
+  bool WidthEnabled = false;
+  bool HeightEnabled = false;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool operator==(const TSizeFieldState&) const = default;
+};
+
+// The two fields as the property page provides them.
+class TSizeFields {
+ public:
+  virtual ~TSizeFields() = default;
+  virtual void Show(const TSizeFieldState& State) = 0;
+};
+
+// The property page's size fields; none until the page exists.
+inline TSizeFields* SizeEntry = nullptr;
+
+// The background painted into Area (the client area of its sheet or of the
+// sheet's edit overlay): the colour, then the picture 1:1 at the top left,
+// cut at the edges.
+void PaintSheetBackground(QPainter& P, const TSheetBckgnd& B, const QRect& Area);
 
 // A sheet's background: a colour and an optional picture, scaled once when
 // its settings change and painted 1:1 at the sheet's top left corner.
@@ -40,7 +87,11 @@ class TSheetBckgnd {
   void SetColor(TColor Value);
   // SetColor, then the selected tab takes the active sheet's colour.
   void SetColorAndTab(TColor Value);
-  int32_t GetPicMode() const { return PicMode; }
+  // The property page reads the mode when it shows: its fields follow.
+  int32_t GetPicMode() const {
+    UpdateSizeEntry();
+    return PicMode;
+  }
   void SetPicMode(int32_t Value);
   std::string GetPicFile() const { return PicFile; }
   void SetPicFile(const std::string& Value);
@@ -48,6 +99,14 @@ class TSheetBckgnd {
   int32_t GetPicHeight() const { return PicHeight; }
   void SetPicWidth(int32_t Value);
   void SetPicHeight(int32_t Value);
+  // What the size fields show: the drawn size where the mode computes it.
+  int32_t GetShownWidth() const;
+  int32_t GetShownHeight() const;
+  TSizeFieldState SizeFields() const;
+  // The property page's size fields follow the mode and sizes.
+  void UpdateSizeEntry() const;
+  // Largest drawn picture; a bigger one is not made.
+  static constexpr int64_t MaxDrawPixels = int64_t(MaxPicExtent) * MaxPicExtent;
 
  private:
   void Repaint();

@@ -16,9 +16,11 @@ std::string PoStub(const TResString& S) {
       if (C == '"' || C == '\\') Q += '\\';
       if (C == '\n') {
         Q += "\\n";
-        continue;
+      } else if (C == '\r') {
+        Q += "\\r";
+      } else {
+        Q += C;
       }
-      Q += C;
     }
     return '"' + Q + '"';
   };

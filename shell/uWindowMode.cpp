@@ -1,0 +1,223 @@
+#include "shell/uWindowMode.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "shell/uEmbeddedModalFormManager.h"
+#include "shell/uGlobal.h"
+#include "shell/uMainForm.h"
+
+TWindowMode* WindowMode = nullptr;
+
+namespace {
+
+// ---- the task-bar hint: EWMH's _NET_WM_STATE_SKIP_TASKBAR on X11
+
+xcb_connection_t* X11() {
+  auto* X = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return X ? X->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* C, const char* Name) {
+  const xcb_intern_atom_cookie_t Cookie = xcb_intern_atom(C, 0, uint16_t(strlen(Name)), Name);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(xcb_intern_atom_reply(C, Cookie, nullptr),
+                                                                       &std::free);
+  return Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool HasState(xcb_connection_t* C, xcb_window_t Win, xcb_atom_t State, xcb_atom_t Wanted) {
+  const xcb_get_property_cookie_t Cookie = xcb_get_property(C, 0, Win, State, XCB_ATOM_ATOM, 0, 64);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(xcb_get_property_reply(C, Cookie, nullptr),
+                                                                        &std::free);
+  if (!Reply || Reply->format != 32) return false;
+  const auto* Atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(Reply.get()));
+  const int N = xcb_get_property_value_length(Reply.get()) / int(sizeof(xcb_atom_t));
+  for (int I = 0; I < N; ++I)
+    if (Atoms[I] == Wanted) return true;
+  return false;
+}
+
+// A mapped window asks the window manager; an unmapped one carries the
+// state in its property, which the manager reads when it maps it.
+void SetSkipTaskbar(QWidget* W, bool On) {
+  xcb_connection_t* C = X11();
+  if (!C || !W) return;
+  const xcb_window_t Win = xcb_window_t(W->winId());
+  const xcb_atom_t State = Atom(C, "_NET_WM_STATE");
+  const xcb_atom_t Skip = Atom(C, "_NET_WM_STATE_SKIP_TASKBAR");
+  if (State == XCB_ATOM_NONE || Skip == XCB_ATOM_NONE) return;
+  if (W->isVisible()) {
+    xcb_client_message_event_t E{};
+    E.response_type = XCB_CLIENT_MESSAGE;
+    E.format = 32;
+    E.window = Win;
+    E.type = State;
+    E.data.data32[0] = On ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+    E.data.data32[1] = Skip;
+    E.data.data32[3] = 1;  // from a normal application
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+    xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&E));
+  } else if (On) {
+    if (!HasState(C, Win, State, Skip))
+      xcb_change_property(C, XCB_PROP_MODE_APPEND, Win, State, XCB_ATOM_ATOM, 32, 1, &Skip);
+  } else {
+    xcb_delete_property(C, Win, State);
+  }
+  xcb_flush(C);
+}
+
+bool ModalOpen() {
+  return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+         (EmbeddedModalFormManager && EmbeddedModalFormManager->Waiting());
+}
+
+}  // namespace
+
+bool SkipsTaskbar(const QWidget* W) {
+  xcb_connection_t* C = X11();
+  if (!C || !W) return false;
+  return HasState(C, xcb_window_t(W->winId()), Atom(C, "_NET_WM_STATE"), Atom(C, "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+void TWindowMode::Init() {
+  TrayMode = false;
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState State) {
+    if (State == Qt::ApplicationInactive) AppDeactivate();
+  });
+  if (MainForm) MainForm->installEventFilter(this);
+}
+
+bool TWindowMode::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == MainForm) {
+    if (Event->type() == QEvent::WindowStateChange && MainForm->isMinimized()) AppMinimize();
+    // Qt rewrites the window's states when it maps it again.
+    if (Event->type() == QEvent::Show && TrayMode) ApplyTaskbarHint();
+  }
+  return false;
+}
+
+void TWindowMode::PlaceAlive(QWidget* Parent, int X, int Y) {
+  QWidget* Alive = MainForm->Alive;
+  // setParent hides it; the heartbeat keeps showing while connected.
+  const bool Shown = !Alive->isHidden();
+  Alive->setParent(Parent);
+  Alive->move(X, Y);
+  Alive->setVisible(Shown);
+}
+
+void TWindowMode::HideMenu() {
+  MainForm->Menue->hide();
+  MainForm->Panel1->setGeometry(0, 0, MainForm->width(), MainForm->height());
+  QCoreApplication::processEvents();
+}
+
+void TWindowMode::ShowMenu() {
+  MainForm->Menue->show();
+  const int Top = MainForm->Menue->height();
+  MainForm->Panel1->setGeometry(0, Top, MainForm->width(), MainForm->height() - Top);
+}
+
+void TWindowMode::FullWindow() {
+  if (Mode != wmNormal) return;
+  Mode = wmFullWindow;
+  HideMenu();
+  QWidget* Bar = MainForm->FullWindowMenu;
+  Bar->move(Bar->x(), 0);
+  Bar->show();
+  Bar->raise();
+  PlaceAlive(Bar, 22, 2);
+}
+
+void TWindowMode::FullScreen() {
+  if (TrayMode || Mode != wmNormal) return;
+  Mode = wmFullScreen;
+  HideMenu();
+  ToggleScreenBounds();
+  QWidget* Bar = MainForm->FullScreenMenu;
+  Bar->move(MainForm->width() - Bar->width() - 4, 0);
+  Bar->show();
+  Bar->raise();
+  PlaceAlive(Bar, 22, 2);
+}
+
+void TWindowMode::ToggleScreenBounds() {
+  if (!(MainForm->windowFlags() & Qt::FramelessWindowHint)) {
+    SavedState = MainForm->windowState();
+    SavedBounds = MainForm->geometry();
+    const QScreen* Screen = MainForm->screen();
+    MainForm->setWindowFlag(Qt::FramelessWindowHint, true);
+    MainForm->setWindowState(Qt::WindowNoState);
+    if (Screen) MainForm->setGeometry(Screen->geometry());
+    MainForm->show();
+  } else {
+    MainForm->setWindowFlag(Qt::FramelessWindowHint, false);
+    if (SavedState & Qt::WindowMaximized) {
+      MainForm->showMaximized();
+    } else {
+      MainForm->setGeometry(SavedBounds);
+      MainForm->show();
+    }
+  }
+}
+
+void TWindowMode::StopFullWindow() {
+  if (Mode == wmNormal) return;
+  Mode = wmNormal;
+  ShowMenu();
+  MainForm->FullWindowMenu->hide();
+  PlaceAlive(MainForm->Menue, MainForm->Menue->width() - 36, 6);
+}
+
+void TWindowMode::StopFullScreen() {
+  if (Mode == wmNormal) return;
+  Mode = wmNormal;
+  ToggleScreenBounds();
+  ShowMenu();
+  MainForm->FullScreenMenu->hide();
+  PlaceAlive(MainForm->Menue, MainForm->Menue->width() - 36, 6);
+}
+
+void TWindowMode::Maximize() { MainForm->setWindowState(MainForm->windowState() | Qt::WindowMaximized); }
+
+void TWindowMode::Minimize() { MainForm->setWindowState(MainForm->windowState() | Qt::WindowMinimized); }
+
+void TWindowMode::ApplyTaskbarHint() { SetSkipTaskbar(MainForm, TrayMode); }
+
+void TWindowMode::TrayModeOn() {
+  TrayMode = true;
+  ApplyTaskbarHint();
+}
+
+void TWindowMode::TrayModeOff() {
+  TrayMode = false;
+  ApplyTaskbarHint();
+}
+
+void TWindowMode::ShowFromTray() {
+  if (!TrayMode) return;
+  MainForm->showNormal();
+  MainForm->raise();
+  MainForm->activateWindow();
+}
+
+void TWindowMode::HideToTray() {
+  if (!TrayMode) return;
+  MainForm->hide();
+}
+
+void TWindowMode::AppDeactivate() {
+  // The window must not vanish under its own dialog.
+  if (TrayMode && !ModalOpen()) HideToTray();
+}
+
+void TWindowMode::AppMinimize() {
+  if (TrayMode) MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
+}
