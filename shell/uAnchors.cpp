@@ -42,7 +42,8 @@ class TAnchorKeeper : public QObject {
   void Apply() {
     const int PW = FParent->width(), PH = FParent->height();
     for (const TAnchored& A : FItems) {
-      if (!A.Child) continue;
+      // A child moved to another parent is no longer kept here.
+      if (!A.Child || A.Child->parentWidget() != FParent) continue;
       int X = A.Left, W = A.Width, Y = A.Top, H = A.Height;
       const bool L = A.Edges & Qt::LeftEdge, R = A.Edges & Qt::RightEdge;
       const bool T = A.Edges & Qt::TopEdge, B = A.Edges & Qt::BottomEdge;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "shell/uAnchors.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobal.h"
 #include "shell/uMainForm.h"
@@ -74,6 +75,16 @@ void SetSkipTaskbar(QWidget* W, bool On) {
   xcb_flush(C);
 }
 
+constexpr Qt::Edges AllEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+
+// A bar at the top right corner, kept there when the window resizes.
+void ShowBar(QWidget* Bar) {
+  Bar->move(MainForm->width() - Bar->width() - 4, 0);
+  SetAnchors(Bar, Qt::RightEdge | Qt::TopEdge);
+  Bar->show();
+  Bar->raise();
+}
+
 bool ModalOpen() {
   return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
          (EmbeddedModalFormManager && EmbeddedModalFormManager->Waiting());
@@ -110,12 +121,14 @@ void TWindowMode::PlaceAlive(QWidget* Parent, int X, int Y) {
   const bool Shown = !Alive->isHidden();
   Alive->setParent(Parent);
   Alive->move(X, Y);
+  if (Parent == MainForm->Menue) SetAnchors(Alive, Qt::RightEdge | Qt::TopEdge);
   Alive->setVisible(Shown);
 }
 
 void TWindowMode::HideMenu() {
   MainForm->Menue->hide();
   MainForm->Panel1->setGeometry(0, 0, MainForm->width(), MainForm->height());
+  SetAnchors(MainForm->Panel1, AllEdges);
   QCoreApplication::processEvents();
 }
 
@@ -123,17 +136,15 @@ void TWindowMode::ShowMenu() {
   MainForm->Menue->show();
   const int Top = MainForm->Menue->height();
   MainForm->Panel1->setGeometry(0, Top, MainForm->width(), MainForm->height() - Top);
+  SetAnchors(MainForm->Panel1, AllEdges);
 }
 
 void TWindowMode::FullWindow() {
   if (Mode != wmNormal) return;
   Mode = wmFullWindow;
   HideMenu();
-  QWidget* Bar = MainForm->FullWindowMenu;
-  Bar->move(Bar->x(), 0);
-  Bar->show();
-  Bar->raise();
-  PlaceAlive(Bar, 22, 2);
+  ShowBar(MainForm->FullWindowMenu);
+  PlaceAlive(MainForm->FullWindowMenu, 22, 2);
 }
 
 void TWindowMode::FullScreen() {
@@ -141,11 +152,8 @@ void TWindowMode::FullScreen() {
   Mode = wmFullScreen;
   HideMenu();
   ToggleScreenBounds();
-  QWidget* Bar = MainForm->FullScreenMenu;
-  Bar->move(MainForm->width() - Bar->width() - 4, 0);
-  Bar->show();
-  Bar->raise();
-  PlaceAlive(Bar, 22, 2);
+  ShowBar(MainForm->FullScreenMenu);
+  PlaceAlive(MainForm->FullScreenMenu, 22, 2);
 }
 
 void TWindowMode::ToggleScreenBounds() {

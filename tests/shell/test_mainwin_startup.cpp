@@ -11,7 +11,10 @@
 #include "core/uGlobalSettings.h"
 #include "core/uLoadSaveProgress.h"
 #include "shell/uEmbeddedModalFormManager.h"
+#include "shell/uGlobalSettingsForm.h"
+#include <QScreen>
 #include "shell/uLanguage.h"
+#include "shell/uWindowMode.h"
 #include "widgets/IconButton.h"
 #include "widgets/uRibbonButton.h"
 #include "widgets/uShape.h"
@@ -213,6 +216,45 @@ TEST_F(FirstIdle, CommandLineCases) {
   }
 }
 
+TEST_F(FirstIdle, LanguageAndWindowOptions) {
+  MakeProject("/dev/ttyS2");
+  struct Case {
+    std::vector<std::string> Args;
+    bool Tray;          // a tray icon switched tray mode on before
+    const char* Code;   // language afterwards
+    int Mode;           // window mode afterwards
+    uint32_t Page;
+  };
+  const std::string Demo = PathStd("demo.visu");
+  const Case Cases[] = {
+      {{"-LANG=EN"}, false, "en", 0, 1},
+      {{"-lang=english"}, false, "en", 0, 1},
+      {{"-lang=en", "-lang=de"}, false, "en", 0, 1},
+      {{"-lang=de", "-lang=en"}, false, "en", 0, 1},
+      {{"-fullscreen", "-fullwindow"}, false, "nn", 2, 1},
+      {{"-fullwindow"}, false, "nn", 1, 1},
+      {{"-fullscreen"}, true, "nn", 0, 1},  // tray mode refuses full screen
+      {{Demo, "-fullwindow", "-runmode"}, false, "nn", 1, 0},
+      {{"", "-fullwindow"}, false, "nn", 1, 1},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Args[0] + (C.Args.size() > 1 ? " " + C.Args[1] : ""));
+    FileHandling->New();
+    TabBar->SelectTab(TSheetSelect::PageEdit);
+    Language->Code = "nn";
+    WindowMode->TrayMode = C.Tray;
+    TCmdArgs::Args = C.Args;
+    TCmdArgs::Proceed();
+    EXPECT_EQ(Language->Code, C.Code);
+    EXPECT_EQ(WindowMode->Mode, C.Mode);
+    EXPECT_EQ(MainForm->Menue->isHidden(), C.Mode != 0);
+    EXPECT_EQ(TabBar->TabIndex, C.Page);
+    WindowMode->StopFullScreen();
+    WindowMode->StopFullWindow();
+    WindowMode->TrayMode = false;
+  }
+}
+
 TEST_F(FirstIdle, ABareProjectNameIsTakenFromTheWorkingFolder) {
   std::string File, Folder;
   TCmdArgs::ProjectNames("demo.visu", File, Folder);
@@ -261,3 +303,89 @@ TEST_F(StartUp, ClosingDisconnectsAndSavesTheSettingsButNotTheProject) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- window modes
+
+TEST_F(StartUp, WindowModesMoveTheBarsAndTheHeartbeat) {
+  MainForm->show();
+  const QRect Pages = MainForm->Panel1->geometry();
+  const QPoint AliveHome = MainForm->Alive->pos();
+  EXPECT_EQ(AliveHome, QPoint(MainForm->Menue->width() - 36, 6));
+  struct Step {
+    void (TWindowMode::*Call)();
+    int Mode;
+    QWidget* TMainForm::*Bar;  // the bar shown afterwards; none in normal mode
+  };
+  const Step Steps[] = {
+      {&TWindowMode::FullWindow, 1, &TMainForm::FullWindowMenu},
+      {&TWindowMode::FullScreen, 1, &TMainForm::FullWindowMenu},  // refused: leave first
+      {&TWindowMode::StopFullWindow, 0, nullptr},
+      {&TWindowMode::FullScreen, 2, &TMainForm::FullScreenMenu},
+      {&TWindowMode::FullWindow, 2, &TMainForm::FullScreenMenu},  // refused
+      {&TWindowMode::StopFullScreen, 0, nullptr},
+  };
+  for (const Step& S : Steps) {
+    SCOPED_TRACE(testing::Message() << "to mode " << S.Mode);
+    (WindowMode->*S.Call)();
+    EXPECT_EQ(WindowMode->Mode, S.Mode);
+    EXPECT_EQ(MainForm->Menue->isHidden(), S.Mode != 0);
+    EXPECT_EQ(MainForm->FullWindowMenu->isHidden(), S.Bar != &TMainForm::FullWindowMenu);
+    EXPECT_EQ(MainForm->FullScreenMenu->isHidden(), S.Bar != &TMainForm::FullScreenMenu);
+    if (S.Bar) {
+      QWidget* Bar = MainForm->*S.Bar;
+      EXPECT_EQ(Bar->y(), 0);
+      EXPECT_EQ(Bar->geometry().right(), MainForm->width() - 5);
+      EXPECT_EQ(MainForm->Alive->parentWidget(), Bar);
+      EXPECT_EQ(MainForm->Alive->pos(), QPoint(22, 2));
+      EXPECT_EQ(MainForm->Panel1->geometry(), MainForm->rect());
+      // A resize keeps the bar in its corner and the heartbeat in the bar.
+      MainForm->resize(MainForm->width() + 40, MainForm->height());
+      EXPECT_EQ(Bar->geometry().right(), MainForm->width() - 5);
+      EXPECT_EQ(MainForm->Alive->pos(), QPoint(22, 2));
+      EXPECT_EQ(MainForm->Panel1->geometry(), MainForm->rect());
+      MainForm->resize(MainForm->width() - 40, MainForm->height());
+    } else {
+      EXPECT_EQ(MainForm->Alive->parentWidget(), MainForm->Menue);
+      EXPECT_EQ(MainForm->Alive->pos(), AliveHome);
+      EXPECT_EQ(MainForm->Panel1->geometry(), Pages);
+    }
+  }
+  EXPECT_FALSE(MainForm->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(StartUp, TheViewButtonsAndTheBarsButtonsSwitchModes) {
+  MainForm->show();
+  TabBar->SelectTab(TSheetSelect::PageRun);
+  QTest::mouseClick(MainForm->ButtonFullWindow, Qt::LeftButton);
+  EXPECT_EQ(WindowMode->Mode, 1);
+  QTest::mouseClick(MainForm->ButtonStopFullWindow, Qt::LeftButton);
+  EXPECT_EQ(WindowMode->Mode, 0);
+  QTest::mouseClick(MainForm->ButtonFullScreen, Qt::LeftButton);
+  EXPECT_EQ(WindowMode->Mode, 2);
+  EXPECT_TRUE(MainForm->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(MainForm->geometry(), MainForm->screen()->geometry());
+  QTest::mouseClick(MainForm->ButtonStopFullScreen, Qt::LeftButton);
+  EXPECT_EQ(WindowMode->Mode, 0);
+  EXPECT_FALSE(MainForm->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(MainForm->size(), QSize(TMainForm::DesignWidth, TMainForm::DesignHeight));
+}
+
+TEST_F(StartUp, InTrayModeLosingTheFocusHidesOnlyWithoutADialog) {
+  MainForm->show();
+  WindowMode->TrayModeOn();
+  bool StayedVisible = false;
+  QTimer::singleShot(0, MainForm, [&] {
+    WindowMode->AppDeactivate();
+    StayedVisible = MainForm->isVisible();
+    EmbeddedModalFormManager->Close();
+  });
+  GlobalSettingsItem->ShowModal();
+  EXPECT_TRUE(StayedVisible) << "not under its own dialog";
+  WindowMode->AppDeactivate();
+  EXPECT_FALSE(MainForm->isVisible());
+  WindowMode->ShowFromTray();
+  EXPECT_TRUE(MainForm->isVisible());
+  WindowMode->TrayModeOff();
+  WindowMode->AppDeactivate();
+  EXPECT_TRUE(MainForm->isVisible());
+}

@@ -4,6 +4,8 @@
 
 #include "core/uLoadSaveProgress.h"
 #include "instruments/element_fixture.h"
+#include "shell/uSheetBckgnd.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 
@@ -278,6 +280,106 @@ TEST(SheetBackground, PictureScaling) {
   EXPECT_TRUE(B.Picture.isNull());
   EXPECT_TRUE(B.Bitmap.isNull());
   EXPECT_EQ(B.PicFile, Dir.filePath("missing.png").toStdString());  // kept and saved again
+}
+
+// What the property page's fields were told, in order.
+struct TRecordedFields : TSizeFields {
+  std::vector<TSizeFieldState> Shown;
+  void Show(const TSizeFieldState& State) override { Shown.push_back(State); }
+};
+
+TEST(SheetBackground, SizeFieldsFollowTheMode) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  TRecordedFields Fields;
+  SizeEntry = &Fields;
+  TSheetBckgnd B;
+  B.PicWidth = 300;
+  B.PicHeight = 100;
+  B.SetPicFile(Picture(Dir, 400, 200));  // fixWidth: drawn 300 x 150
+  struct Case {
+    int Mode;
+    TSizeFieldState Fields;
+  };
+  const Case Cases[] = {
+      {TSheetBckgnd::pmStretch, {true, true, 300, 100}},
+      {TSheetBckgnd::pmOrig, {false, false, 400, 200}},
+      // Orig left the configured sizes alone.
+      {TSheetBckgnd::pmStretch, {true, true, 300, 100}},
+      {TSheetBckgnd::pmFixWidth, {true, false, 300, 150}},
+      {TSheetBckgnd::pmFixHeight, {false, true, 200, 100}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Mode);
+    Fields.Shown.clear();
+    B.SetPicMode(C.Mode);
+    ASSERT_EQ(Fields.Shown.size(), 1u);
+    EXPECT_EQ(Fields.Shown.back(), C.Fields);
+    EXPECT_EQ(B.GetShownWidth(), C.Fields.Width);
+    EXPECT_EQ(B.GetShownHeight(), C.Fields.Height);
+  }
+  // The same mode again neither rescales nor tells the fields.
+  Fields.Shown.clear();
+  B.Bitmap = QImage();
+  B.SetPicMode(TSheetBckgnd::pmFixHeight);
+  EXPECT_TRUE(Fields.Shown.empty());
+  EXPECT_TRUE(B.Bitmap.isNull());
+  // The same file name again reloads it: the picture changed on disk.
+  QFile::remove(QString::fromStdString(B.PicFile));
+  QImage(800, 200, QImage::Format_RGB32).save(QString::fromStdString(B.PicFile));
+  B.SetPicFile(B.PicFile);
+  EXPECT_EQ(B.Picture.size(), QSize(800, 200));
+  EXPECT_EQ(Fields.Shown.back(), (TSizeFieldState{false, true, 400, 100}));
+  SizeEntry = nullptr;
+}
+
+TEST(SheetBackground, SizesWithoutAPictureToMakeGiveNoneAndNoCrash) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  struct Case {
+    const char* What;
+    int PicW, PicH, Mode, Width, Height;
+  };
+  const Case Cases[] = {
+      {"zero width", 40, 20, TSheetBckgnd::pmStretch, 0, 20},
+      {"negative height", 40, 20, TSheetBckgnd::pmStretch, 20, -5},
+      {"most negative width", 40, 20, TSheetBckgnd::pmFixWidth, INT32_MIN, 0},
+      // 9000 wide at a ratio of 1:2000 would be 18 million rows.
+      {"too large to make", 1, 2000, TSheetBckgnd::pmFixWidth, 9000, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TSheetBckgnd B;
+    B.PicWidth = C.Width;
+    B.PicHeight = C.Height;
+    B.PicMode = C.Mode;
+    B.SetPicFile(Picture(Dir, C.PicW, C.PicH));
+    EXPECT_FALSE(B.Picture.isNull());
+    EXPECT_TRUE(B.Bitmap.isNull());
+    QImage Target(50, 50, QImage::Format_RGB32);
+    QPainter P(&Target);
+    PaintSheetBackground(P, B, Target.rect());
+    P.end();
+    EXPECT_EQ(Target.pixel(0, 0), TColorToQColor(TSheetBckgnd::DefaultColor).rgb());
+  }
+}
+
+TEST_F(Sheets, ThePictureIsPaintedOneToOneAndCutAtTheEdge) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  TSheetBckgnd& B = *ActiveSheet->Background;
+  B.PicMode = TSheetBckgnd::pmOrig;
+  B.SetColor(0x00FF00);
+  B.SetPicFile(Picture(Dir, 120, 80));  // red
+  ActiveSheet->Client()->resize(100, 200);
+  const QImage Shown = ActiveSheet->Client()->grab().toImage();
+  struct Probe {
+    QPoint At;
+    QColor Colour;
+  };
+  const Probe Probes[] = {{{0, 0}, Qt::red},     {{99, 79}, Qt::red},  {{50, 80}, Qt::green},
+                          {{99, 81}, Qt::green}, {{0, 199}, Qt::green}};
+  for (const Probe& Pr : Probes) EXPECT_EQ(Shown.pixelColor(Pr.At), Pr.Colour) << Pr.At.x() << "," << Pr.At.y();
 }
 
 }  // namespace
