@@ -45,8 +45,16 @@ bool HasState(xcb_connection_t* C, xcb_window_t Win, xcb_atom_t State, xcb_atom_
   return false;
 }
 
-// A mapped window asks the window manager; an unmapped one carries the
-// state in its property, which the manager reads when it maps it.
+bool Mapped(xcb_connection_t* C, xcb_window_t Win) {
+  const xcb_get_window_attributes_cookie_t Cookie = xcb_get_window_attributes(C, Win);
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> Reply(
+      xcb_get_window_attributes_reply(C, Cookie, nullptr), &std::free);
+  return Reply && Reply->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+// A mapped window asks the window manager; an unmapped one (also one about
+// to be shown) carries the state in its property, which the manager reads
+// when it maps it.
 void SetSkipTaskbar(QWidget* W, bool On) {
   xcb_connection_t* C = X11();
   if (!C || !W) return;
@@ -54,7 +62,7 @@ void SetSkipTaskbar(QWidget* W, bool On) {
   const xcb_atom_t State = Atom(C, "_NET_WM_STATE");
   const xcb_atom_t Skip = Atom(C, "_NET_WM_STATE_SKIP_TASKBAR");
   if (State == XCB_ATOM_NONE || Skip == XCB_ATOM_NONE) return;
-  if (W->isVisible()) {
+  if (Mapped(C, Win)) {
     xcb_client_message_event_t E{};
     E.response_type = XCB_CLIENT_MESSAGE;
     E.format = 32;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh virtual X server with a window manager (openbox),
+# as on a desktop: for the checks of what the window manager does with the
+# main window (full screen, task bar).
+#   tools/with_wm.sh COMMAND [ARGS...]
+set -euo pipefail
+exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  # Openbox announces itself on the root window once it manages windows.
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
+  set +e
+  "$@"
+  rc=$?
+  kill "$wm" 2>/dev/null
+  exit "$rc"' with_wm "$@"
