@@ -25,6 +25,7 @@
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
+#include "shell/uAbout.h"
 #include "shell/uAnchors.h"
 #include "shell/uCmdArgs.h"
 #include "shell/uEmbeddedModalFormManager.h"
@@ -81,6 +82,7 @@ class TIdleHook : public QObject {
 };
 
 QPointer<TIdleHook> IdleHook;
+std::unique_ptr<TEmbeddedModalFormItem> OwnedAboutItem;
 std::unique_ptr<TEmbeddedModalFormItem> OwnedGlobalSettingsItem;
 std::unique_ptr<TVirtualTickcount64> OwnedTickcount;
 // The run-time objects the globals point to.
@@ -144,6 +146,18 @@ void MakeDialogs() {
   EmbeddedModalFormManager->SetBarColor(ModalBarColor);
   // The sheets take Ctrl+S and Ctrl+O.
   EmbeddedModalFormManager->FocusHome = RunSheet;
+
+  FormAbout = new TFormAbout(MainForm);
+  OwnedAboutItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormAbout);
+  AboutItem = OwnedAboutItem.get();
+  AboutItem->ShowOK = true;
+  AboutItem->CaptionOK = ulangstrings::sok.Q();
+  AboutItem->ShowClose = false;
+  AboutItem->ShowCaption = true;
+  AboutItem->CaptionText = uabout::saboutlumatra.Q();
+  ShellHooks.AboutFillTexts = [] {
+    if (FormAbout) FormAbout->FillTexts();
+  };
 
   FormGlobalSettings = new TFormGlobalSettings(MainForm);
   OwnedGlobalSettingsItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormGlobalSettings);
@@ -321,6 +335,7 @@ void TGlobal::SecondInit() {
       if (!E->IsNested) E->raise();
     RunShellHook(ShellHooks.EditPanelToFront);
   }
+  if (FormAbout) FormAbout->UseSmallLibsFont();
 }
 
 void TGlobal::Close() {
@@ -335,6 +350,8 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.
   delete FormLoadSave;
+  OwnedAboutItem.reset();
+  AboutItem = nullptr;
   OwnedGlobalSettingsItem.reset();
   GlobalSettingsItem = nullptr;
   WindowMode = nullptr;
@@ -342,6 +359,7 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   Window.reset();
   // Whatever was still posted to the run sheet or its elements goes now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  FormAbout = nullptr;
   FormGlobalSettings = nullptr;
   FormLoadSave = nullptr;
   EmbeddedModalFormManager = nullptr;

@@ -13,6 +13,7 @@ inline TResString stabinterf{"ulangstrings.stabinterf", "Schnittstelle"};
 
 inline TResString sok{"ulangstrings.sok", "OK"};
 inline TResString sabbrechen{"ulangstrings.sabbrechen", "Abbrechen"};
+inline TResString sschliessen{"ulangstrings.sschliessen", "Schließen"};
 inline TResString sglobaleeinst{"ulangstrings.sglobaleeinst", "Globale Einstellungen"};
 inline TResString shelp{"ulangstrings.shelp", "Hilfe"};
 inline TResString shelpcons{"ulangstrings.shelpcons",

@@ -6,6 +6,7 @@
 
 #include "core/uPoCatalog.h"
 #include "core/uResString.h"
+#include "shell/uAbout.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
@@ -82,6 +83,7 @@ void TLanguage::UpdateAll() {
   if (FileHandling) FileHandling->LangUpdate();
   MenueLangUpdate();
   TLXElement::RebuildEditors();
+  if (FormAbout) FormAbout->FillTexts();
   if (MainForm) MainForm->update();
   TSheet::LanguageChangedAll();
   if (FormGlobalSettings) FormGlobalSettings->LangUpdate();
@@ -96,6 +98,11 @@ void TLanguage::MenueLangUpdate() {
     TabBar->update();
   }
   if (SheetTabs) SheetTabs->LangUpdate();
+  // Before any switch the about box says OK, after one Schließen.
+  if (AboutItem) {
+    AboutItem->CaptionOK = ulangstrings::sschliessen.Q();
+    AboutItem->CaptionText = uabout::saboutlumatra.Q();
+  }
   if (GlobalSettingsItem) {
     GlobalSettingsItem->CaptionOK = ulangstrings::sok.Q();
     GlobalSettingsItem->CaptionClose = ulangstrings::sabbrechen.Q();

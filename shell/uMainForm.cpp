@@ -109,6 +109,8 @@ void TMainForm::BuildTopPanel() {
   FStatusText = ConnectionStatus(csDisconnected).Text;
   StatusLabel->setText(FStatusText->Q());
   LangOnSwitch(StatusLabel, [this] { StatusLabel->setText(FStatusText->Q()); });
+  // LangOnSwitch waits for a switch; the label reads "Getrennt" from the start.
+  StatusLabel->setText(FStatusText->Q());
   SetAnchors(StatusLabel, Qt::RightEdge | Qt::TopEdge);
   Alive = MakePanel(Menue, "Alive", QRect(W - 36, 6, 4, 4), AliveWhite);
   Alive->hide();

@@ -11,6 +11,7 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
+#include "shell/uAbout.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobal.h"
@@ -230,7 +231,10 @@ void TMainForm::MenuItem_SettingsClick() {
   if (GlobalSettingsItem->ShowModal()) FormGlobalSettings->ApplyToSettings();
 }
 
-void TMainForm::MenuItem_AboutClick() {}
+void TMainForm::MenuItem_AboutClick() {
+  if (Connected() || !AboutItem) return;
+  AboutItem->ShowModal();
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Draws the 27 x 27 pictures of the icon buttons on a silver ground; the
 // buttons make silver transparent, so the panel colour shows through it.
+// With --runner it draws the about box's animation instead: a meadow
+// background and eight gait frames of a running animal.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -7,7 +9,10 @@
 #include <QPainterPath>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+
+#include "runner.h"
 
 namespace {
 
@@ -198,8 +203,9 @@ QImage TabArrow(bool Right, bool Active) {
 
 int main(int argc, char** argv) {
   QGuiApplication App(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--runner") == 0) return runner::Write(QDir(QString::fromLocal8Bit(argv[2])));
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icons <folder>\n");
+    std::fprintf(stderr, "usage: make_icons <folder> | make_icons --runner <folder>\n");
     return 2;
   }
   const QDir Out(QString::fromLocal8Bit(argv[1]));
