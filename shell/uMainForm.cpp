@@ -107,10 +107,9 @@ void TMainForm::BuildTopPanel() {
   StatusLabel->setGeometry(W - 130, 4, 100, 22);
   StatusLabel->setAlignment(Qt::AlignCenter);
   FStatusText = ConnectionStatus(csDisconnected).Text;
-  StatusLabel->setText(FStatusText->Q());
-  LangOnSwitch(StatusLabel, [this] { StatusLabel->setText(FStatusText->Q()); });
   // LangOnSwitch waits for a switch; the label reads "Getrennt" from the start.
   StatusLabel->setText(FStatusText->Q());
+  LangOnSwitch(StatusLabel, [this] { StatusLabel->setText(FStatusText->Q()); });
   SetAnchors(StatusLabel, Qt::RightEdge | Qt::TopEdge);
   Alive = MakePanel(Menue, "Alive", QRect(W - 36, 6, 4, 4), AliveWhite);
   Alive->hide();
