@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <set>
@@ -14,6 +15,7 @@
 #include "MainWinFixture.h"
 #include "core/uPoCatalog.h"
 #include "core/uResString.h"
+#include "shell/uAbout.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
@@ -54,6 +56,7 @@ std::vector<TShown> ShownTexts() {
       Add(Out, O, "title", M->title());
       for (const QAction* A : M->actions()) Add(Out, A, "action", A->text());
     }
+    if (auto* T = qobject_cast<const QPlainTextEdit*>(O)) Add(Out, O, "text", T->toPlainText());
     if (auto* C = qobject_cast<const QComboBox*>(O))
       for (int I = 0; I < C->count(); ++I) Add(Out, O, "item", C->itemText(I));
   }
@@ -62,6 +65,8 @@ std::vector<TShown> ShownTexts() {
   Add(Out, FormGlobalSettings, "ok", GlobalSettingsItem->CaptionOK);
   Add(Out, FormGlobalSettings, "close", GlobalSettingsItem->CaptionClose);
   Add(Out, FormGlobalSettings, "caption", GlobalSettingsItem->CaptionText);
+  // Its button reads OK only until the first switch.
+  Add(Out, FormAbout, "caption", AboutItem->CaptionText);
   return Out;
 }
 
@@ -96,6 +101,7 @@ class Languages : public MainWinEnv {};
 }  // namespace
 
 TEST_F(Languages, EveryTextFollowsTheSwitchAndGermanRestoresTheStart) {
+  FormAbout->FillTexts();  // the first idle step does it in the program
   const std::vector<TShown> German = ShownTexts();
   const std::vector<QRect> Layout = RibbonGeometry();
   ASSERT_GT(German.size(), 100u);
