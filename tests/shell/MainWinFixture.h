@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "shell/uCmdArgs.h"
+#include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobal.h"
 #include "shell/uMainForm.h"
@@ -74,6 +76,21 @@ inline bool WriteFile(const QString& Path, const std::string& Text) {
   QFile F(Path);
   if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return F.write(Text.data(), qint64(Text.size())) == qint64(Text.size());
+}
+
+// Runs Show (which waits) while a timer acts on the embedded dialog once it
+// is up.
+inline void WhileDialogUp(const std::function<void()>& Action, const std::function<void()>& Show) {
+  QTimer Timer;
+  Timer.setInterval(5);
+  int Ticks = 0;
+  QObject::connect(&Timer, &QTimer::timeout, [&] {
+    if (!EmbeddedModalFormManager->Waiting()) return;
+    if (++Ticks == 2) Action();
+    if (Ticks == 500) EmbeddedModalFormManager->Close();  // a fault must not hang the run
+  });
+  Timer.start();
+  Show();
 }
 
 class MainWinEnv : public ::testing::Test {

@@ -106,19 +106,6 @@ TEST(RunningCheetah, SwitchedOffShowsFrameZeroAndStopsThenRunsOnFromZero) {
 
 using AboutBox = MainWinEnv;
 
-// Runs Show (which waits) while a timer acts on the dialog once it is up.
-void WhileDialogUp(const std::function<void()>& Action, const std::function<void()>& Show) {
-  QTimer Timer;
-  Timer.setInterval(5);
-  int Ticks = 0;
-  QObject::connect(&Timer, &QTimer::timeout, [&] {
-    if (!EmbeddedModalFormManager->Waiting()) return;
-    if (++Ticks == 2) Action();
-    if (Ticks == 500) EmbeddedModalFormManager->Close();  // a fault must not hang the run
-  });
-  Timer.start();
-  Show();
-}
 
 QStringList Lines(const QPlainTextEdit* Memo) { return Memo->toPlainText().split(QLatin1Char('\n')); }
 

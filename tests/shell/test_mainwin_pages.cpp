@@ -311,19 +311,6 @@ TEST_F(Pages, InstrumentMenusListEveryKindAndOfferTheBuiltOnes) {
 
 // ---------------------------------------------------------------- dialogs
 
-// Runs Show (which waits) while a timer acts on the dialog once it is up.
-void WhileDialogUp(const std::function<void()>& Action, const std::function<void()>& Show) {
-  QTimer Timer;
-  Timer.setInterval(5);
-  int Ticks = 0;
-  QObject::connect(&Timer, &QTimer::timeout, [&] {
-    if (!EmbeddedModalFormManager->Waiting()) return;
-    if (++Ticks == 2) Action();
-    if (Ticks == 500) EmbeddedModalFormManager->Close();  // a fault must not hang the run
-  });
-  Timer.start();
-  Show();
-}
 
 TEST_F(Pages, SettingsDialogAppliesOnlyWithOk) {
   GlobalSettings->AutoLoadProject = false;

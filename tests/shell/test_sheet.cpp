@@ -248,6 +248,16 @@ std::string Picture(const QTemporaryDir& Dir, int W, int H) {
   return Name.toStdString();
 }
 
+// A background set as given, then pointed at a fresh picture of PicW x PicH.
+std::unique_ptr<TSheetBckgnd> Loaded(const QTemporaryDir& Dir, int PicW, int PicH, int Mode, int Width, int Height) {
+  auto B = std::make_unique<TSheetBckgnd>();
+  B->PicWidth = Width;
+  B->PicHeight = Height;
+  B->PicMode = Mode;
+  B->SetPicFile(Picture(Dir, PicW, PicH));
+  return B;
+}
+
 TEST(SheetBackground, PictureScaling) {
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
@@ -266,14 +276,10 @@ TEST(SheetBackground, PictureScaling) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
-    TSheetBckgnd B;
-    B.PicWidth = C.Width;
-    B.PicHeight = C.Height;
-    B.PicMode = C.Mode;
-    B.SetPicFile(Picture(Dir, C.PicW, C.PicH));
-    EXPECT_EQ(B.DrawWidth, C.DrawW);
-    EXPECT_EQ(B.DrawHeight, C.DrawH);
-    EXPECT_EQ(B.Bitmap.size(), QSize(C.DrawW, C.DrawH));
+    const auto B = Loaded(Dir, C.PicW, C.PicH, C.Mode, C.Width, C.Height);
+    EXPECT_EQ(B->DrawWidth, C.DrawW);
+    EXPECT_EQ(B->DrawHeight, C.DrawH);
+    EXPECT_EQ(B->Bitmap.size(), QSize(C.DrawW, C.DrawH));
   }
   TSheetBckgnd B;
   B.SetPicFile(Dir.filePath("missing.png").toStdString());
@@ -349,16 +355,12 @@ TEST(SheetBackground, SizesWithoutAPictureToMakeGiveNoneAndNoCrash) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
-    TSheetBckgnd B;
-    B.PicWidth = C.Width;
-    B.PicHeight = C.Height;
-    B.PicMode = C.Mode;
-    B.SetPicFile(Picture(Dir, C.PicW, C.PicH));
-    EXPECT_FALSE(B.Picture.isNull());
-    EXPECT_TRUE(B.Bitmap.isNull());
+    const auto B = Loaded(Dir, C.PicW, C.PicH, C.Mode, C.Width, C.Height);
+    EXPECT_FALSE(B->Picture.isNull());
+    EXPECT_TRUE(B->Bitmap.isNull());
     QImage Target(50, 50, QImage::Format_RGB32);
     QPainter P(&Target);
-    PaintSheetBackground(P, B, Target.rect());
+    PaintSheetBackground(P, *B, Target.rect());
     P.end();
     EXPECT_EQ(Target.pixel(0, 0), TColorToQColor(TSheetBckgnd::DefaultColor).rgb());
   }
