@@ -213,6 +213,11 @@ void TInterfaceSheet::PlaceFrame(TSettingsFrame* SettingsFrame, int Page) {
   P->layout()->addWidget(SettingsFrame);
 }
 
+void TInterfaceSheet::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  Background->setGeometry(rect());
+}
+
 void TInterfaceSheet::LayoutBackground() {
   const QSize S = FBackgroundContent->size();
   PanelPB->setGeometry(16, 16, 352, std::max(1, S.height() - 32));

@@ -57,6 +57,7 @@ class TInterfaceSheet : public QWidget {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void LayoutBackground();

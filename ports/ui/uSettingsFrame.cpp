@@ -54,7 +54,8 @@ void TFilterEdit::focusOutEvent(QFocusEvent* Event) {
 
 void TFilterEdit::keyPressEvent(QKeyEvent* Event) {
   const QString T = Event->text();
-  if (T.size() == 1 && T[0].isPrint() && !TSettingsFrame::EditFilterKeyPress(T[0])) {
+  const bool Shortcut = Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!Shortcut && T.size() == 1 && T[0].isPrint() && !TSettingsFrame::EditFilterKeyPress(T[0])) {
     Event->accept();
     return;
   }
@@ -178,13 +179,13 @@ void TSettingsFrame::BuildPortPanel(const TFrameTexts& T, int PanelHeight) {
 
   const int Row1 = PanelHeight + 4, Row2 = PanelHeight + 40;
   AddLabel(PortPanel, "LabelRange1", T.Range1, 8, Row1);
-  AddLabel(PortPanel, "LabelFrom1", T.From1, 120, Row1);
-  AddLabel(PortPanel, "LabelTo1", T.To1, 166, Row1);
-  AddLabel(PortPanel, "LabelUntil1", T.Until1, 198, Row1);
+  AddLabel(PortPanel, "LabelFrom1", T.From1, 108, Row1);
+  AddLabel(PortPanel, "LabelTo1", T.To1, 154, Row1);
+  AddLabel(PortPanel, "LabelUntil1", T.Until1, 188, Row1);
   AddLabel(PortPanel, "LabelRange2", T.Range2, 8, Row2);
   EditFilterA = new TFilterEdit(PortPanel, "EditFilterA");
-  EditFilterA->setGeometry(112, Row2, 48, 22);
-  AddLabel(PortPanel, "LabelTo2", T.To2, 166, Row2);
+  EditFilterA->setGeometry(100, Row2, 48, 22);
+  AddLabel(PortPanel, "LabelTo2", T.To2, 154, Row2);
   EditFilterB = new TFilterEdit(PortPanel, "EditFilterB");
   EditFilterB->setGeometry(184, Row2, 48, 22);
   for (TFilterEdit* E : {EditFilterA, EditFilterB}) {
