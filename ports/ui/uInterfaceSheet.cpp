@@ -235,6 +235,8 @@ bool TInterfaceSheet::eventFilter(QObject* Watched, QEvent* Event) {
       const int W = ScrollBoxPB->viewport()->width();
       FColumn->resize(W, std::max(Frame->height(), ScrollBoxPB->viewport()->height()));
       Frame->resize(W, Frame->height());
+      // A scroll bar must not cover the boxes' indicators.
+      for (TPortBox* Box : TPortBox::PortBoxList) Box->resize(W, Box->height());
     }
   } else if (Event->type() == QEvent::MouseButtonPress && Watched == ScrollBoxPB->viewport()) {
     BackgroundClick();

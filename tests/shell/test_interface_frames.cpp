@@ -264,6 +264,8 @@ TEST_F(InterfacePage, EveryFieldTypedSavedAndOpenedAgainShowsTheSame) {
   }
   EXPECT_EQ(Box(4)->InfoLabel->text(), QStringLiteral("127.0.0.3 /15100 | 127.0.0.4 /9010 |"));
   EXPECT_EQ(Box(0)->FilterLabel->text(), QStringLiteral("60 - 200"));
+  // The password is typed unseen.
+  EXPECT_EQ(framePortSettingsURLPort->EditBoxPasswort->echoMode(), QLineEdit::Password);
 }
 
 }  // namespace

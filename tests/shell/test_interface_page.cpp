@@ -259,6 +259,67 @@ TEST_F(InterfacePage, WhileConnectedAClickOnlyHighlightsAndNothingIsDeleted) {
   Terminal->Disconnect();
 }
 
+TEST_F(InterfacePage, NothingIsDeletedWhileAConnectionTestRuns) {
+  ClickBox(Box(0));
+  TLXPort::PortTestRunning = true;
+  QTest::keyClick(Box(0), Qt::Key_Delete);
+  QCoreApplication::processEvents();
+  ClickButton(MainForm->BitBtnEntf);
+  TLXPort::PortTestRunning = false;
+  EXPECT_EQ(TLXPort::PortList.size(), 1u);
+  ClickButton(MainForm->BitBtnEntf);
+  EXPECT_TRUE(TLXPort::PortList.empty());
+}
+
+// A kind from a higher layer brings its own frame for the sixth page and
+// its own box.
+class TOtherKindPort : public TLXPort {
+ public:
+  TOtherKindPort() {
+    if (Hooks.CreateBox) Hooks.CreateBox(*this);
+  }
+  ~TOtherKindPort() override {
+    if (Hooks.FreeBox) Hooks.FreeBox(*this);
+  }
+};
+
+class TOtherKindBox : public TPortBox {
+ public:
+  void LangUpdate() override { CaptionLabel->setText(QStringLiteral("other")); }
+};
+
+TEST_F(InterfacePage, ALaterKindTakesTheSixthPageAndItsOwnBox) {
+  static bool Registered = false;
+  static TSettingsFrame* Made = nullptr;
+  if (!Registered) {
+    Registered = true;
+    // Registrations stay for the program's life; the maker serves this test only.
+    RegisterSettingsFrame(TInterfaceSheet::PageIndexWebVisu, [](TInterfaceSheet* Owner) -> TSettingsFrame* {
+      Made = new TSettingsFrame(Owner);
+      return Made;
+    });
+    RegisterPortBoxKind([](TLXPort& Port) -> TPortBox* {
+      if (!dynamic_cast<TOtherKindPort*>(&Port)) return nullptr;
+      auto* B = new TOtherKindBox();
+      B->SettingsFrame = Made;
+      B->PageIndex = TInterfaceSheet::PageIndexWebVisu;
+      B->LangUpdate();
+      return B;
+    });
+  }
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(Made->parentWidget(), InterfaceSheet->PageWebVisu);
+  auto* P = new TOtherKindPort();
+  ASSERT_NE(P->PortBox, nullptr);
+  EXPECT_EQ(Box(1), P->PortBox);
+  EXPECT_EQ(Box(1)->y(), 57);
+  ClickBox(Box(1));
+  EXPECT_EQ(InterfaceSheet->NotebookPorts->currentWidget(), InterfaceSheet->PageWebVisu);
+  ClickButton(MainForm->BitBtnEntf);
+  EXPECT_EQ(TLXPort::PortList.size(), 1u);
+  Made = nullptr;
+}
+
 TEST_F(InterfacePage, TheTestButtonShowsWhichPortsOpened) {
   TTCPBlockSocket Listener;
   ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
