@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTableWidget>
 #include <map>
 
 #include "InterfaceFixture.h"
@@ -266,6 +267,37 @@ TEST_F(InterfacePage, EveryFieldTypedSavedAndOpenedAgainShowsTheSame) {
   EXPECT_EQ(Box(0)->FilterLabel->text(), QStringLiteral("60 - 200"));
   // The password is typed unseen.
   EXPECT_EQ(framePortSettingsURLPort->EditBoxPasswort->echoMode(), QLineEdit::Password);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InterfacePage, AClickInTheAddressListSetsTheAddress) {
+  ClickButton(MainForm->BitBtnTCPServ);
+  auto* P = dynamic_cast<TTCPServer*>(TLXPort::PortList.back());
+  P->SetIndicator(false);
+  ClickBox(LastBox());
+  auto* Grid = Control<QTableWidget>(LastBox()->SettingsFrame, "StringGridAddresses");
+  // Filled when the page was shown, and again by the button.
+  const std::vector<std::string> Own = TTCPServer::ListLocalAddresses();
+  ASSERT_FALSE(Own.empty());
+  Grid->setRowCount(0);
+  ClickButton(Control(LastBox()->SettingsFrame, "ButtonRefresh"));
+  ASSERT_EQ(Grid->rowCount(), int(Own.size()));
+  const QRect Cell = Grid->visualItemRect(Grid->item(int(Own.size()) - 1, 0));
+  Click(Grid->viewport(), Cell.center());
+  EXPECT_EQ(P->LocalIP, Own.back());
+  EXPECT_EQ(Shown(Control(LastBox()->SettingsFrame, "ComboBoxLocalIP")), QString::fromStdString(Own.back()));
+  EXPECT_TRUE(LastBox()->Indicator->isHidden());
+  EXPECT_EQ(LastBox()->InfoLabel->text(), QString::fromStdString(Own.back() + " /8008 | "));
+
+  // The serial list's button shows the devices there are.
+  ClickBox(Box(0));
+  auto* Ports = Control<QTableWidget>(Box(0)->SettingsFrame, "StringGridPorts");
+  Ports->setRowCount(0);
+  ClickButton(Control(Box(0)->SettingsFrame, "ButtonRefresh"));
+  EXPECT_EQ(Ports->rowCount(), int(TComPort::ListDevices().size()));
 }
 
 }  // namespace
