@@ -174,7 +174,7 @@ void TSettingsFrame::BuildPortPanel(const TFrameTexts& T, int PanelHeight) {
   AddLabel(PortPanel, "LabelFilter", T.Filter, 8, FilterTop, true);
   CheckBoxFilter = new QCheckBox(PortPanel);
   CheckBoxFilter->setObjectName(QStringLiteral("CheckBoxFilter"));
-  CheckBoxFilter->setGeometry(120, FilterTop, 112, 22);
+  CheckBoxFilter->setGeometry(140, FilterTop, 92, 22);
   LangBindText(CheckBoxFilter, T.FilterActive);
   connect(CheckBoxFilter, &QCheckBox::clicked, this, [this] { CheckBoxFilterChange(CheckBoxFilter); });
 
