@@ -25,6 +25,7 @@
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
+#include "ports/ui/uPortBox.h"
 #include "shell/uAbout.h"
 #include "shell/uAnchors.h"
 #include "shell/uCmdArgs.h"
@@ -45,7 +46,6 @@
 
 QWidget* TerminalSheet = nullptr;
 QWidget* ConsoleSheet = nullptr;
-QWidget* InterfaceSheet = nullptr;
 TEmbeddedModalFormManager* EmbeddedModalFormManager = nullptr;
 TShellHooks ShellHooks;
 
@@ -267,7 +267,15 @@ void TGlobal::GlobalInit() {
   OwnedSheetSelect = std::make_unique<TSheetSelect>();
   SheetSelect = OwnedSheetSelect.get();
   MakePageTabBar();
-  InterfaceSheet = MakePageForm("InterfaceSheet");
+  CreateInterfaceSheet(MainForm, MainForm->Panel1);
+  ShellHooks.InterfaceRefreshBoxes = [] {
+    TPortBox::Unselect();
+    TPortBox::UpdateAll();
+  };
+  ShellHooks.InterfaceUpdateAdresses = [] {
+    if (InterfaceSheet) InterfaceSheet->UpdateAdresses();
+  };
+  ShellHooks.DeleteSelectedPort = [] { TPortBox::DeleteSelected(); };
   TerminalSheet = MakePageForm("TerminalSheet");
   ConsoleSheet = MakePageForm("ConsoleSheet");
   MakeDialogs();

@@ -13,6 +13,7 @@
 #include "shell/uLangStrings.h"
 #include "shell/uMainForm.h"
 #include "instruments/base/uLXElementBasis.h"
+#include "ports/ui/uInterfaceSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
@@ -83,6 +84,7 @@ void TLanguage::UpdateAll() {
   if (FileHandling) FileHandling->LangUpdate();
   MenueLangUpdate();
   TLXElement::RebuildEditors();
+  if (InterfaceSheet) InterfaceSheet->LangUpdate();
   if (FormAbout) FormAbout->FillTexts();
   if (MainForm) MainForm->update();
   TSheet::LanguageChangedAll();
