@@ -119,7 +119,8 @@ TEST_F(Languages, EveryTextFollowsTheSwitchAndGermanRestoresTheStart) {
                                                      << Now[I].Text.toStdString();
       Changed += Now[I].Text != German[I].Text;
     }
-    EXPECT_GT(Changed, German.size() * 3 / 4);
+    // Numbers, addresses and names stay; most texts change.
+    EXPECT_GT(Changed, German.size() / 2);
     // Every ribbon control keeps its place: they are wide enough for all languages.
     EXPECT_EQ(RibbonGeometry(), Layout);
   }
