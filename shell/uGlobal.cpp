@@ -39,6 +39,8 @@
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
+#include "shell/uConsoleSheet.h"
+#include "shell/uTermSheet.h"
 #include "widgets/uTabBar.h"
 
 QWidget* TerminalSheet = nullptr;
@@ -252,8 +254,8 @@ void TGlobal::GlobalInit() {
   SheetSelect = OwnedSheetSelect.get();
   MakePageTabBar();
   InterfaceSheet = MakePageForm("InterfaceSheet");
-  TerminalSheet = MakePageForm("TerminalSheet");
-  ConsoleSheet = MakePageForm("ConsoleSheet");
+  TerminalSheet = TTerm::MakePage(MainForm->Panel1);
+  ConsoleSheet = TCons::MakePage(MainForm->Panel1);
   MakeDialogs();
 
   // The project file: its registry, then its sections in file order.
@@ -277,6 +279,8 @@ void TGlobal::GlobalInit() {
   // The formula language reads the channel store, so it is bound after it.
   InitFormulaBindings();
   BindRunHooks(*Terminal);
+  TTerm::Install(*Terminal);
+  TCons::Install(*Terminal);
   OwnedFileHandling = std::make_unique<TFileHandling>();
   FileHandling = OwnedFileHandling.get();
   BindFileHooks();
@@ -326,6 +330,8 @@ void TGlobal::Close() {
 void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   delete IdleHook.data();
   if (Terminal) Terminal->Disconnect();
+  TTerm::Free();
+  TCons::Free();
   TLXPort::FreeAll();
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.
