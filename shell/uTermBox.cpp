@@ -132,7 +132,10 @@ void TTermBox::AddControlChar(uint8_t Code, char16_t Glyph) { Append({Code, Glyp
 void TTermBox::AddPacketMark() { Append({0, 0, TTermChar::Mark}); }
 void TTermBox::AddCloseMark() { Append({1, 0, TTermChar::Mark}); }
 
-int TTermBox::CountWidth() const { return std::max(Area->width(), CellWidth); }
+int TTermBox::CountWidth() const {
+  // From the box's own width, which a hidden page already has.
+  return std::max(width() - ScrollBar->sizeHint().width(), CellWidth);
+}
 
 void TTermBox::Append(const TTermChar& Cell) {
   ++Count;

@@ -133,13 +133,13 @@ void TTerminalSheet::FormResize() {
   for (QWidget* L : {static_cast<QWidget*>(LabelRecvedCommands), static_cast<QWidget*>(LabelProcessed),
                      static_cast<QWidget*>(LabelSentCommands)})
     L->raise();
-  if (TermBox && TermBox->parentWidget() == this)
-    TermBox->setGeometry(16, 16, W - RecvW - SendW - 52, H - 32);
+  if (auto* Box = findChild<TTermBox*>(QString(), Qt::FindDirectChildrenOnly))
+    Box->setGeometry(16, 16, W - RecvW - SendW - 52, H - 32);
 }
 
 // ---------------------------------------------------------------- TTerm
 
-TTerm::TTerm(TTerminalSheet* Sheet, TPortMonitor& Monitor) : Sheet(Sheet), Monitor(Monitor) {}
+TTerm::TTerm(TTerminalSheet* Sheet, TTermBox* Box, TPortMonitor& Monitor) : Sheet(Sheet), Box(Box), Monitor(Monitor) {}
 
 void TTerm::Settle() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -178,23 +178,21 @@ void TTerm::DrainChars() {
 }
 
 void TTerm::ShowChar(uint8_t B) {
-  if (!TermBox) return;
   if (B < 32)
-    TermBox->AddControlChar(B, char16_t(0x2400 + B));
+    Box->AddControlChar(B, char16_t(0x2400 + B));
   else if (B == 127)
-    TermBox->AddControlChar(B, char16_t(0x2421));
+    Box->AddControlChar(B, char16_t(0x2421));
   else
-    TermBox->AddChar(B);
+    Box->AddChar(B);
 }
 
 void TTerm::ShowMark(uint8_t B) {
-  if (!TermBox) return;
   if (B == TPortMonitor::PacketMark)
-    TermBox->AddPacketMark();
+    Box->AddPacketMark();
   else if (B == TPortMonitor::CloseMark)
-    TermBox->AddCloseMark();
+    Box->AddCloseMark();
   else
-    TermBox->AddChar(B);
+    Box->AddChar(B);
 }
 
 void TTerm::DrainCommands() {
@@ -241,7 +239,7 @@ void TTerm::ClearSentRows() {
 void TTerm::Clear() {
   Monitor.Clearing.store(true);
   Settle();
-  if (TermBox) TermBox->Clear();
+  Box->Clear();
   ClearCommandRows();
   ClearSentRows();
   Monitor.Clear();
@@ -302,7 +300,7 @@ TTerminalSheet* TTerm::MakePage(QWidget* Parent) {
   TermBox->setObjectName(QStringLiteral("TermBox"));
   TermBox->setGeometry(16, 16, 265, 278);
   Page->FormResize();
-  OwnedTerm = std::make_unique<TTerm>(Page, PortMonitor);
+  OwnedTerm = std::make_unique<TTerm>(Page, TermBox, PortMonitor);
   Term = OwnedTerm.get();
   Term->Clear();
   return Page;

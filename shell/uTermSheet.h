@@ -11,6 +11,7 @@ class QLabel;
 class QTableWidget;
 class TPortMonitor;
 class TShape;
+class TTermBox;
 class TTerminal;
 
 namespace tterminalsheet {
@@ -56,7 +57,7 @@ class TTerm {
   // Lets a port thread finish an append that began before a flag changed.
   static constexpr int SettleMs = 100;
 
-  TTerm(TTerminalSheet* Sheet, TPortMonitor& Monitor);
+  TTerm(TTerminalSheet* Sheet, TTermBox* Box, TPortMonitor& Monitor);
 
   // The "Terminal aktiv" switch.
   std::atomic<bool> Active{false};
@@ -96,6 +97,7 @@ class TTerm {
  private:
   void Settle();
   TTerminalSheet* const Sheet;
+  TTermBox* const Box;
   TPortMonitor& Monitor;
 };
 
