@@ -106,7 +106,6 @@ std::string FormatDateTime(std::string_view Format, TDateTime Value) {
           Run = 4;
           Out += Padded(P.Year, 4);
         } else {
-          Run = 2;
           Out += Padded(P.Year % 100, 2);
         }
         break;

@@ -270,9 +270,10 @@ void TCons::SetActive(bool Value) {
 }
 
 void TCons::SetRecActive(bool Value) {
+  // What arrived while recording still reaches the file.
+  if (!Value && FileOpen) RecStop();
   RecActive.store(Value);
   if (Value && StoreConnected()) RecStart();
-  if (!Value && FileOpen) RecStop();
   UpdateIndicators();
 }
 
