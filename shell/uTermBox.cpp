@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstring>
 
 #include "widgets/uDrawHelpers.h"
 
@@ -47,6 +48,24 @@ void FillRect(QPainter& P, int X1, int Y1, int X2, int Y2, TColor Color) {
   P.fillRect(QRect(QPoint(X1, Y1), QPoint(X2 - 1, Y2 - 1)), TColorToQColor(Color));
 }
 
+// Where the face has no control pictures (DejaVu has none), the picture is
+// drawn as the standard does: the letters of the name down a diagonal.
+const char* const ControlNames[33] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",
+                                      "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                      "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "DEL"};
+
+void DrawControlName(QPainter& P, int X, int Y, uint8_t Code) {
+  const char* Name = ControlNames[Code == 127 ? 32 : Code & 31];
+  const int N = int(std::strlen(Name));
+  QFont F = HexFont();
+  F.setPixelSize(8);
+  P.setFont(F);
+  const QFontMetrics M(F);
+  const int StepX = N == 3 ? 4 : 6, StepY = N == 3 ? 5 : 7;
+  for (int I = 0; I < N; ++I)
+    P.drawText(X + 1 + I * StepX, Y + 11 + I * StepY + M.ascent() - 1, QString(QLatin1Char(Name[I])));
+}
+
 void DrawCellPicture(QPainter& P, int X, int Y, const TTermChar& Cell) {
   const int Cw = TTermBox::CellWidth;
   // FillCell and FillBandCell.
@@ -62,8 +81,12 @@ void DrawCellPicture(QPainter& P, int X, int Y, const TTermChar& Cell) {
     FillCell(TTermBox::ControlCellColor);
     const QString Text(QChar(ushort(Cell.Glyph)));
     const QFontMetrics M(GlyphFont());
-    P.setFont(GlyphFont());
-    P.drawText(X + (15 - M.horizontalAdvance(Text)) / 2, Y + 8 + (20 - M.height()) / 2 + M.ascent(), Text);
+    if (M.inFontUcs4(Cell.Glyph)) {
+      P.setFont(GlyphFont());
+      P.drawText(X + (15 - M.horizontalAdvance(Text)) / 2, Y + 8 + (20 - M.height()) / 2 + M.ascent(), Text);
+    } else {
+      DrawControlName(P, X, Y, Cell.Code);
+    }
   } else {
     if (Cell.Code == 1) {
       FillBandCell(TTermBox::CloseMarkColor);
