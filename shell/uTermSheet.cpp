@@ -134,7 +134,7 @@ void TTerminalSheet::FormResize() {
                      static_cast<QWidget*>(LabelSentCommands)})
     L->raise();
   if (auto* Box = findChild<TTermBox*>(QString(), Qt::FindDirectChildrenOnly))
-    Box->setGeometry(16, 16, W - RecvW - SendW - 52, H - 32);
+    Box->setGeometry(16, 16, std::max(0, W - RecvW - SendW - 52), std::max(0, H - 32));
 }
 
 // ---------------------------------------------------------------- TTerm
