@@ -117,6 +117,20 @@ void TCharBuffer::Add(char Ch) {
   IncWrite();
 }
 
+void TCharBuffer::AddPair(char First, char Second) {
+  std::lock_guard<std::recursive_mutex> G(Lock);
+  // The last slot takes the overflow, so a half holds Capacity - 1 entries.
+  if (WritePos() + 2 > Capacity - 1) {
+    DoFull();
+    return;
+  }
+  std::vector<char>& Half = WriterOnA.load(Relaxed) ? FA : FB;
+  Half[WritePos()] = First;
+  IncWrite();
+  Half[WritePos()] = Second;
+  IncWrite();
+}
+
 char TCharBuffer::Get(bool& OK) {
   OK = Next();
   return OK ? (ReadingA() ? FA : FB)[ReadIndex] : '\0';

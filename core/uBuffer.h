@@ -86,6 +86,9 @@ class TCharBuffer : public TBufferBase {
  public:
   explicit TCharBuffer(int Capacity);
   void Add(char Ch);
+  // Both characters in one locked step, or neither (OnFull once) when the
+  // half has no room for both: a two-character unit is never split.
+  void AddPair(char First, char Second);
   char Get(bool& OK);
 
  private:

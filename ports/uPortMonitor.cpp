@@ -13,22 +13,22 @@ TPortMonitor::TPortMonitor() {
 
 void TPortMonitor::AddChar(uint8_t B) {
   if (Clearing.load()) return;
-  if (B == MarkByte) CharBuffer.Add(static_cast<char>(MarkByte));
-  CharBuffer.Add(static_cast<char>(B));
+  if (B == MarkByte)
+    CharBuffer.AddPair(static_cast<char>(MarkByte), static_cast<char>(MarkByte));
+  else
+    CharBuffer.Add(static_cast<char>(B));
   DataPending.store(true);
 }
 
 void TPortMonitor::AddPacketMark() {
   if (Clearing.load()) return;
-  CharBuffer.Add(static_cast<char>(MarkByte));
-  CharBuffer.Add(static_cast<char>(PacketMark));
+  CharBuffer.AddPair(static_cast<char>(MarkByte), static_cast<char>(PacketMark));
   DataPending.store(true);
 }
 
 void TPortMonitor::AddCloseMark() {
   if (Clearing.load()) return;
-  CharBuffer.Add(static_cast<char>(MarkByte));
-  CharBuffer.Add(static_cast<char>(CloseMark));
+  CharBuffer.AddPair(static_cast<char>(MarkByte), static_cast<char>(CloseMark));
   DataPending.store(true);
 }
 

@@ -14,6 +14,7 @@
 // close mark (the receive thread ended). CommandBuffer holds each received
 // command between single quotes with the channel store's OK flag,
 // SentBuffer each command sent through the port, between single quotes.
+// A two-byte unit (escaped 255 or mark) goes in whole or not at all.
 // A full half drops the item and raises the data-loss flag (received
 // bytes and commands: RecvLoss; sent commands: SendLoss).
 class TPortMonitor {

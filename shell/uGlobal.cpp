@@ -42,6 +42,8 @@
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
+#include "shell/uConsoleSheet.h"
+#include "shell/uTermSheet.h"
 #include "widgets/uTabBar.h"
 
 QWidget* TerminalSheet = nullptr;
@@ -91,17 +93,6 @@ std::unique_ptr<TFileHandling> OwnedFileHandling;
 std::unique_ptr<TSheetSelect> OwnedSheetSelect;
 std::unique_ptr<TLanguage> OwnedLanguage;
 std::unique_ptr<TWindowMode> OwnedWindowMode;
-
-// A placeholder page form in the page area, hidden, filling it.
-QWidget* MakePageForm(const char* Name) {
-  auto* Page = new QWidget(MainForm->Panel1);
-  Page->setObjectName(QString::fromLatin1(Name));
-  Page->setGeometry(MainForm->Panel1->rect());
-  Page->setFont(MainForm->font());
-  Page->hide();
-  SetAnchors(Page, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-  return Page;
-}
 
 void MakeRunSheet() {
   auto* Sheet = new TRunSheet(MainForm->Panel1);
@@ -276,8 +267,8 @@ void TGlobal::GlobalInit() {
     if (InterfaceSheet) InterfaceSheet->UpdateAdresses();
   };
   ShellHooks.DeleteSelectedPort = [] { TPortBox::DeleteSelected(); };
-  TerminalSheet = MakePageForm("TerminalSheet");
-  ConsoleSheet = MakePageForm("ConsoleSheet");
+  TerminalSheet = TTerm::MakePage(MainForm->Panel1);
+  ConsoleSheet = TCons::MakePage(MainForm->Panel1);
   MakeDialogs();
 
   // The project file: its registry, then its sections in file order.
@@ -301,6 +292,8 @@ void TGlobal::GlobalInit() {
   // The formula language reads the channel store, so it is bound after it.
   InitFormulaBindings();
   BindRunHooks(*Terminal);
+  TTerm::Install(*Terminal);
+  TCons::Install(*Terminal);
   OwnedFileHandling = std::make_unique<TFileHandling>();
   FileHandling = OwnedFileHandling.get();
   BindFileHooks();
@@ -354,6 +347,8 @@ void TGlobal::Close() {
 void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   delete IdleHook.data();
   if (Terminal) Terminal->Disconnect();
+  TTerm::Free();
+  TCons::Free();
   TLXPort::FreeAll();
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.

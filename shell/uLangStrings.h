@@ -15,6 +15,7 @@ inline TResString sok{"ulangstrings.sok", "OK"};
 inline TResString sabbrechen{"ulangstrings.sabbrechen", "Abbrechen"};
 inline TResString sschliessen{"ulangstrings.sschliessen", "Schließen"};
 inline TResString sglobaleeinst{"ulangstrings.sglobaleeinst", "Globale Einstellungen"};
+inline TResString sdatei{"ulangstrings.sdatei", "Datei"};
 inline TResString shelp{"ulangstrings.shelp", "Hilfe"};
 inline TResString shelpcons{"ulangstrings.shelpcons",
     "Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die über Kanal 0 eingehen. "

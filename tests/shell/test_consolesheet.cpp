@@ -1,0 +1,257 @@
+// The console page: channel-0 texts cut into lines, the memo's bound, and
+// recording to real files in a temporary folder through the real connection
+// run of the main window.
+#include <QCheckBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "MainWinFixture.h"
+#include "shell/uConsoleSheet.h"
+#include "widgets/uFramePanel.h"
+#include "widgets/uShape.h"
+
+namespace {
+
+using mainwintest::MainWinEnv;
+using mainwintest::ReadFile;
+using mainwintest::WriteFile;
+
+const QChar LS = QChar::LineSeparator;
+
+class ConsoleLines : public ::testing::Test {
+ protected:
+  TConsoleSheet Sheet{nullptr};
+  TCons Cons{&Sheet};
+  void SetUp() override {
+    Cons.Active.store(true);
+    Cons.Clear();
+  }
+  QStringList Lines() const {
+    QStringList L;
+    for (int I = 0; I < Sheet.MemoCons->LineCount(); ++I) L << Sheet.MemoCons->LineText(I);
+    return L;
+  }
+};
+
+TEST_F(ConsoleLines, TextsAreCutIntoLines) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Texts;
+    QStringList Want;
+  } Cases[] = {
+      {"escape", {"SEins\\n"}, {" Eins", ""}},
+      {"then text on the new line", {"SEins\\n", "SZwei"}, {" Eins", "Zwei"}},
+      {"CR LF ends two lines", {"SA\r\nB"}, {" A", "", "B"}},
+      {"the escape goes before a CR", {"SA\rB\\nC"}, {QStringLiteral(" A") + LS + QStringLiteral("B"), "C"}},
+      {"numbers run together", {"F12,3", "F4"}, {" 12,34"}},
+      {"no type letter", {"Xabc", "", "#0Sa"}, {" "}},
+      {"lower case letters", {"sabc", "f1\\n"}, {" abc1", ""}},
+      {"only the letter", {"S"}, {" "}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Cons.Clear();
+    for (const std::string& T : C.Texts) Cons.SplitLines(T);
+    EXPECT_EQ(Lines(), C.Want);
+  }
+}
+
+TEST_F(ConsoleLines, TheMemoKeepsTheLast201LinesAndClearLeavesOneBlank) {
+  for (int I = 1; I <= 300; ++I) Cons.SplitLines("Sline " + std::to_string(I) + "\\n");
+  const QStringList L = Lines();
+  ASSERT_EQ(L.size(), 201);
+  EXPECT_EQ(L[0], QStringLiteral("line 101"));
+  EXPECT_EQ(L[199], QStringLiteral("line 300"));
+  EXPECT_EQ(L[200], QString());
+  Cons.Clear();
+  EXPECT_EQ(Lines(), QStringList{QStringLiteral(" ")});
+  Cons.SplitLines("SX");
+  EXPECT_EQ(Lines(), QStringList{QStringLiteral(" X")});
+}
+
+TEST_F(ConsoleLines, TextsAreTakenOnlyWhileShowingOrRecording) {
+  Cons.Active.store(false);
+  EXPECT_FALSE(Cons.Add("Sa"));
+  Cons.RecActive.store(true);
+  EXPECT_TRUE(Cons.Add("Sb"));
+  Cons.Flush();  // recorded only, and no file is open
+  Cons.RecActive.store(false);
+  Cons.Active.store(true);
+  EXPECT_TRUE(Cons.Add("Sc\\n"));
+  Cons.Flush();
+  EXPECT_EQ(Lines(), (QStringList{QStringLiteral(" c"), QString()}));
+}
+
+// ------------------------------------------------------------ recording
+
+class ConsoleRecording : public MainWinEnv {
+ protected:
+  void SetUp() override {
+    MainWinEnv::SetUp();
+    FileHandling->New();  // no port: connecting succeeds at once
+    TFileLoad::ProjectPath = Folder();
+    Cons->AskEmptyOutside = nullptr;
+  }
+  void TearDown() override {
+    TCons::AskEmptyOutside = nullptr;
+    MainWinEnv::TearDown();
+  }
+  void Receive(const std::string& Command) { Terminal->ProcessCommand(Command, nullptr, true); }
+  void Connect() {
+    Terminal->Connect();
+    ASSERT_TRUE(Terminal->Connected.load());
+  }
+  static TColor RecIndicator() { return MainForm->StatusFrameConsRec->Color(); }
+  static QString Header() { return QStringLiteral(R"(--- \d\d\.\d\d\.\d{4} \d\d:\d\d\.\d\d ---)"); }
+  static bool Matches(const std::string& Text, const QString& Pattern) {
+    return QRegularExpression(QStringLiteral("\\A") + Pattern + QStringLiteral("\\z"))
+        .match(QString::fromStdString(Text))
+        .hasMatch();
+  }
+};
+
+TEST_F(ConsoleRecording, TheFirstRecordingRewritesAndTheNextAppends) {
+  ASSERT_TRUE(WriteFile(Path("ConsoleLog.txt"), "old\n"));
+  MainForm->CheckBoxConsRec->setChecked(true);
+  EXPECT_TRUE(Cons->RecActive.load());
+  EXPECT_EQ(RecIndicator(), TColor(0x00FFFF));
+  EXPECT_EQ(Cons->RecFileName(), PathStd("ConsoleLog.txt"));
+
+  Connect();
+  EXPECT_TRUE(Cons->FileOpen);
+  EXPECT_EQ(RecIndicator(), TColor(0x00FF00));
+  Receive("#0SEins\\n;");
+  Receive("#0F12,3;");
+  // Still queued: stopping the run flushes the queue into the file.
+  Terminal->Disconnect();
+  EXPECT_FALSE(Cons->FileOpen);
+  EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\nEins\n12,3"));
+
+  Connect();
+  Receive("#0SZwei;");
+  Terminal->Disconnect();
+  EXPECT_TRUE(
+      Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\nEins\n12,3\n" + Header() + "\nZwei"));
+
+  // Switching recording on while connected starts it; off stops it.
+  MainForm->CheckBoxConsRec->setChecked(false);
+  Connect();
+  EXPECT_FALSE(Cons->FileOpen);
+  MainForm->CheckBoxConsRec->setChecked(true);
+  EXPECT_TRUE(Cons->FileOpen);
+  Receive("#0SDrei;");
+  MainForm->CheckBoxConsRec->setChecked(false);
+  EXPECT_FALSE(Cons->FileOpen);
+  EXPECT_EQ(RecIndicator(), TColor(0xB4B4B4));
+  EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")),
+                      Header() + "\nEins\n12,3\n" + Header() + "\nZwei\n" + Header() + "\nDrei"));
+  Terminal->Disconnect();
+}
+
+TEST_F(ConsoleRecording, AFileGoneMissingIsCreatedAgainAndAnEmptyNameUsesRecordDat) {
+  Cons->FileName.clear();
+  EXPECT_EQ(Cons->RecFileName(), PathStd("record.dat"));
+  Cons->SetRecActive(true);
+  Connect();
+  Terminal->Disconnect();
+  ASSERT_TRUE(QFile::remove(Path("record.dat")));
+  Connect();
+  Receive("#0Sda;");
+  Terminal->Disconnect();
+  EXPECT_TRUE(Matches(ReadFile(Path("record.dat")), Header() + "\nda"));
+  EXPECT_EQ(RecIndicator(), TColor(0x00FFFF));
+}
+
+TEST_F(ConsoleRecording, AFileThatCannotBeOpenedShowsRed) {
+  // A folder that cannot be written to: its name is taken by a file.
+  ASSERT_TRUE(WriteFile(Path("blocked"), "x"));
+  Cons->FileName = PathStd("blocked/ConsoleLog.txt");
+  Cons->SetRecActive(true);
+  Connect();
+  EXPECT_FALSE(Cons->FileOpen);
+  EXPECT_EQ(RecIndicator(), TColor(0x0000FF));
+  Receive("#0Sx;");
+  Terminal->Disconnect();
+  EXPECT_EQ(RecIndicator(), TColor(0x0000FF));
+  // A writable name again: the next start records and shows green.
+  Cons->FileName = "ok.txt";
+  Connect();
+  EXPECT_EQ(RecIndicator(), TColor(0x00FF00));
+  Terminal->Disconnect();
+}
+
+TEST_F(ConsoleRecording, AProjectsFileOutsideItsFolderIsEmptiedOnlyWhenTheUserSaysSo) {
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("project")));
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("elsewhere")));
+  const QString Outside = Path("elsewhere/log.txt");
+  ASSERT_TRUE(WriteFile(Outside, "keep\n"));
+  Cons->FileName = Outside.toStdString();
+  Cons->SetRecActive(true);
+  const std::string Project = PathStd("project/p.visu");
+  ASSERT_TRUE(FileHandling->SaveAsFile(Project));
+  Cons->FileName = TCons::DefaultFileName;
+  Cons->SetRecActive(false);
+
+  int Asked = 0;
+  TCons::AskEmptyOutside = [&](const QString& File) {
+    ++Asked;
+    EXPECT_EQ(File, Outside);
+    return false;
+  };
+  ASSERT_TRUE(FileHandling->OpenFile(Project));
+  EXPECT_TRUE(Cons->RecActive.load());
+  EXPECT_TRUE(MainForm->CheckBoxConsRec->isChecked());
+  EXPECT_EQ(Cons->FileName, Outside.toStdString());
+  Connect();
+  Receive("#0Sneu;");
+  Terminal->Disconnect();
+  EXPECT_EQ(Asked, 1);
+  EXPECT_TRUE(Matches(ReadFile(Outside), "keep\n\n" + Header() + "\nneu"));
+
+  // Opened again in the same run: not asked again.
+  ASSERT_TRUE(FileHandling->OpenFile(Project));
+  Connect();
+  Terminal->Disconnect();
+  EXPECT_EQ(Asked, 1);
+  EXPECT_TRUE(ReadFile(Outside).starts_with("keep\n"));
+
+  // A file inside the project's folder is rewritten without a question.
+  Cons->FileName = PathStd("project/inside.txt");
+  Cons->AppendNext = false;
+  ASSERT_TRUE(WriteFile(Path("project/inside.txt"), "old\n"));
+  Connect();
+  Terminal->Disconnect();
+  EXPECT_EQ(Asked, 1);
+  EXPECT_TRUE(Matches(ReadFile(Path("project/inside.txt")), Header() + "\n"));
+}
+
+TEST_F(ConsoleRecording, TheConsoleSwitchesFollowTheProjectAndTheIndicators) {
+  MainForm->CheckBoxConsActive->setChecked(true);
+  EXPECT_TRUE(Cons->Active.load());
+  EXPECT_EQ(MainForm->StatusFrame1->Color(), TColor(0x00FFFF));
+  Connect();
+  EXPECT_EQ(MainForm->StatusFrame1->Color(), TColor(0x00FF00));
+  Receive("#0SHallo\\n;");
+  auto* Memo = static_cast<TConsoleSheet*>(ConsoleSheet)->MemoCons;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Memo->LineCount() == 2; }, 10000));
+  EXPECT_EQ(Memo->LineText(0), QStringLiteral(" Hallo"));
+  Terminal->Disconnect();
+  MainForm->CheckBoxConsActive->setChecked(false);
+  EXPECT_EQ(MainForm->StatusFrame1->Color(), TColor(0xB4B4B4));
+  // Not taken while off: no "x" for it on the terminal page.
+  EXPECT_FALSE(Terminal->ProcessCommand("#0Sx;", nullptr, true));
+
+  // The project's general section carries the console's settings.
+  MainForm->CheckBoxConsActive->setChecked(true);
+  static_cast<TConsoleSheet*>(ConsoleSheet)->SetMemoColor(0x102030);
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("c.visu")));
+  MainForm->CheckBoxConsActive->setChecked(false);
+  static_cast<TConsoleSheet*>(ConsoleSheet)->SetMemoColor(0x474747);
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("c.visu")));
+  EXPECT_TRUE(MainForm->CheckBoxConsActive->isChecked());
+  EXPECT_EQ(static_cast<TConsoleSheet*>(ConsoleSheet)->MemoColorValue(), TColor(0x102030));
+  EXPECT_EQ(MainForm->ConsBackColor->BrushColor(), TColor(0x102030));
+}
+
+}  // namespace
