@@ -39,6 +39,7 @@
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
+#include "shell/uWebVisuStart.h"
 #include "widgets/uTabBar.h"
 
 QWidget* TerminalSheet = nullptr;
@@ -263,6 +264,7 @@ void TGlobal::GlobalInit() {
   TProjectGeneralSettings::Init();
   BindProjectGeneralSettings();
   RegisterAllPortKinds();
+  InitWebVisu();
   // A fresh program has one port.
   NewPortOfKind(TPortKind::Com);
   TLXElement::ClassInit();
@@ -327,6 +329,7 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   delete IdleHook.data();
   if (Terminal) Terminal->Disconnect();
   TLXPort::FreeAll();
+  DoneWebVisu();
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.
   delete FormLoadSave;
