@@ -25,6 +25,7 @@
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
+#include "ports/ui/uPortBox.h"
 #include "shell/uAnchors.h"
 #include "shell/uCmdArgs.h"
 #include "shell/uEmbeddedModalFormManager.h"
@@ -44,7 +45,6 @@
 
 QWidget* TerminalSheet = nullptr;
 QWidget* ConsoleSheet = nullptr;
-QWidget* InterfaceSheet = nullptr;
 TEmbeddedModalFormManager* EmbeddedModalFormManager = nullptr;
 TShellHooks ShellHooks;
 
@@ -252,7 +252,15 @@ void TGlobal::GlobalInit() {
   OwnedSheetSelect = std::make_unique<TSheetSelect>();
   SheetSelect = OwnedSheetSelect.get();
   MakePageTabBar();
-  InterfaceSheet = MakePageForm("InterfaceSheet");
+  CreateInterfaceSheet(MainForm, MainForm->Panel1);
+  ShellHooks.InterfaceRefreshBoxes = [] {
+    TPortBox::Unselect();
+    TPortBox::UpdateAll();
+  };
+  ShellHooks.InterfaceUpdateAdresses = [] {
+    if (InterfaceSheet) InterfaceSheet->UpdateAdresses();
+  };
+  ShellHooks.DeleteSelectedPort = [] { TPortBox::DeleteSelected(); };
   TerminalSheet = MakePageForm("TerminalSheet");
   ConsoleSheet = MakePageForm("ConsoleSheet");
   MakeDialogs();

@@ -5,11 +5,13 @@
 class QWidget;
 class TEmbeddedModalFormManager;
 
+#include "ports/ui/uInterfaceSheet.h"
+
 // The page forms in the page area beside the run sheet. Until their pages
-// are built they are empty placeholders with the pages' names.
+// are built they are empty placeholders with the pages' names. The
+// Interface page is InterfaceSheet.
 extern QWidget* TerminalSheet;
 extern QWidget* ConsoleSheet;
-extern QWidget* InterfaceSheet;
 // Shows every dialog inside the main window.
 extern TEmbeddedModalFormManager* EmbeddedModalFormManager;
 

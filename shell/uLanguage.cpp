@@ -12,6 +12,7 @@
 #include "shell/uLangStrings.h"
 #include "shell/uMainForm.h"
 #include "instruments/base/uLXElementBasis.h"
+#include "ports/ui/uInterfaceSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
@@ -82,6 +83,7 @@ void TLanguage::UpdateAll() {
   if (FileHandling) FileHandling->LangUpdate();
   MenueLangUpdate();
   TLXElement::RebuildEditors();
+  if (InterfaceSheet) InterfaceSheet->LangUpdate();
   if (MainForm) MainForm->update();
   TSheet::LanguageChangedAll();
   if (FormGlobalSettings) FormGlobalSettings->LangUpdate();

@@ -194,6 +194,90 @@ QImage TabArrow(bool Right, bool Active) {
   return Img;
 }
 
+// The 44 x 12 port-kind pictures of the interface page: a coloured badge
+// with a small sign of the kind, on a transparent ground.
+QImage PortBadge(const QColor& Fill, const std::function<void(QPainter&)>& Sign) {
+  QImage Img(44, 12, QImage::Format_ARGB32);
+  Img.fill(Qt::transparent);
+  QPainter P(&Img);
+  P.setRenderHint(QPainter::Antialiasing);
+  P.setPen(QPen(Fill.darker(160), 1));
+  P.setBrush(Fill);
+  P.drawRoundedRect(QRectF(0.5, 0.5, 43, 11), 3, 3);
+  Sign(P);
+  return Img;
+}
+
+// A serial plug: a trapezoid with two rows of pins.
+void SerialSign(QPainter& P) {
+  QPainterPath Shell;
+  Shell.moveTo(10.5, 2.5);
+  Shell.lineTo(33.5, 2.5);
+  Shell.lineTo(31.5, 9.5);
+  Shell.lineTo(12.5, 9.5);
+  Shell.closeSubpath();
+  P.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+  P.setBrush(QColor(0xF0, 0xF0, 0xF0));
+  P.drawPath(Shell);
+  P.setPen(Qt::NoPen);
+  P.setBrush(QColor(0x30, 0x30, 0x30));
+  for (int I = 0; I < 5; ++I) P.drawEllipse(QPointF(14.5 + I * 3.75, 4.8), 0.9, 0.9);
+  for (int I = 0; I < 4; ++I) P.drawEllipse(QPointF(16.4 + I * 3.75, 7.3), 0.9, 0.9);
+}
+
+// Network kinds: two hosts and what runs between them.
+void Host(QPainter& P, double X) {
+  P.setPen(QPen(QColor(0x20, 0x30, 0x40), 1));
+  P.setBrush(QColor(0xF4, 0xF8, 0xFC));
+  P.drawRect(QRectF(X + 0.5, 2.5, 7, 5));
+  P.drawLine(QPointF(X + 2, 9.5), QPointF(X + 7, 9.5));
+}
+
+void DatagramSign(QPainter& P) {
+  Host(P, 3);
+  Host(P, 33);
+  P.setPen(Qt::NoPen);
+  P.setBrush(Qt::white);
+  for (int I = 0; I < 4; ++I) P.drawRect(QRectF(14 + I * 4.5, 5, 2.5, 2));
+}
+
+void StreamSign(QPainter& P) {
+  Host(P, 3);
+  Host(P, 33);
+  P.setPen(QPen(Qt::white, 1.6));
+  P.drawLine(QPointF(13, 6), QPointF(31, 6));
+  P.setPen(Qt::NoPen);
+  P.setBrush(Qt::white);
+  QPolygonF Head;
+  Head << QPointF(31.5, 3.5) << QPointF(31.5, 8.5) << QPointF(33, 6);
+  P.drawPolygon(Head);
+}
+
+// A globe for requests to an address.
+void GlobeSign(QPainter& P) {
+  P.setPen(QPen(Qt::white, 1));
+  P.setBrush(Qt::NoBrush);
+  P.drawEllipse(QPointF(22, 6), 4.5, 4.5);
+  P.drawEllipse(QPointF(22, 6), 2, 4.5);
+  P.drawLine(QPointF(17.5, 6), QPointF(26.5, 6));
+  P.drawLine(QPointF(9, 6), QPointF(15, 6));
+  P.drawLine(QPointF(29, 6), QPointF(35, 6));
+}
+
+// A small browser window for the web visualisation.
+void BrowserSign(QPainter& P) {
+  P.setPen(QPen(QColor(0x20, 0x30, 0x40), 1));
+  P.setBrush(Qt::white);
+  P.drawRect(QRectF(14.5, 1.5, 15, 9));
+  P.setBrush(QColor(0x50, 0x70, 0xA0));
+  P.drawRect(QRectF(14.5, 1.5, 15, 2));
+  P.setPen(Qt::NoPen);
+  P.setBrush(QColor(0xE0, 0x80, 0x20));
+  P.drawRect(QRectF(17, 5, 4, 4));
+  P.setBrush(QColor(0x40, 0xA0, 0x40));
+  P.drawRect(QRectF(23, 6.5, 4, 2.5));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,6 +323,20 @@ int main(int argc, char** argv) {
       {"aktiv_rechts", TabArrow(true, true)},
       {"inaktiv_rechts", TabArrow(true, false)},
   };
+  const std::pair<const char*, QImage> Ports[] = {
+      {"44x12_COM", PortBadge(QColor(0x4A, 0x8C, 0xC8), SerialSign)},
+      {"44x12_UDP", PortBadge(QColor(0x3E, 0xA8, 0x78), DatagramSign)},
+      {"44x12_TCP", PortBadge(QColor(0x2E, 0x78, 0xB0), StreamSign)},
+      {"44x12_URL", PortBadge(QColor(0xC8, 0x7A, 0x2A), GlobeSign)},
+      {"44x12_Web", PortBadge(QColor(0x8A, 0x5C, 0xB8), BrowserSign)},
+  };
+  for (const auto& [Name, Img] : Ports) {
+    const QString File = Out.filePath(QString::fromLatin1(Name) + QStringLiteral(".png"));
+    if (!Img.save(File, "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(File));
+      return 1;
+    }
+  }
   for (const auto& [Name, Img] : Arrows) {
     const QString File = Out.filePath(QString::fromLatin1(Name) + QStringLiteral(".png"));
     if (!Img.save(File, "PNG")) {
