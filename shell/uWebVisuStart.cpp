@@ -8,6 +8,7 @@
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "webvisu/uDlgWebvisuWarning.h"
+#include "webvisu/uFramePortSettingsWebVisu.h"
 #include "webvisu/uLCLGUIServer.h"
 #include "webvisu/uWebVisuPort.h"
 #include "widgets/uLangBind.h"
@@ -26,6 +27,7 @@ void SetWarningButtons() {
 
 void InitWebVisu() {
   RegisterWebVisuPortKind();
+  RegisterWebVisuInterface();
   CreateWebVisuObjects();
   TWebPageEnumerator::RunSheet = [] { return static_cast<QWidget*>(RunSheet); };
   if (!EmbeddedModalFormManager) return;
