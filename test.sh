@@ -38,7 +38,9 @@ stage() { # name build-dir ctest-args -- cmake-args
 }
 
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_BENCH=ON
-stage sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
+# The browser and load runs (Chromium, wrk) take seconds of real time; the
+# sanitizers would only stretch them, so they run in the normal build.
+stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
 # Everything with threads: channel core, the GUI-thread dispatcher, ports,
 # instruments, the web visualisation and the shell's posted events.
 stage threads build/tsan -L '^(core|widgets|ports|instruments|webvisu|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF
