@@ -8,6 +8,7 @@
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "webvisu/uWebVisuPages.h"
+#include "widgets/uGuiDispatcher.h"
 
 TGUIServer* GUIServer = nullptr;
 TServerTiming* ServerTiming = nullptr;
@@ -126,7 +127,14 @@ void TGUIServer::ElementUpdate(uint32_t WebPage) {
   if (!Running) return;
   Store.MarkChanged(int(WebPage));
   Store.SetBusy(true);
-  if (!FIdleTimer->isActive()) FIdleTimer->start();
+  ArmIdle();
+}
+
+void TGUIServer::ArmIdle() {
+  // The timer belongs to the GUI thread; a redraw elsewhere only asks for it.
+  GuiRun([this] {
+    if (Running && !FIdleTimer->isActive()) FIdleTimer->start();
+  });
 }
 
 void TGUIServer::ActiveSheetChanged() {
@@ -138,7 +146,7 @@ void TGUIServer::ActiveSheetChanged() {
   // The run sheet shows the other sheet now.
   Store.MarkChanged(0);
   Store.SetBusy(true);
-  if (!FIdleTimer->isActive()) FIdleTimer->start();
+  ArmIdle();
 }
 
 TSocketAddress TGUIServer::ListenAddress() const { return Server ? Server->ListenAddress() : TSocketAddress{}; }

@@ -56,6 +56,7 @@ class TGUIServer {
   TSocketAddress ListenAddress() const;
 
  private:
+  void ArmIdle();
   QTimer* FIdleTimer = nullptr;
 };
 

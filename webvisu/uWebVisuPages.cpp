@@ -29,6 +29,7 @@ function show(d){
   d.pages.forEach(function(p){
     var id='p'+p.number, img=document.getElementById(id);
     if(!img){img=document.createElement('img');img.id=id;img.style.zIndex=p.number;sheet.appendChild(img);}
+    if(p.number===0){sheet.style.width=p.width+'px';sheet.style.height=p.height+'px';}
     img.style.left=p.x+'px';img.style.top=p.y+'px';
     img.style.display=(p.visible&&p.width>0&&p.height>0)?'block':'none';
     if(serials[id]!==p.serial){serials[id]=p.serial;img.src='/page/'+p.number+'.png?v='+p.serial;}
