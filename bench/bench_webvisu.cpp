@@ -98,7 +98,8 @@ void BM_RenderRunSheetPng(benchmark::State& state) {
 BENCHMARK(BM_RenderRunSheetPng)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One keep-alive browser: asks "/pages" again as soon as the answer is in.
-void PagesClient(const std::string& Port, std::atomic<bool>& Stop, std::atomic<long>& Done, std::atomic<int>& Failed) {
+void PagesClient(const std::string& Port, std::atomic<bool>& Stop, std::atomic<long>& Done,
+                 std::atomic<int>& Failed) {
   TTCPBlockSocket S;
   if (!S.Connect("127.0.0.1", Port)) {
     ++Failed;
@@ -136,7 +137,8 @@ void BM_PagesKeepAlive(benchmark::State& state) {
     std::atomic<int> Failed{0};
     std::vector<std::thread> Threads;
     const auto Start = std::chrono::steady_clock::now();
-    for (int I = 0; I < Clients; ++I) Threads.emplace_back(PagesClient, Port, std::ref(Stop), std::ref(Done), std::ref(Failed));
+    for (int I = 0; I < Clients; ++I)
+      Threads.emplace_back(PagesClient, Port, std::ref(Stop), std::ref(Done), std::ref(Failed));
     std::this_thread::sleep_for(LoadTime);
     Stop.store(true);
     for (auto& T : Threads) T.join();

@@ -35,8 +35,8 @@ void CheckLimits(THttpRequestReader& R) {
     if (H.size() > THttpRequestReader::MaxLineLength) std::abort();
   if (Q.Method.size() + Q.URI.size() + Q.Protocol.size() > THttpRequestReader::MaxLineLength) std::abort();
   if (Q.Body.size() > THttpRequestReader::MaxBody) std::abort();
-  if (R.State() == TState::Body && (Q.ContentLength <= 0 || Q.ContentLength > static_cast<long long>(THttpRequestReader::MaxBody)))
-    std::abort();
+  const auto MaxBody = static_cast<long long>(THttpRequestReader::MaxBody);
+  if (R.State() == TState::Body && (Q.ContentLength <= 0 || Q.ContentLength > MaxBody)) std::abort();
 }
 
 // The requests of Data, fed in pieces of Chunk bytes; the stream ends at the

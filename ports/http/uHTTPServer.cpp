@@ -49,7 +49,8 @@ int THttpClientServeThread::DefaultResponse(const std::string& Method, const std
   Headers.clear();
   if (Method != "GET") return 501;
   Headers.push_back("Content-type: Text/Html");
-  Body = "<html>\n<head></head>\n<body>\nRequest Uri: " + URI + "\n<br>\nHTTP server not fully configured!\n</body>\n</html>\n";
+  Body = "<html>\n<head></head>\n<body>\nRequest Uri: " + URI +
+         "\n<br>\nHTTP server not fully configured!\n</body>\n</html>\n";
   return 200;
 }
 
