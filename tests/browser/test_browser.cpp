@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <set>
 
+#include "common/child_process.h"
 #include "ports/uTCPServerPort.h"
 #include "webvisu/webvisu_fixture.h"
 
@@ -48,18 +49,8 @@ class Browser : public WebVisuEnv {
 
   std::string Base() const { return "http://127.0.0.1:" + Web->Port; }
 
-  // Runs a program while the GUI thread keeps serving renders.
-  static bool Run(QProcess& P, const QString& Program, const QStringList& Args, int TimeoutMs) {
-    P.setProcessChannelMode(QProcess::MergedChannels);
-    P.start(Program, Args);
-    if (!P.waitForStarted(10000)) return false;
-    if (!QTest::qWaitFor([&] { return P.state() == QProcess::NotRunning; }, TimeoutMs)) {
-      P.kill();
-      P.waitForFinished(5000);
-      return false;
-    }
-    return P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
-  }
+  // The event loop keeps running (renders, the 400 ms pass) while a program waits.
+  static void Tick() { QCoreApplication::processEvents(); }
 
   // A peer of the TCP server port sends Command.
   void PeerSends(const char* Command) {
@@ -90,22 +81,19 @@ TEST_F(Browser, ChromiumShowsTheSheetAndThePictureFollowsThePeer) {
 
   QTemporaryDir Profile;
   const QString Shot = Dir.path() + QStringLiteral("/web.png");
-  QProcess Chromium;
-  Chromium.setProcessChannelMode(QProcess::MergedChannels);
-  Chromium.start(QStringLiteral("chromium"),
-                 {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
-                  "--user-data-dir=" + Profile.path(), "--window-size=900,600", "--virtual-time-budget=4000",
-                  "--screenshot=" + Shot, QString::fromStdString(Base() + "/")});
-  ASSERT_TRUE(Chromium.waitForStarted(10000));
+  TChildProcess Chromium;
+  ASSERT_TRUE(Chromium.Start({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                              "--no-first-run", "--user-data-dir=" + Profile.path().toStdString(),
+                              "--window-size=900,600", "--virtual-time-budget=4000",
+                              "--screenshot=" + Shot.toStdString(), Base() + "/"}));
   PeerSends("#1F42;");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Chromium.state() == QProcess::NotRunning; }, 90000))
-      << Chromium.readAll().toStdString();
+  ASSERT_TRUE(Chromium.Wait(90000, Tick)) << Chromium.Output;
 
   // The picture of the instrument was made anew for its new value.
   EXPECT_TRUE(QTest::qWaitFor([&] { return SerialOf(BodyOf(Get("/pages")), 1) > Before; }, 10000));
 
   QImage Picture(Shot);
-  ASSERT_FALSE(Picture.isNull()) << Chromium.readAll().toStdString();
+  ASSERT_FALSE(Picture.isNull()) << Chromium.Output;
   EXPECT_EQ(Picture.size(), QSize(900, 600));
   std::set<QRgb> Colours;
   int Face = 0;
@@ -132,12 +120,13 @@ TEST_F(Browser, WrkLoadGivesNoErrorsAndKeepsMemory) {
   ASSERT_GT(Resident, 0);
   for (const char* Path : {"/pages", "/page/0.png"}) {
     SCOPED_TRACE(Path);
-    QProcess Wrk;
-    ASSERT_TRUE(Run(Wrk, QStringLiteral("wrk"),
-                    {"-t2", "-c16", "-d5s", "--timeout", "5s", QString::fromStdString(Base() + Path)}, 60000));
-    const QString Out = QString::fromUtf8(Wrk.readAll());
-    EXPECT_FALSE(Out.contains(QStringLiteral("Socket errors"))) << Out.toStdString();
-    EXPECT_FALSE(Out.contains(QStringLiteral("Non-2xx"))) << Out.toStdString();
+    TChildProcess Wrk;
+    ASSERT_TRUE(Wrk.Start({"wrk", "-t2", "-c16", "-d5s", "--timeout", "5s", Base() + Path}));
+    ASSERT_TRUE(Wrk.Wait(60000, Tick));
+    EXPECT_EQ(Wrk.ExitCode(), 0) << Wrk.Output;
+    const QString Out = QString::fromStdString(Wrk.Output);
+    EXPECT_FALSE(Out.contains(QStringLiteral("Socket errors"))) << Wrk.Output;
+    EXPECT_FALSE(Out.contains(QStringLiteral("Non-2xx"))) << Wrk.Output;
     const QRegularExpressionMatch Done = QRegularExpression(QStringLiteral("(\\d+) requests in")).match(Out);
     ASSERT_TRUE(Done.hasMatch()) << Out.toStdString();
     EXPECT_GT(Done.captured(1).toLong(), 100) << Out.toStdString();

@@ -1,7 +1,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTest>
 #include <chrono>
 #include <clocale>
@@ -10,8 +9,10 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/child_process.h"
 #include "ports/http/uHTTPServer.h"
 #include "ports/net_fixture.h"
 
@@ -49,12 +50,10 @@ class HttpServerTest : public ::testing::Test {
   std::string URL(const std::string& Path = "/") const { return "http://127.0.0.1:" + Port + Path; }
 
   // curl's output, with its verbose trace on stderr merged in.
-  static std::string Curl(const QStringList& Args) {
-    QProcess P;
-    P.setProcessChannelMode(QProcess::MergedChannels);
-    P.start(QStringLiteral("curl"), QStringList{"-sS", "-v", "--max-time", "20"} + Args);
-    if (!P.waitForFinished(30000)) return "curl did not finish";
-    return P.readAll().toStdString();
+  static std::string Curl(const std::vector<std::string>& Args) {
+    std::vector<std::string> All = {"curl", "-sS", "-v", "--max-time", "20"};
+    All.insert(All.end(), Args.begin(), Args.end());
+    return RunProgram(All);
   }
 
   std::unique_ptr<TTCPBlockSocket> Peer() {
@@ -93,7 +92,7 @@ std::string NameOf(const std::string& Line) { return Line.substr(0, Line.find(':
 
 TEST_F(HttpServerTest, CurlGetsTheDefaultPageWithTheHeadersInOrder) {
   Start();
-  const std::string Out = Curl({QString::fromStdString(URL("/abc"))});
+  const std::string Out = Curl({URL("/abc")});
   EXPECT_NE(Out.find("< HTTP/1.1 200 OK\r\n"), std::string::npos) << Out;
   const std::vector<std::string> Headers = ReceivedHeaders(Out);
   std::vector<std::string> Names;
@@ -107,24 +106,24 @@ TEST_F(HttpServerTest, CurlGetsTheDefaultPageWithTheHeadersInOrder) {
 
 TEST_F(HttpServerTest, CurlKeepsTheConnectionForASecondRequest) {
   Start();
-  const std::string Out = Curl({QString::fromStdString(URL("/1")), QString::fromStdString(URL("/2"))});
+  const std::string Out = Curl({URL("/1"), URL("/2")});
   EXPECT_NE(Out.find("Request Uri: /2"), std::string::npos) << Out;
   EXPECT_NE(Out.find("Re-using existing connection"), std::string::npos) << Out;
 }
 
 TEST_F(HttpServerTest, Http10GetsConnectionClose) {
   Start();
-  const std::string Out = Curl({"--http1.0", QString::fromStdString(URL())});
+  const std::string Out = Curl({"--http1.0", URL()});
   EXPECT_NE(Out.find("< HTTP/1.0 200 OK"), std::string::npos) << Out;
   EXPECT_NE(Out.find("< Connection: close"), std::string::npos) << Out;
 }
 
 TEST_F(HttpServerTest, MethodsOtherThanGetAreNotImplemented) {
   Start();
-  const std::vector<QStringList> Requests = {{"-d", "hello"}, {"-X", "get"}};
-  for (const QStringList& Args : Requests) {
-    SCOPED_TRACE(Args.join(' ').toStdString());
-    const std::string Out = Curl(Args + QStringList{QString::fromStdString(URL())});
+  const std::vector<std::vector<std::string>> Requests = {{"-d", "hello"}, {"-X", "get"}};
+  for (const auto& Args : Requests) {
+    SCOPED_TRACE(Args[0] + " " + Args[1]);
+    const std::string Out = Curl({Args[0], Args[1], URL()});
     EXPECT_NE(Out.find("< HTTP/1.1 501 Not Implemented"), std::string::npos) << Out;
     EXPECT_NE(Out.find("< Content-length: 0"), std::string::npos) << Out;
     EXPECT_EQ(Out.find("< Content-type"), std::string::npos) << Out;
@@ -296,6 +295,8 @@ int ThreadCount() {
 }
 
 TEST_F(HttpServerTest, StopWithIdleKeepAliveConnectionsIsQuickAndLeavesNoThread) {
+  // A sanitizer starts a helper thread of its own with the first thread.
+  std::thread([] {}).join();
   const int Before = ThreadCount();
   Answer("ok");
   Start();

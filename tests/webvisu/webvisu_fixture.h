@@ -3,10 +3,10 @@
 // visualisation's objects), with instruments that draw their value and tell
 // the web visualisation when they did, as every instrument kind does.
 #include <QLabel>
-#include <QProcess>
 #include <QTest>
 #include <string>
 
+#include "common/child_process.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "ports/uBlockSocket.h"
 #include "shell/MainWinFixture.h"
@@ -75,11 +75,10 @@ class WebVisuEnv : public mainwintest::MainWinEnv {
   static std::string Get(const std::string& Path) {
     if (!GUIServer) return {};
     const std::string Port = std::to_string(GUIServer->ListenAddress().Port);
-    QProcess P;
-    P.start(QStringLiteral("curl"), {"-s", "-i", "--max-time", "20",
-                                     QString::fromStdString("http://127.0.0.1:" + Port + Path)});
-    if (!QTest::qWaitFor([&] { return P.state() == QProcess::NotRunning; }, 30000)) return {};
-    return P.readAllStandardOutput().toStdString();
+    TChildProcess P;
+    if (!P.Start({"curl", "-s", "-i", "--max-time", "20", "http://127.0.0.1:" + Port + Path})) return {};
+    if (!P.Wait(30000, [] { QCoreApplication::processEvents(); })) return {};
+    return P.Output;
   }
 
   static std::string BodyOf(const std::string& Reply) {
