@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "ports/ui/uInterfaceSheet.h"
+
 class QWidget;
 class TEmbeddedModalFormManager;
-
-#include "ports/ui/uInterfaceSheet.h"
 
 // The page forms in the page area beside the run sheet. Until their pages
 // are built they are empty placeholders with the pages' names. The

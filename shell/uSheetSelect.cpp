@@ -26,7 +26,8 @@ namespace {
 void FocusShownPage() {
   if (!MainForm) return;
   QWidget* Page = nullptr;
-  for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, static_cast<QWidget*>(InterfaceSheet)})
+  for (QWidget* W :
+       {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, static_cast<QWidget*>(InterfaceSheet)})
     if (W && !W->isHidden()) Page = W;
   if (!Page) return;
   QWidget* Focus = MainForm->focusWidget();
@@ -59,7 +60,8 @@ void TSheetSelect::TabChange(TTabBar* Sender) {
 
 void TSheetSelect::ShowOnly(QWidget* Page) {
   // Hide first, so two pages never cover each other for a moment.
-  for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, static_cast<QWidget*>(InterfaceSheet)})
+  for (QWidget* W :
+       {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, static_cast<QWidget*>(InterfaceSheet)})
     if (W && W != Page) W->hide();
   if (Page) Page->show();
 }

@@ -72,7 +72,9 @@ void TframePortSettingsTCPConn::LoadFromPort() {
   LoadFilter(*Port);
 }
 
-void TframePortSettingsTCPConn::UpdateAdresses() { FillGrid(StringGridAddresses, TTCPConnection::ListLocalAddresses()); }
+void TframePortSettingsTCPConn::UpdateAdresses() {
+  FillGrid(StringGridAddresses, TTCPConnection::ListLocalAddresses());
+}
 
 void TframePortSettingsTCPConn::ApplySettings() {
   TTCPConnection* Port = ThePort();
@@ -102,8 +104,8 @@ TPBTCPConn::TPBTCPConn() {
 void TPBTCPConn::UpdateDisplay() {
   auto* P = dynamic_cast<TTCPConnection*>(Port);
   if (!P) return;
-  InfoLabel->setText(QString::fromStdString(P->LocalIP + " /" + P->LocalPort + " | " + P->ClientIP + " /" +
-                                            P->ClientPort + " |"));
+  InfoLabel->setText(
+      QString::fromStdString(P->LocalIP + " /" + P->LocalPort + " | " + P->ClientIP + " /" + P->ClientPort + " |"));
   InfoLabel->adjustSize();
   FilterLabel->setText(FilterText());
 }

@@ -157,7 +157,8 @@ TInterfaceSheet::TInterfaceSheet(QWidget* Owner) : QWidget(Owner) {
   NotebookPorts = new QStackedWidget(FBackgroundContent);
   NotebookPorts->setObjectName(QStringLiteral("NotebookPorts"));
   NotebookPorts->setGeometry(376, 16, 504, 392);
-  const char* PageNames[] = {"PageComPort", "PageUDPPort", "PageURLRequest", "PageTCPServer", "PageTCPConn", "PageWebVisu"};
+  const char* PageNames[] = {"PageComPort",   "PageUDPPort", "PageURLRequest",
+                             "PageTCPServer", "PageTCPConn", "PageWebVisu"};
   QWidget** Pages[] = {&PageComPort, &PageUDPPort, &PageURLRequest, &PageTCPServer, &PageTCPConn, &PageWebVisu};
   for (int I = 0; I < PageCount; ++I) {
     auto* Page = new QWidget;

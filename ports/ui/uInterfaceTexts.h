@@ -6,7 +6,9 @@ namespace tframeportsettingscomport {
 inline TResString LabelTitle{"tframeportsettingscomport.labeltitle.caption", "Serielle Schnittstelle"};
 inline TResString LabelPort{"tframeportsettingscomport.labelport.caption", "Port"};
 inline TResString LabelBaudrate{"tframeportsettingscomport.labelbaudrate.caption", "Baudrate"};
-inline TResString ComboBoxBaudrateItems{"tframeportsettingscomport.comboboxbaudrate.items", "300\n600\n1200\n2400\n4800\n7200\n9600\n14400\n19200\n38400\n57600\n115200\n230400\n460800\n921600"};
+inline TResString ComboBoxBaudrateItems{
+    "tframeportsettingscomport.comboboxbaudrate.items",
+    "300\n600\n1200\n2400\n4800\n7200\n9600\n14400\n19200\n38400\n57600\n115200\n230400\n460800\n921600"};
 inline TResString LabelDatenbit{"tframeportsettingscomport.labeldatenbit.caption", "Datenbit"};
 inline TResString ComboBoxDatenbitItems{"tframeportsettingscomport.comboboxdatenbit.items", "7\n8"};
 inline TResString LabelParity{"tframeportsettingscomport.labelparity.caption", "Parität"};

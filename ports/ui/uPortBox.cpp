@@ -119,9 +119,9 @@ void TPortBox::LoadFrame() {
 }
 
 void TPortBox::SetChildrenEnabled(bool Enabled) {
-  for (QWidget* Child : {static_cast<QWidget*>(Icon), static_cast<QWidget*>(CaptionLabel),
-                         static_cast<QWidget*>(FilterLabel), static_cast<QWidget*>(InfoLabel),
-                         static_cast<QWidget*>(Indicator)})
+  for (QWidget* Child :
+       {static_cast<QWidget*>(Icon), static_cast<QWidget*>(CaptionLabel), static_cast<QWidget*>(FilterLabel),
+        static_cast<QWidget*>(InfoLabel), static_cast<QWidget*>(Indicator)})
     Child->setEnabled(Enabled);
 }
 

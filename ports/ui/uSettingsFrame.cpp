@@ -76,9 +76,7 @@ void TSettingsFrame::UpdateAdressesAll() {
   for (TSettingsFrame* F : SettingsFrameList) F->UpdateAdresses();
 }
 
-TLXPort* TSettingsFrame::CurrentPort() {
-  return TPortBox::CurrentPortBox ? TPortBox::CurrentPortBox->Port : nullptr;
-}
+TLXPort* TSettingsFrame::CurrentPort() { return TPortBox::CurrentPortBox ? TPortBox::CurrentPortBox->Port : nullptr; }
 
 void TSettingsFrame::CheckBoxEnabledChange(QCheckBox* Sender) {
   TLXPort* Port = CurrentPort();
@@ -92,7 +90,8 @@ void TSettingsFrame::CheckBoxFilterChange(QCheckBox* Sender) {
   if (!Port) return;
   Port->SetFilterActive(Sender->isChecked());
   const int H = TPortBox::CurrentPortBox->PanelHeight;
-  if (QWidget* Panel = Sender->parentWidget()) Panel->resize(Panel->width(), Sender->isChecked() ? H + FilterRowsHeight : H);
+  if (QWidget* Panel = Sender->parentWidget())
+    Panel->resize(Panel->width(), Sender->isChecked() ? H + FilterRowsHeight : H);
   TPortBox::CurrentPortBox->UpdateDisplay();
 }
 
@@ -101,7 +100,9 @@ void TSettingsFrame::EditFilterEnter(QLineEdit* Sender) {
   if (T.startsWith(QLatin1Char('#'))) Sender->setText(T.mid(1));
 }
 
-bool TSettingsFrame::EditFilterKeyPress(QChar Key) { return (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) || Key == QChar(8); }
+bool TSettingsFrame::EditFilterKeyPress(QChar Key) {
+  return (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) || Key == QChar(8);
+}
 
 int TSettingsFrame::FilterBound(const QString& Text) {
   bool OK = false;
@@ -173,7 +174,7 @@ void TSettingsFrame::BuildPortPanel(const TFrameTexts& T, int PanelHeight) {
   AddLabel(PortPanel, "LabelFilter", T.Filter, 8, FilterTop, true);
   CheckBoxFilter = new QCheckBox(PortPanel);
   CheckBoxFilter->setObjectName(QStringLiteral("CheckBoxFilter"));
-  CheckBoxFilter->setGeometry(120, FilterTop, 112, 22);
+  CheckBoxFilter->setGeometry(140, FilterTop, 92, 22);
   LangBindText(CheckBoxFilter, T.FilterActive);
   connect(CheckBoxFilter, &QCheckBox::clicked, this, [this] { CheckBoxFilterChange(CheckBoxFilter); });
 
@@ -198,8 +199,7 @@ void TSettingsFrame::BuildPortPanel(const TFrameTexts& T, int PanelHeight) {
 }
 
 QTableWidget* TSettingsFrame::BuildAddressPanel(const char* GridName, const TResString& Title,
-                                                const TResString& Refresh,
-                                                std::function<void(const QString&)> Choose) {
+                                                const TResString& Refresh, std::function<void(const QString&)> Choose) {
   PanelAddresses = new TPanel(this, "PanelAddresses", PanelColor);
   PanelAddresses->setGeometry(264, 0, 232, 312);
   AddLabel(PanelAddresses, "LabelAddresses", Title, 8, 6, true);

@@ -55,10 +55,10 @@ struct TFrameTexts {
   const TResString& Range2;
   const TResString& To2;
 };
-#define LUMATRA_FRAME_TEXTS(NS)                                                                                     \
-  TFrameTexts {                                                                                                     \
-    NS::LabelTitle, NS::LabelFilter, NS::CheckBoxFilter, NS::LabelRange1, NS::LabelFrom1, NS::LabelTo1,             \
-        NS::LabelUntil1, NS::LabelRange2, NS::LabelTo2                                                              \
+#define LUMATRA_FRAME_TEXTS(NS)                                                                         \
+  TFrameTexts {                                                                                         \
+    NS::LabelTitle, NS::LabelFilter, NS::CheckBoxFilter, NS::LabelRange1, NS::LabelFrom1, NS::LabelTo1, \
+        NS::LabelUntil1, NS::LabelRange2, NS::LabelTo2                                                  \
   }
 
 // Base of the settings frames: each edits the port of the current box in

@@ -66,7 +66,8 @@ class InterfacePage : public mainwintest::MainWinEnv {
   static QString Shown(QWidget* W) {
     if (auto* C = qobject_cast<QComboBox*>(W)) return C->currentText();
     if (auto* E = qobject_cast<QLineEdit*>(W)) return E->text();
-    if (auto* B = qobject_cast<QCheckBox*>(W)) return B->isChecked() ? QStringLiteral("ticked") : QStringLiteral("not ticked");
+    if (auto* B = qobject_cast<QCheckBox*>(W))
+      return B->isChecked() ? QStringLiteral("ticked") : QStringLiteral("not ticked");
     return {};
   }
 };

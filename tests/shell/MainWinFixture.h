@@ -104,7 +104,8 @@ class MainWinEnv : public ::testing::Test {
   // The page form shown in the page area (the run sheet for Run and Edit).
   static QWidget* ShownPage() {
     QWidget* Shown = nullptr;
-    for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, static_cast<QWidget*>(InterfaceSheet)})
+    for (QWidget* W :
+         {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet, static_cast<QWidget*>(InterfaceSheet)})
       if (!W->isHidden()) {
         if (Shown) return nullptr;  // two at once is a fault
         Shown = W;

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "InterfaceFixture.h"
-#include "widgets/uShape.h"
 #include "ports/uComPort.h"
 #include "ports/uTCPConnectionPort.h"
 #include "ports/uTCPServerPort.h"
@@ -17,6 +16,7 @@
 #include "ports/ui/uFramePortSettingsCOMPort.h"
 #include "ports/ui/uFramePortSettingsTCPConn.h"
 #include "ports/ui/uFramePortSettingsURLPort.h"
+#include "widgets/uShape.h"
 
 using namespace interfacetest;
 using mainwintest::ReadFile;
@@ -34,9 +34,12 @@ TEST_F(InterfacePage, TypedNumbersFollowTheIntegerRule) {
     QString Shown;
   };
   const Case Cases[] = {
-      {"-9600", true, 9600, "9600"},          {"19200", true, 19200, "19200"},
-      {"Baud", false, 0, "Baud"},             {"-2147483648", false, 0, "-2147483648"},
-      {"99999999999", false, 0, "99999999999"}, {"0", true, 0, "0"},
+      {"-9600", true, 9600, "9600"},
+      {"19200", true, 19200, "19200"},
+      {"Baud", false, 0, "Baud"},
+      {"-2147483648", false, 0, "-2147483648"},
+      {"99999999999", false, 0, "99999999999"},
+      {"0", true, 0, "0"},
       {"", false, 0, ""},
   };
   ClickButton(MainForm->BitBtnURL);
@@ -71,10 +74,14 @@ TEST_F(InterfacePage, FixedListsMapToThePortsCodesBothWays) {
     int Index;
   };
   const Case Cases[] = {
-      {"ComboBoxDatenbit", &TComPort::Databits, 7, 0}, {"ComboBoxDatenbit", &TComPort::Databits, 8, 1},
-      {"ComboBoxStoppbit", &TComPort::Stopbits, 0, 0}, {"ComboBoxStoppbit", &TComPort::Stopbits, 2, 1},
-      {"ComboBoxParity", nullptr, 'N', 0},             {"ComboBoxParity", nullptr, 'E', 1},
-      {"ComboBoxParity", nullptr, 'O', 2},             {"ComboBoxParity", nullptr, 'M', 3},
+      {"ComboBoxDatenbit", &TComPort::Databits, 7, 0},
+      {"ComboBoxDatenbit", &TComPort::Databits, 8, 1},
+      {"ComboBoxStoppbit", &TComPort::Stopbits, 0, 0},
+      {"ComboBoxStoppbit", &TComPort::Stopbits, 2, 1},
+      {"ComboBoxParity", nullptr, 'N', 0},
+      {"ComboBoxParity", nullptr, 'E', 1},
+      {"ComboBoxParity", nullptr, 'O', 2},
+      {"ComboBoxParity", nullptr, 'M', 3},
       {"ComboBoxParity", nullptr, 'S', 4},
   };
   auto Get = [](const Case& C) { return C.Setting ? Com()->*C.Setting : int(Com()->Parity); };
@@ -105,7 +112,8 @@ TEST_F(InterfacePage, ValuesOutsideTheListsSurviveAnEditOfTheBaudRate) {
   const std::string File = PathStd("odd.visu");
   ASSERT_TRUE(FileHandling->SaveAsFile(File));
   std::string Text = ReadFile(QString::fromStdString(File));
-  for (auto [From, To] : {std::pair{"databit 8", "databit 5"}, {"stopbit 0", "stopbit 1"}, {"parity \"N\"", "parity \"X\""}}) {
+  for (auto [From, To] :
+       {std::pair{"databit 8", "databit 5"}, {"stopbit 0", "stopbit 1"}, {"parity \"N\"", "parity \"X\""}}) {
     const size_t At = Text.find(From);
     ASSERT_NE(At, std::string::npos) << From;
     Text.replace(At, std::string(From).size(), To);

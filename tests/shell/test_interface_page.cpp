@@ -11,11 +11,11 @@
 #include "InterfaceFixture.h"
 #include "core/uTerminal.h"
 #include "ports/uBlockSocket.h"
-#include "shell/uLanguage.h"
 #include "ports/uComPort.h"
 #include "ports/uTCPConnectionPort.h"
 #include "ports/ui/uFramePortSettingsCOMPort.h"
 #include "ports/ui/uFramePortSettingsTCPConn.h"
+#include "shell/uLanguage.h"
 #include "widgets/uShape.h"
 
 using namespace interfacetest;
@@ -169,7 +169,8 @@ TEST_F(InterfacePage, FilterFieldsTakeDigitsOnlyAndKeepTheBoundsInRange) {
     EXPECT_EQ(E->text(), QLatin1Char('#') + QString::number(C.Result));
     EXPECT_EQ((C.Upper ? Port->FilterMax : Port->FilterMin).load(), C.Result);
   }
-  EXPECT_EQ(Box(0)->FilterLabel->text(), QString::number(Port->GetFilterMin()) + " - " + QString::number(Port->GetFilterMax()));
+  EXPECT_EQ(Box(0)->FilterLabel->text(),
+            QString::number(Port->GetFilterMin()) + " - " + QString::number(Port->GetFilterMax()));
 }
 
 TEST_F(InterfacePage, TheFilterTickSetsThePanelHeightAndTheBoxText) {
@@ -178,9 +179,8 @@ TEST_F(InterfacePage, TheFilterTickSetsThePanelHeightAndTheBoxText) {
     int Off, On;
   };
   const Case Cases[] = {
-      {&TMainForm::BitBtnCom, 270, 344},     {&TMainForm::BitBtnUDP, 270, 344},
-      {&TMainForm::BitBtnURL, 270, 344},     {&TMainForm::BitBtnTCPServ, 270, 344},
-      {&TMainForm::BitBtnTCPConn, 310, 384},
+      {&TMainForm::BitBtnCom, 270, 344},     {&TMainForm::BitBtnUDP, 270, 344},     {&TMainForm::BitBtnURL, 270, 344},
+      {&TMainForm::BitBtnTCPServ, 270, 344}, {&TMainForm::BitBtnTCPConn, 310, 384},
   };
   for (const Case& C : Cases) {
     ClickButton(MainForm->*C.Button);

@@ -1,5 +1,6 @@
-// Draws the 27 x 27 pictures of the icon buttons on a silver ground; the
-// buttons make silver transparent, so the panel colour shows through it.
+// Draws the 27 x 27 pictures of the icon buttons on a silver ground (the
+// buttons make silver transparent, so the panel colour shows through it),
+// the sheet-tab arrows and the 44 x 12 port-kind pictures.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
