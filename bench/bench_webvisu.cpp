@@ -1,7 +1,6 @@
 // The web visualisation in the real main window: picturing a full run sheet
 // as PNG on the GUI thread, and "/pages" answered to many browsers at once.
 #include <QCoreApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -88,10 +87,8 @@ void BM_RenderRunSheetPng(benchmark::State& state) {
   for (auto _ : state) {
     QImage Picture;
     GUIServer->RenderPage(0, Picture);
-    QByteArray Png;
-    QBuffer Buffer(&Png);
-    Buffer.open(QIODevice::WriteOnly);
-    if (Picture.size() != QSize(1280, 1024) || !Picture.save(&Buffer, "PNG")) state.SkipWithError("no picture");
+    const QByteArray Png = EncodePng(Picture);
+    if (Picture.size() != QSize(1280, 1024) || Png.isEmpty()) state.SkipWithError("no picture");
     benchmark::DoNotOptimize(Png.size());
   }
 }

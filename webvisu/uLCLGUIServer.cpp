@@ -22,15 +22,16 @@ std::unique_ptr<TGUIServer> OwnedGUIServer;
 std::unique_ptr<TServerTiming> OwnedServerTiming;
 std::unique_ptr<TWebPageEnumerator> OwnedEnumerator;
 
-QByteArray ToPng(const QImage& Image) {
+}  // namespace
+
+QByteArray EncodePng(const QImage& Image) {
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
-  Image.save(&Buffer, "PNG");
+  // Qt maps quality 85 to zlib level 1.
+  Image.save(&Buffer, "PNG", 85);
   return Bytes;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- controller
 
@@ -210,7 +211,7 @@ const QByteArray& PausedPng() {
     P.drawRoundedRect(QRectF(15, 13, 7, 24), 2, 2);
     P.drawRoundedRect(QRectF(28, 13, 7, 24), 2, 2);
     P.end();
-    return ToPng(Image);
+    return EncodePng(Image);
   }();
   return Png;
 }
@@ -231,7 +232,7 @@ const QByteArray& FaviconPng() {
     P.setPen(QPen(QColor(0xFF, 0xC8, 0x40), 2.5, Qt::SolidLine, Qt::RoundCap));
     P.drawLine(QPointF(16, 19), QPointF(23, 11));
     P.end();
-    return ToPng(Image);
+    return EncodePng(Image);
   }();
   return Png;
 }

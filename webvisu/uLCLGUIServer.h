@@ -89,6 +89,10 @@ void DispatchRequest(const std::string& Method, const std::string& URI, std::vec
                      THttpConnectionData* Data, const std::string& RequestBody, std::string& ResponseBody,
                      int& ResultCode);
 
+// A page's picture as PNG, as the server sends it: fast compression, since
+// a sheet is mostly flat colour and is sent again at every change.
+QByteArray EncodePng(const QImage& Image);
+
 // The built-in pictures, drawn here, as PNG: "paused" 50 x 50, "favicon" 32 x 32.
 const QByteArray& PausedPng();
 const QByteArray& FaviconPng();

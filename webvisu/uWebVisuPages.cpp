@@ -1,6 +1,5 @@
 #include "webvisu/uWebVisuPages.h"
 
-#include <QBuffer>
 #include <charconv>
 
 #include "webvisu/uLCLGUIServer.h"
@@ -123,9 +122,7 @@ void ServePicture(const std::string& Method, const std::string& URI, std::vector
   if (Png.isEmpty()) {
     if (Image.isNull()) return;
     // Encoded outside the lock; the first request after a change keeps it.
-    QBuffer Buffer(&Png);
-    Buffer.open(QIODevice::WriteOnly);
-    Image.save(&Buffer, "PNG");
+    Png = EncodePng(Image);
     std::lock_guard<std::mutex> Guard(Store.Lock);
     if (Slot.Serial == Serial) {
       Slot.Png = Png;
