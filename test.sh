@@ -38,10 +38,12 @@ stage() { # name build-dir ctest-args -- cmake-args
 }
 
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_BENCH=ON
-stage sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
+# The browser and load runs (Chromium, wrk) take seconds of real time; the
+# sanitizers would only stretch them, so they run in the normal build.
+stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
 # Everything with threads: channel core, the GUI-thread dispatcher, ports,
-# instruments and the shell's posted events.
-stage threads build/tsan -L '^(core|widgets|ports|instruments|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF
+# instruments, the web visualisation and the shell's posted events.
+stage threads build/tsan -L '^(core|widgets|ports|instruments|webvisu|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF
 
 printf '%s\n' "${timings[@]}"
 if [ ${#failed[@]} -ne 0 ]; then

@@ -44,6 +44,7 @@
 #include "shell/uShellHooks.h"
 #include "shell/uConsoleSheet.h"
 #include "shell/uTermSheet.h"
+#include "shell/uWebVisuStart.h"
 #include "widgets/uTabBar.h"
 
 QWidget* TerminalSheet = nullptr;
@@ -278,6 +279,7 @@ void TGlobal::GlobalInit() {
   TProjectGeneralSettings::Init();
   BindProjectGeneralSettings();
   RegisterAllPortKinds();
+  InitWebVisu();
   // A fresh program has one port.
   NewPortOfKind(TPortKind::Com);
   TLXElement::ClassInit();
@@ -350,6 +352,7 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   TTerm::Free();
   TCons::Free();
   TLXPort::FreeAll();
+  DoneWebVisu();
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.
   delete FormLoadSave;

@@ -25,6 +25,8 @@
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellHooks.h"
+#include "webvisu/uDlgWebvisuWarning.h"
+#include "webvisu/uWebVisuPort.h"
 #include "widgets/IconButton.h"
 #include "widgets/uRibbonButton.h"
 #include "widgets/uTabBar.h"
@@ -121,8 +123,11 @@ void TMainForm::BitBtnTCPConnClick() {
   if (!Connected()) NewPortOfKind(TPortKind::TCPConnection);
 }
 
-// The web visualisation comes with its own part; its button stays hidden.
-void TMainForm::BitBtnWebVisuClick() {}
+// The port is added only when the user accepts the security warning.
+void TMainForm::BitBtnWebVisuClick() {
+  if (Connected() || !DlgWebvisuWarning || !DlgWebvisuWarning->Item) return;
+  if (DlgWebvisuWarning->Item->ShowModal() && !Connected()) TWebVisuPort::NewPort();
+}
 
 void TMainForm::BitBtnEntfClick() {
   if (!Connected()) RunShellHook(ShellHooks.DeleteSelectedPort);

@@ -8,6 +8,7 @@
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "shell/uRunSheet.h"
+#include "webvisu/uLCLGUIServer.h"
 #include "widgets/uDrawHelpers.h"
 
 TSheetHooks SheetHooks;
@@ -182,6 +183,7 @@ void TSheet::SheetChange(QObject*) {
   ActiveSheet->show();
   CallHook(SheetHooks.RefreshComps, ActiveSheet);
   TellActiveColor();
+  if (GUIServer) GUIServer->ActiveSheetChanged();
 }
 
 void TSheet::SheetDelete(QObject*, int Index) {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ports/http/uHTTPRequest.h"
+
+namespace {
+
+using TState = THttpRequestReader::TState;
+
+// Feeds Data in pieces of Chunk bytes, as a socket might deliver it.
+THttpRequestReader ReadInChunks(const std::string& Data, std::size_t Chunk, std::size_t* Used = nullptr) {
+  THttpRequestReader Reader;
+  std::size_t Total = 0;
+  for (std::size_t From = 0; From < Data.size() && !Reader.Finished(); From += Chunk) {
+    const std::string Piece = Data.substr(From, Chunk);
+    const std::size_t Took = Reader.Feed(Piece);
+    Total += Took;
+    if (Took < Piece.size()) break;
+  }
+  if (Used) *Used = Total;
+  return Reader;
+}
+
+struct ReaderCase {
+  const char* Name;
+  std::string Data;
+  TState Want;
+  std::string Method, URI, Protocol, Body;
+  bool Close;
+};
+
+TEST(HttpRequestReader, RequestsInPiecesOfAnySize) {
+  const std::string Long(THttpRequestReader::MaxLineLength - 14, 'a');  // "GET /" + Long + " HTTP/1.1" = the limit
+  std::string ManyHeaders = "GET / HTTP/1.1\r\n";
+  for (std::size_t I = 0; I < THttpRequestReader::MaxHeaderLines; ++I) ManyHeaders += "X-A: b\r\n";
+  const std::vector<ReaderCase> Cases = {
+      {"keep-alive GET", "GET /a HTTP/1.1\r\nHost: x\r\n\r\n", TState::Complete, "GET", "/a", "HTTP/1.1", "", false},
+      {"HTTP/1.0 closes", "GET / HTTP/1.0\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.0", "", true},
+      {"Connection: close", "GET / HTTP/1.1\r\nconnection: close\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.1",
+       "", true},
+      {"body of five", "POST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", TState::Complete, "POST", "/p",
+       "HTTP/1.1", "hello", false},
+      {"broken length reads no body", "POST / HTTP/1.1\r\nContent-Length: x5\r\n\r\n", TState::Complete, "POST", "/",
+       "HTTP/1.1", "", false},
+      {"no protocol", "GET /x\r\n", TState::Complete, "GET", "/x", "", "", true},
+      {"lower-case protocol", "GET / http/1.1\r\n\r\n", TState::Drop, "", "", "", "", false},
+      {"one word", "GET\r\n", TState::Drop, "", "", "", "", false},
+      {"empty line", "\r\n", TState::Drop, "", "", "", "", false},
+      {"empty URI", "GET  \r\n", TState::Drop, "", "", "", "", false},
+      {"body too large", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n", TState::TooLarge, "POST", "/",
+       "HTTP/1.1", "", false},
+      {"huge length", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", TState::TooLarge, "POST",
+       "/", "HTTP/1.1", "", false},
+      {"line at the limit", "GET /" + Long + " HTTP/1.1\r\n\r\n", TState::Complete, "GET", "/" + Long, "HTTP/1.1", "",
+       false},
+      {"line over the limit", "GET /" + Long + "b HTTP/1.1\r\n\r\n", TState::Drop, "", "", "", "", false},
+      {"100 header lines", ManyHeaders + "\r\n", TState::Complete, "GET", "/", "HTTP/1.1", "", false},
+      {"101 header lines", ManyHeaders + "X-A: b\r\n\r\n", TState::Drop, "", "", "", "", false},
+  };
+  for (const auto& C : Cases) {
+    for (std::size_t Chunk : {std::size_t(1), std::size_t(3), std::size_t(64), C.Data.size()}) {
+      SCOPED_TRACE(std::string(C.Name) + ", pieces of " + std::to_string(Chunk));
+      THttpRequestReader R = ReadInChunks(C.Data, Chunk);
+      ASSERT_EQ(R.State(), C.Want);
+      EXPECT_LE(R.PendingLineBytes(), THttpRequestReader::MaxLineLength + 2);
+      if (C.Want != TState::Complete && C.Want != TState::TooLarge) continue;
+      EXPECT_EQ(R.Request().Method, C.Method);
+      EXPECT_EQ(R.Request().URI, C.URI);
+      EXPECT_EQ(R.Request().Protocol, C.Protocol);
+      EXPECT_EQ(R.Request().Body, C.Body);
+      if (C.Want == TState::Complete) {
+        EXPECT_EQ(R.Request().Close, C.Close);
+      }
+    }
+  }
+}
+
+TEST(HttpRequestReader, PipelinedRequestsAreTakenOneAtATime) {
+  const std::string Two = "GET /1 HTTP/1.1\r\n\r\nGET /2 HTTP/1.1\r\n\r\n";
+  THttpRequestReader R;
+  const std::size_t Used = R.Feed(Two);
+  ASSERT_EQ(R.State(), TState::Complete);
+  EXPECT_EQ(R.Request().URI, "/1");
+  R.Reset();
+  R.Feed(Two.substr(Used));
+  ASSERT_EQ(R.State(), TState::Complete);
+  EXPECT_EQ(R.Request().URI, "/2");
+}
+
+TEST(HttpRequestReader, AnEndlessLineIsDroppedWithoutHoldingIt) {
+  THttpRequestReader R;
+  const std::string Block(1 << 20, 'x');
+  R.Feed(Block);
+  EXPECT_EQ(R.State(), TState::Drop);
+  EXPECT_LE(R.PendingLineBytes(), THttpRequestReader::MaxLineLength + 2);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/uGlobalSettings.h"
+#include "shell/uEmbeddedModalFormManager.h"
+#include "webvisu/uDlgWebvisuWarning.h"
+#include "webvisu_fixture.h"
+#include "widgets/uRibbonButton.h"
+
+namespace {
+
+using namespace webvisutest;
+using mainwintest::ReadFile;
+using mainwintest::WriteFile;
+using WebPort = WebVisuEnv;
+
+std::vector<TWebVisuPort*> WebPorts() {
+  std::vector<TWebVisuPort*> Found;
+  for (TLXPort* P : TLXPort::PortList)
+    if (auto* W = dynamic_cast<TWebVisuPort*>(P)) Found.push_back(W);
+  return Found;
+}
+
+TEST_F(WebPort, TheFileClampsTheTimesAndASecondSectionMakesNoPort) {
+  TWebVisuPort* Port = AddWebPort();
+  ASSERT_NE(Port, nullptr);
+  EXPECT_EQ(TWebVisuPort::NewPort(), nullptr);
+  Port->IP = "0.0.0.0";
+  Port->Port = "8099";
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("web.visu")));
+  std::string Text = ReadFile(Path("web.visu"));
+  const std::size_t At = Text.find("LXWEBVISU\n");
+  ASSERT_NE(At, std::string::npos) << Text;
+  EXPECT_NE(Text.find("LXWEBVISU\ndisabled false\nip \"0.0.0.0\"\nport \"8099\"\nrefresh 500\najaxTimeout 4000\n"),
+            std::string::npos)
+      << Text;
+  std::string Section = "LXWEBVISU\ndisabled false\nip \"1.2.3.4\"\nport \"81\"\nrefresh 50\najaxTimeout 70000\n";
+  Text.replace(At, Text.find("LXSHEET") - At, Section + "LXWEBVISU\nport \"82\"\n");
+  ASSERT_TRUE(WriteFile(Path("web.visu"), Text));
+
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("web.visu")));
+  const auto Ports = WebPorts();
+  ASSERT_EQ(Ports.size(), 1u);
+  EXPECT_EQ(TLXPort::PortList.size(), 1u);
+  EXPECT_EQ(Ports[0]->IP, "1.2.3.4");
+  EXPECT_EQ(Ports[0]->Port, "81");
+  EXPECT_EQ(Ports[0]->Refresh, 100);
+  EXPECT_EQ(Ports[0]->AjaxTimeout, 60000);
+  EXPECT_EQ(Ports[0]->GetDescription(), "WebVisu | 81");
+  EXPECT_FALSE(Ports[0]->CarriesCommands());
+  FileHandling->New();
+  EXPECT_FALSE(TWebVisuPort::WebVisuExists);
+  EXPECT_NE(TWebVisuPort::NewPort(), nullptr);
+}
+
+TEST_F(WebPort, TypedSecondsAreClampedAndShownAsStored) {
+  GlobalSettings->SetDecimalSeparator(2);  // comma
+  struct Case {
+    const char* Typed;
+    double Min, Max;
+    int Ms;
+    const char* Shown;
+  };
+  const Case Cases[] = {
+      {"0,05", 0.1, 3600, 100, "0,1"}, {"0.05", 0.1, 3600, 100, "0,1"}, {"abc", 0.1, 3600, 100, "0,1"},
+      {"", 0.1, 60, 100, "0,1"},       {"1,5", 0.1, 3600, 1500, "1,5"}, {"5000", 0.1, 3600, 3600000, "3600"},
+      {"70", 0.1, 60, 60000, "60"},    {"-3", 0.1, 60, 100, "0,1"},     {"nan", 0.1, 60, 100, "0,1"},
+  };
+  for (const Case& C : Cases) {
+    std::string Shown;
+    EXPECT_EQ(TWebVisuPort::SecondsFieldToMs(C.Typed, C.Min, C.Max, Shown), C.Ms) << C.Typed;
+    EXPECT_EQ(Shown, C.Shown) << C.Typed;
+  }
+  EXPECT_EQ(TWebVisuPort::MsToSecondsField(500), "0,5");
+  GlobalSettings->SetDecimalSeparator(0);
+}
+
+// Ends the next dialog the way Act says, once it is shown.
+void WhenShown(std::function<void()> Act) {
+  QTimer::singleShot(0, [Act = std::move(Act)] {
+    if (QTest::qWaitFor([] { return EmbeddedModalFormManager->Waiting(); }, 10000)) Act();
+  });
+}
+
+TEST_F(WebPort, OnlyOkOnTheWarningAddsAPortAndNeverASecond) {
+  FileHandling->New();
+  ASSERT_NE(DlgWebvisuWarning, nullptr);
+  ASSERT_NE(DlgWebvisuWarning->Item, nullptr);
+  struct Case {
+    const char* Name;
+    std::function<void()> End;
+    std::size_t Ports;
+  };
+  const Case Cases[] = {
+      {"Abbrechen", [] { EmbeddedModalFormManager->ButtonCloseClick(); }, 0},
+      {"Escape", [] { QTest::keyClick(EmbeddedModalFormManager->ButtonOK, Qt::Key_Escape); }, 0},
+      {"background", [] { EmbeddedModalFormManager->SnapshotClick(); }, 0},
+      {"OK", [] { EmbeddedModalFormManager->ButtonOKClick(); }, 1},
+      {"OK again", [] { EmbeddedModalFormManager->ButtonOKClick(); }, 1},
+  };
+  for (const Case& C : Cases) {
+    bool Shown = false;
+    WhenShown([&] {
+      Shown = !DlgWebvisuWarning->isHidden();
+      EXPECT_EQ(EmbeddedModalFormManager->ButtonClose->text(), QStringLiteral("Abbrechen"));
+      EXPECT_EQ(EmbeddedModalFormManager->CaptionLabel->text(), QStringLiteral("Netzwerksicherheit"));
+      C.End();
+    });
+    MainForm->BitBtnWebVisuClick();
+    EXPECT_TRUE(Shown) << C.Name;
+    EXPECT_EQ(WebPorts().size(), C.Ports) << C.Name;
+  }
+  EXPECT_TRUE(DlgWebvisuWarning->MemoVersion->toPlainText().startsWith(
+      QStringLiteral("Die Lumatra-Webvisualisierung ist nur zur Verwendung in geschlossenen Netzwerken")));
+  EXPECT_TRUE(MainForm->BitBtnWebVisu->isHidden());
+}
+
+TEST_F(WebPort, APortNumberInUseShowsRed) {
+  TWebVisuPort* Port = AddWebPort();
+  ASSERT_NE(Port, nullptr);
+  TTCPBlockSocket Holder;
+  ASSERT_TRUE(Holder.BindListen("127.0.0.1", "0"));
+  Port->Port = std::to_string(Holder.LocalAddress().Port);
+  Port->Connect();
+  EXPECT_FALSE(Port->Connected.load());
+  EXPECT_FALSE(GUIServer->Running);
+  EXPECT_TRUE(Port->IndicatorVisible);
+  EXPECT_EQ(Port->IndicatorColor, TLXPort::IndicatorFailed);
+  // A free port number connects, green.
+  Port->Port = FreePort();
+  Port->Connect();
+  EXPECT_TRUE(Port->Connected.load());
+  EXPECT_EQ(Port->IndicatorColor, TLXPort::IndicatorOk);
+  EXPECT_FALSE(Port->HasFailed());
+  Port->Disconnect();
+  EXPECT_FALSE(GUIServer->Running);
+}
+
+}  // namespace
