@@ -208,37 +208,25 @@ void TTermBox::Clear() {
 }
 
 void TTermBox::Recount() {
-  if (Cells.empty()) {
-    LineCount = 1;
-    LastLineWidth = 0;
-    return;
-  }
-  const int W = CountWidth();
-  int X = 0, Line = 1;
-  for (size_t I = 0; I < Cells.size(); ++I) {
-    if (W < X + CellWidth && I > 0) {
-      ++Line;
-      X = 0;
-    }
-    X += CellWidth;
-  }
+  int Line = 1, X = 0;
+  WalkLines([&](size_t, int L, int Right) {
+    Line = L;
+    X = Right;
+    return true;
+  });
   LineCount = Line;
   LastLineWidth = X;
 }
 
 int TTermBox::FirstCellOfLine(int N) const {
   if (Cells.empty()) return -1;
-  const int W = CountWidth();
-  int X = 0, Line = 1;
-  for (size_t I = 0; I < Cells.size(); ++I) {
-    if (W < X + CellWidth && I > 0) {
-      ++Line;
-      X = 0;
-    }
-    if (Line == N) return int(I);
-    X += CellWidth;
-  }
-  return int(Cells.size()) - 1;
+  int Found = int(Cells.size()) - 1;
+  WalkLines([&](size_t I, int Line, int) {
+    if (Line != N) return true;
+    Found = int(I);
+    return false;
+  });
+  return Found;
 }
 
 int TTermBox::VisibleLines() const { return height() / LineHeight; }

@@ -82,6 +82,21 @@ class TTermBox : public QWidget {
   // The width lines are laid out in: the area's, but at least one cell, so a
   // narrow view still drops whole cells with its lines.
   int CountWidth() const;
+  // Lays the cells into lines of CountWidth: Visit(index, line, right edge)
+  // for each cell in order, until it returns false.
+  template <class Visit>
+  void WalkLines(Visit V) const {
+    const int W = CountWidth();
+    int X = 0, Line = 1;
+    for (size_t I = 0; I < Cells.size(); ++I) {
+      if (W < X + CellWidth && I > 0) {
+        ++Line;
+        X = 0;
+      }
+      X += CellWidth;
+      if (!V(I, Line, X)) return;
+    }
+  }
   // Range, position and state of the scroll bar from the line count; runs
   // after every change, never while painting.
   void UpdateScrollBar();

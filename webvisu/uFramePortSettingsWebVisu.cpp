@@ -42,20 +42,18 @@ TframePortSettingsWebVisu::TframePortSettingsWebVisu(QWidget* Owner) : TSettings
   CheckBoxEnabled->setChecked(true);
   connect(CheckBoxEnabled, &QCheckBox::clicked, this, [this] { CheckBoxEnabledChange(CheckBoxEnabled); });
 
-  ComboBoxLocalIP = NewEditCombo(PortPanel, "ComboBoxLocalIP");
+  int Y = FirstRowTop;
+  Local = AddAddressRows(Y, "LabelOwn", T::LabelOwn, "Local", T::LabelLocalIP, T::LabelLocalPort,
+                         [this] { ApplySettings(); });
+  ComboBoxLocalIP = Local.IP;
+  EditLocalPort = Local.Port;
   BindItems(ComboBoxLocalIP, T::ComboBoxLocalIPItems);
-  EditLocalPort = new QLineEdit(PortPanel);
-  EditLocalPort->setObjectName(QStringLiteral("EditLocalPort"));
   EditUpdateRate = new QLineEdit(PortPanel);
   EditUpdateRate->setObjectName(QStringLiteral("EditUpdateRate"));
   EditUpdateTimeout = new QLineEdit(PortPanel);
   EditUpdateTimeout->setObjectName(QStringLiteral("EditUpdateTimeout"));
 
-  int Y = FirstRowTop;
-  AddLabel(PortPanel, "LabelOwn", T::LabelOwn, 8, Y, true);
-  AddRow("LabelLocalIP", T::LabelLocalIP, ComboBoxLocalIP, Y += GroupHeight);
-  AddRow("LabelLocalPort", T::LabelLocalPort, EditLocalPort, Y += RowHeight);
-  AddLabel(PortPanel, "LabelUpdate", T::LabelUpdate, 8, Y += RowHeight + 8, true);
+  AddLabel(PortPanel, "LabelUpdate", T::LabelUpdate, 8, Y += 8, true);
   AddRow("LabelUpdateRate", T::LabelUpdateRate, EditUpdateRate, Y += GroupHeight);
   EditUpdateRate->resize(88, 22);
   AddLabel(PortPanel, "LabelSec1", T::LabelSec1, 192, Y);
@@ -63,8 +61,7 @@ TframePortSettingsWebVisu::TframePortSettingsWebVisu(QWidget* Owner) : TSettings
   EditUpdateTimeout->resize(88, 22);
   AddLabel(PortPanel, "LabelSec2", T::LabelSec2, 192, Y);
 
-  OnEdited(ComboBoxLocalIP, [this] { ApplySettings(); });
-  for (QLineEdit* E : {EditLocalPort, EditUpdateRate, EditUpdateTimeout}) OnEdited(E, [this] { ApplySettings(); });
+  for (QLineEdit* E : {EditUpdateRate, EditUpdateTimeout}) OnEdited(E, [this] { ApplySettings(); });
 }
 
 TframePortSettingsWebVisu::~TframePortSettingsWebVisu() {
@@ -75,9 +72,8 @@ void TframePortSettingsWebVisu::LoadFromPort() {
   TWebVisuPort* Port = ThePort();
   if (!Port) return;
   LoadEnabled(*Port);
-  const QSignalBlocker Q1(ComboBoxLocalIP), Q2(EditLocalPort), Q3(EditUpdateRate), Q4(EditUpdateTimeout);
-  ComboBoxLocalIP->setEditText(QString::fromStdString(Port->IP));
-  EditLocalPort->setText(QString::fromStdString(Port->Port));
+  Local.Load(Port->IP, Port->Port);
+  const QSignalBlocker Q1(EditUpdateRate), Q2(EditUpdateTimeout);
   EditUpdateRate->setText(QString::fromStdString(TWebVisuPort::MsToSecondsField(Port->Refresh)));
   EditUpdateTimeout->setText(QString::fromStdString(TWebVisuPort::MsToSecondsField(Port->AjaxTimeout)));
 }
@@ -86,8 +82,7 @@ void TframePortSettingsWebVisu::ApplySettings() {
   TWebVisuPort* Port = ThePort();
   if (!Port) return;
   Port->HideIndicator();
-  Port->IP = ComboBoxLocalIP->currentText().toStdString();
-  Port->Port = EditLocalPort->text().toStdString();
+  Local.Read(Port->IP, Port->Port);
   Port->Refresh = ApplySeconds(EditUpdateRate, TWebVisuPort::MinRefresh / 1000.0, TWebVisuPort::MaxRefresh / 1000.0);
   Port->AjaxTimeout =
       ApplySeconds(EditUpdateTimeout, TWebVisuPort::MinAjaxTimeout / 1000.0, TWebVisuPort::MaxAjaxTimeout / 1000.0);

@@ -37,6 +37,7 @@ class TframePortSettingsWebVisu : public TSettingsFrame {
 
   QComboBox* ComboBoxLocalIP = nullptr;
   QLineEdit* EditLocalPort = nullptr;
+  TAddressRows Local;
   QLineEdit* EditUpdateRate = nullptr;     // seconds
   QLineEdit* EditUpdateTimeout = nullptr;  // seconds
 

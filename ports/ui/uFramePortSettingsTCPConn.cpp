@@ -24,30 +24,21 @@ TframePortSettingsTCPConn::TframePortSettingsTCPConn(QWidget* Owner) : TSettings
   namespace T = tframeportsettingstcpconn;
   setObjectName(QStringLiteral("framePortSettingsTCPConn"));
   BuildPortPanel(LUMATRA_FRAME_TEXTS(T), TPBTCPConn::ConnPanelHeight);
-  ComboBoxLocalIP = NewEditCombo(PortPanel, "ComboBoxLocalIP");
-  BindItems(ComboBoxLocalIP, T::ComboBoxLocalIPItems);
-  EditLocalPort = new QLineEdit(PortPanel);
-  EditLocalPort->setObjectName(QStringLiteral("EditLocalPort"));
-  ComboBoxClientIP = NewEditCombo(PortPanel, "ComboBoxClientIP");
-  EditClientPort = new QLineEdit(PortPanel);
-  EditClientPort->setObjectName(QStringLiteral("EditClientPort"));
+  const auto Apply = [this] { ApplySettings(); };
   int Y = FirstRowTop;
-  AddLabel(PortPanel, "LabelOwn", T::LabelOwn, 8, Y, true);
-  AddRow("LabelLocalIP", T::LabelLocalIP, ComboBoxLocalIP, Y += GroupHeight);
-  AddRow("LabelLocalPort", T::LabelLocalPort, EditLocalPort, Y += RowHeight);
-  AddLabel(PortPanel, "LabelRemote", T::LabelRemote, 8, Y += RowHeight, true);
-  AddRow("LabelClientIP", T::LabelClientIP, ComboBoxClientIP, Y += GroupHeight);
-  AddRow("LabelClientPort", T::LabelClientPort, EditClientPort, Y += RowHeight);
-  AddLabel(PortPanel, "LabelReconnect", T::LabelReconnect, 8, Y += RowHeight, true);
+  Local = AddAddressRows(Y, "LabelOwn", T::LabelOwn, "Local", T::LabelLocalIP, T::LabelLocalPort, Apply);
+  Remote = AddAddressRows(Y, "LabelRemote", T::LabelRemote, "Client", T::LabelClientIP, T::LabelClientPort, Apply);
+  ComboBoxLocalIP = Local.IP;
+  EditLocalPort = Local.Port;
+  ComboBoxClientIP = Remote.IP;
+  EditClientPort = Remote.Port;
+  BindItems(ComboBoxLocalIP, T::ComboBoxLocalIPItems);
+  AddLabel(PortPanel, "LabelReconnect", T::LabelReconnect, 8, Y, true);
   CheckBoxAutoReconnect = new QCheckBox(PortPanel);
   CheckBoxAutoReconnect->setObjectName(QStringLiteral("CheckBoxAutoReconnect"));
   CheckBoxAutoReconnect->setGeometry(96, Y += GroupHeight, 136, 22);
   LangBindText(CheckBoxAutoReconnect, T::CheckBoxAutoReconnect);
   connect(CheckBoxAutoReconnect, &QCheckBox::clicked, this, [this] { ApplySettings(); });
-  OnEdited(ComboBoxLocalIP, [this] { ApplySettings(); });
-  OnEdited(EditLocalPort, [this] { ApplySettings(); });
-  OnEdited(ComboBoxClientIP, [this] { ApplySettings(); });
-  OnEdited(EditClientPort, [this] { ApplySettings(); });
   StringGridAddresses = BuildAddressPanel("StringGridAddresses", T::LabelAddresses, T::ButtonRefresh,
                                           [this](const QString& Text) { StringGridAddressesClick(Text); });
 }
@@ -60,13 +51,10 @@ void TframePortSettingsTCPConn::LoadFromPort() {
   TTCPConnection* Port = ThePort();
   if (!Port) return;
   LoadEnabled(*Port);
+  Local.Load(Port->LocalIP, Port->LocalPort);
+  Remote.Load(Port->ClientIP, Port->ClientPort);
   {
-    const QSignalBlocker Q1(ComboBoxLocalIP), Q2(EditLocalPort), Q3(ComboBoxClientIP), Q4(EditClientPort),
-        Q5(CheckBoxAutoReconnect);
-    ComboBoxLocalIP->setEditText(QString::fromStdString(Port->LocalIP));
-    EditLocalPort->setText(QString::fromStdString(Port->LocalPort));
-    ComboBoxClientIP->setEditText(QString::fromStdString(Port->ClientIP));
-    EditClientPort->setText(QString::fromStdString(Port->ClientPort));
+    const QSignalBlocker Quiet(CheckBoxAutoReconnect);
     CheckBoxAutoReconnect->setChecked(Port->AutoReconnect);
   }
   LoadFilter(*Port);
@@ -80,10 +68,8 @@ void TframePortSettingsTCPConn::ApplySettings() {
   TTCPConnection* Port = ThePort();
   if (!Port) return;
   Port->HideIndicator();
-  Port->LocalIP = ComboBoxLocalIP->currentText().toStdString();
-  Port->LocalPort = EditLocalPort->text().toStdString();
-  Port->ClientIP = ComboBoxClientIP->currentText().toStdString();
-  Port->ClientPort = EditClientPort->text().toStdString();
+  Local.Read(Port->LocalIP, Port->LocalPort);
+  Remote.Read(Port->ClientIP, Port->ClientPort);
   Port->AutoReconnect = CheckBoxAutoReconnect->isChecked();
   if (TPortBox::CurrentPortBox) TPortBox::CurrentPortBox->UpdateDisplay();
 }

@@ -20,6 +20,7 @@ class TframePortSettingsTCPConn : public TSettingsFrame {
   QLineEdit* EditLocalPort = nullptr;
   QComboBox* ComboBoxClientIP = nullptr;
   QLineEdit* EditClientPort = nullptr;
+  TAddressRows Local, Remote;
   QCheckBox* CheckBoxAutoReconnect = nullptr;
   QTableWidget* StringGridAddresses = nullptr;
 

@@ -22,16 +22,12 @@ TframePortSettingsTCPServ::TframePortSettingsTCPServ(QWidget* Owner) : TSettings
   namespace T = tframeportsettingstcpserv;
   setObjectName(QStringLiteral("framePortSettingsTCPServ"));
   BuildPortPanel(LUMATRA_FRAME_TEXTS(T), TPortBox::DefaultPanelHeight);
-  ComboBoxLocalIP = NewEditCombo(PortPanel, "ComboBoxLocalIP");
-  BindItems(ComboBoxLocalIP, T::ComboBoxLocalIPItems);
-  EditLocalPort = new QLineEdit(PortPanel);
-  EditLocalPort->setObjectName(QStringLiteral("EditLocalPort"));
   int Y = FirstRowTop;
-  AddLabel(PortPanel, "LabelOwn", T::LabelOwn, 8, Y, true);
-  AddRow("LabelLocalIP", T::LabelLocalIP, ComboBoxLocalIP, Y += GroupHeight);
-  AddRow("LabelLocalPort", T::LabelLocalPort, EditLocalPort, Y += RowHeight);
-  OnEdited(ComboBoxLocalIP, [this] { ApplySettings(); });
-  OnEdited(EditLocalPort, [this] { ApplySettings(); });
+  Local = AddAddressRows(Y, "LabelOwn", T::LabelOwn, "Local", T::LabelLocalIP, T::LabelLocalPort,
+                         [this] { ApplySettings(); });
+  ComboBoxLocalIP = Local.IP;
+  EditLocalPort = Local.Port;
+  BindItems(ComboBoxLocalIP, T::ComboBoxLocalIPItems);
   StringGridAddresses = BuildAddressPanel("StringGridAddresses", T::LabelAddresses, T::ButtonRefresh,
                                           [this](const QString& Text) { StringGridAddressesClick(Text); });
 }
@@ -44,11 +40,7 @@ void TframePortSettingsTCPServ::LoadFromPort() {
   TTCPServer* Port = ThePort();
   if (!Port) return;
   LoadEnabled(*Port);
-  {
-    const QSignalBlocker Q1(ComboBoxLocalIP), Q2(EditLocalPort);
-    ComboBoxLocalIP->setEditText(QString::fromStdString(Port->LocalIP));
-    EditLocalPort->setText(QString::fromStdString(Port->LocalPort));
-  }
+  Local.Load(Port->LocalIP, Port->LocalPort);
   LoadFilter(*Port);
 }
 
@@ -58,8 +50,7 @@ void TframePortSettingsTCPServ::ApplySettings() {
   TTCPServer* Port = ThePort();
   if (!Port) return;
   Port->HideIndicator();
-  Port->LocalIP = ComboBoxLocalIP->currentText().toStdString();
-  Port->LocalPort = EditLocalPort->text().toStdString();
+  Local.Read(Port->LocalIP, Port->LocalPort);
   if (TPortBox::CurrentPortBox) TPortBox::CurrentPortBox->UpdateDisplay();
 }
 

@@ -17,6 +17,7 @@ class TframePortSettingsTCPServ : public TSettingsFrame {
 
   QComboBox* ComboBoxLocalIP = nullptr;
   QLineEdit* EditLocalPort = nullptr;
+  TAddressRows Local;
   QTableWidget* StringGridAddresses = nullptr;
 
   void LoadFromPort() override;

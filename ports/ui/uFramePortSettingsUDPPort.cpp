@@ -22,23 +22,14 @@ TframePortSettingsUDPPort::TframePortSettingsUDPPort(QWidget* Owner) : TSettings
   namespace T = tframeportsettingsudpport;
   setObjectName(QStringLiteral("framePortSettingsUDPPort"));
   BuildPortPanel(LUMATRA_FRAME_TEXTS(T), TPortBox::DefaultPanelHeight);
-  ComboBoxLocalIP = NewEditCombo(PortPanel, "ComboBoxLocalIP");
-  EditLocalPort = new QLineEdit(PortPanel);
-  EditLocalPort->setObjectName(QStringLiteral("EditLocalPort"));
-  ComboBoxClientIP = NewEditCombo(PortPanel, "ComboBoxClientIP");
-  EditClientPort = new QLineEdit(PortPanel);
-  EditClientPort->setObjectName(QStringLiteral("EditClientPort"));
+  const auto Apply = [this] { ApplySettings(); };
   int Y = FirstRowTop;
-  AddLabel(PortPanel, "LabelOwn", T::LabelOwn, 8, Y, true);
-  AddRow("LabelLocalIP", T::LabelLocalIP, ComboBoxLocalIP, Y += GroupHeight);
-  AddRow("LabelLocalPort", T::LabelLocalPort, EditLocalPort, Y += RowHeight);
-  AddLabel(PortPanel, "LabelRemote", T::LabelRemote, 8, Y += RowHeight, true);
-  AddRow("LabelClientIP", T::LabelClientIP, ComboBoxClientIP, Y += GroupHeight);
-  AddRow("LabelClientPort", T::LabelClientPort, EditClientPort, Y += RowHeight);
-  OnEdited(ComboBoxLocalIP, [this] { ApplySettings(); });
-  OnEdited(EditLocalPort, [this] { ApplySettings(); });
-  OnEdited(ComboBoxClientIP, [this] { ApplySettings(); });
-  OnEdited(EditClientPort, [this] { ApplySettings(); });
+  Local = AddAddressRows(Y, "LabelOwn", T::LabelOwn, "Local", T::LabelLocalIP, T::LabelLocalPort, Apply);
+  Remote = AddAddressRows(Y, "LabelRemote", T::LabelRemote, "Client", T::LabelClientIP, T::LabelClientPort, Apply);
+  ComboBoxLocalIP = Local.IP;
+  EditLocalPort = Local.Port;
+  ComboBoxClientIP = Remote.IP;
+  EditClientPort = Remote.Port;
   StringGridAddresses = BuildAddressPanel("StringGridAddresses", T::LabelAddresses, T::ButtonRefresh,
                                           [this](const QString& Text) { StringGridAddressesClick(Text); });
 }
@@ -51,13 +42,8 @@ void TframePortSettingsUDPPort::LoadFromPort() {
   TUDPPort* Port = ThePort();
   if (!Port) return;
   LoadEnabled(*Port);
-  {
-    const QSignalBlocker Q1(ComboBoxLocalIP), Q2(EditLocalPort), Q3(ComboBoxClientIP), Q4(EditClientPort);
-    ComboBoxLocalIP->setEditText(QString::fromStdString(Port->LocalIP));
-    EditLocalPort->setText(QString::fromStdString(Port->LocalPort));
-    ComboBoxClientIP->setEditText(QString::fromStdString(Port->ClientIP));
-    EditClientPort->setText(QString::fromStdString(Port->ClientPort));
-  }
+  Local.Load(Port->LocalIP, Port->LocalPort);
+  Remote.Load(Port->ClientIP, Port->ClientPort);
   LoadFilter(*Port);
 }
 
@@ -67,10 +53,8 @@ void TframePortSettingsUDPPort::ApplySettings() {
   TUDPPort* Port = ThePort();
   if (!Port) return;
   Port->HideIndicator();
-  Port->LocalIP = ComboBoxLocalIP->currentText().toStdString();
-  Port->LocalPort = EditLocalPort->text().toStdString();
-  Port->ClientIP = ComboBoxClientIP->currentText().toStdString();
-  Port->ClientPort = EditClientPort->text().toStdString();
+  Local.Read(Port->LocalIP, Port->LocalPort);
+  Remote.Read(Port->ClientIP, Port->ClientPort);
   if (TPortBox::CurrentPortBox) TPortBox::CurrentPortBox->UpdateDisplay();
 }
 

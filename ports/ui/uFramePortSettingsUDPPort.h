@@ -19,6 +19,7 @@ class TframePortSettingsUDPPort : public TSettingsFrame {
   QLineEdit* EditLocalPort = nullptr;
   QComboBox* ComboBoxClientIP = nullptr;
   QLineEdit* EditClientPort = nullptr;
+  TAddressRows Local, Remote;
   QTableWidget* StringGridAddresses = nullptr;
 
   void LoadFromPort() override;

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -267,6 +268,35 @@ void TSettingsFrame::OnEdited(QLineEdit* Edit, std::function<void()> Apply) {
 void TSettingsFrame::OnEdited(QComboBox* Box, std::function<void()> Apply) {
   connect(Box, &QComboBox::activated, this, Apply);
   if (Box->lineEdit()) connect(Box->lineEdit(), &QLineEdit::editingFinished, this, Apply);
+}
+
+TSettingsFrame::TAddressRows TSettingsFrame::AddAddressRows(int& Y, const char* TitleName, const TResString& Title,
+                                                            const char* Side, const TResString& IPCaption,
+                                                            const TResString& PortCaption,
+                                                            const std::function<void()>& Apply) {
+  const std::string S(Side);
+  TAddressRows Rows;
+  Rows.IP = NewEditCombo(PortPanel, ("ComboBox" + S + "IP").c_str());
+  Rows.Port = new QLineEdit(PortPanel);
+  Rows.Port->setObjectName(QString::fromStdString("Edit" + S + "Port"));
+  AddLabel(PortPanel, TitleName, Title, 8, Y, true);
+  AddRow(("Label" + S + "IP").c_str(), IPCaption, Rows.IP, Y += GroupHeight);
+  AddRow(("Label" + S + "Port").c_str(), PortCaption, Rows.Port, Y += RowHeight);
+  Y += RowHeight;
+  OnEdited(Rows.IP, Apply);
+  OnEdited(Rows.Port, Apply);
+  return Rows;
+}
+
+void TSettingsFrame::TAddressRows::Load(const std::string& IPText, const std::string& PortText) const {
+  const QSignalBlocker Q1(IP), Q2(Port);
+  IP->setEditText(QString::fromStdString(IPText));
+  Port->setText(QString::fromStdString(PortText));
+}
+
+void TSettingsFrame::TAddressRows::Read(std::string& IPText, std::string& PortText) const {
+  IPText = IP->currentText().toStdString();
+  PortText = Port->text().toStdString();
 }
 
 QComboBox* TSettingsFrame::NewEditCombo(QWidget* Parent, const char* Name) {

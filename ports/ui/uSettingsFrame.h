@@ -117,6 +117,20 @@ class TSettingsFrame : public QWidget {
   QLabel* AddLabel(QWidget* Parent, const char* Name, const TResString& Text, int X, int Y, bool Bold = false);
   // A caption and its control on one row of the port panel.
   void AddRow(const char* LabelName, const TResString& Caption, QWidget* Control, int Y);
+  // One end of a connection: a bold group title at Y, then the address (an
+  // editable list) and the port, each running Apply when the user edits it.
+  // Side names the controls: "ComboBox" + Side + "IP", "Edit" + Side + "Port"
+  // and their labels. Y moves past the group.
+  struct TAddressRows {
+    QComboBox* IP = nullptr;
+    QLineEdit* Port = nullptr;
+    // Shows a port's values without running Apply; Read gives them back.
+    void Load(const std::string& IPText, const std::string& PortText) const;
+    void Read(std::string& IPText, std::string& PortText) const;
+  };
+  TAddressRows AddAddressRows(int& Y, const char* TitleName, const TResString& Title, const char* Side,
+                              const TResString& IPCaption, const TResString& PortCaption,
+                              const std::function<void()>& Apply);
   // The address panel beside the port panel; Choose runs for a clicked row.
   QTableWidget* BuildAddressPanel(const char* GridName, const TResString& Title, const TResString& Refresh,
                                   std::function<void(const QString&)> Choose);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MainWinFixture.h"
+#include "common/free_port.h"
 #include "core/uDataLossNotify.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "ports/uPortKinds.h"
@@ -184,25 +185,13 @@ class TermPage : public MainWinEnv {
     MainWinEnv::TearDown();
   }
 
-  static uint16_t FreeUdpPort() {
-    const int S = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A);
-    socklen_t L = sizeof A;
-    getsockname(S, reinterpret_cast<sockaddr*>(&A), &L);
-    close(S);
-    return ntohs(A.sin_port);
-  }
-
   // A project with a UDP port and a TCP server on loopback, saved and
   // opened again, and an instrument reading channel 5.
   void OpenProject() {
     FileHandling->New();
     auto* U = static_cast<TUDPPort*>(NewPortOfKind(TPortKind::UDP));
     U->LocalIP = U->ClientIP = "127.0.0.1";
-    U->LocalPort = std::to_string(FreeUdpPort());
+    U->LocalPort = std::to_string(FreeLoopbackPort(SOCK_DGRAM));
     U->ClientPort = "9";
     auto* T = static_cast<TTCPServer*>(NewPortOfKind(TPortKind::TCPServer));
     T->LocalIP = "127.0.0.1";

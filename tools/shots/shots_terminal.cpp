@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "MainWinFixture.h"
+#include "common/free_port.h"
 #include "ShotFolder.h"
 #include "ports/uPortKinds.h"
 #include "ports/uUDPPort.h"
@@ -20,18 +21,6 @@
 namespace {
 
 using mainwintest::MainWinEnv;
-
-uint16_t FreeUdpPort() {
-  const int S = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in A{};
-  A.sin_family = AF_INET;
-  A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A);
-  socklen_t L = sizeof A;
-  getsockname(S, reinterpret_cast<sockaddr*>(&A), &L);
-  close(S);
-  return ntohs(A.sin_port);
-}
 
 TEST_F(MainWinEnv, TerminalAfterTraffic) {
   MainForm->resize(1280, 720);
@@ -46,7 +35,7 @@ TEST_F(MainWinEnv, TerminalAfterTraffic) {
   getsockname(Peer, reinterpret_cast<sockaddr*>(&Me), &L);
   auto* Udp = static_cast<TUDPPort*>(NewPortOfKind(TPortKind::UDP));
   Udp->LocalIP = Udp->ClientIP = "127.0.0.1";
-  Udp->LocalPort = std::to_string(FreeUdpPort());
+  Udp->LocalPort = std::to_string(FreeLoopbackPort(SOCK_DGRAM));
   Udp->ClientPort = std::to_string(ntohs(Me.sin_port));
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("terminal.visu")));
   ASSERT_TRUE(FileHandling->OpenFile(PathStd("terminal.visu")));
