@@ -20,14 +20,16 @@ failed=()
 timings=()
 tools/check_layers.sh || failed+=("layer check")
 
-stage() { # name build-dir ctest-args -- cmake-args
+stage() { # name build-dir ctest-args -- cmake-args [-- build-args]
   local name=$1 dir=$2; shift 2
-  local ctest_args=()
+  local ctest_args=() cmake_args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
   shift
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do cmake_args+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
   echo "=== $name build"
   local start=$SECONDS
-  if ! cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || ! cmake --build "$dir" -j "$jobs"; then
+  if ! cmake -S . -B "$dir" -G Ninja "${cmake_args[@]}" >/dev/null || ! cmake --build "$dir" -j "$jobs" "$@"; then
     failed+=("$name (build)"); return
   fi
   timings+=("$name build: $((SECONDS - start)) s")
@@ -43,7 +45,10 @@ stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_BENCH=ON
 stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
 # Everything with threads: channel core, the GUI-thread dispatcher, ports,
 # instruments, the web visualisation and the shell's posted events.
-stage threads build/tsan -L '^(core|widgets|ports|instruments|webvisu|shell)$' -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF
+# Only the test programs of those labels are built.
+stage threads build/tsan -L '^(core|widgets|ports|instruments|webvisu|shell)$' \
+  -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF \
+  -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 
 printf '%s\n' "${timings[@]}"
 if [ ${#failed[@]} -ne 0 ]; then
