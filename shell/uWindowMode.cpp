@@ -111,7 +111,11 @@ void TWindowMode::Init() {
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState State) {
     if (State == Qt::ApplicationInactive) AppDeactivate();
   });
-  if (MainForm) MainForm->installEventFilter(this);
+  if (MainForm) {
+    MainForm->installEventFilter(this);
+    MainForm->winId();  // the native window, whose exposure we watch
+    if (QWindow* Handle = MainForm->windowHandle()) Handle->installEventFilter(this);
+  }
 }
 
 bool TWindowMode::eventFilter(QObject* Watched, QEvent* Event) {
@@ -119,6 +123,12 @@ bool TWindowMode::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::WindowStateChange && MainForm->isMinimized()) AppMinimize();
     // Qt rewrites the window's states when it maps it again.
     if (Event->type() == QEvent::Show && TrayMode) ApplyTaskbarHint();
+  } else if (MainForm && Watched == MainForm->windowHandle() && Event->type() == QEvent::Expose && TrayMode &&
+             MainForm->windowHandle()->isExposed() && !SkipsTaskbar(MainForm)) {
+    // Shown again right after hiding, the manager may withdraw the window
+    // (dropping its states) after we wrote the property; once it is mapped,
+    // ask the manager itself.
+    ApplyTaskbarHint();
   }
   return false;
 }

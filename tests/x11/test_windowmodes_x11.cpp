@@ -55,6 +55,10 @@ class WindowManager : public MainWinEnv {
     MainWinEnv::SetUp();
     MainForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    // The previous test's window took the focus with it; until the manager
+    // focuses this one, a late "application inactive" would hide a window
+    // in tray mode.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
   }
 };
 
@@ -88,7 +92,8 @@ TEST_F(WindowManager, TrayModeKeepsTheWindowOutOfTheTaskBar) {
   WindowMode->TrayModeOn();
   EXPECT_TRUE(Eventually([] { return SkipsTaskbarByXprop(MainForm); }));
   EXPECT_TRUE(SkipsTaskbar(MainForm));
-  // Hidden to the tray and shown again: still out of the task bar.
+  // Hidden to the tray and shown again at once (the manager withdraws the
+  // window in its own time): still out of the task bar.
   WindowMode->HideToTray();
   WindowMode->ShowFromTray();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
