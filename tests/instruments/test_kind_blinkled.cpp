@@ -19,6 +19,9 @@ class BlinkLED : public KindEnv {
     Led = static_cast<TLXBlinkLED*>(TLXBlinkLED::ElemCreate());
     double OnTime = 0.1;
     Led->SetOnTime(OnTime);
+    // Runs after the LED's own handler: the state each tick left, and when.
+    QObject::connect(Led->BlinkTimer, &QTimer::timeout, Led,
+                     [this] { Ticks.push_back({Led->BlinkState.load(), Led->Frame->BrushColor(), Clock::now()}); });
     Terminal->SetConnected(true);
   }
   void TearDown() override {
@@ -69,11 +72,13 @@ class BlinkLED : public KindEnv {
   }
 
   TLXBlinkLED* Led = nullptr;
+  std::vector<Step> Ticks;
 };
 
 TEST_F(BlinkLED, OneValueGivesOneFlash) {
   EXPECT_EQ(Led->BlinkTimer->interval(), 100);
   EXPECT_EQ(Led->Frame->BrushColor(), 0x001900);
+  const auto Sent = Clock::now();
   Deliver(1);
   EXPECT_TRUE(Led->TriggerPosted.load());
   EXPECT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsIdle) << "lit on the GUI thread, not here";
@@ -83,8 +88,11 @@ TEST_F(BlinkLED, OneValueGivesOneFlash) {
   EXPECT_EQ(Steps[2].Brush, 0x001900);
   EXPECT_EQ(Steps[3].Brush, 0x001900);
   // Lit for the on time, then dark as long (a coarse timer may be 5% early).
-  EXPECT_GE(Ms(Steps[1].At, Steps[2].At), 90);
-  EXPECT_GE(Ms(Steps[2].At, Steps[3].At), 90);
+  ASSERT_EQ(Ticks.size(), 2u);
+  EXPECT_EQ(Ticks[0].State, TLXBlinkLED::bsDark);
+  EXPECT_EQ(Ticks[1].State, TLXBlinkLED::bsIdle);
+  EXPECT_GE(Ms(Sent, Ticks[0].At), 90);
+  EXPECT_GE(Ms(Ticks[0].At, Ticks[1].At), 90);
   EXPECT_FALSE(Led->Retrigger.load());
 }
 
@@ -109,8 +117,11 @@ TEST_F(BlinkLED, BurstFromAnotherThreadGivesExactlyOneMoreFlash) {
   Sender.join();
   ASSERT_FALSE(Failed.load());
   ASSERT_EQ(States(Steps), (std::vector<int32_t>{0, 1, 2, 1, 2, 0}));
-  // The second flash starts when the pause is over.
-  EXPECT_GE(Ms(Steps[2].At, Steps[3].At), 90);
+  // The second flash starts when the pause is over, on the timer's tick.
+  ASSERT_EQ(Ticks.size(), 4u);
+  EXPECT_EQ(Ticks[1].State, TLXBlinkLED::bsLit);
+  EXPECT_EQ(Ticks[1].Brush, 0x00FF00);
+  EXPECT_GE(Ms(Ticks[0].At, Ticks[1].At), 90);
   EXPECT_EQ(Steps[3].Brush, 0x00FF00);
 }
 
