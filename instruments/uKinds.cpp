@@ -1,4 +1,14 @@
 #include "instruments/uKinds.h"
 
+#include "instruments/kinds/blinkled/uLXBlinkLED.h"
+#include "instruments/kinds/led/uLXLED.h"
+#include "instruments/kinds/numericdisp/uLXNumericDisp.h"
+#include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
+
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
-void RegisterAllKinds() {}
+void RegisterAllKinds() {
+  TLXNumericDisp::Register();
+  TLXLED::Register();
+  TLXBlinkLED::Register();
+  TLXRemoteLabel::Register();
+}

@@ -1,0 +1,81 @@
+#include "instruments/kinds/uKindParts.h"
+
+#include <QApplication>
+
+#include "instruments/base/uElementHost.h"
+#include "instruments/base/uLXElementBasis.h"
+#include "instruments/base/uLXElementKinds.h"
+#include "widgets/uDrawHelpers.h"
+
+void ApplyKindInfo(TLXElement& Element, std::string_view TypeName) {
+  const TElementKindInfo* Info = FindElementKind(TypeName);
+  if (!Info) return;
+  Element.Kind = Info->Kind;
+  Element.TypeName = std::string(Info->TypeName);
+  Element.ChannelMode = Info->ChannelMode;
+  Element.RegisterDeps = Info->RegisterDeps;
+  Element.IsDisplay = Info->IsDisplay;
+  Element.IsStream = Info->IsStream;
+  Element.HideInRun = false;
+  Element.resize(Info->Width, Info->Height);
+}
+
+QWidget* ActiveSheetOwner() { return ElementHost ? ElementHost->ActiveSheetOwner() : nullptr; }
+
+TKindLabel::TKindLabel(QWidget* Parent) : QLabel(Parent) {
+  setTextFormat(Qt::PlainText);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
+  // Clicks belong to the instrument underneath.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A child added to a shown instrument stays hidden unless told.
+  show();
+}
+
+void TKindLabel::SetFontColor(TColor Color) {
+  FFontColor = Color;
+  QPalette Pal = palette();
+  Pal.setColor(QPalette::WindowText, TColorToQColor(Color, QPalette::WindowText));
+  setPalette(Pal);
+}
+
+TFLFont TKindLabel::GetFLFont() const {
+  const QFont& F = font();
+  TFLFont R;
+  R.Name = F.family().toStdString();
+  R.Size = F.pointSize() > 0 ? F.pointSize() : (F.pixelSize() * 72 + 48) / 96;
+  R.Color = FFontColor;
+  R.Bold = F.bold();
+  R.Italic = F.italic();
+  R.StrikeOut = F.strikeOut();
+  R.Underline = F.underline();
+  return R;
+}
+
+void TKindLabel::SetFLFont(const TFLFont& Font) {
+  QFont F = font();
+  if (Font.Name.empty() || Font.Name == "default")
+    F.setFamily(QApplication::font().family());
+  else
+    F.setFamily(QString::fromStdString(Font.Name));
+  if (Font.Size > 0) F.setPointSize(Font.Size);
+  F.setBold(Font.Bold);
+  F.setItalic(Font.Italic);
+  F.setStrikeOut(Font.StrikeOut);
+  F.setUnderline(Font.Underline);
+  setFont(F);
+  SetFontColor(Font.Color);
+}
+
+void TKindLabel::SetPointSize(int Size) {
+  QFont F = font();
+  F.setPointSize(Size);
+  setFont(F);
+}
+
+std::string LEDCaptionText(bool ShowDenom, bool ShowSource, const std::string& Denom, const std::string& Source) {
+  if (ShowDenom && ShowSource) return CutText(Denom + "=" + Source, 255);
+  if (ShowDenom) return CutText(Denom, 255);
+  if (ShowSource) return CutText("=" + Source, 255);
+  return {};
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QLabel>
+#include <string>
+#include <string_view>
+
+#include "core/uFLFont.h"
+#include "core/uTColor.h"
+
+class TLXElement;
+
+// Pieces the instrument kinds share.
+
+// Sets an element's kind number, type name, channel mode, display and stream
+// flags and default size from its row of the kinds table.
+void ApplyKindInfo(TLXElement& Element, std::string_view TypeName);
+
+// The sheet ElemCreate places a new instrument on (null without sheets).
+QWidget* ActiveSheetOwner();
+
+// A label on an instrument: plain text only (a peer's text or a name is
+// never taken for markup), no automatic sizing, transparent, with a font
+// colour of its own as the files keep it.
+class TKindLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit TKindLabel(QWidget* Parent);
+
+  TColor FontColor() const { return FFontColor; }
+  void SetFontColor(TColor Color);
+  // Face, size, colour and style, both ways.
+  TFLFont GetFLFont() const;
+  void SetFLFont(const TFLFont& Font);
+  void SetPointSize(int Size);
+
+ private:
+  TColor FFontColor = clDefault;
+};
+
+// The caption of the LED kinds: "N=D" with both flags, "N" or "=D" with one,
+// cut to 255 bytes.
+std::string LEDCaptionText(bool ShowDenom, bool ShowSource, const std::string& Denom, const std::string& Source);
