@@ -35,6 +35,7 @@ class TSheetElementHost final : public TElementHost {
       }
     }
   }
+  QWidget* ActiveSheetOwner() const override { return ActiveSheet; }
   size_t SheetCount() const override { return SheetList.size(); }
   std::vector<TLXElement*>& SheetElements(size_t Sheet) override { return SheetList[Sheet]->ElementList; }
   bool IsOnActiveSheet(const TLXElement* Element) const override {
