@@ -98,6 +98,13 @@ class KindEnv : public ElementEnv {
   QTemporaryDir Dir;
 };
 
+// A double click through the window system, which makes the double-click
+// event out of two quick presses as it does for a user.
+inline void RealDoubleClick(QWidget* W) {
+  QWidget* Top = W->window();
+  QTest::mouseDClick(Top->windowHandle(), Qt::LeftButton, {}, W->mapTo(Top, W->rect().center()));
+}
+
 // "$BBGGRR" as the pixel's colour.
 inline TColor PixelColor(const QImage& Image, int X, int Y) {
   const QRgb P = Image.pixel(X, Y);

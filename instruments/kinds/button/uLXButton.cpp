@@ -130,11 +130,21 @@ void TLXButton::ButtonMouseUp() {
 bool TLXButton::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == Button) {
     switch (Event->type()) {
-      // The second press of a double click arrives as a double-click event;
-      // it is a press like the first, so every release has its press.
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick: ButtonMouseDown(); break;
-      case QEvent::MouseButtonRelease: ButtonMouseUp(); break;
+        FLastWasPress = true;
+        ButtonMouseDown();
+        break;
+      // Depending on the platform a double click's second press comes as a
+      // press followed by this event or as this event alone; either way it
+      // is one press, so every release has its press.
+      case QEvent::MouseButtonDblClick:
+        if (!FLastWasPress) ButtonMouseDown();
+        FLastWasPress = true;
+        break;
+      case QEvent::MouseButtonRelease:
+        FLastWasPress = false;
+        ButtonMouseUp();
+        break;
       default: break;
     }
   }

@@ -84,6 +84,7 @@ class TLXButton : public TLXAnimElement {
 
  private:
   void SwitchSaveFlags() const;
+  bool FLastWasPress = false;
   static inline TFLEString* FreeTextEntry = nullptr;
   static inline TFLEReal* FreeNumberEntry = nullptr;
 };

@@ -111,7 +111,8 @@ void TSwitch::mousePressEvent(QMouseEvent* Event) {
 }
 
 void TSwitch::mouseDoubleClickEvent(QMouseEvent* Event) {
-  // The second press of a quick pair: a press of its own, so it clicks too.
+  // The second press of a quick pair (alone or after its press event): a
+  // press like any other, so the release clicks again.
   mousePressEvent(Event);
 }
 
