@@ -50,6 +50,7 @@ void TAnalogDisp::SetSliderPos(double P) {
 // ---------------------------------------------------------------- drawing
 
 void TAnalogDisp::paintEvent(QPaintEvent*) {
+  ++PaintsDone;
   DrawBitmap();
   QPainter P(this);
   P.drawImage(0, 0, Bitmap);

@@ -52,8 +52,10 @@ class TAnalogDisp : public QWidget {
 
   // Draws the picture into Bitmap at the control's size.
   void DrawBitmap();
-  // Repaints asked for since creation (tests and the benchmark count them).
+  // Repaints asked for and paints done since creation (tests and the
+  // benchmark count them).
   int RepaintsAsked = 0;
+  int PaintsDone = 0;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
