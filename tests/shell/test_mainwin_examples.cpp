@@ -56,8 +56,14 @@ TEST_F(Examples, TcpDemoHoldsOneSheetAndATcpServer) {
     A->SetShowOutName(true);
     A->SetShowNumeric(true);
     A->SetScaleLabeling(true);
+    TFLFont Font;
+    Font.Name = "DejaVu Sans";
+    Font.Size = 10;
+    A->SetFont(Font);
+    A->setGeometry(20, 20, 320, 120);
     auto* B = static_cast<TLXButton*>(TLXButton::ElemCreate());
-    B->setGeometry(20, 130, 120, 50);
+    B->setGeometry(20, 160, 120, 50);
+    B->SetFont(Font);
     B->SetSource("#7");
     B->SetShowSource(true);
     ASSERT_TRUE(FileHandling->SaveAsFile(TcpDemo.toStdString()));
