@@ -38,7 +38,8 @@ static void BM_AnalogDisplayPass(benchmark::State& state) {
     Host.repaint();
   }
   // Every pass really painted every scale.
-  if (Displays[0]->Scale->PaintsDone - Before < int(state.iterations())) state.SkipWithError("the scales were not painted");
+  if (Displays[0]->Scale->PaintsDone - Before < int(state.iterations()))
+    state.SkipWithError("the scales were not painted");
   DisplayList.clear();
 }
 BENCHMARK(BM_AnalogDisplayPass)->Unit(benchmark::kMillisecond);

@@ -34,7 +34,7 @@ void TCanvasLine::LineTo(int X, int Y) {
   MoveTo(X, Y);
   if (X0 == X && Y0 == Y) return;
   const int W = std::max(PenWidth, 1);
-  const int Lo = -(W / 2);      // across the line: W pixels from Lo
+  const int Lo = -(W / 2);            // across the line: W pixels from Lo
   const int Cap = W > 1 ? W / 2 : 0;  // along the line, past each end
   if (Y0 == Y) {
     // Horizontal: from X0 towards X, X itself left out.

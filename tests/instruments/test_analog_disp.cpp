@@ -184,9 +184,7 @@ TEST_F(AnalogDisp, OrientationKeepsTheLongSideLong) {
 }
 
 TEST_F(AnalogDisp, NeedleFollowsTheValueAtTheDisplayPass) {
-  const struct {
-    double Value, Pos;
-  } Cases[] = {{50, 0.5}, {150, 1.0}, {-10, 0.0}, {25, 0.25}};
+  const struct { double Value, Pos; } Cases[] = {{50, 0.5}, {150, 1.0}, {-10, 0.0}, {25, 0.25}};
   for (const auto& C : Cases) {
     A->SetValue(C.Value);
     EXPECT_TRUE(A->DisplayPending.load());
@@ -205,9 +203,7 @@ TEST_F(AnalogDisp, NeedleFollowsTheValueAtTheDisplayPass) {
 }
 
 TEST_F(AnalogDisp, SettingsAreBoundedWhereTheyMustBe) {
-  const struct {
-    int Given, Kept;
-  } Decimals[] = {{25, 20}, {-1, 0}, {3, 3}};
+  const struct { int Given, Kept; } Decimals[] = {{25, 20}, {-1, 0}, {3, 3}};
   for (const auto& D : Decimals) {
     A->SetDecimal(D.Given);
     EXPECT_EQ(A->Decimal, D.Kept) << D.Given;
@@ -235,12 +231,12 @@ struct StateCase {
 TEST_F(AnalogDisp, CompileStateJudgesTheDefinitionsOfTheMode) {
   constexpr TColor Grey = clElementFrame, Green = clCompileValid, Red = clCompileInvalid;
   const StateCase Cases[] = {
-      {TAnalogDisp::mdIn, "#5", "#6+", Green},   {TAnalogDisp::mdIn, "", "#6", Grey},
-      {TAnalogDisp::mdIn, "#5+", "#6", Red},     {TAnalogDisp::mdOut, "#5+", "#6", Green},
-      {TAnalogDisp::mdOut, "#5", "", Grey},      {TAnalogDisp::mdOut, "#5", "#6+#7", Red},
-      {TAnalogDisp::mdInOut, "", "", Grey},      {TAnalogDisp::mdInOut, "#5", "", Green},
-      {TAnalogDisp::mdInOut, "", "#6", Green},   {TAnalogDisp::mdInOut, "#5", "#6", Green},
-      {TAnalogDisp::mdInOut, "#5+", "#6", Red},  {TAnalogDisp::mdInOut, "#5", "#6*2", Red},
+      {TAnalogDisp::mdIn, "#5", "#6+", Green},  {TAnalogDisp::mdIn, "", "#6", Grey},
+      {TAnalogDisp::mdIn, "#5+", "#6", Red},    {TAnalogDisp::mdOut, "#5+", "#6", Green},
+      {TAnalogDisp::mdOut, "#5", "", Grey},     {TAnalogDisp::mdOut, "#5", "#6+#7", Red},
+      {TAnalogDisp::mdInOut, "", "", Grey},     {TAnalogDisp::mdInOut, "#5", "", Green},
+      {TAnalogDisp::mdInOut, "", "#6", Green},  {TAnalogDisp::mdInOut, "#5", "#6", Green},
+      {TAnalogDisp::mdInOut, "#5+", "#6", Red}, {TAnalogDisp::mdInOut, "#5", "#6*2", Red},
   };
   for (const StateCase& C : Cases) {
     SCOPED_TRACE(std::to_string(C.Mode) + " '" + C.In + "' '" + C.Out + "'");
@@ -261,8 +257,9 @@ TEST_F(AnalogDisp, CompileStateJudgesTheDefinitionsOfTheMode) {
 
 TEST_F(AnalogDisp, NegativeDivisionsInAFileLoad) {
   A->Free();
-  ASSERT_TRUE(LoadProjectText("LXANALOGDISP\nspacing -2\nsubspacing -1\nscaleLabeling true\nsize x=120 y=50\n"
-                              "LXANALOGDISP\nspacing 3\n"));
+  ASSERT_TRUE(
+      LoadProjectText("LXANALOGDISP\nspacing -2\nsubspacing -1\nscaleLabeling true\nsize x=120 y=50\n"
+                      "LXANALOGDISP\nspacing 3\n"));
   const auto Loaded = ElementsOf<TLXAnalogDisp>();
   ASSERT_EQ(Loaded.size(), 2u);
   TLXAnalogDisp* Bad = Loaded[0];
@@ -316,12 +313,13 @@ TEST_F(AnalogDisp, EveryKeyIsSavedInOrderAndReadBack) {
 
   const std::vector<std::string> Lines = SaveProjectLines();
   EXPECT_EQ(SectionKeys(Lines, "LXANALOGDISP"),
-            (std::vector<std::string>{"disabled", "denom", "outDenom", "source", "outSource", "unit", "showName",
-                                      "showOutName", "showSource", "showOutSource", "showUnit", "mode",
-                                      "orientation", "showNumeric", "scaleLabeling", "position", "size", "decimal",
-                                      "fixedDecimal", "minScale", "maxScale", "spacing", "subspacing", "thickness",
-                                      "subThickness", "slideSpacing", "font", "bckGndColor", "scaleBckGndColor",
-                                      "needleColor", "scaleColor", "frameColor", "framewidth", "showAnim"}));
+            (std::vector<std::string>{"disabled",     "denom",      "outDenom",    "source",           "outSource",
+                                      "unit",         "showName",   "showOutName", "showSource",       "showOutSource",
+                                      "showUnit",     "mode",       "orientation", "showNumeric",      "scaleLabeling",
+                                      "position",     "size",       "decimal",     "fixedDecimal",     "minScale",
+                                      "maxScale",     "spacing",    "subspacing",  "thickness",        "subThickness",
+                                      "slideSpacing", "font",       "bckGndColor", "scaleBckGndColor", "needleColor",
+                                      "scaleColor",   "frameColor", "framewidth",  "showAnim"}));
   A->Free();
   FirstSheetFree = true;
   ASSERT_TRUE(TFileLoad::LoadProjectFrom(TFileLoad::ProjectFile, Dir.path().toStdString() + "/"));

@@ -56,7 +56,7 @@ TEST(AnalogScale, TicksLieWhereTheDivisionsPutThem) {
   // Main ticks 3 pixels wide from y = 4 to H - 4 (square caps reach one
   // further), sub ticks 2 wide from 6 to H - 6.
   const Tick Ticks[] = {{25, 3, 36}, {62, 3, 36}, {100, 3, 36}, {137, 3, 36}, {175, 3, 36},
-                        {32, 5, 34}, {40, 5, 34}, {47, 5, 34}, {55, 5, 34}};
+                        {32, 5, 34}, {40, 5, 34}, {47, 5, 34},  {55, 5, 34}};
   for (const Tick& T : Ticks) {
     SCOPED_TRACE(T.X);
     EXPECT_EQ(PixelColor(I, T.X, T.Top), Black);
@@ -99,7 +99,7 @@ TEST(AnalogScale, HandleColumnsAndCentreLine) {
   const struct {
     int X;
     TColor Color;
-  } Columns[] = {{96, 0xC3C3C3}, {97, 0xB4B4B4}, {98, 0xA4A4A4}, {100, 0xA4A4A4},
+  } Columns[] = {{96, 0xC3C3C3},  {97, 0xB4B4B4},  {98, 0xA4A4A4}, {100, 0xA4A4A4},
                  {102, 0xA4A4A4}, {103, 0x8C8C8C}, {104, 0x818181}};
   for (const auto& C : Columns) {
     SCOPED_TRACE(C.X);
@@ -160,7 +160,8 @@ TEST(AnalogScale, NoDivisionsLeaveOnlyTheEndTick) {
   // Fewer than two sub-divisions: no sub ticks.
   Scale S(200, 40, TicksOnly);
   S.D.Subspacing = 1;
-  EXPECT_EQ(BlackColumns(S.Draw(), 20), (std::set<int>{24, 25, 26, 61, 62, 63, 99, 100, 101, 136, 137, 138, 174, 175, 176}));
+  EXPECT_EQ(BlackColumns(S.Draw(), 20),
+            (std::set<int>{24, 25, 26, 61, 62, 63, 99, 100, 101, 136, 137, 138, 174, 175, 176}));
 }
 
 TEST(AnalogScale, NeedlePositionsAreCleanedAndRepaintedOnlyOnChange) {

@@ -64,8 +64,7 @@ TEST_F(Button, EachModeReactsOnlyToItsOwnActions) {
       {"doubleNotify: space key", TLXButton::bmDoubleNotify, [](QWidget* W) { QTest::keyClick(W, Qt::Key_Space); }, 0},
       {"doubleNotify: press only", TLXButton::bmDoubleNotify,
        [](QWidget* W) { QTest::mousePress(W, Qt::MiddleButton); }, 1},
-      {"doubleNotify: double click", TLXButton::bmDoubleNotify,
-       [](QWidget* W) { RealDoubleClick(W); }, 4},
+      {"doubleNotify: double click", TLXButton::bmDoubleNotify, [](QWidget* W) { RealDoubleClick(W); }, 4},
       {"doubleNotify: double-click event alone", TLXButton::bmDoubleNotify,
        [](QWidget* W) {
          QTest::mouseClick(W, Qt::LeftButton);

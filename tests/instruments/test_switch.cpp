@@ -14,9 +14,7 @@ TEST(Switch, OffFaceIsARaisedGradient) {
   const QImage& I = S.OffPicture;
   ASSERT_EQ(I.size(), QSize(60, 20));
   // Upper band rows 1..7 from 245 to 221, lower band rows 8..18 from 220 to 205.
-  const struct {
-    int Row, Grey;
-  } Rows[] = {{1, 245}, {2, 241}, {7, 221}, {8, 220}, {9, 219}, {11, 216}, {18, 205}};
+  const struct { int Row, Grey; } Rows[] = {{1, 245}, {2, 241}, {7, 221}, {8, 220}, {9, 219}, {11, 216}, {18, 205}};
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.Row);
     EXPECT_EQ(PixelColor(I, 1, R.Row), GreyOf(R.Grey));
@@ -26,7 +24,8 @@ TEST(Switch, OffFaceIsARaisedGradient) {
   const struct {
     int X, Y;
     TColor Color;
-  } Edges[] = {{0, 0, White}, {58, 0, White}, {0, 18, White}, {59, 0, Edge}, {59, 18, Edge}, {0, 19, Edge}, {59, 19, Edge}};
+  } Edges[] = {{0, 0, White},  {58, 0, White}, {0, 18, White}, {59, 0, Edge},
+               {59, 18, Edge}, {0, 19, Edge},  {59, 19, Edge}};
   for (const auto& E : Edges) EXPECT_EQ(PixelColor(I, E.X, E.Y), E.Color) << E.X << "," << E.Y;
 
   // Five pixels high: both bands at their minimum, the lower one is row 3.
@@ -46,11 +45,11 @@ TEST(Switch, OnFaceIsSunkenLightBlue) {
     int X, Y;
     TColor Color;
   } Pixels[] = {
-      {30, 10, 0xFAB387},                                      // the face
-      {0, 0, 0xB09C82},  {58, 0, 0xB09C82}, {0, 18, 0xB09C82},  // outer top and left
-      {59, 0, 0xF5EDE2}, {59, 19, 0xF5EDE2}, {0, 19, 0xF5EDE2}, // outer right and bottom
-      {1, 1, 0xB8A78F},  {57, 1, 0xB8A78F}, {1, 17, 0xB8A78F},  // inner top and left
-      {58, 1, 0xEBDBC7}, {58, 18, 0xEBDBC7}, {1, 18, 0xEBDBC7}, // inner right and bottom
+      {30, 10, 0xFAB387},                                         // the face
+      {0, 0, 0xB09C82},   {58, 0, 0xB09C82},  {0, 18, 0xB09C82},  // outer top and left
+      {59, 0, 0xF5EDE2},  {59, 19, 0xF5EDE2}, {0, 19, 0xF5EDE2},  // outer right and bottom
+      {1, 1, 0xB8A78F},   {57, 1, 0xB8A78F},  {1, 17, 0xB8A78F},  // inner top and left
+      {58, 1, 0xEBDBC7},  {58, 18, 0xEBDBC7}, {1, 18, 0xEBDBC7},  // inner right and bottom
   };
   for (const auto& P : Pixels) EXPECT_EQ(PixelColor(S.OnPicture, P.X, P.Y), P.Color) << P.X << "," << P.Y;
 }

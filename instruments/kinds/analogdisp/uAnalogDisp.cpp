@@ -59,7 +59,8 @@ void TAnalogDisp::paintEvent(QPaintEvent*) {
 void TAnalogDisp::DrawBitmap() {
   const int W = width();
   const int H = height();
-  if (Bitmap.width() != W || Bitmap.height() != H) Bitmap = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
+  if (Bitmap.width() != W || Bitmap.height() != H)
+    Bitmap = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
   Bitmap.fill(Rgb(BackColor));
   if (IsVert)
     DrawVert(W, H);
@@ -180,9 +181,7 @@ double TAnalogDisp::MousePos(int X, int Y) const {
   return P;
 }
 
-bool TAnalogDisp::Beside(int X, int Y) const {
-  return IsVert ? (X < 0 || X > width()) : (Y < 0 || Y > height());
-}
+bool TAnalogDisp::Beside(int X, int Y) const { return IsVert ? (X < 0 || X > width()) : (Y < 0 || Y > height()); }
 
 void TAnalogDisp::SpringBack() {
   if (FInstrument) SetSliderPos(FInstrument->ValueToPos(FInstrument->OutElement->Value.load()));

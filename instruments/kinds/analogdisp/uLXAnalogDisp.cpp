@@ -387,9 +387,12 @@ void TLXAnalogDisp::PanelResize(QObject*) {
   const int FW = FrameWidth;
   const int W = width();
   const int H = height();
-  auto Place = [](QLabel* L, int Left, int Top, int Width) { L->setGeometry(Left, Top, std::max(Width, 0), L->height()); };
+  auto Place = [](QLabel* L, int Left, int Top, int Width) {
+    L->setGeometry(Left, Top, std::max(Width, 0), L->height());
+  };
   Place(NameLabel, FW + 5, FW + 3, GetTextWidth(NameLabel->text(), NameLabel->font()));
-  Place(InValueLabel, NameLabel->x() + NameLabel->width(), NameLabel->y(), W - (NameLabel->x() + NameLabel->width()) - 5 - FW);
+  Place(InValueLabel, NameLabel->x() + NameLabel->width(), NameLabel->y(),
+        W - (NameLabel->x() + NameLabel->width()) - 5 - FW);
   Place(OutNameLabel, NameLabel->x(), NameLabel->y() + NameLabel->height(),
         GetTextWidth(OutNameLabel->text(), OutNameLabel->font()));
   Place(OutValueLabel, OutNameLabel->x() + OutNameLabel->width(), OutNameLabel->y(),

@@ -68,7 +68,7 @@ void TLXButton::BuildSchema() {
   AddPositionEntry();
   AddSizeEntry();
   TFLEEnum::Create("mode")->Bind<E>(&E::GetMode, &E::SetMode)->Names = {"standard", "doubleNotify", "freeText",
-                                                                          "freeNumber"};
+                                                                        "freeNumber"};
   FreeTextEntry = TFLEString::Create("freeText")->Bind<E>(&E::GetFreeText, &E::SetFreeText);
   FreeNumberEntry = TFLEReal::Create("freeNumber")->Bind<E>(&E::GetFreeNumber, &E::SetFreeNumber);
   TFLEFont::Create("font")->Bind<E>(&E::GetFont, &E::SetFont);
@@ -112,10 +112,17 @@ void TLXButton::SendText(const std::string& S) {
 
 void TLXButton::ButtonClick() {
   switch (Mode) {
-    case bmStandard: SendNumber(1.0); break;
-    case bmFreeText: SendText(FreeText); break;
-    case bmFreeNumber: SendNumber(FreeNumber); break;
-    default: break;
+    case bmStandard:
+      SendNumber(1.0);
+      break;
+    case bmFreeText:
+      SendText(FreeText);
+      break;
+    case bmFreeNumber:
+      SendNumber(FreeNumber);
+      break;
+    default:
+      break;
   }
 }
 
@@ -145,7 +152,8 @@ bool TLXButton::eventFilter(QObject* Watched, QEvent* Event) {
         FLastWasPress = false;
         ButtonMouseUp();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return TLXAnimElement::eventFilter(Watched, Event);

@@ -17,7 +17,8 @@ inline TResString sbutausgabewert{"ulxbutton.sbutausgabewert", "Ausgabewert (F):
 inline TResString sbutdescr{
     "ulxbutton.sbutdescr",
     "Ein Druck auf den Taster sendet den Wert 1 als Zahl (F). Im Modus Ein-Aus-Signal sendet das "
-    "Dr\xC3\xBC" "cken 1 und das Loslassen 0. Mit dem Ausgang \"#5\" erzeugt ein Druck den Befehl \"#5F1;\"."};
+    "Dr\xC3\xBC"
+    "cken 1 und das Loslassen 0. Mit dem Ausgang \"#5\" erzeugt ein Druck den Befehl \"#5F1;\"."};
 
 class TLXButton;
 class TFLSet;
