@@ -1,12 +1,17 @@
 #include "instruments/uKinds.h"
 
+#include "instruments/base/uLXElementKinds.h"
+#include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
+#include "instruments/kinds/button/uLXButton.h"
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
 void RegisterAllKinds() {
+  RegisterElementKind("LXAnalogDisp", &TLXAnalogDisp::ElemCreate, &TLXAnalogDisp::BuildSchema);
+  RegisterElementKind("LXButton", &TLXButton::ElemCreate, &TLXButton::BuildSchema);
   TLXNumericDisp::Register();
   TLXLED::Register();
   TLXBlinkLED::Register();

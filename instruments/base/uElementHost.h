@@ -23,12 +23,15 @@ class TElementHost {
   virtual std::vector<TLXElement*>& SheetElements(size_t Sheet) = 0;
   virtual bool IsOnActiveSheet(const TLXElement* Element) const = 0;
   virtual bool EditModeActive() const = 0;
-  // The sheet a kind's ElemCreate places a new instrument on.
+  // The active sheet: the owner of the instruments that kinds create.
   virtual QWidget* ActiveSheetOwner() const { return nullptr; }
 };
 
 // Set by the sheets at start-up; null in tests that have no sheets.
 extern TElementHost* ElementHost;
+
+// The active sheet, or null without a host.
+inline QWidget* ActiveSheetOwner() { return ElementHost ? ElementHost->ActiveSheetOwner() : nullptr; }
 
 // Calls F for every element of every sheet, in sheet order. Elements added
 // to a list during the walk are visited too.

@@ -20,8 +20,6 @@ void ApplyKindInfo(TLXElement& Element, std::string_view TypeName) {
   Element.resize(Info->Width, Info->Height);
 }
 
-QWidget* ActiveSheetOwner() { return ElementHost ? ElementHost->ActiveSheetOwner() : nullptr; }
-
 TKindLabel::TKindLabel(QWidget* Parent) : QLabel(Parent) {
   setTextFormat(Qt::PlainText);
   setAttribute(Qt::WA_TranslucentBackground);

@@ -1,4 +1,5 @@
 #pragma once
+#include "instruments/base/uElementHost.h"
 #include <QLabel>
 #include <string>
 #include <string_view>
@@ -13,9 +14,6 @@ class TLXElement;
 // Sets an element's kind number, type name, channel mode, display and stream
 // flags and default size from its row of the kinds table.
 void ApplyKindInfo(TLXElement& Element, std::string_view TypeName);
-
-// The sheet ElemCreate places a new instrument on (null without sheets).
-QWidget* ActiveSheetOwner();
 
 // A label on an instrument: plain text only (a peer's text or a name is
 // never taken for markup), no automatic sizing, transparent, with a font

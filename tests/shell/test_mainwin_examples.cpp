@@ -6,8 +6,11 @@
 
 #include <QLabel>
 #include <QTest>
+#include <cmath>
 
 #include "MainWinFixture.h"
+#include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
+#include "instruments/kinds/button/uLXButton.h"
 #include "ports/uTCPServerPort.h"
 
 namespace {
@@ -21,18 +24,60 @@ TTCPServer* OnlyTcpServer() {
   return TLXPort::PortList.size() == 1 ? dynamic_cast<TTCPServer*>(TLXPort::PortList.front()) : nullptr;
 }
 
-// The example is what the program saves for one sheet and a TCP server on
-// 127.0.0.1:8008. LUMATRA_UPDATE_EXAMPLES=1 writes it anew.
+template <class T>
+T* OnlyElement() {
+  T* Found = nullptr;
+  for (TLXElement* E : ActiveSheet->ElementList)
+    if (auto* K = dynamic_cast<T*>(E)) {
+      if (Found) return nullptr;
+      Found = K;
+    }
+  return Found;
+}
+
+// The example is what the program saves for one sheet with an analog
+// display and slider (needle on channel 5, slider sending on 6) and a
+// button (channel 7), and a TCP server on 127.0.0.1:8008.
+// LUMATRA_UPDATE_EXAMPLES=1 writes it anew.
 TEST_F(Examples, TcpDemoHoldsOneSheetAndATcpServer) {
   if (qEnvironmentVariableIntValue("LUMATRA_UPDATE_EXAMPLES") == 1) {
     FileHandling->New();
     TTCPServer* Server = TTCPServer::NewPort();
     Server->LocalIP = "127.0.0.1";
     Server->LocalPort = "8008";
+    auto* A = static_cast<TLXAnalogDisp*>(TLXAnalogDisp::ElemCreate());
+    A->setGeometry(20, 20, 320, 80);
+    A->SetDenom("Kanal 5");
+    A->SetSource("#5");
+    A->SetOutDenom("Kanal 6");
+    A->SetOutSource("#6");
+    A->SetMode(TAnalogDisp::mdInOut);
+    A->SetShowName(true);
+    A->SetShowOutName(true);
+    A->SetShowNumeric(true);
+    A->SetScaleLabeling(true);
+    TFLFont Font;
+    Font.Name = "DejaVu Sans";
+    Font.Size = 10;
+    A->SetFont(Font);
+    A->setGeometry(20, 20, 320, 120);
+    auto* B = static_cast<TLXButton*>(TLXButton::ElemCreate());
+    B->setGeometry(20, 160, 120, 50);
+    B->SetFont(Font);
+    B->SetSource("#7");
+    B->SetShowSource(true);
     ASSERT_TRUE(FileHandling->SaveAsFile(TcpDemo.toStdString()));
   }
   ASSERT_TRUE(FileHandling->OpenFile(TcpDemo.toStdString()));
   EXPECT_EQ(SheetList.size(), 1u);
+  auto* A = OnlyElement<TLXAnalogDisp>();
+  ASSERT_NE(A, nullptr);
+  EXPECT_EQ(A->Source, "#5");
+  EXPECT_EQ(A->OutElement->Source, "#6");
+  EXPECT_EQ(A->Scale->Mode, uint32_t(TAnalogDisp::mdInOut));
+  auto* B = OnlyElement<TLXButton>();
+  ASSERT_NE(B, nullptr);
+  EXPECT_EQ(B->Source, "#7");
   TTCPServer* Server = OnlyTcpServer();
   ASSERT_NE(Server, nullptr);
   EXPECT_EQ(Server->LocalIP, "127.0.0.1");
@@ -71,6 +116,11 @@ TEST_F(Examples, APeersCommandReachesTheChannelStore) {
         return Value == 12.3;
       },
       10000));
+  // The display pass moves the example's needle.
+  auto* A = OnlyElement<TLXAnalogDisp>();
+  ASSERT_NE(A, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(A->Scale->NeedlePos - 0.123) < 1e-12; }, 10000));
+  EXPECT_EQ(A->InValueLabel->text().toStdString(), A->NumberText(12.3));
   close(Peer);
   EXPECT_DOUBLE_EQ(Value, 12.3);
   MainForm->ButtonDisconnectClick();

@@ -1,0 +1,177 @@
+#pragma once
+#include <QLabel>
+#include <string>
+#include <vector>
+
+#include "core/uFLFont.h"
+#include "core/uResString.h"
+#include "instruments/base/uLXElementBasis.h"
+#include "instruments/kinds/analogdisp/uAnalogDisp.h"
+
+// Texts of the kind, shown by its property page.
+inline TResString sanatitel{"ulxanalogdisp.sanatitel", "Analoganzeige/-schieber"};
+inline TResString sananumval{"ulxanalogdisp.sananumval", "Numerischen Wert"};
+inline TResString sanashowmarks{"ulxanalogdisp.sanashowmarks", "Skalenbeschriftung"};
+inline TResString sanadecimal{"ulxanalogdisp.sanadecimal", "Nachkommastellen"};
+inline TResString sanafixeddecim{"ulxanalogdisp.sanafixeddecim", "Feste Kommastellen"};
+inline TResString sanalimits{"ulxanalogdisp.sanalimits", "Skalenbereich"};
+inline TResString sanaspacing{"ulxanalogdisp.sanaspacing", "Teilung"};
+inline TResString sanasubspacing{"ulxanalogdisp.sanasubspacing", "Feinteilung"};
+inline TResString sanastaerke{"ulxanalogdisp.sanastaerke", "Skalenst\xC3\xA4rke"};
+inline TResString sanafein{"ulxanalogdisp.sanafein", "Fein"};
+inline TResString sanaslidersteps{"ulxanalogdisp.sanaslidersteps", "Schritte Schieber"};
+inline TResString sanazeigercol{"ulxanalogdisp.sanazeigercol", "Zeigerfarbe"};
+inline TResString sanaskalencol{"ulxanalogdisp.sanaskalencol", "Skalenfarbe"};
+inline TResString sanascalebackcol{"ulxanalogdisp.sanascalebackcol", "Skalenhintergrund"};
+inline TResString sanadescr{
+    "ulxanalogdisp.sanadescr",
+    "Das Instrument zeigt den Wert, den die Eingangsdefinition berechnet, auf einer analogen Skala "
+    "(Modus Eingang). Es kann auch als Schieber eingerichtet werden (Modus Ausgang) oder beides "
+    "(Modus Ein- und Ausgang). Eingangswerte m\xC3\xBCssen Zahlen sein (F-Befehle). Beispiel: Mit "
+    "dem Eingang \"#5\" setzt der Befehl \"#5F12;\" den Zeiger auf 12."};
+
+class TLXAnalogDisp;
+class TFLSet;
+
+// The kind's file set, property page and the element the page is bound to.
+inline TFLSet* AnalogDispSchema = nullptr;
+inline TEEListing* AnalogDispListing = nullptr;
+inline TLXAnalogDisp* AnalogDispEditElement = nullptr;
+
+// Analog display and slider: a needle on a linear scale driven by the input
+// definition and, in modes out and inOut, a handle that sends on the output
+// sub-element's channel when released.
+class TLXAnalogDisp : public TLXAnimElement {
+  Q_OBJECT
+
+ public:
+  static constexpr int MaxUnitLength = 10;
+  static constexpr int MaxDecimal = 20;
+
+  explicit TLXAnalogDisp(QWidget* AOwner);
+  ~TLXAnalogDisp() override;
+
+  static TLXElement* ElemCreate();
+  static void BuildSchema();
+
+  // ---- fields, in declared order
+  TAnalogDisp* Scale = nullptr;
+  double MinScale = 0.0;
+  double MaxScale = 100.0;
+  QLabel* NameLabel = nullptr;
+  QLabel* OutNameLabel = nullptr;
+  QLabel* InValueLabel = nullptr;
+  QLabel* OutValueLabel = nullptr;
+  int32_t CaptionHeight = 0;
+  std::string Unit;
+  bool ShowName = false;
+  bool ShowUnit = false;
+  bool ShowSource = false;
+  bool ScaleLabeling = false;
+  bool ShowNumeric = false;
+  bool ShowOutName = false;
+  bool ShowOutSource = false;
+  int32_t LabelsTop = 0;
+  int32_t LabelsLeft = 0;
+  int32_t LabelsWidth = 0;
+  int32_t LabelsHeight = 0;
+  std::vector<QLabel*> ScaleLabels;
+  int32_t LabelCount = 0;
+  int32_t Decimal = 2;
+  bool FixedDecimal = false;
+  TLXElement* OutElement = nullptr;
+  int32_t SavedScaleWidth = 0;
+  int32_t SavedScaleHeight = 0;
+  TColor FontColor = clDefault;
+
+  // ---- virtual operations
+  void UpdateDisplay() override;
+  void ResetToInitial() override;
+  void UpdateCaption() override;
+  void DefinitionChanged() override;
+  void PanelResize(QObject* Sender) override;
+  TLXElement* Clone() override;
+  TEEListing* GetEditListing() override;
+  void ShowCompileState() override;
+
+  // ---- operations
+  double ValueToPos(double V) const;
+  double PosToValue(double P) const;
+  // The scale hands over a released handle position.
+  void SendSliderValue(double P);
+  // The output value label follows the handle while it moves.
+  void ShowSliderValue(double P);
+  // A number as the labels show it: decimals cut or padded, no unit.
+  std::string NumberText(double V) const;
+  void UpdateLabels();
+  void RebuildScaleLabels();
+  void SaveScaleSize();
+  void KeepScaleSize();
+
+  // ---- accessors of the settings
+  void GetOutDenom(std::string& S) const { S = OutElement->Denom; }
+  void SetOutDenom(const std::string& S);
+  void GetOutSource(std::string& S) const { S = OutElement->Source; }
+  void SetOutSource(const std::string& S);
+  void GetUnit(std::string& S) const { S = Unit; }
+  void SetUnit(const std::string& S);
+  void GetShowName(bool& B) const { B = ShowName; }
+  void SetShowName(const bool& B);
+  void GetShowOutName(bool& B) const { B = ShowOutName; }
+  void SetShowOutName(const bool& B);
+  void GetShowSource(bool& B) const { B = ShowSource; }
+  void SetShowSource(const bool& B);
+  void GetShowOutSource(bool& B) const { B = ShowOutSource; }
+  void SetShowOutSource(const bool& B);
+  void GetShowUnit(bool& B) const { B = ShowUnit; }
+  void SetShowUnit(const bool& B);
+  void GetMode(int& M) const { M = int(Scale->Mode); }
+  void SetMode(const int& M);
+  void GetOrientation(int& O) const { O = Scale->IsVert ? 1 : 0; }
+  void SetOrientation(const int& O);
+  void GetShowNumeric(bool& B) const { B = ShowNumeric; }
+  void SetShowNumeric(const bool& B);
+  void GetScaleLabeling(bool& B) const { B = ScaleLabeling; }
+  void SetScaleLabeling(const bool& B);
+  void GetDecimal(int& D) const { D = Decimal; }
+  void SetDecimal(const int& D);
+  void GetFixedDecimal(bool& B) const { B = FixedDecimal; }
+  void SetFixedDecimal(const bool& B);
+  void GetMinScale(double& V) const { V = MinScale; }
+  void SetMinScale(const double& V);
+  void GetMaxScale(double& V) const { V = MaxScale; }
+  void SetMaxScale(const double& V);
+  void GetSpacing(int& S) const { S = Scale->Spacing; }
+  void SetSpacing(const int& S);
+  void GetSubspacing(int& S) const { S = Scale->Subspacing; }
+  void SetSubspacing(const int& S);
+  void GetThickness(double& T) const { T = Scale->Thickness; }
+  void SetThickness(const double& T);
+  void GetSubThickness(double& T) const { T = Scale->SubThickness; }
+  void SetSubThickness(const double& T);
+  void GetSlideSpacing(int& S) const { S = Scale->SlideSteps; }
+  void SetSlideSpacing(const int& S) { Scale->SlideSteps = S; }
+  void GetFont(TFLFont& F) const;
+  void SetFont(const TFLFont& F);
+  void GetScaleBckGndColor(TColor& C) const { C = Scale->BackColor; }
+  void SetScaleBckGndColor(const TColor& C);
+  void GetNeedleColor(TColor& C) const { C = Scale->NeedleColor; }
+  void SetNeedleColor(const TColor& C);
+  void GetScaleColor(TColor& C) const { C = Scale->ScaleColor; }
+  void SetScaleColor(const TColor& C);
+
+ private:
+  QLabel* NewLabel();
+  // Caption texts as the labels show them.
+  std::string InCaption() const;
+  std::string OutCaption() const;
+  std::string ValueText(double V) const;
+  void LabelHorzScale();
+  void LabelVertScale();
+  void MeasureLabels();
+  void SetLabelText(QLabel* L, const std::string& Text);
+  // The caption options' common follow-up: the scale keeps its size.
+  void RelayoutKeepingScale();
+  void SetBoundsAndLayout(int W, int H);
+  void ScaleChanged();
+};
