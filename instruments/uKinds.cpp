@@ -1,5 +1,6 @@
 #include "instruments/uKinds.h"
 
+#include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 #include "instruments/kinds/console/uLXConsole.h"
 #include "instruments/kinds/led/uLXLED.h"
@@ -13,4 +14,5 @@ void RegisterAllKinds() {
   TLXBlinkLED::Register();
   TLXRemoteLabel::Register();
   TLXConsole::Register();
+  TLXBeep::Register();
 }
