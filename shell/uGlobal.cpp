@@ -22,6 +22,7 @@
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/uKinds.h"
+#include "instruments/uSoundDevice.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
@@ -352,6 +353,8 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   TTerm::Free();
   TCons::Free();
   TLXPort::FreeAll();
+  // The tone stops and its playback thread is joined.
+  ShutdownSoundDevice();
   DoneWebVisu();
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "instruments/kinds/beep/uLXBeep.h"
 #include "MainWinFixture.h"
 #include "ports/uTCPServerPort.h"
 
@@ -29,6 +30,9 @@ TEST_F(Examples, TcpDemoHoldsOneSheetAndATcpServer) {
     TTCPServer* Server = TTCPServer::NewPort();
     Server->LocalIP = "127.0.0.1";
     Server->LocalPort = "8008";
+    auto* Tone = static_cast<TLXBeep*>(TLXBeep::ElemCreate());
+    Tone->SetSource("#9");
+    Tone->move(24, 24);
     ASSERT_TRUE(FileHandling->SaveAsFile(TcpDemo.toStdString()));
   }
   ASSERT_TRUE(FileHandling->OpenFile(TcpDemo.toStdString()));
@@ -37,6 +41,11 @@ TEST_F(Examples, TcpDemoHoldsOneSheetAndATcpServer) {
   ASSERT_NE(Server, nullptr);
   EXPECT_EQ(Server->LocalIP, "127.0.0.1");
   EXPECT_EQ(Server->LocalPort, "8008");
+  // A tone generator on channel 9 for a person to hear.
+  ASSERT_EQ(ActiveSheet->ElementList.size(), 1u);
+  auto* Tone = dynamic_cast<TLXBeep*>(ActiveSheet->ElementList[0]);
+  ASSERT_NE(Tone, nullptr);
+  EXPECT_EQ(Tone->Source, "#9");
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("tcp-demo - Lumatra"));
 
   // Saved again, it reads the same.
