@@ -214,6 +214,9 @@ void TLXConsole::UpdateDisplay() {
   const bool WithOrdinal = Ordinal.load();
   const bool WithTime = Timestamp.load();
   std::string Text;
+  // One edit block for the pass: the memo lays out once, not per line.
+  QTextCursor Pass(Memo->document());
+  Pass.beginEditBlock();
   while (RowBuffer->NextRow()) {
     ++LineCount;
     std::string Line;
@@ -228,6 +231,7 @@ void TLXConsole::UpdateDisplay() {
     }
     AppendLine(Line, TagLength);
   }
+  Pass.endEditBlock();
   Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
   NotifyUpdateHook();
 }
@@ -238,7 +242,8 @@ void TLXConsole::AppendLine(const std::string& Line, int TagLength) {
   Cur.beginEditBlock();
   while (FMemoLines >= MaxLineQty && FMemoLines > 0) {
     if (FMemoLines == 1) {
-      Doc->clear();
+      Cur.select(QTextCursor::Document);
+      Cur.removeSelectedText();
     } else {
       Cur.movePosition(QTextCursor::Start);
       Cur.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
