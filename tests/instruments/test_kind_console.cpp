@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <thread>
 
 #include "core/uDataLossNotify.h"
 #include "core/uFormatSettings.h"
@@ -205,6 +206,44 @@ TEST_F(Console, RowsBeyondTheLimitAreLostAndReported) {
   EXPECT_GE(C->LineCount, 200);
   EXPECT_EQ(Lines().size(), 200u);
   EXPECT_NE(Lines().back(), "149") << "the first rows are kept, the excess dropped";
+}
+
+TEST_F(Console, RowsFromAnotherThreadArriveWholeAndInOrder) {
+  TLXConsole::TickSource = nullptr;
+  C->SetOrdinal(true);
+  C->SetTimestamp(true);
+  C->SetMaxLineQty(1000);
+  constexpr int Bursts = 20, PerBurst = 50;
+  std::atomic<int> Shown{0};
+  std::thread Sender([&] {
+    for (int B = 0; B < Bursts; ++B) {
+      for (int I = 0; I < PerBurst; ++I) {
+        std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
+        if (I % 2)
+          C->SetText("t" + std::to_string(B * PerBurst + I));
+        else
+          C->SetValue(B * PerBurst + I);
+      }
+      // The next burst waits for the pass, so the buffer never overflows.
+      while (Shown.load() < (B + 1) * PerBurst) std::this_thread::yield();
+    }
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        C->UpdateDisplay();
+        Shown.store(C->LineCount);
+        return C->LineCount == Bursts * PerBurst;
+      },
+      20000));
+  Sender.join();
+  EXPECT_FALSE(DataLossNotify.RecvLoss.load());
+  const std::vector<std::string> L = Lines();
+  ASSERT_EQ(L.size(), size_t(Bursts * PerBurst));
+  for (int I = 0; I < Bursts * PerBurst; ++I) {
+    const std::string Want = (I % 2 ? "t" : "") + std::to_string(I);
+    ASSERT_EQ(L[size_t(I)].substr(0, std::to_string(I + 1).size() + 1), std::to_string(I + 1) + " ") << I;
+    ASSERT_EQ(L[size_t(I)].substr(L[size_t(I)].size() - Want.size()), Want) << I;
+  }
 }
 
 TEST_F(Console, InvalidDefinitionQueuesNothing) {
