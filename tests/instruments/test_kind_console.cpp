@@ -201,6 +201,9 @@ TEST_F(Console, RowsBeyondTheLimitAreLostAndReported) {
   EXPECT_EQ(C->LineCount, 100);
   for (int I = 0; I < 150; ++I) C->SetValue(I);
   EXPECT_TRUE(DataLossNotify.RecvLoss.load());
+  DataLossNotify.ShowPending();
+  EXPECT_TRUE(DataLossNotify.Raised[dlnRecvLoss]);
+  EXPECT_EQ(DataLossNoticeText(dlnRecvLoss).Str(), "Paketverlust (Empfang)");
   C->UpdateDisplay();
   EXPECT_LE(C->LineCount, 201);
   EXPECT_GE(C->LineCount, 200);
