@@ -153,6 +153,12 @@ std::unique_ptr<TSoundDevice> OpenAlsaTone(const std::string& DeviceName) {
     snd_pcm_close(Pcm);
     return nullptr;
   }
+  // The thread keeps only two periods queued: the device has to start on
+  // the first one, not once its whole buffer is full.
+  snd_pcm_sw_params_t* Sw = nullptr;
+  snd_pcm_sw_params_alloca(&Sw);
+  if (snd_pcm_sw_params_current(Pcm, Sw) == 0 && snd_pcm_sw_params_set_start_threshold(Pcm, Sw, kPeriodFrames) == 0)
+    snd_pcm_sw_params(Pcm, Sw);
   return std::make_unique<TAlsaTone>(Pcm);
 }
 
