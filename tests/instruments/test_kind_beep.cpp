@@ -300,6 +300,45 @@ TEST_F(Beep, DestroyedTopGoesBackToTheOneBelow) {
   EXPECT_EQ(Device->Heard(), 0);
 }
 
+TEST_F(Beep, FileKeysInOrderAndClampedOnLoad) {
+  B->SetSource("#9");
+  int Mode = TLXBeep::bmPulsed;
+  B->SetMode(Mode);
+  std::string Text = Save(QStringLiteral("beep.lmt"));
+  const char* Keys[] = {"disabled", "denom", "source", "showDenom", "position", "size", "mode",
+                        "onTime", "frequency", "hideInRun", "showAnim"};
+  size_t At = Text.find("LXBEEP");
+  ASSERT_NE(At, std::string::npos);
+  for (const char* K : Keys) {
+    const size_t Next = Text.find(std::string("\n") + K + " ", At);
+    ASSERT_NE(Next, std::string::npos) << K << "\n" << Text;
+    At = Next + 1;
+  }
+  EXPECT_EQ(Text.find("frameColor", Text.find("LXBEEP")), std::string::npos);
+  // Out-of-range values in a file are clamped.
+  auto Replace = [&Text](const std::string& From, const std::string& To) {
+    const size_t P = Text.find(From);
+    ASSERT_NE(P, std::string::npos) << From << Text;
+    Text.replace(P, From.size(), To);
+  };
+  Replace(Text.find("\nonTime 0,1\n") != std::string::npos ? "\nonTime 0,1\n" : "\nonTime 0.1\n", "\nonTime 0.05\n");
+  Replace("\nfrequency 500\n", "\nfrequency 20000\n");
+  Replace("\nmode pulsed\n", "\nmode impuls\n");
+  QFile F(Dir.filePath(QStringLiteral("beep.lmt")));
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(Text.data(), qint64(Text.size()));
+  F.close();
+  Load(QStringLiteral("beep.lmt"));
+  auto* L = Only<TLXBeep>();
+  ASSERT_NE(L, nullptr);
+  EXPECT_DOUBLE_EQ(L->OnTime, 0.1);
+  EXPECT_EQ(L->Timer->interval(), 100);
+  EXPECT_EQ(L->Frequency, 15000);
+  EXPECT_EQ(L->Mode.load(), TLXBeep::bmImpuls);
+  EXPECT_EQ(L->Source, "#9");
+  B = nullptr;
+}
+
 TEST(SpeakerDivisor, Table) {
   const std::pair<int, int> Rows[] = {{500, 2386}, {120, 9943}, {15000, 79}, {1000, 1193}};
   for (auto [Hz, Div] : Rows) EXPECT_EQ(SpeakerDivisor(Hz), Div) << Hz;
