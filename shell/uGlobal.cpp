@@ -353,8 +353,6 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   TTerm::Free();
   TCons::Free();
   TLXPort::FreeAll();
-  // The tone stops and its playback thread is joined.
-  ShutdownSoundDevice();
   DoneWebVisu();
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.
@@ -368,6 +366,8 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   Window.reset();
   // Whatever was still posted to the run sheet or its elements goes now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Once the tone generators are gone: the tone stops, its thread is joined.
+  ShutdownSoundDevice();
   FormAbout = nullptr;
   FormGlobalSettings = nullptr;
   FormLoadSave = nullptr;
