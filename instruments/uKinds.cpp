@@ -2,8 +2,10 @@
 
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
+#include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 #include "instruments/kinds/button/uLXButton.h"
+#include "instruments/kinds/console/uLXConsole.h"
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
@@ -16,4 +18,6 @@ void RegisterAllKinds() {
   TLXLED::Register();
   TLXBlinkLED::Register();
   TLXRemoteLabel::Register();
+  TLXConsole::Register();
+  TLXBeep::Register();
 }

@@ -22,6 +22,7 @@
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/uKinds.h"
+#include "instruments/uSoundDevice.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
@@ -365,6 +366,8 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   Window.reset();
   // Whatever was still posted to the run sheet or its elements goes now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Once the tone generators are gone: the tone stops, its thread is joined.
+  ShutdownSoundDevice();
   FormAbout = nullptr;
   FormGlobalSettings = nullptr;
   FormLoadSave = nullptr;

@@ -4,7 +4,9 @@
 #include <QMenu>
 
 #include "MainWinFixture.h"
+#include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
+#include "instruments/kinds/console/uLXConsole.h"
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
@@ -29,6 +31,9 @@ TEST_F(KindMenus, DisplayKindsAreChoosable) {
        [](TLXElement* E) { return dynamic_cast<TLXBlinkLED*>(E) != nullptr; }},
       {"ButtonAddRemoteLabel", &TMainForm::Popup_Textinstrum,
        [](TLXElement* E) { return dynamic_cast<TLXRemoteLabel*>(E) != nullptr; }},
+      {"MenuItem_LXConsole", &TMainForm::Popup_Textinstrum,
+       [](TLXElement* E) { return dynamic_cast<TLXConsole*>(E) != nullptr; }},
+      {"MenuItem_LXBeep", &TMainForm::Popup_Optische, [](TLXElement* E) { return dynamic_cast<TLXBeep*>(E) != nullptr; }},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Item);

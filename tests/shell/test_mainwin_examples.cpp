@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "instruments/kinds/beep/uLXBeep.h"
 #include "MainWinFixture.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds/button/uLXButton.h"
@@ -36,8 +37,9 @@ T* OnlyElement() {
 }
 
 // The example is what the program saves for one sheet with an analog
-// display and slider (needle on channel 5, slider sending on 6) and a
-// button (channel 7), and a TCP server on 127.0.0.1:8008.
+// display and slider (needle on channel 5, slider sending on 6), a
+// button (channel 7) and a tone generator (channel 9), and a TCP server on
+// 127.0.0.1:8008.
 // LUMATRA_UPDATE_EXAMPLES=1 writes it anew.
 TEST_F(Examples, TcpDemoHoldsOneSheetAndATcpServer) {
   if (qEnvironmentVariableIntValue("LUMATRA_UPDATE_EXAMPLES") == 1) {
@@ -66,6 +68,9 @@ TEST_F(Examples, TcpDemoHoldsOneSheetAndATcpServer) {
     B->SetFont(Font);
     B->SetSource("#7");
     B->SetShowSource(true);
+    auto* Tone = static_cast<TLXBeep*>(TLXBeep::ElemCreate());
+    Tone->SetSource("#9");
+    Tone->move(160, 160);
     ASSERT_TRUE(FileHandling->SaveAsFile(TcpDemo.toStdString()));
   }
   ASSERT_TRUE(FileHandling->OpenFile(TcpDemo.toStdString()));
@@ -82,6 +87,10 @@ TEST_F(Examples, TcpDemoHoldsOneSheetAndATcpServer) {
   ASSERT_NE(Server, nullptr);
   EXPECT_EQ(Server->LocalIP, "127.0.0.1");
   EXPECT_EQ(Server->LocalPort, "8008");
+  // A tone generator on channel 9 for a person to hear.
+  auto* Tone = OnlyElement<TLXBeep>();
+  ASSERT_NE(Tone, nullptr);
+  EXPECT_EQ(Tone->Source, "#9");
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("tcp-demo - Lumatra"));
 
   // Saved again, it reads the same.

@@ -1,0 +1,330 @@
+#include "instruments/kinds/console/uLXConsole.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "core/uConvert.h"
+#include "core/uDataLossNotify.h"
+#include "core/uFormatSettings.h"
+#include "core/uVirtualTickCount64.h"
+#include "instruments/base/uLXElementKinds.h"
+#include "widgets/uDrawHelpers.h"
+
+namespace {
+
+constexpr std::string_view kTypeName = "LXConsole";
+constexpr int kFontSize = 10;
+constexpr int kRowCapacity = 10;
+constexpr int kRowLimit = 100;
+constexpr TColor kFrameBrush = 0xF0F0F0;
+
+QColor ToQColor(TColor C) { return QColor(int(C & 0xFF), int((C >> 8) & 0xFF), int((C >> 16) & 0xFF)); }
+
+QTextCharFormat ColourFormat(TColor C) {
+  QTextCharFormat F;
+  F.setForeground(ToQColor(C));
+  return F;
+}
+
+}  // namespace
+
+std::string FormatRelativeTime(int64_t Ms, char DecimalSeparator) {
+  const bool Negative = Ms < 0;
+  const uint64_t Abs = Negative ? uint64_t(0) - uint64_t(Ms) : uint64_t(Ms);
+  // Hundredths, halves away from zero, in whole numbers only.
+  const uint64_t Hundredths = (Abs + 5) / 10;
+  std::string Frac = std::to_string(Hundredths % 100);
+  if (Frac.size() < 2) Frac.insert(0, 1, '0');
+  return (Negative && Hundredths ? "-" : "") + std::to_string(Hundredths / 100) + DecimalSeparator + Frac;
+}
+
+int64_t TLXConsole::NowTick() { return TickSource ? TickSource() : TVirtualTickcount64::GetTickCount64(); }
+
+TDateTime TLXConsole::NowDateTime() { return ClockSource ? ClockSource() : Now(); }
+
+TLXConsole::TLXConsole(QWidget* AOwner) : TLXElement(AOwner) {
+  ApplyKindInfo(*this, kTypeName);
+  LXFileLoadSet = ConsoleSchema;
+  Memo = new QTextEdit(this);
+  Memo->setFrameShape(QFrame::NoFrame);
+  Memo->setReadOnly(true);
+  // Peers' texts are never taken for markup or pasted in as such.
+  Memo->setAcceptRichText(false);
+  Memo->setUndoRedoEnabled(false);
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo->setLineWrapMode(QTextEdit::NoWrap);
+  QFont F(QString::fromLatin1(DefaultFontName.data(), int(DefaultFontName.size())), kFontSize);
+  F.setStyleHint(QFont::TypeWriter);
+  F.setFixedPitch(true);
+  Memo->setFont(F);
+  Memo->document()->setDefaultFont(F);
+  Memo->setGeometry(6, 6, width() - 12, height() - 12);
+  Memo->show();
+  SetBckGndColor(DefaultBckGndColor);
+  QPalette Pal = Memo->palette();
+  Pal.setColor(QPalette::Text, ToQColor(FFontColor));
+  Memo->setPalette(Pal);
+
+  CaptionLabel = new TKindLabel(this);
+  CaptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  CaptionLabel->setGeometry(8, 8, width() - 16, GetTextHeight(CaptionLabel->font()));
+  CaptionLabel->hide();
+
+  RowBuffer = std::make_unique<TKombiArrayExtendBuffer>(kRowCapacity);
+  RowBuffer->Limit = kRowLimit;
+  RowBuffer->OnFull = [](TBufferBase* Sender) { DataLossNotify.SetRecvLoss(Sender); };
+  AcquireEditComp();
+  StoreText({});
+  Frame->SetBrushColor(kFrameBrush);
+  StartTick.store(NowTick());
+  UpdateDisplay();
+}
+
+TLXConsole::~TLXConsole() = default;
+
+TLXElement* TLXConsole::ElemCreate() { return new TLXConsole(ActiveSheetOwner()); }
+
+void TLXConsole::BuildSchema() {
+  const TElementKindInfo* Info = FindElementKind(kTypeName);
+  ConsoleSchema = TFLSet::Create(Info->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
+  using C = TLXConsole;
+  AddDisabledEntry();
+  AddDenomEntry();
+  AddSourceEntry();
+  TFLEBool::Create<C>("showName", &C::GetShowName, &C::SetShowName);
+  TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
+  AddPositionEntry();
+  AddSizeEntry();
+  TFLEInteger::Create("maxLineQty")->Bind<C>(&C::GetMaxLineQty, &C::SetMaxLineQty);
+  TFLEBool::Create<C>("ordinal", &C::GetOrdinal, &C::SetOrdinal);
+  TFLEBool::Create<C>("timestamp", &C::GetTimestamp, &C::SetTimestamp);
+  TFLEEnum* Mode = TFLEEnum::Create("timeMode");
+  Mode->Names = {"relative", "dateTime", "time"};
+  Mode->Bind<C>(&C::GetTimeMode, &C::SetTimeMode);
+  TFLEString::Create("separator")->Bind<C>(&C::GetSeparator, &C::SetSeparator);
+  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
+  TFLEColor::Create("fTagColor")->Bind<C>(&C::GetFTagColor, &C::SetFTagColor);
+  TFLEColor::Create(sKeyBckGndColor)->Bind<C>(&C::GetBckGndColor, &C::SetBckGndColor);
+  AddFrameColorEntry();
+  AddFrameWidthEntry();
+}
+
+void TLXConsole::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
+
+// ---------------------------------------------------------------- accessors
+
+void TLXConsole::SetShowName(const bool& B) {
+  ShowName = B;
+  RefreshCaption();
+  NotifyChanged();
+}
+
+void TLXConsole::SetShowSource(const bool& B) {
+  ShowSource = B;
+  RefreshCaption();
+  NotifyChanged();
+}
+
+void TLXConsole::GetFont(TFLFont& F) const {
+  const QFont& Q = Memo->font();
+  F.Name = Q.family().toStdString();
+  F.Size = Q.pointSize();
+  F.Color = FFontColor;
+  F.Bold = Q.bold();
+  F.Italic = Q.italic();
+  F.StrikeOut = Q.strikeOut();
+  F.Underline = Q.underline();
+}
+
+void TLXConsole::SetFont(const TFLFont& F) {
+  QFont Q = Memo->font();
+  if (!F.Name.empty() && F.Name != "default") Q.setFamily(QString::fromStdString(F.Name));
+  if (F.Size > 0) Q.setPointSize(F.Size);
+  Q.setBold(F.Bold);
+  Q.setItalic(F.Italic);
+  Q.setStrikeOut(F.StrikeOut);
+  Q.setUnderline(F.Underline);
+  Memo->setFont(Q);
+  Memo->document()->setDefaultFont(Q);
+  FFontColor = F.Color;
+  QPalette Pal = Memo->palette();
+  Pal.setColor(QPalette::Text, ToQColor(FFontColor));
+  Memo->setPalette(Pal);
+  NotifyChanged();
+}
+
+void TLXConsole::SetBckGndColor(const TColor& C) {
+  FBckGndColor = C;
+  QPalette Pal = Memo->palette();
+  Pal.setColor(QPalette::Base, ToQColor(C));
+  Memo->setPalette(Pal);
+}
+
+// ---------------------------------------------------------------- rows
+
+void TLXConsole::SetValue(double AValue) {
+  TLXElement::SetValue(AValue);
+  QueueRow();
+}
+
+void TLXConsole::SetText(const std::string& AText) {
+  TLXElement::SetText(AText);
+  QueueRow();
+}
+
+void TLXConsole::QueueRow() {
+  if (!DefValid) return;
+  double Time = 0;
+  if (Timestamp.load())
+    Time = TimeMode.load() == tmRelative ? double(NowTick() - StartTick.load()) : NowDateTime();
+  const bool Numeric = ValueIsNumeric.load();
+  // The text lock is taken before, never inside, the buffer's lock.
+  const std::string Text = Numeric ? std::string() : GetText();
+  const double V = Value.load();
+  RowBuffer->BeginRow();
+  RowBuffer->SetValue(0, Time);
+  if (Numeric)
+    RowBuffer->SetValue(1, V);
+  else
+    RowBuffer->SetString(Text, 1);
+  RowBuffer->EndRow();
+}
+
+std::string TLXConsole::FormatTimeStamp(double Time) const {
+  switch (TimeMode.load()) {
+    case tmRelative:
+      return FormatRelativeTime(RoundHalfUp(Time), ProcessDecimalSeparator());
+    case tmDateTime:
+      return FormatDateTime(FormatSettings.ShortDateFormat, Time) + "/" +
+             FormatDateTime(FormatSettings.LongTimeFormat, Time);
+    case tmTime:
+      return FormatDateTime(FormatSettings.LongTimeFormat, Time);
+    default:
+      return {};
+  }
+}
+
+void TLXConsole::UpdateDisplay() {
+  TLXElement::UpdateDisplay();
+  bool OK = true;
+  if (!RowBuffer->Swap(OK)) return;
+  const bool WithOrdinal = Ordinal.load();
+  const bool WithTime = Timestamp.load();
+  std::string Text;
+  // One edit block for the pass: the memo lays out once, not per line.
+  QTextCursor Pass(Memo->document());
+  Pass.beginEditBlock();
+  while (RowBuffer->NextRow()) {
+    ++LineCount;
+    std::string Line;
+    if (WithOrdinal) Line = std::to_string(LineCount) + Separator;
+    if (WithTime) Line += FormatTimeStamp(RowBuffer->GetValue(0)) + Separator;
+    const int TagLength = int(QString::fromStdString(Line).size());
+    if (RowBuffer->IsValue(1)) {
+      Line += FloatToStrGeneral(RowBuffer->GetValue(1));
+    } else {
+      RowBuffer->GetString(Text, 1);
+      Line += Text;
+    }
+    AppendLine(Line, TagLength);
+  }
+  Pass.endEditBlock();
+  Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
+  NotifyUpdateHook();
+}
+
+void TLXConsole::AppendLine(const std::string& Line, int TagLength) {
+  QTextDocument* Doc = Memo->document();
+  QTextCursor Cur(Doc);
+  Cur.beginEditBlock();
+  while (FMemoLines >= MaxLineQty && FMemoLines > 0) {
+    if (FMemoLines == 1) {
+      Cur.select(QTextCursor::Document);
+      Cur.removeSelectedText();
+    } else {
+      Cur.movePosition(QTextCursor::Start);
+      Cur.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+      Cur.removeSelectedText();
+    }
+    --FMemoLines;
+  }
+  Cur.movePosition(QTextCursor::End);
+  // Plain insertion: a peer's "<img ...>" is shown, never loaded.
+  if (FMemoLines > 0) Cur.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  const QString Q = QString::fromStdString(Line);
+  if (TagLength <= 0) {
+    Cur.insertText(Q, QTextCharFormat());
+  } else {
+    Cur.insertText(Q.left(TagLength), ColourFormat(FTagColor));
+    Cur.insertText(Q.mid(TagLength), ColourFormat(FFontColor));
+  }
+  ++FMemoLines;
+  Cur.endEditBlock();
+}
+
+// ---------------------------------------------------------------- virtual operations
+
+void TLXConsole::ResetToInitial() {
+  TLXElement::ResetToInitial();
+  StoreText({});
+  Memo->document()->clear();
+  FMemoLines = 0;
+  LineCount = 0;
+  StartTick.store(NowTick());
+  Elapsed = 0;
+  NotifyUpdateHook();
+}
+
+void TLXConsole::StreamStart() {
+  RowBuffer->Clear();
+  if (Started) {
+    // Time spent disconnected does not count.
+    StartTick.store(NowTick() - int64_t(Elapsed));
+    return;
+  }
+  Started = true;
+  LineCount = 0;
+  Elapsed = 0;
+  StartTick.store(NowTick());
+}
+
+void TLXConsole::StreamStop() {
+  UpdateDisplay();
+  Elapsed = uint64_t(std::max<int64_t>(0, NowTick() - StartTick.load()));
+}
+
+void TLXConsole::UpdateCaption() { RefreshCaption(); }
+
+void TLXConsole::DefinitionChanged() { RefreshCaption(); }
+
+void TLXConsole::RefreshCaption() {
+  std::string Text = ShowName ? Denom : std::string();
+  if (ShowSource) Text += "=" + Source;
+  CaptionLabel->setText(QString::fromStdString(Text));
+  CaptionLabel->setVisible(ShowName || ShowSource);
+  LayoutControls();
+}
+
+void TLXConsole::LayoutControls() {
+  if (!Memo || !CaptionLabel) return;
+  const int F = FrameWidth;
+  const int H = CaptionLabel->isVisibleTo(this) ? CaptionLabel->height() + 5 : 0;
+  Memo->setGeometry(F, F + H, width() - 2 * F, height() - H - 2 * F);
+  CaptionLabel->setGeometry(F + 5, F + 3, width() - 2 * F - 10, CaptionLabel->height());
+}
+
+void TLXConsole::resizeEvent(QResizeEvent* Event) {
+  TLXElement::resizeEvent(Event);
+  LayoutControls();
+}
+
+TLXElement* TLXConsole::Clone() {
+  auto* Copy = static_cast<TLXConsole*>(ElemCreate());
+  ConsoleEditElement = Copy;
+  return CloneInto(Copy);
+}
+
+TEEListing* TLXConsole::GetEditListing() { return ConsoleListing ? ConsoleListing : TLXElement::GetEditListing(); }
