@@ -1,6 +1,7 @@
 #include "instruments/uKinds.h"
 
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
+#include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
@@ -11,4 +12,5 @@ void RegisterAllKinds() {
   TLXLED::Register();
   TLXBlinkLED::Register();
   TLXRemoteLabel::Register();
+  TLXInOut::Register();
 }
