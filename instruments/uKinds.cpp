@@ -3,6 +3,7 @@
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 #include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/led/uLXLED.h"
+#include "instruments/kinds/multiled/uLXMultiLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 
@@ -13,4 +14,5 @@ void RegisterAllKinds() {
   TLXBlinkLED::Register();
   TLXRemoteLabel::Register();
   TLXInOut::Register();
+  TLXMultiLED::Register();
 }

@@ -4,6 +4,7 @@
 
 #include "MainWinFixture.h"
 #include "instruments/kinds/inout/uLXInOut.h"
+#include "instruments/kinds/multiled/uLXMultiLED.h"
 
 using namespace mainwintest;
 
