@@ -5,6 +5,7 @@
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
+#include "instruments/kinds/picture/uLXPicture.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
@@ -15,4 +16,5 @@ void RegisterAllKinds() {
   TLXRemoteLabel::Register();
   TLXInOut::Register();
   TLXMultiLED::Register();
+  TLXPicture::Register();
 }

@@ -5,6 +5,7 @@
 #include "MainWinFixture.h"
 #include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
+#include "instruments/kinds/picture/uLXPicture.h"
 
 using namespace mainwintest;
 
