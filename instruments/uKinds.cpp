@@ -1,6 +1,7 @@
 #include "instruments/uKinds.h"
 
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
+#include "instruments/kinds/clock/uLXClock.h"
 #include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
@@ -17,4 +18,5 @@ void RegisterAllKinds() {
   TLXInOut::Register();
   TLXMultiLED::Register();
   TLXPicture::Register();
+  TLXClock::Register();
 }

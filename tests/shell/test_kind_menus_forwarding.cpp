@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "MainWinFixture.h"
+#include "instruments/kinds/clock/uLXClock.h"
 #include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
 #include "instruments/kinds/picture/uLXPicture.h"
