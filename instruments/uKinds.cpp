@@ -5,9 +5,13 @@
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 #include "instruments/kinds/button/uLXButton.h"
+#include "instruments/kinds/clock/uLXClock.h"
 #include "instruments/kinds/console/uLXConsole.h"
+#include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/led/uLXLED.h"
+#include "instruments/kinds/multiled/uLXMultiLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
+#include "instruments/kinds/picture/uLXPicture.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
@@ -20,4 +24,8 @@ void RegisterAllKinds() {
   TLXRemoteLabel::Register();
   TLXConsole::Register();
   TLXBeep::Register();
+  TLXInOut::Register();
+  TLXMultiLED::Register();
+  TLXPicture::Register();
+  TLXClock::Register();
 }

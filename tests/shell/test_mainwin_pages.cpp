@@ -297,7 +297,9 @@ TEST_F(Pages, InstrumentMenusListEveryKindAndOfferTheBuiltOnes) {
   EXPECT_TRUE(Clock->isEnabled());
   EXPECT_EQ(Lut->isEnabled(), ElementFactory("LXLUT") != nullptr);
   Clock->trigger();
-  EXPECT_EQ(ActiveSheet->ElementList.size(), Count + 1);
+  // The real clock brings its hidden formula element along.
+  const size_t Added = Before ? 2 : 1;
+  EXPECT_EQ(ActiveSheet->ElementList.size(), Count + Added);
   if (!Before) {
     EXPECT_EQ(Created, 1);
     RegisterElementKind("LXClock", nullptr, nullptr);
@@ -305,7 +307,7 @@ TEST_F(Pages, InstrumentMenusListEveryKindAndOfferTheBuiltOnes) {
   // A kind not built yet: nothing happens.
   if (!ElementFactory("LXLUT")) {
     MainForm->AddInstrument("TLXLUT");
-    EXPECT_EQ(ActiveSheet->ElementList.size(), Count + 1);
+    EXPECT_EQ(ActiveSheet->ElementList.size(), Count + Added);
   }
 }
 

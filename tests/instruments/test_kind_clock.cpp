@@ -1,0 +1,253 @@
+// The clock: its interval, the long timer and the sends through a real port.
+#include <QTest>
+#include <chrono>
+
+#include "core/uTerminalRun.h"
+#include "instruments/base/uAnim.h"
+#include "instruments/base/uCompileAndInit.h"
+#include "instruments/kinds/clock/uLXClock.h"
+#include "instruments/kinds_fixture.h"
+#include "ports/uBlockSocket.h"
+#include "ports/uLXPorts.h"
+#include "ports/uPortKinds.h"
+#include "ports/uTCPConnectionPort.h"
+
+namespace {
+
+using Clock = KindEnv;
+
+TEST_F(Clock, IntervalIsClampedAndRoundedToWholeMilliseconds) {
+  struct Row {
+    double In, Kept;
+    int64_t PeriodMs;
+  };
+  const Row Rows[] = {
+      {0.05, 0.1, 100},       {3000000, 2592000, 2592000000LL},
+      {1.0004, 1.0004, 1000}, {2.5, 2.5, 2500},
+      {0.0015e3, 1.5, 1500},
+  };
+  auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
+  EXPECT_EQ(C->Timer->Interval(), 1000);
+  for (const Row &R : Rows) {
+    SCOPED_TRACE(R.In);
+    C->SetInterval(R.In);
+    EXPECT_DOUBLE_EQ(C->Interval, R.Kept);
+    EXPECT_EQ(C->Timer->Interval(), R.PeriodMs);
+  }
+  for (const auto &[In, Kept] : {std::pair{25, 20}, {-1, 0}, {7, 7}}) {
+    C->SetDecimal(In);
+    EXPECT_EQ(C->Decimals, Kept) << In;
+  }
+}
+
+TEST_F(Clock, LongTimerFiresAfterThirtyDaysOnItsClock) {
+  TLongTimer T(nullptr);
+  int64_t Fake = 1000;
+  int Fired = 0;
+  T.Now = [&Fake] { return Fake; };
+  T.OnTimer = [&Fired] { ++Fired; };
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  T.SetInterval(TLXClock::PeriodMs(TLXClock::MaxInterval));
+  ASSERT_EQ(T.Interval(), 30 * kDay);
+  T.Start();
+  EXPECT_EQ(T.ChunkMs(), TLongTimer::MaxChunkMs)
+      << "one QTimer run cannot hold 30 days";
+  for (int Day = 1; Day < 30; ++Day) {
+    Fake = 1000 + Day * kDay;
+    T.ChunkElapsed();
+    EXPECT_EQ(Fired, 0) << Day;
+  }
+  Fake = 1000 + 30 * kDay - 5;
+  T.ChunkElapsed();
+  EXPECT_EQ(Fired, 0);
+  EXPECT_EQ(T.ChunkMs(), 5);
+  Fake += 5;
+  T.ChunkElapsed();
+  EXPECT_EQ(Fired, 1);
+  // The next period runs from the deadline, not from when the tick ran.
+  Fake += 60 * kDay - 1;
+  T.ChunkElapsed();
+  EXPECT_EQ(Fired, 2);
+  T.Stop();
+  T.ChunkElapsed();
+  EXPECT_EQ(Fired, 2);
+}
+
+TEST_F(Clock, LayoutFollowsTheShowFlags) {
+  auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
+  EXPECT_EQ(C->size(), QSize(160, 60));
+  EXPECT_EQ(C->Denom, "Taktausgabe");
+  EXPECT_EQ(C->FormulaElement->TypeName, "LXClockFormelCh");
+  EXPECT_FALSE(C->FormulaElement->RegisterDeps);
+  EXPECT_TRUE(C->ShowAnim.load());
+  C->SetInSource("#1+1");
+  C->SetSource("#2");
+  EXPECT_EQ(C->OutputLabel->text(), QStringLiteral(">> #2"));
+  EXPECT_EQ(C->FormulaLabel->text(), QStringLiteral("#1+1"));
+  EXPECT_EQ(C->NameLabel->width(), 129);
+  struct Row {
+    bool In, Out, Value;
+    int Height, OutputTop;
+    const char *Formula;
+  };
+  const Row Rows[] = {
+      {true, true, true, 60, 40, "#1+1="}, {false, true, true, 60, 40, ""},
+      {false, true, false, 40, 20, ""},    {true, false, false, 40, 40, "#1+1"},
+      {true, true, false, 60, 40, "#1+1"},
+  };
+  for (const Row &R : Rows) {
+    SCOPED_TRACE(R.Formula);
+    C->SetShowInSource(R.In);
+    C->SetShowOutSource(R.Out);
+    C->SetShowOutValue(R.Value);
+    EXPECT_EQ(C->height(), R.Height);
+    EXPECT_EQ(C->OutputLabel->y(), R.OutputTop);
+    EXPECT_EQ(C->FormulaLabel->text(), QString::fromLatin1(R.Formula));
+  }
+  Shot(C, QStringLiteral("clock"));
+}
+
+TEST_F(Clock, HiddenClockSendsWithoutAFlash) {
+  InitFormulaBindings();
+  auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
+  C->SetInSource("2+3");
+  C->SetSource("#4");
+  C->SetShowOutValue(true);
+  CompileAndInit();
+  ASSERT_TRUE(C->DefValid);
+  ASSERT_TRUE(C->FormulaElement->DefValid);
+  Terminal->SetConnected(true);
+  for (const bool Hidden : {false, true}) {
+    SCOPED_TRACE(Hidden);
+    for (TAnim *A : C->findChildren<TAnim *>())
+      delete A;
+    C->SetHideInRun(Hidden);
+    C->Tick();
+    EXPECT_EQ(C->findChildren<TAnim *>().size(), Hidden ? 0u : 1u);
+    std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
+    EXPECT_EQ(Terminal->Kanal[4].Value, 5);
+  }
+  EXPECT_EQ(C->ValueLabel->text(), QStringLiteral("5"));
+  Terminal->SetConnected(false);
+}
+
+TEST_F(Clock, EveryKeySurvivesARoundTrip) {
+  UseSeparator(',');
+  auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
+  C->SetDisabled(true);
+  C->SetDenom("Takt");
+  C->SetInSource("#1*2");
+  C->SetSource("#6");
+  C->SetShowDenom(false);
+  C->SetShowInSource(false);
+  C->SetShowOutSource(false);
+  C->setGeometry(5, 6, 170, 40);
+  C->SetInterval(2.5);
+  C->SetHideInRun(true);
+  C->SetShowAnim(false);
+  C->SetShowOutValue(true);
+  C->SetDecimal(3);
+  const std::string First = Save(QStringLiteral("a.visu"));
+  EXPECT_NE(First.find("LXCLOCK\ndisabled true\ndenom \"Takt\"\ninSource "
+                       "\"#1*2\"\noutSource \"#6\"\nshowDenom false\n"
+                       "showInSource false\nshowOutSource false\nposition x=5 "
+                       "y=6\nsize x=170 y=40\ninterval 2,5\n"
+                       "hideInRun true\nshowAnim false\n"),
+            std::string::npos)
+      << First;
+  Load(QStringLiteral("a.visu"));
+  ASSERT_EQ(ActiveSheet->ElementList.size(), 2u);
+  auto *G = dynamic_cast<TLXClock *>(ActiveSheet->ElementList[0]);
+  ASSERT_NE(G, nullptr);
+  EXPECT_EQ(G->Timer->Interval(), 2500);
+  EXPECT_FALSE(G->ShowOutValue) << "not kept in the file";
+  EXPECT_EQ(G->Decimals, 20);
+  EXPECT_EQ(Save(QStringLiteral("b.visu")), First);
+  TLXElement *Copy = G->Clone();
+  EXPECT_EQ(ClockEditElement, Copy);
+  Copy->move(G->pos());
+  G->Free();
+  EXPECT_EQ(Save(QStringLiteral("c.visu")), First);
+}
+
+// A TCP connection port to a peer on 127.0.0.1.
+class ClockNet : public KindEnv {
+protected:
+  void SetUp() override {
+    KindEnv::SetUp();
+    InitFormulaBindings();
+    TLXPort::Install(*Terminal);
+    RegisterAllPortKinds();
+    Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
+    Terminal->RunHooks->StopStreams = [] { TLXElement::StopStreams(); };
+    ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+    Port = TTCPConnection::NewPort();
+    Port->LocalIP = "127.0.0.1";
+    Port->LocalPort = "0";
+    Port->ClientIP = "127.0.0.1";
+    Port->ClientPort = std::to_string(Listener.LocalAddress().Port);
+  }
+  void TearDown() override {
+    Terminal->Disconnect();
+    TLXPort::DisconnectAll();
+    TLXPort::FreeAll();
+    TLXPort::Hooks = TPortHooks();
+    KindEnv::TearDown();
+  }
+
+  TLXClock *Make(const char *In, const char *Out) {
+    auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
+    C->SetInSource(In);
+    C->SetSource(Out);
+    C->SetInterval(0.1);
+    return C;
+  }
+
+  // Reads until Count commands have come; the time each arrived, from T0.
+  std::vector<double> Commands(int Count,
+                               std::chrono::steady_clock::time_point T0) {
+    std::vector<double> At;
+    const auto End =
+        std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (int(At.size()) < Count && std::chrono::steady_clock::now() < End) {
+      QCoreApplication::processEvents();
+      const std::string S = Peer.RecvPacket(5);
+      const auto T =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - T0)
+              .count();
+      for (char Ch : S)
+        if (Ch == ';')
+          At.push_back(T);
+      Got += S;
+    }
+    return At;
+  }
+
+  TTCPBlockSocket Listener;
+  TTCPBlockSocket Peer;
+  TTCPConnection *Port = nullptr;
+  std::string Got;
+};
+
+TEST_F(ClockNet, FirstSendAtTheConnectNextOneIntervalLater) {
+  Make("2+3", "#3");
+  // Neither of these ever sends.
+  Make("", "#8");
+  Make("4", "");
+  CompileAndInit();
+  const auto T0 = std::chrono::steady_clock::now();
+  Terminal->Connect();
+  ASSERT_TRUE(Terminal->Connected.load());
+  const int H = Listener.Accept(10000);
+  ASSERT_GE(H, 0);
+  Peer.Adopt(H);
+  const std::vector<double> At = Commands(3, T0);
+  ASSERT_EQ(At.size(), 3u) << Got;
+  EXPECT_EQ(Got, "#3F5;#3F5;#3F5;");
+  // The first came with the connect, before one period was over.
+  EXPECT_LT(At[0], At[1]);
+  EXPECT_GE(At[1] - At[0], 0.08);
+  EXPECT_GE(At[2] - At[1], 0.08);
+}
+
+} // namespace
