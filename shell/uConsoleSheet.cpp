@@ -64,28 +64,6 @@ QString PieceText(std::string_view Piece) {
   return Text;
 }
 
-TFLFont FontToFL(const QFont& F, TColor Color) {
-  TFLFont R;
-  R.Name = F.family().toStdString();
-  R.Size = F.pointSize() > 0 ? F.pointSize() : (F.pixelSize() * 72 + 48) / 96;
-  R.Color = Color;
-  R.Bold = F.bold();
-  R.Italic = F.italic();
-  R.StrikeOut = F.strikeOut();
-  R.Underline = F.underline();
-  return R;
-}
-
-QFont FLToFont(const TFLFont& FL, QFont F) {
-  if (!FL.Name.empty() && FL.Name != "default") F.setFamily(QString::fromStdString(FL.Name));
-  if (FL.Size > 0) F.setPointSize(FL.Size);
-  F.setBold(FL.Bold);
-  F.setItalic(FL.Italic);
-  F.setStrikeOut(FL.StrikeOut);
-  F.setUnderline(FL.Underline);
-  return F;
-}
-
 // A click on a colour swatch of the main window picks that colour.
 class TSwatchClicks : public QObject {
  public:

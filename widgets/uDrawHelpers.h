@@ -5,7 +5,10 @@
 #include <QString>
 #include <string>
 
+#include "core/uFLFont.h"
 #include "core/uTColor.h"
+
+class QWidget;
 
 class QBuffer;
 class QImage;
@@ -81,6 +84,14 @@ struct TFont {
 };
 // Copies face, size, style (bold, italic, underline, strike-out) and colour.
 void CopyFont(TFont& Dest, const TFont& Source);
+
+// Between the fonts of the file entries and the fonts of the controls.
+TFLFont FontToFL(const QFont& Font, TColor Color);
+// Base with the face, size and style of FL; a face "default" or a size 0
+// keeps Base's.
+QFont FLToFont(const TFLFont& FL, QFont Base);
+// The text colour of a control, and the colour the control shows text in.
+void SetTextColor(QWidget* W, TColor Color);
 
 // The stream's bytes become Text; its position stays where it was.
 void StringToStream(QBuffer& Stream, const std::string& Text);

@@ -37,31 +37,12 @@ void TKindLabel::SetFontColor(TColor Color) {
   setPalette(Pal);
 }
 
-TFLFont TKindLabel::GetFLFont() const {
-  const QFont& F = font();
-  TFLFont R;
-  R.Name = F.family().toStdString();
-  R.Size = F.pointSize() > 0 ? F.pointSize() : (F.pixelSize() * 72 + 48) / 96;
-  R.Color = FFontColor;
-  R.Bold = F.bold();
-  R.Italic = F.italic();
-  R.StrikeOut = F.strikeOut();
-  R.Underline = F.underline();
-  return R;
-}
+TFLFont TKindLabel::GetFLFont() const { return FontToFL(font(), FFontColor); }
 
 void TKindLabel::SetFLFont(const TFLFont& Font) {
-  QFont F = font();
-  if (Font.Name.empty() || Font.Name == "default")
-    F.setFamily(QApplication::font().family());
-  else
-    F.setFamily(QString::fromStdString(Font.Name));
-  if (Font.Size > 0) F.setPointSize(Font.Size);
-  F.setBold(Font.Bold);
-  F.setItalic(Font.Italic);
-  F.setStrikeOut(Font.StrikeOut);
-  F.setUnderline(Font.Underline);
-  setFont(F);
+  QFont Base = font();
+  if (Font.Name.empty() || Font.Name == "default") Base.setFamily(QApplication::font().family());
+  setFont(FLToFont(Font, Base));
   SetFontColor(Font.Color);
 }
 

@@ -6,7 +6,7 @@
 #include "instruments/base/uAnim.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/kinds/clock/uLXClock.h"
-#include "instruments/kinds_fixture.h"
+#include "instruments/kind_net_fixture.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
@@ -171,28 +171,14 @@ TEST_F(Clock, EveryKeySurvivesARoundTrip) {
 }
 
 // A TCP connection port to a peer on 127.0.0.1.
-class ClockNet : public KindEnv {
+class ClockNet : public KindNetEnv {
 protected:
   void SetUp() override {
-    KindEnv::SetUp();
-    InitFormulaBindings();
-    TLXPort::Install(*Terminal);
-    RegisterAllPortKinds();
+    KindNetEnv::SetUp();
     Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
     Terminal->RunHooks->StopStreams = [] { TLXElement::StopStreams(); };
-    ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
-    Port = TTCPConnection::NewPort();
-    Port->LocalIP = "127.0.0.1";
-    Port->LocalPort = "0";
-    Port->ClientIP = "127.0.0.1";
-    Port->ClientPort = std::to_string(Listener.LocalAddress().Port);
-  }
-  void TearDown() override {
-    Terminal->Disconnect();
-    TLXPort::DisconnectAll();
-    TLXPort::FreeAll();
-    TLXPort::Hooks = TPortHooks();
-    KindEnv::TearDown();
+    Port = PortTo(Listener);
+    ASSERT_NE(Port, nullptr);
   }
 
   TLXClock *Make(const char *In, const char *Out) {

@@ -7,7 +7,7 @@
 #include "instruments/base/uAnim.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/kinds/inout/uLXInOut.h"
-#include "instruments/kinds_fixture.h"
+#include "instruments/kind_net_fixture.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
@@ -106,29 +106,15 @@ TEST_F(InOut, EveryKeySurvivesARoundTripAndAClone) {
 }
 
 // Two TCP connection ports to peers listening on 127.0.0.1.
-class InOutNet : public KindEnv {
+class InOutNet : public KindNetEnv {
 protected:
   void SetUp() override {
-    KindEnv::SetUp();
+    KindNetEnv::SetUp();
     UseSeparator(',');
-    InitFormulaBindings();
-    TLXPort::Install(*Terminal);
-    RegisterAllPortKinds();
     for (int I = 0; I < 2; ++I) {
-      ASSERT_TRUE(Listener[I].BindListen("127.0.0.1", "0"));
-      Port[I] = TTCPConnection::NewPort();
-      Port[I]->LocalIP = "127.0.0.1";
-      Port[I]->LocalPort = "0";
-      Port[I]->ClientIP = "127.0.0.1";
-      Port[I]->ClientPort = std::to_string(Listener[I].LocalAddress().Port);
+      Port[I] = PortTo(Listener[I]);
+      ASSERT_NE(Port[I], nullptr);
     }
-  }
-  void TearDown() override {
-    Terminal->Disconnect();
-    TLXPort::DisconnectAll();
-    TLXPort::FreeAll();
-    TLXPort::Hooks = TPortHooks();
-    KindEnv::TearDown();
   }
 
   TLXInOut *Make(const char *In, const char *Out) {

@@ -3,7 +3,7 @@
 
 #include "core/uTerminalRun.h"
 #include "instruments/base/uCompileAndInit.h"
-#include "instruments/kinds_fixture.h"
+#include "instruments/kind_net_fixture.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
@@ -55,27 +55,13 @@ TEST_F(RemoteLabel, LongTextWrapsInsideTheLabel) {
 
 // A TCP connection port to a peer listening on 127.0.0.1, the label
 // compiled on channel 5, and the real 400-ms pass.
-class RemoteLabelNet : public KindEnv {
+class RemoteLabelNet : public KindNetEnv {
  protected:
   void SetUp() override {
-    KindEnv::SetUp();
-    InitFormulaBindings();
-    TLXPort::Install(*Terminal);
-    RegisterAllPortKinds();
+    KindNetEnv::SetUp();
     Terminal->RunHooks->RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
-    ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
-    Port = TTCPConnection::NewPort();
-    Port->LocalIP = "127.0.0.1";
-    Port->LocalPort = "0";
-    Port->ClientIP = "127.0.0.1";
-    Port->ClientPort = std::to_string(Listener.LocalAddress().Port);
-  }
-  void TearDown() override {
-    Terminal->Disconnect();
-    TLXPort::DisconnectAll();
-    TLXPort::FreeAll();
-    TLXPort::Hooks = TPortHooks();
-    KindEnv::TearDown();
+    Port = PortTo(Listener);
+    ASSERT_NE(Port, nullptr);
   }
 
   bool Shows(const char* Text) {

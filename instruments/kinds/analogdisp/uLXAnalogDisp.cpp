@@ -8,7 +8,6 @@
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "instruments/base/uAnim.h"
-#include "instruments/base/uElementFont.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uDrawHelpers.h"

@@ -1,3 +1,4 @@
+#include "widgets/uDrawHelpers.h"
 #include "instruments/kinds/button/uLXButton.h"
 
 #include <QEvent>
@@ -5,7 +6,6 @@
 
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
-#include "instruments/base/uElementFont.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementKinds.h"
 

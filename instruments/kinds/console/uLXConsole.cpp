@@ -128,25 +128,10 @@ void TLXConsole::SetShowSource(const bool& B) {
   NotifyChanged();
 }
 
-void TLXConsole::GetFont(TFLFont& F) const {
-  const QFont& Q = Memo->font();
-  F.Name = Q.family().toStdString();
-  F.Size = Q.pointSize();
-  F.Color = FFontColor;
-  F.Bold = Q.bold();
-  F.Italic = Q.italic();
-  F.StrikeOut = Q.strikeOut();
-  F.Underline = Q.underline();
-}
+void TLXConsole::GetFont(TFLFont& F) const { F = FontToFL(Memo->font(), FFontColor); }
 
 void TLXConsole::SetFont(const TFLFont& F) {
-  QFont Q = Memo->font();
-  if (!F.Name.empty() && F.Name != "default") Q.setFamily(QString::fromStdString(F.Name));
-  if (F.Size > 0) Q.setPointSize(F.Size);
-  Q.setBold(F.Bold);
-  Q.setItalic(F.Italic);
-  Q.setStrikeOut(F.StrikeOut);
-  Q.setUnderline(F.Underline);
+  const QFont Q = FLToFont(F, Memo->font());
   Memo->setFont(Q);
   Memo->document()->setDefaultFont(Q);
   FFontColor = F.Color;
