@@ -1,4 +1,6 @@
 #include "instruments/uKinds.h"
 
+#include "instruments/kinds/timechart/uLXTimeChart.h"
+
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
-void RegisterAllKinds() {}
+void RegisterAllKinds() { TLXTimeChart::RegisterKind(); }

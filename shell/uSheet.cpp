@@ -22,6 +22,7 @@ namespace {
 class TSheetElementHost final : public TElementHost {
  public:
   QWidget* ElementParent(QWidget* AOwner) override { return TSheet::ElementParent(AOwner); }
+  QWidget* ActiveSheetOwner() const override { return ActiveSheet; }
   void Adopt(TLXElement* Element) override {
     if (ActiveSheet) ActiveSheet->ElementList.push_back(Element);
   }

@@ -23,6 +23,8 @@ class TElementHost {
   virtual std::vector<TLXElement*>& SheetElements(size_t Sheet) = 0;
   virtual bool IsOnActiveSheet(const TLXElement* Element) const = 0;
   virtual bool EditModeActive() const = 0;
+  // The sheet a kind's ElemCreate places a new instrument on.
+  virtual QWidget* ActiveSheetOwner() const { return nullptr; }
 };
 
 // Set by the sheets at start-up; null in tests that have no sheets.
