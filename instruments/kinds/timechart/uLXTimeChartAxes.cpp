@@ -231,16 +231,16 @@ void TLXTimeChart::ApplyCurveQty() {
 
 void TLXTimeChart::ApplyAxisQty() {
   for (int N = 2; N <= MaxAxes; ++N) YAxis[size_t(N - 1)]->Visible = N <= AxisQty;
-  if (TimeChartSchema)
-    for (auto& Entry : TimeChartSchema->Entries)
+  if (LXFileLoadSet)
+    for (auto& Entry : LXFileLoadSet->Entries)
       if (Entry->Indexed && IsAxisKey(Entry->Key)) Entry->Save = Entry->Index <= AxisQty;
   RepaintChart();
 }
 
 void TLXTimeChart::ActivateCurveEntries() {
-  if (!TimeChartSchema) return;
+  if (!LXFileLoadSet) return;
   const int Qty = CurveQty.load();
-  for (auto& Entry : TimeChartSchema->Entries)
+  for (auto& Entry : LXFileLoadSet->Entries)
     if (Entry->Indexed && IsCurveKey(Entry->Key)) Entry->Save = Entry->Index <= Qty;
 }
 
