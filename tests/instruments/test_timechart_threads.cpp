@@ -93,6 +93,7 @@ TEST_F(TimeChartThreads, APeerSetsTheScaleWhileTheGuiThreadSends) {
           // delivered; the delivery must not wait for this thread.
           Terminal->SendFloat(9, ++Sent);
           C->UpdateDisplay();
+          std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
           return PeerDone.load() && Sent > Rounds && C->TMax == 200 && Terminal->Kanal[7].Value == 200;
         },
         30000);

@@ -15,7 +15,7 @@ TEST(TimeChartShots, ThreeCurvesOnTwoAxes) {
   auto* C = new TLXTimeChart(&Sheet);
   C->setGeometry(10, 10, 640, 400);
   C->SetDenom("Kessel");
-  C->SetUnit("gemessen");
+  C->SetUnit("\xC2\xB0" "C");
   C->SetShowName(true);
   C->SetShowUnit(true);
   C->SetCurveQty(3);

@@ -246,5 +246,5 @@ class TLXTimeChart : public TLXElement {
   std::array<int32_t, MaxCurves> FCurveAxis{};  // 1..6
   // A restart asks the sampling thread to put SampleTime back to 0.
   std::atomic<bool> FSampleTimeReset{false};
-  bool FTearingDown = false;
+  std::atomic<bool> FTearingDown{false};
 };
