@@ -69,7 +69,7 @@ TDateTimeIntervalChartSource::TStep TDateTimeIntervalChartSource::StepFor(double
   double BestDiff = INFINITY;
   for (const TLadderStep& L : Ladder()) {
     const double Diff = std::fabs(Span / (UnitDays(L.Unit) * L.Multiple) - Want);
-    if (Diff < BestDiff - 1e-9) {  // rounding must not break a tie
+    if (Diff < BestDiff - 1e-6) {  // rounding of the span must not break a tie
       BestDiff = Diff;
       Best = {L.Unit, L.Multiple};
     }
