@@ -292,11 +292,11 @@ void TChartView::mouseReleaseEvent(QMouseEvent* E) {
   FDrag = TDrag::None;
   FDragNow = E->position().toPoint();
   if (Was != TDrag::Zoom) return;
-  const QRect R = QRect(FDragStart, FDragNow).normalized();
-  if (R.width() < kClickSlack && R.height() < kClickSlack) {
+  const int W = std::abs(FDragNow.x() - FDragStart.x()), H = std::abs(FDragNow.y() - FDragStart.y());
+  if (W < kClickSlack && H < kClickSlack) {
     ZoomFull();
-  } else if (R.width() >= kClickSlack && R.height() >= kClickSlack) {
-    const QPointF A = ToGraph(R.topLeft()), B = ToGraph(R.bottomRight());
+  } else if (W >= kClickSlack && H >= kClickSlack) {
+    const QPointF A = ToGraph(FDragStart), B = ToGraph(FDragNow);
     SetView({std::min(A.x(), B.x()), std::max(A.x(), B.x()), std::min(A.y(), B.y()), std::max(A.y(), B.y())}, true);
   }
   update();
