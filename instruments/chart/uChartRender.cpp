@@ -100,12 +100,12 @@ class TLineSink {
   size_t FRunLen = 0;
 };
 
-// Square point markers; when reducing, the markers of a column run are
-// merged into the rectangles that cover exactly the same pixels.
+// Square point markers, collected and drawn after the line; when reducing,
+// the markers of a column run are merged into the rectangles that cover
+// exactly the same pixels.
 class TMarkerSink {
  public:
-  TMarkerSink(QPainter& P, const QRect& Plot, int Half, const QColor& Color, bool Reduce)
-      : FP(P), FHalf(Half), FColor(Color), FReduce(Reduce) {
+  TMarkerSink(int Half, const QRect& Plot, bool Reduce) : FHalf(Half), FReduce(Reduce) {
     FX0 = Plot.left() - Half;
     FX1 = Plot.right() + Half;
     FY0 = Plot.top() - Half;
@@ -115,7 +115,7 @@ class TMarkerSink {
   void Add(int X, int Y) {
     if (X < FX0 || X > FX1 || Y < FY0 || Y > FY1) return;  // wholly clipped
     if (!FReduce) {
-      FP.fillRect(QRect(X - FHalf, Y - FHalf, 2 * FHalf + 1, 2 * FHalf + 1), FColor);
+      FRects.push_back(QRect(X - FHalf, Y - FHalf, 2 * FHalf + 1, 2 * FHalf + 1));
       return;
     }
     if (FRunOpen && X != FRunX) Flush();
@@ -128,6 +128,12 @@ class TMarkerSink {
     FHi = std::max(FHi, Y);
     FRows[static_cast<size_t>(Y - FY0)] = 1;
   }
+  void Draw(QPainter& P, const QColor& Color) {
+    Flush();
+    for (const QRect& R : FRects) P.fillRect(R, Color);
+  }
+
+ private:
   void Flush() {
     if (!FRunOpen) return;
     FRunOpen = false;
@@ -142,20 +148,18 @@ class TMarkerSink {
       } else if (Y - Prev <= Size) {
         Prev = Y;
       } else {
-        FP.fillRect(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size), FColor);
+        FRects.push_back(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size));
         Start = Prev = Y;
       }
     }
-    if (Start >= 0) FP.fillRect(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size), FColor);
+    if (Start >= 0) FRects.push_back(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size));
   }
 
- private:
-  QPainter& FP;
   int FHalf;
-  QColor FColor;
   bool FReduce;
   int FX0, FX1, FY0, FY1;
   std::vector<uint8_t> FRows;
+  std::vector<QRect> FRects;
   bool FRunOpen = false;
   int FRunX = 0, FLo = 0, FHi = 0;
 };
@@ -185,22 +189,27 @@ void DrawChartSeries(QPainter& P, const TChartSeries& S, const TChartAxis& XAxis
   if (!S.Active || S.Count() == 0) return;
   if (!(M.View.XMax > M.View.XMin) || !(M.View.YMax > M.View.YMin) || M.Plot.width() < 1 || M.Plot.height() < 1)
     return;
+  const bool Lines = S.LineVisible && S.LineWidth > 0;
+  const bool Points = S.PointsVisible && S.PointSize >= 0;
+  if (!Lines && !Points) return;
   size_t First, Last;
   VisibleRange(S, XAxis, M, First, Last);
   const double* XD = S.XData();
   const double* YD = S.YData();
   const TGuardBox Box{M.Plot.left() - kGuard, M.Plot.top() - kGuard, M.Plot.right() + kGuard,
                       M.Plot.bottom() + kGuard};
-  // The plot-unit to pixel mapping folded with the axis transforms.
+  // Axis units straight to pixels: the axis transform folded into the view mapping.
   const double XScale = (M.Plot.width() - 1) / (M.View.XMax - M.View.XMin);
   const double YScale = (M.Plot.height() - 1) / (M.View.YMax - M.View.YMin);
-  const TLinearAxisTransform& TX = XAxis.Transform;
-  const TLinearAxisTransform& TY = YAxis.Transform;
-  auto PixelX = [&](double X) { return M.Plot.left() + (TX.AxisToGraph(X) - M.View.XMin) * XScale; };
-  auto PixelY = [&](double Y) { return M.Plot.bottom() - (TY.AxisToGraph(Y) - M.View.YMin) * YScale; };
-  auto ToInt = [](double V) { return static_cast<int>(std::lround(V)); };
+  const double XA = XAxis.Transform.Scale * XScale;
+  const double XB = M.Plot.left() + (XAxis.Transform.Offset - M.View.XMin) * XScale;
+  const double YA = -YAxis.Transform.Scale * YScale;
+  const double YB = M.Plot.bottom() - (YAxis.Transform.Offset - M.View.YMin) * YScale;
+  // Rounding inside the guard box, without a library call per point.
+  constexpr double Bias = 1 << 22;
+  auto ToInt = [](double V) { return static_cast<int>(V + 0.5 + Bias) - static_cast<int>(Bias); };
 
-  if (S.LineVisible && S.LineWidth > 0) {
+  if (Lines) {
     QPen Pen(S.Color);
     if (S.LineWidth <= 1) {
       Pen.setWidth(1);
@@ -214,48 +223,50 @@ void DrawChartSeries(QPainter& P, const TChartSeries& S, const TChartAxis& XAxis
     }
     P.setPen(Pen);
     P.setBrush(Qt::NoBrush);
-    TLineSink Line(P, Reduce);
-    bool HavePrev = false, PrevInside = false;
-    double PX = 0, PY = 0;
-    for (size_t i = First; i < Last; ++i) {
-      const double X = PixelX(XD[i]), Y = PixelY(YD[i]);
-      if (!std::isfinite(X) || !std::isfinite(Y)) {
-        Line.Break();
-        HavePrev = false;
+  }
+  TLineSink Line(P, Reduce);
+  TMarkerSink Marks(S.PointSize, M.Plot, Reduce);
+  bool HavePrev = false, PrevInside = false;
+  double PX = 0, PY = 0;
+  for (size_t i = First; i < Last; ++i) {
+    const double X = XD[i] * XA + XB, Y = YD[i] * YA + YB;
+    if (!std::isfinite(X) || !std::isfinite(Y)) {
+      if (Lines) Line.Break();
+      HavePrev = false;
+      continue;
+    }
+    const bool Inside = Box.Holds(X, Y);
+    if (Inside) {
+      const int Xi = ToInt(X), Yi = ToInt(Y);
+      if (Points) Marks.Add(Xi, Yi);
+      if (Lines && (!HavePrev || PrevInside)) {
+        Line.Add(Xi, Yi);
+        HavePrev = PrevInside = true;
+        PX = X;
+        PY = Y;
         continue;
       }
-      const bool Inside = Box.Holds(X, Y);
-      if (Inside && (!HavePrev || PrevInside)) {
-        Line.Add(ToInt(X), ToInt(Y));
-      } else if (HavePrev) {
-        // A segment leaving or entering the guard box: draw its clipped part.
-        double AX = PX, AY = PY, BX = X, BY = Y;
-        if (!PrevInside) Line.Break();
-        if (ClipSegment(Box, AX, AY, BX, BY)) {
-          if (!PrevInside) Line.Add(ToInt(AX), ToInt(AY));
-          if (Inside) {
-            BX = X;
-            BY = Y;
-          }
-          Line.Add(ToInt(BX), ToInt(BY));
+    }
+    if (Lines && HavePrev) {
+      // A segment leaving or entering the guard box: draw its clipped part.
+      double AX = PX, AY = PY, BX = X, BY = Y;
+      if (!PrevInside) Line.Break();
+      if (ClipSegment(Box, AX, AY, BX, BY)) {
+        if (!PrevInside) Line.Add(ToInt(AX), ToInt(AY));
+        if (Inside) {
+          BX = X;
+          BY = Y;
         }
-        if (!Inside) Line.Break();
+        Line.Add(ToInt(BX), ToInt(BY));
       }
-      HavePrev = true;
-      PrevInside = Inside;
-      PX = X;
-      PY = Y;
+      if (!Inside) Line.Break();
     }
-    Line.Break();
+    HavePrev = true;
+    PrevInside = Inside;
+    PX = X;
+    PY = Y;
   }
-
-  if (S.PointsVisible && S.PointSize >= 0) {
-    TMarkerSink Marks(P, M.Plot, S.PointSize, S.Color, Reduce);
-    for (size_t i = First; i < Last; ++i) {
-      const double X = PixelX(XD[i]), Y = PixelY(YD[i]);
-      if (!std::isfinite(X) || !std::isfinite(Y) || !Box.Holds(X, Y)) continue;
-      Marks.Add(ToInt(X), ToInt(Y));
-    }
-    Marks.Flush();
-  }
+  if (Lines) Line.Break();
+  // Markers over the line.
+  if (Points) Marks.Draw(P, S.Color);
 }

@@ -270,6 +270,28 @@ TEST(ChartRendering, NonFinitePointsBreakTheLineAndDrawNothing) {
   }
 }
 
+// Values far beyond the plot leave it along their true direction.
+TEST(ChartRendering, HugeValuesDrawTheVisiblePartOfTheirLines) {
+  for (TChartOrder Order : {TChartOrder::RisingX, TChartOrder::Arrival}) {
+    TChartView Spike, Reference;
+    for (TChartView* V : {&Spike, &Reference}) {
+      V->resize(300, 200);
+      V->SetFullExtent({0, 20, 0, 1});
+    }
+    TChartSeries* S = Spike.Model().AddSeries(Order);
+    S->PointsVisible = false;
+    for (auto [X, Y] : {std::pair{4.0, 0.5}, {10.0, 1e12}, {16.0, 0.5}, {17.0, -1e300}}) S->Add(X, Y);
+    // The same visible streaks: straight up at 4, straight down through the plot at 16.
+    for (auto Piece : {std::vector<std::pair<double, double>>{{4, 0.5}, {4, 2}},
+                       std::vector<std::pair<double, double>>{{16, 2}, {16, -1}}}) {
+      TChartSeries* R = Reference.Model().AddSeries(Order);
+      R->PointsVisible = false;
+      for (auto [X, Y] : Piece) R->Add(X, Y);
+    }
+    EXPECT_EQ(Picture(Spike), Picture(Reference));
+  }
+}
+
 TEST(ChartRendering, GridStackedAxesAndTrimming) {
   TChartView V;
   V.resize(400, 300);
