@@ -37,9 +37,11 @@ class TChartAxis {
   QString Title;
   bool TitleVisible = false;
   QFont TitleFont;  // Y titles are drawn turned by 90 degrees
+  QColor TitleColor = Qt::black;
   int TitleDistance = 1;  // pixels between title and mark labels
 
   QFont MarkFont;
+  QColor MarkColor = Qt::black;  // mark label text
   QColor AxisColor = Qt::black;  // axis line and ticks
   bool GridVisible = false;
   QColor GridColor = QColor(0x80, 0x80, 0x80);

@@ -2,7 +2,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "instruments/chart/uChartModel.h"
 
@@ -15,6 +17,8 @@
 // Any of these leaves the view zoomed until the full view is restored; moves
 // of the full extent by the program keep a zoomed view where it is.
 // Model changes are not watched: call update() after changing the model.
+class QPainter;
+
 class TChartView : public QWidget {
   Q_OBJECT
 
@@ -58,7 +62,14 @@ class TChartView : public QWidget {
 
  private:
   enum class TDrag { None, Zoom, Pan, PanX };
+  struct TAxisMarks {
+    std::vector<TChartMark> Marks;
+    int Size = 0;  // width (Y) or height (X) the axis takes beside the plot
+  };
   void SetView(const TChartRect& R, bool Zoomed);
+  void Layout();  // marks of every axis and the plot rectangle
+  void PaintXAxis(QPainter& P);
+  void PaintYAxis(QPainter& P, int Index, int At);
   QPointF ToGraph(QPointF P) const;  // widget pixel -> plot units (current view)
 
   TChartModel FModel;
@@ -67,6 +78,8 @@ class TChartView : public QWidget {
   bool FZoomed = false;
   bool FReduce = true;
   QRect FPlot;  // plot rectangle of the last layout
+  TAxisMarks FXMarks;
+  std::array<TAxisMarks, kChartYAxes> FYMarks;
   TDrag FDrag = TDrag::None;
   QPoint FDragStart, FDragNow;
   TChartRect FDragView;  // view when a pan began
