@@ -146,6 +146,32 @@ TEST_F(TimeChart, ResetEmptiesTheCurvesAndStartsTimeAgain) {
   EXPECT_DOUBLE_EQ(C->SampleTime.load(), 0.2);
 }
 
+TEST_F(TimeChart, ANewPeriodTakesEffectAtTheNextConnect) {
+  TLXTimeChart* C = NewChart();
+  C->StreamStart();
+  EXPECT_EQ(C->SampleTimer->Interval.load(), 200);
+  C->SetDutycycle(0.0125);
+  EXPECT_EQ(C->SampleTimer->Interval.load(), 200);
+  C->StreamStop();
+  EXPECT_FALSE(C->SampleTimer->Enabled.load());
+  C->StreamStart();
+  EXPECT_EQ(C->SampleTimer->Interval.load(), 13) << "rounded to the nearest millisecond";
+  C->StreamStop();
+}
+
+TEST_F(TimeChart, InDateModeSamplesCarryTheClockTime) {
+  TLXTimeChart* C = NewChart();
+  C->SetUseTimeDate(true);
+  const TDateTime Before = Now();
+  C->TimerTick(200);
+  C->UpdateDisplay();
+  ASSERT_EQ(C->PointCount(1), 1);
+  EXPECT_GE(PointX(C, 1, 0), Before);
+  EXPECT_LE(PointX(C, 1, 0), Now());
+  // The window stands on the restart's moment, in days.
+  EXPECT_NEAR(C->Chart->FullExtent().XMin, C->StartDate, 1.0 / 86400);
+}
+
 // ---------------------------------------------------------------- control channel
 
 struct ControlRow {
