@@ -200,7 +200,6 @@ struct TSegment {
   int X0, Y0, X1, Y1;
 };
 
-
 void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint32_t Pixel) {
   const int W = Layer.W;
   int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
@@ -243,9 +242,10 @@ void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint3
   int64_t V = V0 + Dir * Q;
   const qsizetype MajorStep = XMajor ? 1 : Layer.Stride;
   const qsizetype MinorStep = (XMajor ? Layer.Stride : 1) * Dir;
-  uint32_t* Px = XMajor ? Layer.Bits + V * Layer.Stride + Us : Layer.Bits + Us * Layer.Stride + V;
+  // An index, not a pointer: it may stand outside the band before it enters.
+  qsizetype Px = XMajor ? V * Layer.Stride + Us : Us * Layer.Stride + V;
   for (int64_t U = Us; U <= Ue; ++U) {
-    if (V >= VLo && V <= VHi) *Px = Pixel;
+    if (V >= VLo && V <= VHi) Layer.Bits[Px] = Pixel;
     Px += MajorStep;
     R += Step;
     const int64_t Carry = -static_cast<int64_t>(R >= Den);

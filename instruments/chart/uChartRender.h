@@ -23,5 +23,7 @@ struct TChartMapping {
 // cut to their first, lowest, highest and last point, and markers of a run
 // are merged into as few rectangles as cover the same pixels: the picture
 // stays the same. Non-finite points break the line and draw no marker.
+// One-pixel lines are drawn by our own loops; a long batch of them is shared
+// out to up to four threads by horizontal bands, joined before returning.
 void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
                      const TChartMapping& M, bool Reduce);
