@@ -1,11 +1,30 @@
 #include "instruments/chart/uChartRender.h"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// The layer's pixels, fetched once (scanLine() would check for sharing on
+// every call).
+struct TPixels {
+  uint32_t* Bits;
+  qsizetype Stride;  // in pixels
+  int W, H;
+  explicit TPixels(QImage& Image)
+      : Bits(reinterpret_cast<uint32_t*>(Image.bits())), Stride(Image.bytesPerLine() / 4), W(Image.width()),
+        H(Image.height()) {}
+  uint32_t* Row(int Y) const { return Bits + Y * Stride; }
+};
+
 
 // Pixels this far outside the plot are clipped away in floating point before
 // they become integers, so huge values neither overflow nor bend a line.
@@ -47,7 +66,8 @@ bool ClipSegment(const TGuardBox& Box, double& AX, double& AY, double& BX, doubl
 // Collects polylines, cutting column runs when reducing, and draws them.
 class TLineSink {
  public:
-  TLineSink(QPainter& P, bool Reduce) : FP(P), FReduce(Reduce) {}
+  using TPolyline = std::function<void(const std::vector<QPoint>&)>;
+  TLineSink(TPolyline Out, bool Reduce) : FPolyline(std::move(Out)), FReduce(Reduce) {}
   void Add(int X, int Y) {
     ++FInCount;
     if (!FReduce) {
@@ -71,7 +91,7 @@ class TLineSink {
     FlushRun();
     // A line whose points all fell on one pixel still draws that pixel.
     if (FReduce && FOut.size() == 1 && FInCount > 1) FOut.push_back(FOut.back());
-    if (FOut.size() > 1) FP.drawPolyline(FOut.data(), static_cast<int>(FOut.size()));
+    if (FOut.size() > 1) FPolyline(FOut);
     FOut.clear();
     FInCount = 0;
   }
@@ -92,7 +112,7 @@ class TLineSink {
     FRunLen = 0;
   }
 
-  QPainter& FP;
+  TPolyline FPolyline;
   bool FReduce;
   std::vector<QPoint> FOut;
   size_t FInCount = 0;
@@ -128,9 +148,16 @@ class TMarkerSink {
     FHi = std::max(FHi, Y);
     FRows[static_cast<size_t>(Y - FY0)] = 1;
   }
-  void Draw(QPainter& P, const QColor& Color) {
+  void Draw(const TPixels& Layer, uint32_t Pixel) {
     Flush();
-    for (const QRect& R : FRects) P.fillRect(R, Color);
+    const QRect Clip(0, 0, Layer.W, Layer.H);
+    for (const QRect& R : FRects) {
+      const QRect C = R & Clip;
+      for (int Y = C.top(); Y <= C.bottom(); ++Y) {
+        uint32_t* Row = Layer.Row(Y);
+        std::fill(Row + C.left(), Row + C.right() + 1, Pixel);
+      }
+    }
   }
 
  private:
@@ -138,12 +165,14 @@ class TMarkerSink {
     if (!FRunOpen) return;
     FRunOpen = false;
     const int Size = 2 * FHalf + 1;
-    int Start = -1, Prev = -1;
+    int Start = 0, Prev = 0;
+    bool Open = false;  // rows may be negative: above the plot
     for (int Y = FLo; Y <= FHi; ++Y) {
       uint8_t& Row = FRows[static_cast<size_t>(Y - FY0)];
       if (!Row) continue;
       Row = 0;
-      if (Start < 0) {
+      if (!Open) {
+        Open = true;
         Start = Prev = Y;
       } else if (Y - Prev <= Size) {
         Prev = Y;
@@ -152,7 +181,7 @@ class TMarkerSink {
         Start = Prev = Y;
       }
     }
-    if (Start >= 0) FRects.push_back(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size));
+    if (Open) FRects.push_back(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size));
   }
 
   int FHalf;
@@ -163,6 +192,90 @@ class TMarkerSink {
   bool FRunOpen = false;
   int FRunX = 0, FLo = 0, FHi = 0;
 };
+
+// One-pixel lines straight into the layer. A pixel depends only on its
+// segment (never on clipping), so bands drawn apart give the same picture,
+// and a segment covers both its end pixels.
+struct TSegment {
+  int X0, Y0, X1, Y1;
+};
+
+void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint32_t Pixel) {
+  const int W = Layer.W;
+  int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
+  if (DX == 0 && DY == 0) {
+    if (S.X0 >= 0 && S.X0 < W && S.Y0 >= Band0 && S.Y0 <= Band1) Layer.Row(S.Y0)[S.X0] = Pixel;
+    return;
+  }
+  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+  // Walk the major axis upwards: U major, V minor.
+  int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1;
+  int64_t DU = XMajor ? DX : DY, DV = XMajor ? DY : DX;
+  if (DU < 0) {
+    U0 = U1;
+    V0 = XMajor ? S.Y1 : S.X1;
+    U1 = XMajor ? S.X0 : S.Y0;
+    DU = -DU;
+    DV = -DV;
+  }
+  // Limits of U and V in the layer band.
+  const int ULo = XMajor ? 0 : Band0, UHi = XMajor ? W - 1 : Band1;
+  const int VLo = XMajor ? Band0 : 0, VHi = XMajor ? Band1 : W - 1;
+  int64_t Us = std::max<int64_t>(U0, ULo), Ue = std::min<int64_t>(U1, UHi);
+  if (DV == 0) {
+    if (V0 < VLo || V0 > VHi) return;
+  } else {
+    // Where the minor coordinate crosses the band, with a pixel to spare.
+    const double A = U0 + (VLo - V0 - 0.5) * static_cast<double>(DU) / DV;
+    const double B = U0 + (VHi - V0 + 0.5) * static_cast<double>(DU) / DV;
+    Us = std::max<int64_t>(Us, static_cast<int64_t>(std::floor(std::min(A, B))) - 1);
+    Ue = std::min<int64_t>(Ue, static_cast<int64_t>(std::ceil(std::max(A, B))) + 1);
+  }
+  if (Us > Ue) return;
+  // With D the sign of DV: v(u) = V0 + D floor((2 |DV| (u - U0) + DU) / (2 DU)),
+  // stepped by its remainder without a branch (the carry is a mask).
+  const int64_t Dir = DV < 0 ? -1 : 1;
+  const int64_t Den = 2 * DU, Step = 2 * DV * Dir;
+  const int64_t Num = Step * (Us - U0) + DU;  // Us >= U0, so Num > 0
+  const int64_t Q = Num / Den;
+  int64_t R = Num - Q * Den;
+  int64_t V = V0 + Dir * Q;
+  const qsizetype MajorStep = XMajor ? 1 : Layer.Stride;
+  const qsizetype MinorStep = (XMajor ? Layer.Stride : 1) * Dir;
+  // An index, not a pointer: it may stand outside the band before it enters.
+  qsizetype Px = XMajor ? V * Layer.Stride + Us : Us * Layer.Stride + V;
+  for (int64_t U = Us; U <= Ue; ++U) {
+    if (V >= VLo && V <= VHi) Layer.Bits[Px] = Pixel;
+    Px += MajorStep;
+    R += Step;
+    const int64_t Carry = -static_cast<int64_t>(R >= Den);
+    R -= Den & Carry;
+    V += Dir & Carry;
+    Px += MinorStep & Carry;
+  }
+}
+
+// Long work is shared out in horizontal bands, one thread each.
+void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, uint32_t Pixel) {
+  int64_t Work = 0;
+  for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
+  const int H = Layer.H;
+  unsigned Threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+  if (Work < (1 << 20) || H < 64) Threads = 1;
+  auto Band = [&](unsigned I) {
+    const int B0 = static_cast<int>(static_cast<int64_t>(H) * I / Threads);
+    const int B1 = static_cast<int>(static_cast<int64_t>(H) * (I + 1) / Threads) - 1;
+    for (const TSegment& S : Segs) RasterSegment(Layer, B0, B1, S, Pixel);
+  };
+  if (Threads == 1) {
+    Band(0);
+    return;
+  }
+  std::vector<std::thread> Pool;
+  for (unsigned I = 1; I < Threads; ++I) Pool.emplace_back(Band, I);
+  Band(0);
+  for (std::thread& T : Pool) T.join();
+}
 
 // The index range [First, Last) worth drawing: for sorted X the visible
 // part plus one point either side (the lines leaving the plot).
@@ -184,7 +297,7 @@ void VisibleRange(const TChartSeries& S, const TChartAxis& XAxis, const TChartMa
 
 }  // namespace
 
-void DrawChartSeries(QPainter& P, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
+void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
                      const TChartMapping& M, bool Reduce) {
   if (!S.Active || S.Count() == 0) return;
   if (!(M.View.XMax > M.View.XMin) || !(M.View.YMax > M.View.YMin) || M.Plot.width() < 1 || M.Plot.height() < 1)
@@ -209,22 +322,26 @@ void DrawChartSeries(QPainter& P, const TChartSeries& S, const TChartAxis& XAxis
   constexpr double Bias = 1 << 22;
   auto ToInt = [](double V) { return static_cast<int>(V + 0.5 + Bias) - static_cast<int>(Bias); };
 
-  if (Lines) {
-    QPen Pen(S.Color);
-    if (S.LineWidth <= 1) {
-      Pen.setWidth(1);
-      Pen.setCosmetic(true);
-    } else {
-      // Round ends and joins: the stroke is the union of its segments, so
-      // cutting column runs leaves it as it is.
-      Pen.setWidth(S.LineWidth);
-      Pen.setCapStyle(Qt::RoundCap);
-      Pen.setJoinStyle(Qt::RoundJoin);
-    }
-    P.setPen(Pen);
-    P.setBrush(Qt::NoBrush);
+  const uint32_t Pixel = qPremultiply(S.Color.rgba());
+  const bool Thick = S.LineWidth > 1;
+  std::unique_ptr<QPainter> P;
+  std::vector<TSegment> Segs;
+  if (Lines && Thick) {
+    // Round ends and joins: the stroke is the union of its segments, so
+    // cutting column runs leaves it as it is.
+    P = std::make_unique<QPainter>(&Layer);
+    QPen Pen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    P->setPen(Pen);
+    P->setBrush(Qt::NoBrush);
   }
-  TLineSink Line(P, Reduce);
+  auto Polyline = [&](const std::vector<QPoint>& Pts) {
+    if (P) {
+      P->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
+      return;
+    }
+    for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
+  };
+  TLineSink Line(Polyline, Reduce);
   TMarkerSink Marks(S.PointSize, M.Plot, Reduce);
   bool HavePrev = false, PrevInside = false;
   double PX = 0, PY = 0;
@@ -267,6 +384,9 @@ void DrawChartSeries(QPainter& P, const TChartSeries& S, const TChartAxis& XAxis
     PY = Y;
   }
   if (Lines) Line.Break();
+  P.reset();
+  const TPixels Pixels(Layer);
+  if (!Segs.empty()) RasterSegments(Pixels, Segs, Pixel);
   // Markers over the line.
-  if (Points) Marks.Draw(P, S.Color);
+  if (Points) Marks.Draw(Pixels, Pixel);
 }

@@ -144,11 +144,20 @@ void TChartView::paintEvent(QPaintEvent*) {
         P.drawLine(FPlot.left(), Yi, FPlot.right(), Yi);
       }
     }
+    P.restore();
+    // The curves go into a transparent layer over the plot, drawn by our own
+    // pixel loops, then onto the widget in one step.
+    if (FLayer.size() != FPlot.size()) FLayer = QImage(FPlot.size(), QImage::Format_ARGB32_Premultiplied);
+    FLayer.fill(Qt::transparent);
+    const TChartMapping LM{V, QRect(QPoint(0, 0), FPlot.size())};
+    bool Any = false;
     for (size_t i = 0; i < FModel.SeriesCount(); ++i) {
       const TChartSeries& S = FModel.Series(i);
-      DrawChartSeries(P, S, FModel.XAxis, FModel.AxisOf(S), M, FReduce);
+      if (!S.Active || S.Count() == 0) continue;
+      DrawChartSeries(FLayer, S, FModel.XAxis, FModel.AxisOf(S), LM, FReduce);
+      Any = true;
     }
-    P.restore();
+    if (Any) P.drawImage(FPlot.topLeft(), FLayer);
   }
   P.setPen(QPen(Qt::black, 0));
   P.setBrush(Qt::NoBrush);

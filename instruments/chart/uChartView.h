@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -78,6 +79,7 @@ class TChartView : public QWidget {
   bool FZoomed = false;
   bool FReduce = true;
   QRect FPlot;  // plot rectangle of the last layout
+  QImage FLayer;  // the curves, over the plot
   TAxisMarks FXMarks;
   std::array<TAxisMarks, kChartYAxes> FYMarks;
   TDrag FDrag = TDrag::None;

@@ -292,6 +292,27 @@ TEST(ChartRendering, HugeValuesDrawTheVisiblePartOfTheirLines) {
   }
 }
 
+// A long scribble is drawn in bands by several threads; the same segments
+// in small pieces are drawn by one. The pictures must match.
+TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
+  TChartView Whole, Pieces;
+  for (TChartView* V : {&Whole, &Pieces}) {
+    V->resize(420, 300);
+    V->SetFullExtent({0, 1, 0, 1});
+  }
+  std::mt19937 Gen(3);
+  std::uniform_real_distribution<double> Any(-0.1, 1.1);
+  std::vector<std::pair<double, double>> Pts(20000);
+  for (auto& P : Pts) P = {Any(Gen), Any(Gen)};
+  TChartSeries* W = Whole.Model().AddSeries(TChartOrder::Arrival);
+  for (auto [X, Y] : Pts) W->Add(X, Y);
+  for (size_t Start = 0; Start + 1 < Pts.size(); Start += 1000) {
+    TChartSeries* P = Pieces.Model().AddSeries(TChartOrder::Arrival);
+    for (size_t i = Start; i <= std::min(Start + 1000, Pts.size() - 1); ++i) P->Add(Pts[i].first, Pts[i].second);
+  }
+  EXPECT_EQ(Picture(Whole), Picture(Pieces));
+}
+
 TEST(ChartRendering, GridStackedAxesAndTrimming) {
   TChartView V;
   V.resize(400, 300);
