@@ -118,6 +118,18 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(C->YAxis[1]->Title, QStringLiteral("Druck"));
          EXPECT_TRUE(C->YAxis[1]->TitleVisible);
        }},
+      {"fonts of the time axis and the caption", {"font name=\"DejaVu Sans\" size=11 color=$0000FF style=bold", "xAxisTitleFont color=$00FF00"},
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->XAxis->MarkFont.pointSize(), 11);
+         EXPECT_TRUE(C->XAxis->MarkFont.bold());
+         EXPECT_EQ(C->XAxis->MarkColor, QColor(0xFF, 0, 0));
+         EXPECT_EQ(C->YAxis[0]->MarkColor, QColor(0xFF, 0, 0));
+         EXPECT_EQ(C->XAxis->TitleColor, QColor(0, 0xFF, 0));
+         EXPECT_EQ(C->NameLabel->font().pointSize(), 11);
+         TFLFont F;
+         C->GetFont(F);
+         EXPECT_EQ(F.Color, 0x0000FF);
+       }},
   };
   for (const EdgeRow& Row : Table) {
     SCOPED_TRACE(Row.Name);

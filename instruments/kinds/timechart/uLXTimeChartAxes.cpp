@@ -102,7 +102,9 @@ void TLXTimeChart::ApplyAxisLook(int K) {
   A->Title = QString::fromStdString(FAxisTitle[size_t(K)]);
   A->TitleVisible = FAxisShowTitle[size_t(K)];
   A->TitleFont = ToQFont(FAxisTitleFont[size_t(K)], Base);
+  A->TitleColor = ToQColor(FAxisTitleFont[size_t(K)].Color);
   A->MarkFont = ToQFont(FAxisScaleFont[size_t(K)], Base);
+  A->MarkColor = ToQColor(FAxisScaleFont[size_t(K)].Color);
   A->AxisColor = ToQColor(FAxisColor[size_t(K)]);
   if (K > 0) A->Left = FAxisLeft[size_t(K - 1)];
 }
