@@ -1,8 +1,8 @@
 // The time chart's section in the project file: limits of the settings, the
 // indexed entries switched with the curve and axis counts, and a round trip.
 #include <QFile>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "instruments/timechart_fixture.h"
@@ -38,7 +38,8 @@ struct EdgeRow {
 
 TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
   const EdgeRow Table[] = {
-      {"three curves", {"curveQty 3"},
+      {"three curves",
+       {"curveQty 3"},
        [](TLXTimeChart* C) {
          for (int N = 1; N <= 10; ++N) EXPECT_EQ(C->Series[size_t(N - 1)]->Active, N <= 3) << N;
        }},
@@ -53,7 +54,8 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_DOUBLE_EQ(C->YAxis[1]->Transform.AxisToGraph(25), 1);
          EXPECT_EQ(C->YMarkSource[1]->DefaultExtentMax(), 25);
        }},
-      {"time maximum below the minimum", {"scaleTMax -5"},
+      {"time maximum below the minimum",
+       {"scaleTMax -5"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->TMin, -25);
          EXPECT_EQ(C->TMax, -5);
@@ -77,23 +79,27 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
        }},
       {"dutycycle too short", {"dutycycle 0.001"}, [](TLXTimeChart* C) { EXPECT_EQ(C->Dutycycle.load(), 0.01); }},
       {"dutycycle too long", {"dutycycle 120"}, [](TLXTimeChart* C) { EXPECT_EQ(C->Dutycycle.load(), 60); }},
-      {"decimals too many", {"axisXDecimal 25", "axis1Decimal 25"},
+      {"decimals too many",
+       {"axisXDecimal 25", "axis1Decimal 25"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->Decimals[0], 20);
          EXPECT_EQ(C->Decimals[1], 20);
        }},
-      {"decimals negative", {"axisXDecimal -1", "axis1Decimal -1"},
+      {"decimals negative",
+       {"axisXDecimal -1", "axis1Decimal -1"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->Decimals[0], 0);
          EXPECT_EQ(C->Decimals[1], 0);
        }},
-      {"spacing of an axis beyond the count", {"axisQty 4", "axis4YSpacing 7", "axis5YSpacing 9"},
+      {"spacing of an axis beyond the count",
+       {"axisQty 4", "axis4YSpacing 7", "axis5YSpacing 9"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 4), 7);
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 5), 5);
          EXPECT_EQ(C->YMarkSource[4]->IntervalCount(), 5);
        }},
-      {"spacing kept within 1..1000", {"spacingX 0", "axis1YSpacing 5000"},
+      {"spacing kept within 1..1000",
+       {"spacingX 0", "axis1YSpacing 5000"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->XMarkSource->IntervalCount(), 1);
          EXPECT_EQ(C->YMarkSource[0]->IntervalCount(), 1000);
@@ -105,20 +111,23 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(C->YMax[0], 1.7e308);
          EXPECT_TRUE(std::isfinite(C->YAxis[0]->Transform.Scale));
        }},
-      {"curve settings", {"curveQty 2", "curve2Color $00FF00", "curve2Strength 99", "source2 \"#4*2\""},
+      {"curve settings",
+       {"curveQty 2", "curve2Color $00FF00", "curve2Strength 99", "source2 \"#4*2\""},
        [](TLXTimeChart* C) {
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetCurveColor, 2), 0x00FF00);
          EXPECT_EQ(C->Series[1]->Color, QColor(0, 0xFF, 0));
          EXPECT_EQ(C->Series[1]->LineWidth, 50);
          EXPECT_EQ(C->CurveElem[0]->Source, "#4*2");
        }},
-      {"axis side and titles", {"axisQty 2", "axis2Left false", "axis2Titel \"Druck\"", "axis2ShowLabel true"},
+      {"axis side and titles",
+       {"axisQty 2", "axis2Left false", "axis2Titel \"Druck\"", "axis2ShowLabel true"},
        [](TLXTimeChart* C) {
          EXPECT_FALSE(C->YAxis[1]->Left);
          EXPECT_EQ(C->YAxis[1]->Title, QStringLiteral("Druck"));
          EXPECT_TRUE(C->YAxis[1]->TitleVisible);
        }},
-      {"fonts of the time axis and the caption", {"font name=\"DejaVu Sans\" size=11 color=$0000FF style=bold", "xAxisTitleFont color=$00FF00"},
+      {"fonts of the time axis and the caption",
+       {"font name=\"DejaVu Sans\" size=11 color=$0000FF style=bold", "xAxisTitleFont color=$00FF00"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->XAxis->MarkFont.pointSize(), 11);
          EXPECT_TRUE(C->XAxis->MarkFont.bold());
@@ -217,9 +226,12 @@ TEST_F(TimeChartSettings, TwoChartsOfTwoAndFiveCurvesRoundTrip) {
   std::vector<std::vector<std::string>> Keys;
   for (const QByteArray& Raw : F.readAll().split('\n')) {
     const std::string Line = Raw.toStdString();
-    if (Line == "LXTIMECHART") Keys.emplace_back();
-    else if (TFileLoad::IsHeader(Line) || Keys.empty() || Line.empty()) continue;
-    else Keys.back().push_back(Line.substr(0, Line.find(' ')));
+    if (Line == "LXTIMECHART")
+      Keys.emplace_back();
+    else if (TFileLoad::IsHeader(Line) || Keys.empty() || Line.empty())
+      continue;
+    else
+      Keys.back().push_back(Line.substr(0, Line.find(' ')));
   }
   ASSERT_EQ(Keys.size(), 2u) << "sub-elements have no section of their own";
   const std::pair<int, int> Counts[] = {{2, 1}, {5, 3}};

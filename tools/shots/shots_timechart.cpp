@@ -15,7 +15,7 @@ TEST(TimeChartShots, ThreeCurvesOnTwoAxes) {
   auto* C = new TLXTimeChart(&Sheet);
   C->setGeometry(10, 10, 640, 400);
   C->SetDenom("Kessel");
-  C->SetUnit("\xC2\xB0" "C");
+  C->SetUnit("\u00B0C");
   C->SetShowName(true);
   C->SetShowUnit(true);
   C->SetCurveQty(3);
@@ -25,7 +25,7 @@ TEST(TimeChartShots, ThreeCurvesOnTwoAxes) {
   IndexedPropertyIndex = 1;
   C->SetAxisYMin(-20);
   C->SetAxisYMax(80);
-  C->SetAxisTitel("Temperatur [\xC2\xB0" "C]");
+  C->SetAxisTitel("Temperatur [\u00B0C]");
   C->SetAxisShowLabel(true);
   IndexedPropertyIndex = 2;
   C->SetAxisYMax(4);

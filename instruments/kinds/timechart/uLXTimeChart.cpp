@@ -25,11 +25,11 @@ constexpr size_t MaxUnitLength = 10;
 
 // Line and point colours of the ten curves ($BBGGRR).
 constexpr std::array<TColor, TLXTimeChart::MaxCurves> CurveColors{0x1C46F0, 0x926221, 0x0F8815, 0x4E34A7, 0x05CCFE,
-                                                                 0x000040, 0x6A6A6A, 0x8000FF, 0xFF8000, 0xFFFF00};
+                                                                  0x000040, 0x6A6A6A, 0x8000FF, 0xFF8000, 0xFFFF00};
 
 // The control words in the order they are tried.
-constexpr std::array<std::string_view, 8> ControlWords{"clear", "reset", "xmin", "xmax",
-                                                      "ymin", "ymax", "xspacing", "yspacing"};
+constexpr std::array<std::string_view, 8> ControlWords{"clear", "reset", "xmin",     "xmax",
+                                                       "ymin",  "ymax",  "xspacing", "yspacing"};
 
 bool Finite(double V) { return std::isfinite(V); }
 
@@ -116,7 +116,9 @@ TLXTimeChart::~TLXTimeChart() {
   ControlElem = nullptr;
 }
 
-TLXElement* TLXTimeChart::ElemCreate() { return new TLXTimeChart(ElementHost ? ElementHost->ActiveSheetOwner() : nullptr); }
+TLXElement* TLXTimeChart::ElemCreate() {
+  return new TLXTimeChart(ElementHost ? ElementHost->ActiveSheetOwner() : nullptr);
+}
 
 // ---------------------------------------------------------------- sampling
 
@@ -592,4 +594,6 @@ void TLXTimeChart::SetShowUnit(const bool& B) {
 
 // ---------------------------------------------------------------- registration
 
-void TLXTimeChart::RegisterKind() { RegisterElementKind(sTypeName, &TLXTimeChart::ElemCreate, &TLXTimeChart::BuildSchema); }
+void TLXTimeChart::RegisterKind() {
+  RegisterElementKind(sTypeName, &TLXTimeChart::ElemCreate, &TLXTimeChart::BuildSchema);
+}

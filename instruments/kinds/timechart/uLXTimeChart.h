@@ -13,7 +13,6 @@
 #include "core/uResString.h"
 #include "core/uThreadedTimer.h"
 #include "instruments/base/uLXElementBasis.h"
-
 #include "instruments/chart/uChartView.h"
 #include "instruments/chart/uDateTimeChartSource.h"
 #include "instruments/chart/uFixedIntervalChartSource.h"
@@ -69,7 +68,7 @@ class TLXTimeChart : public TLXElement {
   TChartAxis* XAxis = nullptr;
   std::array<TChartAxis*, MaxAxes> YAxis{};
   std::array<double, MaxAxes> YMin{}, YMax{}, YSpan{};
-  std::array<int32_t, MaxAxes + 1> Decimals{};   // 0 = time axis
+  std::array<int32_t, MaxAxes + 1> Decimals{};  // 0 = time axis
   std::array<bool, MaxAxes + 1> FixDecimals{};
   std::unique_ptr<TFixedIntervalChartSource> XMarkSource;
   std::array<std::unique_ptr<TFixedIntervalChartSource>, MaxAxes> YMarkSource;

@@ -26,7 +26,9 @@ QFont ToQFont(const TFLFont& FL, QFont Base) {
   return Base;
 }
 
-bool IsAxisKey(const std::string& Key) { return Key.size() > 4 && Key.compare(0, 4, "axis") == 0 && Key[4] >= '1' && Key[4] <= '9'; }
+bool IsAxisKey(const std::string& Key) {
+  return Key.size() > 4 && Key.compare(0, 4, "axis") == 0 && Key[4] >= '1' && Key[4] <= '9';
+}
 
 bool IsCurveKey(const std::string& Key) {
   if (Key.compare(0, 6, "source") == 0) return true;
@@ -111,7 +113,7 @@ void TLXTimeChart::ApplyAxisLook(int K) {
 
 void TLXTimeChart::ApplyXMarks() {
   XAxis->MarkSource = UseTimeDate.load() ? static_cast<TChartMarkSource*>(TimeMarkSource.get())
-                                          : static_cast<TChartMarkSource*>(XMarkSource.get());
+                                         : static_cast<TChartMarkSource*>(XMarkSource.get());
   RepaintChart();
 }
 
