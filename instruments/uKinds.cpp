@@ -3,4 +3,4 @@
 #include "instruments/kinds/timechart/uLXTimeChart.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
-void RegisterAllKinds() { TLXTimeChart::RegisterKind(); }
+void RegisterAllKinds() { TLXTimeChart::Register(); }

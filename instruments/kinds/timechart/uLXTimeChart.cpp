@@ -594,6 +594,6 @@ void TLXTimeChart::SetShowUnit(const bool& B) {
 
 // ---------------------------------------------------------------- registration
 
-void TLXTimeChart::RegisterKind() {
+void TLXTimeChart::Register() {
   RegisterElementKind(sTypeName, &TLXTimeChart::ElemCreate, &TLXTimeChart::BuildSchema);
 }

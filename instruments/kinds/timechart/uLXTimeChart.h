@@ -55,7 +55,7 @@ class TLXTimeChart : public TLXElement {
   static TLXElement* ElemCreate();
   static void BuildSchema();
   // Registers the kind with the element base.
-  static void RegisterKind();
+  static void Register();
 
   // ---- fields, in the order of the instrument's description
   TChartView* Chart = nullptr;
