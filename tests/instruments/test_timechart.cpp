@@ -247,6 +247,21 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
   }
 }
 
+TEST_F(TimeChart, AResetSentByTheGuiThreadItselfRunsAtOnce) {
+  TLXTimeChart* C = NewChart();
+  C->SetControlSource("#7");
+  CompileAndInit();
+  Sample(C, 1.0);
+  ASSERT_EQ(C->PointCount(1), 5);
+  // As typed into an entry field on channel 7: the GUI thread sends, holds
+  // the value lock while the text is delivered, and must not wait for itself.
+  Terminal->SetConnected(true);
+  Terminal->SendString(7, "reset");
+  Terminal->SetConnected(false);
+  EXPECT_EQ(C->PointCount(1), 0);
+  EXPECT_EQ(C->CurrentSampleTime(), 0);
+}
+
 TEST_F(TimeChart, CommandsFromAPortThreadKeepTheirValueAndOrder) {
   TLXTimeChart* C = NewChart();
   C->SetControlSource("#7");
