@@ -57,7 +57,7 @@ class TLXTimeChart : public TLXElement {
   // Registers the kind with the element base.
   static void Register();
 
-  // ---- fields, in the order of the instrument's description
+  // ---- fields
   TChartView* Chart = nullptr;
   std::atomic<int32_t> CurveQty{1};
   int32_t AxisQty = 1;
