@@ -232,26 +232,25 @@ void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint3
     Ue = std::min<int64_t>(Ue, static_cast<int64_t>(std::ceil(std::max(A, B))) + 1);
   }
   if (Us > Ue) return;
-  // With D the sign of DV: v(u) = V0 + D floor((2 |DV| (u - U0) + DU) / (2 DU)),
-  // stepped by its remainder without a branch (the carry is a mask).
-  const int64_t Dir = DV < 0 ? -1 : 1;
-  const int64_t Den = 2 * DU, Step = 2 * DV * Dir;
-  const int64_t Num = Step * (Us - U0) + DU;  // Us >= U0, so Num > 0
-  const int64_t Q = Num / Den;
-  int64_t R = Num - Q * Den;
-  int64_t V = V0 + Dir * Q;
-  const qsizetype MajorStep = XMajor ? 1 : Layer.Stride;
-  const qsizetype MinorStep = (XMajor ? Layer.Stride : 1) * Dir;
-  // An index, not a pointer: it may stand outside the band before it enters.
-  qsizetype Px = XMajor ? V * Layer.Stride + Us : Us * Layer.Stride + V;
-  for (int64_t U = Us; U <= Ue; ++U) {
-    if (V >= VLo && V <= VHi) Layer.Bits[Px] = Pixel;
-    Px += MajorStep;
-    R += Step;
-    const int64_t Carry = -static_cast<int64_t>(R >= Den);
-    R -= Den & Carry;
-    V += Dir & Carry;
-    Px += MinorStep & Carry;
+  // v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point:
+  // one addition a step keeps the loop free of a long chain of dependent
+  // operations, and v(u) still depends only on u, never on where the walk
+  // started (the band).
+  const int64_t SlopeFix = (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20
+  int64_t VFix = (int64_t(V0) << 32) + (int64_t(1) << 31) + SlopeFix * (Us - U0);
+  uint32_t* const Bits = Layer.Bits;
+  const qsizetype Stride = Layer.Stride;
+  const uint32_t VRange = static_cast<uint32_t>(VHi - VLo);
+  if (XMajor) {
+    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
+      const int32_t V = static_cast<int32_t>(VFix >> 32);
+      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[V * Stride + U] = Pixel;
+    }
+  } else {
+    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
+      const int32_t V = static_cast<int32_t>(VFix >> 32);
+      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[U * Stride + V] = Pixel;
+    }
   }
 }
 
