@@ -13,6 +13,7 @@
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/picture/uLXPicture.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
+#include "instruments/kinds/timechart/uLXTimeChart.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
 void RegisterAllKinds() {
@@ -28,4 +29,5 @@ void RegisterAllKinds() {
   TLXMultiLED::Register();
   TLXPicture::Register();
   TLXClock::Register();
+  TLXTimeChart::Register();
 }

@@ -15,6 +15,7 @@
 #include "core/uGlobalSettings.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/element_fixture.h"
+#include "instruments/kinds/timechart/uLXTimeChart.h"
 #include "ports/uTCPConnectionPort.h"
 #include "ports/uTCPServerPort.h"
 #include "ports/uUDPPort.h"
@@ -309,6 +310,21 @@ TEST_F(Pages, InstrumentMenusListEveryKindAndOfferTheBuiltOnes) {
     MainForm->AddInstrument("TLXLUT");
     EXPECT_EQ(ActiveSheet->ElementList.size(), Count + Added);
   }
+}
+
+TEST_F(Pages, TheTimeChartItemPlacesATimeChartOnTheActiveSheet) {
+  auto* Item = MainForm->findChild<QAction*>(QStringLiteral("ButtonAddTimeChart"));
+  ASSERT_NE(Item, nullptr);
+  Q_EMIT MainForm->Popup_Diagramme->aboutToShow();
+  ASSERT_TRUE(Item->isEnabled());
+  const size_t Count = ActiveSheet->ElementList.size();
+  Item->trigger();
+  // The chart, then its nine curve sub-elements and its control sub-element.
+  ASSERT_EQ(ActiveSheet->ElementList.size(), Count + 11);
+  auto* Chart = dynamic_cast<TLXTimeChart*>(ActiveSheet->ElementList[Count]);
+  ASSERT_NE(Chart, nullptr);
+  EXPECT_EQ(Chart->parentWidget(), ActiveSheet->Client());
+  EXPECT_EQ(Chart->size(), QSize(300, 200));
 }
 
 // ---------------------------------------------------------------- dialogs

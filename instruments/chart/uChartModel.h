@@ -1,0 +1,119 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "instruments/chart/uChartMarkSource.h"
+
+// The chart's model: one X (time) axis, six Y axes and any number of line
+// series. All series are drawn in plot units; each axis maps its own units
+// onto plot units by a linear transform (plot = axis x Scale + Offset), so
+// several Y ranges share one plot (e.g. every Y range onto 0..1).
+
+struct TLinearAxisTransform {
+  double Scale = 1;
+  double Offset = 0;
+  double AxisToGraph(double A) const { return A * Scale + Offset; }
+  double GraphToAxis(double G) const { return (G - Offset) / Scale; }
+};
+
+// A rectangle in plot units.
+struct TChartRect {
+  double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
+  bool operator==(const TChartRect&) const = default;
+};
+
+class TChartAxis {
+ public:
+  bool Visible = true;
+  bool Left = true;  // Y axes: at the left (true) or right side of the plot
+  TLinearAxisTransform Transform;
+
+  QString Title;
+  bool TitleVisible = false;
+  QFont TitleFont;  // Y titles are drawn turned by 90 degrees
+  QColor TitleColor = Qt::black;
+  int TitleDistance = 1;  // pixels between title and mark labels
+
+  QFont MarkFont;
+  QColor MarkColor = Qt::black;  // mark label text
+  QColor AxisColor = Qt::black;  // axis line and ticks
+  bool GridVisible = false;
+  QColor GridColor = QColor(0x80, 0x80, 0x80);
+  bool HideOverlappingMarks = true;
+
+  // Not owned; without a source the axis draws its line but no marks.
+  TChartMarkSource* MarkSource = nullptr;
+  std::string MarkFormat = "%.9g";  // handed to the source as Fmt
+};
+
+// How a series' points follow one another in X: rising X lets the view find
+// the visible part by bisection; arrival order (any X) is walked in full.
+enum class TChartOrder { RisingX, Arrival };
+
+class TChartSeries {
+ public:
+  explicit TChartSeries(TChartOrder Order = TChartOrder::RisingX) : FOrder(Order) {}
+
+  bool Active = true;  // inactive series are not drawn
+  QColor Color = Qt::red;  // line and point fill
+  int LineWidth = 1;
+  bool LineVisible = true;
+  bool PointsVisible = true;
+  int PointSize = 2;  // marker half size: a square of 2 x PointSize + 1 pixels
+
+  // Y axis index 0..5 (0 = Y axis 1); may change at any time.
+  int YAxis() const { return FYAxis; }
+  void SetYAxis(int Index);
+
+  TChartOrder Order() const { return FOrder; }
+  // True while every stored X is finite and not below its predecessor, so
+  // bisection is valid (always false for arrival order).
+  bool Sorted() const { return FOrder == TChartOrder::RisingX && FSorted; }
+
+  void Add(double X, double Y);
+  void Clear();
+  // Deletes the N oldest points (all when N >= Count) in one step.
+  void DeleteFront(size_t N);
+  size_t Count() const { return FX.size() - FStart; }
+  double X(size_t I) const { return FX[FStart + I]; }
+  double Y(size_t I) const { return FY[FStart + I]; }
+  const double* XData() const { return FX.data() + FStart; }
+  const double* YData() const { return FY.data() + FStart; }
+
+ private:
+  TChartOrder FOrder;
+  int FYAxis = 0;
+  bool FSorted = true;
+  size_t FStart = 0;  // trimmed points stay in front until compaction
+  std::vector<double> FX, FY;
+};
+
+constexpr int kChartYAxes = 6;
+
+class TChartModel {
+ public:
+  TChartModel();
+
+  TChartAxis XAxis;  // the bottom (time) axis
+  std::array<TChartAxis, kChartYAxes> YAxes;  // index 0 = Y axis 1
+
+  QColor Color = QColor(0xF0, 0xF0, 0xF0);  // around the plot
+  QColor BackColor = Qt::white;  // plot area
+
+  TChartSeries* AddSeries(TChartOrder Order = TChartOrder::RisingX);
+  size_t SeriesCount() const { return FSeries.size(); }
+  TChartSeries& Series(size_t I) { return *FSeries[I]; }
+  const TChartSeries& Series(size_t I) const { return *FSeries[I]; }
+
+  // The Y axis a series is drawn against (axis 1 for an index out of range).
+  const TChartAxis& AxisOf(const TChartSeries& S) const;
+
+ private:
+  std::vector<std::unique_ptr<TChartSeries>> FSeries;
+};

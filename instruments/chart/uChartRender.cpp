@@ -1,0 +1,391 @@
+#include "instruments/chart/uChartRender.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The layer's pixels, fetched once (scanLine() would check for sharing on
+// every call).
+struct TPixels {
+  uint32_t* Bits;
+  qsizetype Stride;  // in pixels
+  int W, H;
+  explicit TPixels(QImage& Image)
+      : Bits(reinterpret_cast<uint32_t*>(Image.bits())), Stride(Image.bytesPerLine() / 4), W(Image.width()),
+        H(Image.height()) {}
+  uint32_t* Row(int Y) const { return Bits + Y * Stride; }
+};
+
+
+// Pixels this far outside the plot are clipped away in floating point before
+// they become integers, so huge values neither overflow nor bend a line.
+constexpr double kGuard = 1 << 18;
+
+struct TGuardBox {
+  double X0, Y0, X1, Y1;
+  bool Holds(double X, double Y) const { return X >= X0 && X <= X1 && Y >= Y0 && Y <= Y1; }
+};
+
+// Liang-Barsky: clips A..B to the box; false when nothing is left.
+bool ClipSegment(const TGuardBox& Box, double& AX, double& AY, double& BX, double& BY) {
+  double T0 = 0, T1 = 1;
+  const double DX = BX - AX, DY = BY - AY;
+  const double Ps[4] = {-DX, DX, -DY, DY};
+  const double Qs[4] = {AX - Box.X0, Box.X1 - AX, AY - Box.Y0, Box.Y1 - AY};
+  for (int i = 0; i < 4; ++i) {
+    if (Ps[i] == 0) {
+      if (Qs[i] < 0) return false;
+      continue;
+    }
+    const double T = Qs[i] / Ps[i];
+    if (Ps[i] < 0) {
+      if (T > T1) return false;
+      T0 = std::max(T0, T);
+    } else {
+      if (T < T0) return false;
+      T1 = std::min(T1, T);
+    }
+  }
+  const double NAX = AX + T0 * DX, NAY = AY + T0 * DY;
+  BX = AX + T1 * DX;
+  BY = AY + T1 * DY;
+  AX = NAX;
+  AY = NAY;
+  return true;
+}
+
+// Collects polylines, cutting column runs when reducing, and draws them.
+class TLineSink {
+ public:
+  using TPolyline = std::function<void(const std::vector<QPoint>&)>;
+  TLineSink(TPolyline Out, bool Reduce) : FPolyline(std::move(Out)), FReduce(Reduce) {}
+  void Add(int X, int Y) {
+    ++FInCount;
+    if (!FReduce) {
+      FOut.push_back(QPoint(X, Y));
+      return;
+    }
+    if (FRunLen > 0 && X == FRunX) {
+      FMin = std::min(FMin, Y);
+      FMax = std::max(FMax, Y);
+      FLast = Y;
+      ++FRunLen;
+      return;
+    }
+    FlushRun();
+    FRunX = X;
+    FFirst = FMin = FMax = FLast = Y;
+    FRunLen = 1;
+  }
+  // Pen up: the next point starts a new polyline.
+  void Break() {
+    FlushRun();
+    // A line whose points all fell on one pixel still draws that pixel.
+    if (FReduce && FOut.size() == 1 && FInCount > 1) FOut.push_back(FOut.back());
+    if (FOut.size() > 1) FPolyline(FOut);
+    FOut.clear();
+    FInCount = 0;
+  }
+
+ private:
+  void Emit(int Y) {
+    const QPoint Pt(FRunX, Y);
+    if (FOut.empty() || FOut.back() != Pt) FOut.push_back(Pt);
+  }
+  void FlushRun() {
+    if (FRunLen == 0) return;
+    Emit(FFirst);
+    if (FRunLen > 1) {
+      Emit(FMin);
+      Emit(FMax);
+      Emit(FLast);
+    }
+    FRunLen = 0;
+  }
+
+  TPolyline FPolyline;
+  bool FReduce;
+  std::vector<QPoint> FOut;
+  size_t FInCount = 0;
+  int FRunX = 0, FFirst = 0, FMin = 0, FMax = 0, FLast = 0;
+  size_t FRunLen = 0;
+};
+
+// Square point markers, collected and drawn after the line; when reducing,
+// the markers of a column run are merged into the rectangles that cover
+// exactly the same pixels.
+class TMarkerSink {
+ public:
+  TMarkerSink(int Half, const QRect& Plot, bool Reduce) : FHalf(Half), FReduce(Reduce) {
+    FX0 = Plot.left() - Half;
+    FX1 = Plot.right() + Half;
+    FY0 = Plot.top() - Half;
+    FY1 = Plot.bottom() + Half;
+    if (Reduce) FRows.assign(static_cast<size_t>(FY1 - FY0 + 1), 0);
+  }
+  void Add(int X, int Y) {
+    if (X < FX0 || X > FX1 || Y < FY0 || Y > FY1) return;  // wholly clipped
+    if (!FReduce) {
+      FRects.push_back(QRect(X - FHalf, Y - FHalf, 2 * FHalf + 1, 2 * FHalf + 1));
+      return;
+    }
+    if (FRunOpen && X != FRunX) Flush();
+    if (!FRunOpen) {
+      FRunOpen = true;
+      FRunX = X;
+      FLo = FHi = Y;
+    }
+    FLo = std::min(FLo, Y);
+    FHi = std::max(FHi, Y);
+    FRows[static_cast<size_t>(Y - FY0)] = 1;
+  }
+  void Draw(const TPixels& Layer, uint32_t Pixel) {
+    Flush();
+    const QRect Clip(0, 0, Layer.W, Layer.H);
+    for (const QRect& R : FRects) {
+      const QRect C = R & Clip;
+      for (int Y = C.top(); Y <= C.bottom(); ++Y) {
+        uint32_t* Row = Layer.Row(Y);
+        std::fill(Row + C.left(), Row + C.right() + 1, Pixel);
+      }
+    }
+  }
+
+ private:
+  void Flush() {
+    if (!FRunOpen) return;
+    FRunOpen = false;
+    const int Size = 2 * FHalf + 1;
+    int Start = 0, Prev = 0;
+    bool Open = false;  // rows may be negative: above the plot
+    for (int Y = FLo; Y <= FHi; ++Y) {
+      uint8_t& Row = FRows[static_cast<size_t>(Y - FY0)];
+      if (!Row) continue;
+      Row = 0;
+      if (!Open) {
+        Open = true;
+        Start = Prev = Y;
+      } else if (Y - Prev <= Size) {
+        Prev = Y;
+      } else {
+        FRects.push_back(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size));
+        Start = Prev = Y;
+      }
+    }
+    if (Open) FRects.push_back(QRect(FRunX - FHalf, Start - FHalf, Size, Prev - Start + Size));
+  }
+
+  int FHalf;
+  bool FReduce;
+  int FX0, FX1, FY0, FY1;
+  std::vector<uint8_t> FRows;
+  std::vector<QRect> FRects;
+  bool FRunOpen = false;
+  int FRunX = 0, FLo = 0, FHi = 0;
+};
+
+// One-pixel lines straight into the layer. A pixel depends only on its
+// segment (never on clipping), so bands drawn apart give the same picture,
+// and a segment covers both its end pixels.
+struct TSegment {
+  int X0, Y0, X1, Y1;
+};
+
+void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint32_t Pixel) {
+  const int W = Layer.W;
+  int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
+  if (DX == 0 && DY == 0) {
+    if (S.X0 >= 0 && S.X0 < W && S.Y0 >= Band0 && S.Y0 <= Band1) Layer.Row(S.Y0)[S.X0] = Pixel;
+    return;
+  }
+  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+  // Walk the major axis upwards: U major, V minor.
+  int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1;
+  int64_t DU = XMajor ? DX : DY, DV = XMajor ? DY : DX;
+  if (DU < 0) {
+    U0 = U1;
+    V0 = XMajor ? S.Y1 : S.X1;
+    U1 = XMajor ? S.X0 : S.Y0;
+    DU = -DU;
+    DV = -DV;
+  }
+  // Limits of U and V in the layer band.
+  const int ULo = XMajor ? 0 : Band0, UHi = XMajor ? W - 1 : Band1;
+  const int VLo = XMajor ? Band0 : 0, VHi = XMajor ? Band1 : W - 1;
+  int64_t Us = std::max<int64_t>(U0, ULo), Ue = std::min<int64_t>(U1, UHi);
+  if (DV == 0) {
+    if (V0 < VLo || V0 > VHi) return;
+  } else {
+    // Where the minor coordinate crosses the band, with a pixel to spare.
+    const double A = U0 + (VLo - V0 - 0.5) * static_cast<double>(DU) / DV;
+    const double B = U0 + (VHi - V0 + 0.5) * static_cast<double>(DU) / DV;
+    Us = std::max<int64_t>(Us, static_cast<int64_t>(std::floor(std::min(A, B))) - 1);
+    Ue = std::min<int64_t>(Ue, static_cast<int64_t>(std::ceil(std::max(A, B))) + 1);
+  }
+  if (Us > Ue) return;
+  // v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point:
+  // one addition a step keeps the loop free of a long chain of dependent
+  // operations, and v(u) still depends only on u, never on where the walk
+  // started (the band).
+  const int64_t SlopeFix = (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20
+  int64_t VFix = (int64_t(V0) << 32) + (int64_t(1) << 31) + SlopeFix * (Us - U0);
+  uint32_t* const Bits = Layer.Bits;
+  const qsizetype Stride = Layer.Stride;
+  const uint32_t VRange = static_cast<uint32_t>(VHi - VLo);
+  if (XMajor) {
+    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
+      const int32_t V = static_cast<int32_t>(VFix >> 32);
+      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[V * Stride + U] = Pixel;
+    }
+  } else {
+    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
+      const int32_t V = static_cast<int32_t>(VFix >> 32);
+      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[U * Stride + V] = Pixel;
+    }
+  }
+}
+
+// Long work is shared out in horizontal bands, one thread each.
+void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, uint32_t Pixel) {
+  int64_t Work = 0;
+  for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
+  const int H = Layer.H;
+  unsigned Threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+  if (Work < (1 << 20) || H < 64) Threads = 1;
+  auto Band = [&](unsigned I) {
+    const int B0 = static_cast<int>(static_cast<int64_t>(H) * I / Threads);
+    const int B1 = static_cast<int>(static_cast<int64_t>(H) * (I + 1) / Threads) - 1;
+    for (const TSegment& S : Segs) RasterSegment(Layer, B0, B1, S, Pixel);
+  };
+  if (Threads == 1) {
+    Band(0);
+    return;
+  }
+  std::vector<std::thread> Pool;
+  for (unsigned I = 1; I < Threads; ++I) Pool.emplace_back(Band, I);
+  Band(0);
+  for (std::thread& T : Pool) T.join();
+}
+
+// The index range [First, Last) worth drawing: for sorted X the visible
+// part plus one point either side (the lines leaving the plot).
+void VisibleRange(const TChartSeries& S, const TChartAxis& XAxis, const TChartMapping& M, size_t& First,
+                  size_t& Last) {
+  First = 0;
+  Last = S.Count();
+  if (!S.Sorted() || Last == 0) return;
+  double A0 = XAxis.Transform.GraphToAxis(M.View.XMin), A1 = XAxis.Transform.GraphToAxis(M.View.XMax);
+  if (std::isnan(A0) || std::isnan(A1)) return;
+  if (A0 > A1) std::swap(A0, A1);
+  const double* X = S.XData();
+  const size_t N = S.Count();
+  size_t Lo = static_cast<size_t>(std::lower_bound(X, X + N, A0) - X);
+  size_t Hi = static_cast<size_t>(std::upper_bound(X, X + N, A1) - X);
+  First = Lo > 0 ? Lo - 1 : 0;
+  Last = Hi < N ? Hi + 1 : N;
+}
+
+}  // namespace
+
+void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
+                     const TChartMapping& M, bool Reduce) {
+  if (!S.Active || S.Count() == 0) return;
+  if (!(M.View.XMax > M.View.XMin) || !(M.View.YMax > M.View.YMin) || M.Plot.width() < 1 || M.Plot.height() < 1)
+    return;
+  const bool Lines = S.LineVisible && S.LineWidth > 0;
+  const bool Points = S.PointsVisible && S.PointSize >= 0;
+  if (!Lines && !Points) return;
+  size_t First, Last;
+  VisibleRange(S, XAxis, M, First, Last);
+  const double* XD = S.XData();
+  const double* YD = S.YData();
+  const TGuardBox Box{M.Plot.left() - kGuard, M.Plot.top() - kGuard, M.Plot.right() + kGuard,
+                      M.Plot.bottom() + kGuard};
+  // Axis units straight to pixels: the axis transform folded into the view mapping.
+  const double XScale = (M.Plot.width() - 1) / (M.View.XMax - M.View.XMin);
+  const double YScale = (M.Plot.height() - 1) / (M.View.YMax - M.View.YMin);
+  const double XA = XAxis.Transform.Scale * XScale;
+  const double XB = M.Plot.left() + (XAxis.Transform.Offset - M.View.XMin) * XScale;
+  const double YA = -YAxis.Transform.Scale * YScale;
+  const double YB = M.Plot.bottom() - (YAxis.Transform.Offset - M.View.YMin) * YScale;
+  // Rounding inside the guard box, without a library call per point.
+  constexpr double Bias = 1 << 22;
+  auto ToInt = [](double V) { return static_cast<int>(V + 0.5 + Bias) - static_cast<int>(Bias); };
+
+  const uint32_t Pixel = qPremultiply(S.Color.rgba());
+  const bool Thick = S.LineWidth > 1;
+  std::unique_ptr<QPainter> P;
+  std::vector<TSegment> Segs;
+  if (Lines && Thick) {
+    // Round ends and joins: the stroke is the union of its segments, so
+    // cutting column runs leaves it as it is.
+    P = std::make_unique<QPainter>(&Layer);
+    QPen Pen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    P->setPen(Pen);
+    P->setBrush(Qt::NoBrush);
+  }
+  auto Polyline = [&](const std::vector<QPoint>& Pts) {
+    if (P) {
+      P->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
+      return;
+    }
+    for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
+  };
+  TLineSink Line(Polyline, Reduce);
+  TMarkerSink Marks(S.PointSize, M.Plot, Reduce);
+  bool HavePrev = false, PrevInside = false;
+  double PX = 0, PY = 0;
+  for (size_t i = First; i < Last; ++i) {
+    const double X = XD[i] * XA + XB, Y = YD[i] * YA + YB;
+    if (!std::isfinite(X) || !std::isfinite(Y)) {
+      if (Lines) Line.Break();
+      HavePrev = false;
+      continue;
+    }
+    const bool Inside = Box.Holds(X, Y);
+    if (Inside) {
+      const int Xi = ToInt(X), Yi = ToInt(Y);
+      if (Points) Marks.Add(Xi, Yi);
+      if (Lines && (!HavePrev || PrevInside)) {
+        Line.Add(Xi, Yi);
+        HavePrev = PrevInside = true;
+        PX = X;
+        PY = Y;
+        continue;
+      }
+    }
+    if (Lines && HavePrev) {
+      // A segment leaving or entering the guard box: draw its clipped part.
+      double AX = PX, AY = PY, BX = X, BY = Y;
+      if (!PrevInside) Line.Break();
+      if (ClipSegment(Box, AX, AY, BX, BY)) {
+        if (!PrevInside) Line.Add(ToInt(AX), ToInt(AY));
+        if (Inside) {
+          BX = X;
+          BY = Y;
+        }
+        Line.Add(ToInt(BX), ToInt(BY));
+      }
+      if (!Inside) Line.Break();
+    }
+    HavePrev = true;
+    PrevInside = Inside;
+    PX = X;
+    PY = Y;
+  }
+  if (Lines) Line.Break();
+  P.reset();
+  const TPixels Pixels(Layer);
+  if (!Segs.empty()) RasterSegments(Pixels, Segs, Pixel);
+  // Markers over the line.
+  if (Points) Marks.Draw(Pixels, Pixel);
+}

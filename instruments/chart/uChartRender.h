@@ -1,0 +1,29 @@
+#pragma once
+#include <QRect>
+
+#include "instruments/chart/uChartModel.h"
+
+class QImage;
+
+// Maps plot units onto the pixels of the plot rectangle.
+struct TChartMapping {
+  TChartRect View;  // visible plot units
+  QRect Plot;  // pixels
+  double XToPixel(double G) const {
+    return Plot.left() + (G - View.XMin) * (Plot.width() - 1) / (View.XMax - View.XMin);
+  }
+  double YToPixel(double G) const {
+    return Plot.bottom() - (G - View.YMin) * (Plot.height() - 1) / (View.YMax - View.YMin);
+  }
+};
+
+// Draws the visible part of one series (line, then point markers) against
+// its axes into Layer, the transparent picture of the plot (M.Plot is the
+// layer's own rectangle at 0, 0). With Reduce, runs of consecutive points in one pixel column are
+// cut to their first, lowest, highest and last point, and markers of a run
+// are merged into as few rectangles as cover the same pixels: the picture
+// stays the same. Non-finite points break the line and draw no marker.
+// One-pixel lines are drawn by our own loops; a long batch of them is shared
+// out to up to four threads by horizontal bands, joined before returning.
+void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
+                     const TChartMapping& M, bool Reduce);

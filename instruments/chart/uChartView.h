@@ -1,0 +1,88 @@
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "instruments/chart/uChartModel.h"
+
+// The chart widget: paints the model in paintEvent only (so grab() shows it)
+// and carries the mouse tools:
+//   left drag        zoom to the rectangle (2 px frame); a plain click
+//                    restores the full view
+//   Ctrl + wheel     zoom in/out by 0.75 per step around the cursor
+//   right drag       pan; with Ctrl held, horizontally only
+// Any of these leaves the view zoomed until the full view is restored; moves
+// of the full extent by the program keep a zoomed view where it is.
+// Model changes are not watched: call update() after changing the model.
+class QPainter;
+
+class TChartView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TChartView(QWidget* Parent = nullptr);
+
+  TChartModel& Model() { return FModel; }
+  const TChartModel& Model() const { return FModel; }
+
+  // The program's extent in plot units ("full view"). While not zoomed the
+  // view follows it; while zoomed only ZoomFull() brings it back.
+  TChartRect FullExtent() const { return FFull; }
+  void SetFullExtent(const TChartRect& R);
+  // What is visible now, in plot units.
+  TChartRect ViewExtent() const { return FZoomed ? FView : FFull; }
+  // Shows R and counts as zoomed (as the mouse tools do).
+  void SetViewExtent(const TChartRect& R);
+  void ZoomFull();
+  bool IsZoomed() const { return FZoomed; }
+
+  // Called after the zoom state or the visible extent changed through the
+  // mouse tools, SetViewExtent or ZoomFull (also emitted as ViewChanged).
+  std::function<void()> OnViewChanged;
+
+  // The plot area in widget pixels as of the last layout.
+  QRect PlotRect();
+
+  // Off draws every stored point as it is (for tests comparing the pictures).
+  void SetReduction(bool On) { FReduce = On; }
+  bool Reduction() const { return FReduce; }
+
+ signals:
+  void ViewChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+
+ private:
+  enum class TDrag { None, Zoom, Pan, PanX };
+  struct TAxisMarks {
+    std::vector<TChartMark> Marks;
+    int Size = 0;  // width (Y) or height (X) the axis takes beside the plot
+  };
+  void SetView(const TChartRect& R, bool Zoomed);
+  void Layout();  // marks of every axis and the plot rectangle
+  void PaintXAxis(QPainter& P);
+  void PaintYAxis(QPainter& P, int Index, int At);
+  QPointF ToGraph(QPointF P) const;  // widget pixel -> plot units (current view)
+
+  TChartModel FModel;
+  TChartRect FFull;
+  TChartRect FView;
+  bool FZoomed = false;
+  bool FReduce = true;
+  QRect FPlot;  // plot rectangle of the last layout
+  QImage FLayer;  // the curves, over the plot
+  TAxisMarks FXMarks;
+  std::array<TAxisMarks, kChartYAxes> FYMarks;
+  TDrag FDrag = TDrag::None;
+  QPoint FDragStart, FDragNow;
+  TChartRect FDragView;  // view when a pan began
+};

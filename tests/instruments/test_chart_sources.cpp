@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/uDateTime.h"
+#include "instruments/chart/uDateTimeChartSource.h"
+#include "instruments/chart/uFixedIntervalChartSource.h"
+
+namespace {
+
+std::string Num(double V) {
+  char B[64];
+  std::snprintf(B, sizeof B, "%.12g", V);
+  return B;
+}
+
+struct FixedCase {
+  const char* What;
+  double DefMin, DefMax;
+  int Count;
+  TIntervalMode Mode;
+  double Min, Max;
+  std::vector<double> Values;  // empty: no marks at all
+  double Factor;
+};
+
+TEST(FixedIntervalChartSource, MarksOfTheReferenceCases) {
+  const auto Dec = TIntervalMode::imDecimal, Half = TIntervalMode::imIntervalHalving;
+  const FixedCase Cases[] = {
+      {"unzoomed 0..20", 0, 20, 5, Dec, 0, 20, {0, 4, 8, 12, 16, 20}, 1},
+      {"zoomed to a tenth: factors 5 then 2", 0, 20, 5, Dec, 0, 2, {0, 0.4, 0.8, 1.2, 1.6, 2}, 10},
+      {"first mark below the view", 0, 20, 5, Dec, 3, 13, {2, 4, 6, 8, 10, 12}, 2},
+      {"widened tenfold", 0, 10, 5, Dec, 0, 100, {0, 20, 40, 60, 80, 100}, 0.1},
+      {"widened by doubling", 0, 10, 5, Half, 0, 100, {0, 16, 32, 48, 64, 80, 96}, 0.125},
+      {"zero view", 0, 10, 5, Dec, 5, 5, {}, 0},
+      {"inverted view", 0, 10, 5, Dec, 10, 0, {}, 0},
+      {"default extent of zero width", 10, 10, 5, Dec, 0, 10, {}, 0},
+      {"inverted default extent", 10, 0, 5, Dec, 0, 10, {}, 0},
+      {"ratio exactly the double 0.7 still refines", 0, 10, 5, Dec, 0, 7, {0, 1, 2, 3, 4, 5, 6, 7}, 2},
+      {"ratio exactly the double 0.7 still halves", 0, 10, 5, Half, 0, 7, {0, 1, 2, 3, 4, 5, 6, 7}, 2},
+      {"ratio exactly the double 1.3 still widens", 0, 10, 5, Dec, 0, 13, {0, 4, 8, 12}, 0.5},
+      {"ratio exactly the double 1.3 still doubles", 0, 10, 5, Half, 0, 13, {0, 4, 8, 12}, 0.5},
+      {"more than 1000 marks: one at the first grid point", 0, 10, 2000, Dec, 0, 10, {0}, 1},
+      {"offset reference grid", 1, 11, 5, Dec, 0.5, 11, {1, 3, 5, 7, 9, 11}, 1},
+  };
+  for (const FixedCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TFixedIntervalChartSource S;
+    S.SetDefaultExtentMin(C.DefMin);
+    S.SetDefaultExtentMax(C.DefMax);
+    S.SetIntervalCount(C.Count);
+    S.IntervalMode = C.Mode;
+    std::vector<double> Factors;
+    const TChartMarkSource* Asked = nullptr;
+    S.CustomFormatMethod = [&](const TChartMarkSource& Src, double V, double F) {
+      Asked = &Src;
+      Factors.push_back(F);
+      return Num(V);
+    };
+    std::vector<TChartMark> Marks{{42, "kept"}};
+    S.GetMarks(C.Min, C.Max, "%g", Marks);
+    if (C.Values.empty()) {
+      // No marks: the list is not touched.
+      ASSERT_EQ(Marks.size(), 1u);
+      EXPECT_EQ(Marks[0].Text, "kept");
+      continue;
+    }
+    ASSERT_EQ(Marks.size(), C.Values.size());
+    EXPECT_EQ(Asked, &S);
+    for (size_t i = 0; i < Marks.size(); ++i) {
+      EXPECT_DOUBLE_EQ(Marks[i].Value, C.Values[i]) << i;
+      EXPECT_EQ(Marks[i].Text, Num(C.Values[i])) << i;
+      EXPECT_DOUBLE_EQ(Factors[i], C.Factor) << i;
+    }
+  }
+}
+
+TEST(FixedIntervalChartSource, RepeatedAdditionIsRoundedToTwelvePlaces) {
+  TFixedIntervalChartSource S;
+  S.SetDefaultExtentMax(20);
+  std::vector<TChartMark> Marks;
+  S.GetMarks(0, 2, "%g", Marks);
+  ASSERT_EQ(Marks.size(), 6u);
+  EXPECT_EQ(Marks[3].Value, 1.2);  // exactly, not 1.2000000000000002
+}
+
+TEST(FixedIntervalChartSource, LabelsWithoutFunctionOrWithEmptyText) {
+  TFixedIntervalChartSource S;
+  EXPECT_EQ(S.IntervalCount(), 5);
+  EXPECT_EQ(S.DefaultExtentMin(), 0);
+  EXPECT_EQ(S.DefaultExtentMax(), 5);
+  EXPECT_EQ(S.Count(), 5);
+  std::vector<TChartMark> Marks;
+  S.GetMarks(0, 5, "%.2f", Marks);
+  ASSERT_EQ(Marks.size(), 6u);
+  EXPECT_EQ(Marks[1].Text, "1.00");
+  // A format that is not one floating conversion is shown as it stands.
+  Marks.clear();
+  S.GetMarks(0, 5, "%s%n", Marks);
+  EXPECT_EQ(Marks[1].Text, "%s%n");
+  // An empty label gives marks without text.
+  S.CustomFormatMethod = [](const TChartMarkSource&, double, double) { return std::string(); };
+  Marks.assign(9, TChartMark{7, "stale"});
+  S.GetMarks(0, 5, "%g", Marks);
+  ASSERT_EQ(Marks.size(), 6u);
+  for (size_t i = 0; i < Marks.size(); ++i) {
+    EXPECT_TRUE(Marks[i].Text.empty());
+    EXPECT_DOUBLE_EQ(Marks[i].Value, static_cast<double>(i));
+  }
+}
+
+TEST(FixedIntervalChartSource, CountsCannotBeSet) {
+  TFixedIntervalChartSource S;
+  try {
+    S.SetXCount(2);
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& E) {
+    EXPECT_STREQ(E.what(), "Cannot set XCount");
+  }
+  try {
+    S.SetYCount(2);
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& E) {
+    EXPECT_STREQ(E.what(), "Cannot set YCount");
+  }
+}
+
+// Sets a fixed time zone for one test and restores the old one.
+class FixedZone {
+ public:
+  FixedZone() {
+    const char* Tz = std::getenv("TZ");
+    FHad = Tz != nullptr;
+    if (Tz) FOld = Tz;
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+  }
+  ~FixedZone() {
+    if (FHad)
+      setenv("TZ", FOld.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool FHad = false;
+  std::string FOld;
+};
+
+TEST(DateTimeIntervalChartSource, StepAndFirstLabelsByViewSpan) {
+  FixedZone Berlin;
+  struct Case {
+    const char* What;
+    double SpanDays;
+    TDateTimeStep Unit;
+    int Multiple;
+    std::vector<std::string> First;  // the first labels
+  };
+  const double Sec = 1.0 / 86400;
+  // Views start on Saturday 2026-03-14 10:00:00.250.
+  const Case Cases[] = {
+      {"one second: 200 ms", 1 * Sec, TDateTimeStep::Millisecond, 200, {"0.400", "0.600"}},
+      {"20 ms: 5 ms", 0.02 * Sec, TDateTimeStep::Millisecond, 5, {"0.250", "0.255"}},
+      {"one minute: 10 s (tie with 15 s)", 60 * Sec, TDateTimeStep::Second, 10, {"00.10", "00.20"}},
+      {"ten seconds: 2 s", 10 * Sec, TDateTimeStep::Second, 2, {"00.02", "00.04"}},
+      {"one hour: 10 min", 3600 * Sec, TDateTimeStep::Minute, 10, {"10:10", "10:20"}},
+      {"one day: 6 h", 1, TDateTimeStep::Hour, 6, {"14. 12:00", "14. 18:00"}},
+      {"ten days: 2 days", 10, TDateTimeStep::Day, 2, {"15.03.", "17.03."}},
+      {"thirty days: weeks from Monday", 30, TDateTimeStep::Week, 1, {"16.03.", "23.03."}},
+      {"200 days: months", 200, TDateTimeStep::Month, 1, {"04.2026", "05.2026"}},
+      {"two years: 6 months", 730, TDateTimeStep::Month, 6, {"07.2026", "01.2027"}},
+      {"ten years: 2 years", 3652, TDateTimeStep::Year, 2, {"2028", "2030"}},
+      {"300 years: 50 years", 300 * 365.2425, TDateTimeStep::Year, 50, {"2050", "2100"}},
+  };
+  const double Start = EncodeDateTime({2026, 3, 14, 10, 0, 0, 250});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TDateTimeIntervalChartSource S;
+    const auto Step = S.StepFor(C.SpanDays);
+    EXPECT_EQ(Step.Unit, C.Unit);
+    EXPECT_EQ(Step.Multiple, C.Multiple);
+    std::vector<TChartMark> Marks;
+    S.GetMarks(Start, Start + C.SpanDays, "", Marks);
+    ASSERT_GE(Marks.size(), C.First.size());
+    for (size_t i = 0; i < C.First.size(); ++i) EXPECT_EQ(Marks[i].Text, C.First[i]) << i;
+    for (const TChartMark& M : Marks) {
+      EXPECT_GE(M.Value, Start);
+      EXPECT_LE(M.Value, Start + C.SpanDays);
+    }
+  }
+}
+
+TEST(DateTimeIntervalChartSource, CountFormatsAndEmptyViews) {
+  TDateTimeIntervalChartSource S;
+  EXPECT_EQ(S.Formats[static_cast<int>(TDateTimeStep::Hour)], "dd\".\" hh\":\"00");
+  EXPECT_EQ(S.Formats[static_cast<int>(TDateTimeStep::Year)], "yyyy");
+  // More wanted intervals give a finer step.
+  S.Count = 12;
+  EXPECT_EQ(S.StepFor(1).Unit, TDateTimeStep::Hour);
+  EXPECT_EQ(S.StepFor(1).Multiple, 2);
+  S.Formats[static_cast<int>(TDateTimeStep::Hour)] = "hh";
+  std::vector<TChartMark> Marks{{1, "kept"}};
+  const double Day = EncodeDateTime({2026, 1, 1});
+  S.GetMarks(Day, Day, "", Marks);
+  S.GetMarks(Day + 1, Day, "", Marks);
+  S.GetMarks(NAN, Day, "", Marks);
+  ASSERT_EQ(Marks.size(), 1u);
+  EXPECT_EQ(Marks[0].Text, "kept");
+  S.GetMarks(Day, Day + 1, "", Marks);
+  ASSERT_EQ(Marks.size(), 13u);
+  EXPECT_EQ(Marks[1].Text, "02");
+}
+
+}  // namespace

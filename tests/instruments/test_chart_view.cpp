@@ -1,0 +1,373 @@
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "instruments/chart/uChartRender.h"
+#include "instruments/chart/uChartView.h"
+#include "instruments/chart/uFixedIntervalChartSource.h"
+
+namespace {
+
+// Remembers the range it was asked for.
+class RecordingSource : public TChartMarkSource {
+ public:
+  double Min = NAN, Max = NAN;
+  void GetMarks(double AMin, double AMax, const std::string&, std::vector<TChartMark>&) override {
+    Min = AMin;
+    Max = AMax;
+  }
+};
+
+TLinearAxisTransform RangeOntoUnit(double Lo, double Hi) { return {1 / (Hi - Lo), -Lo / (Hi - Lo)}; }
+
+QImage Picture(TChartView& V) { return V.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(ChartView, TransformAndInverseGiveTheSourceAxisUnits) {
+  const TLinearAxisTransform T = RangeOntoUnit(100, 300);
+  EXPECT_DOUBLE_EQ(T.AxisToGraph(100), 0);
+  EXPECT_DOUBLE_EQ(T.AxisToGraph(300), 1);
+  EXPECT_DOUBLE_EQ(T.AxisToGraph(250), 0.75);
+  for (double A : {-1e6, -3.5, 0.0, 100.0, 123.456, 300.0, 1e9}) EXPECT_NEAR(T.GraphToAxis(T.AxisToGraph(A)), A, 1e-9 * std::max(1.0, std::fabs(A)));
+
+  TChartView V;
+  V.resize(400, 300);
+  V.SetFullExtent({0, 20, 0, 1});
+  RecordingSource X, Y2;
+  V.Model().XAxis.MarkSource = &X;
+  TChartAxis& A2 = V.Model().YAxes[1];
+  A2.Visible = true;
+  A2.Transform = RangeOntoUnit(100, 300);
+  A2.MarkSource = &Y2;
+  Picture(V);
+  EXPECT_DOUBLE_EQ(X.Min, 0);
+  EXPECT_DOUBLE_EQ(X.Max, 20);
+  EXPECT_DOUBLE_EQ(Y2.Min, 100);
+  EXPECT_DOUBLE_EQ(Y2.Max, 300);
+  // A falling transform still hands the range lowest first.
+  A2.Transform = RangeOntoUnit(300, 100);
+  V.SetViewExtent({5, 10, 0.5, 1});
+  Picture(V);
+  EXPECT_DOUBLE_EQ(X.Min, 5);
+  EXPECT_DOUBLE_EQ(X.Max, 10);
+  EXPECT_DOUBLE_EQ(Y2.Min, 100);
+  EXPECT_DOUBLE_EQ(Y2.Max, 200);
+}
+
+class ChartMouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    V = std::make_unique<TChartView>();
+    V->resize(400, 300);
+    V->SetFullExtent({0, 20, 0, 1});
+    V->OnViewChanged = [this] { ++Changes; };
+    V->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(V.get()));
+    Plot = V->PlotRect();
+  }
+  // The pixel of plot point (X, Y) in the full view.
+  QPoint At(double Fx, double Fy) const {
+    return QPoint(Plot.left() + static_cast<int>(std::lround(Fx * (Plot.width() - 1))),
+                  Plot.bottom() - static_cast<int>(std::lround(Fy * (Plot.height() - 1))));
+  }
+  void Wheel(QPoint P, int Delta, Qt::KeyboardModifiers Mods) {
+    QWheelEvent E(QPointF(P), QPointF(V->mapToGlobal(P)), QPoint(), QPoint(0, Delta), Qt::NoButton, Mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(V.get(), &E);
+  }
+  std::unique_ptr<TChartView> V;
+  QRect Plot;
+  int Changes = 0;
+};
+
+TEST_F(ChartMouse, RectangleZoomAndClickRestore) {
+  EXPECT_FALSE(V->IsZoomed());
+  QTest::mousePress(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.25, 0.75));
+  QTest::mouseMove(V.get(), At(0.5, 0.5));
+  QTest::mouseMove(V.get(), At(0.75, 0.25));
+  QTest::mouseRelease(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.75, 0.25));
+  ASSERT_TRUE(V->IsZoomed());
+  EXPECT_EQ(Changes, 1);
+  TChartRect R = V->ViewExtent();
+  EXPECT_NEAR(R.XMin, 5, 0.1);
+  EXPECT_NEAR(R.XMax, 15, 0.1);
+  EXPECT_NEAR(R.YMin, 0.25, 0.01);
+  EXPECT_NEAR(R.YMax, 0.75, 0.01);
+  // Dragged the other way round, the rectangle zooms the same.
+  V->ZoomFull();
+  QTest::mousePress(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.75, 0.25));
+  QTest::mouseRelease(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.25, 0.75));
+  EXPECT_NEAR(V->ViewExtent().XMin, R.XMin, 1e-9);
+  EXPECT_NEAR(V->ViewExtent().YMax, R.YMax, 1e-9);
+  // A plain click gives the full view back.
+  Changes = 0;
+  QTest::mouseClick(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.5, 0.5));
+  EXPECT_FALSE(V->IsZoomed());
+  EXPECT_EQ(V->ViewExtent(), (TChartRect{0, 20, 0, 1}));
+  EXPECT_EQ(Changes, 1);
+  // A click on the unzoomed view changes nothing.
+  QTest::mouseClick(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.5, 0.5));
+  EXPECT_EQ(Changes, 1);
+}
+
+TEST_F(ChartMouse, CtrlWheelZoomsAroundTheCursor) {
+  Wheel(At(0.5, 0.5), 120, Qt::NoModifier);
+  EXPECT_FALSE(V->IsZoomed());
+  Wheel(At(0.5, 0.5), 120, Qt::ControlModifier);
+  ASSERT_TRUE(V->IsZoomed());
+  TChartRect R = V->ViewExtent();
+  EXPECT_NEAR(R.XMax - R.XMin, 15, 1e-9);
+  EXPECT_NEAR(R.YMax - R.YMin, 0.75, 1e-9);
+  EXPECT_NEAR((R.XMin + R.XMax) / 2, 10, 0.05);
+  // Backwards widens by the same factor; the view stays zoomed.
+  Wheel(At(0.5, 0.5), -120, Qt::ControlModifier);
+  R = V->ViewExtent();
+  EXPECT_NEAR(R.XMax - R.XMin, 20, 1e-9);
+  EXPECT_TRUE(V->IsZoomed());
+  // At the left edge the left end stays put.
+  V->ZoomFull();
+  Wheel(At(0, 0), 240, Qt::ControlModifier);
+  R = V->ViewExtent();
+  EXPECT_NEAR(R.XMin, 0, 1e-9);
+  EXPECT_NEAR(R.XMax, 20 * 0.75 * 0.75, 1e-9);
+  EXPECT_NEAR(R.YMin, 0, 1e-9);
+}
+
+TEST_F(ChartMouse, RightDragPansCtrlKeepsTheHeight) {
+  const double PxX = 20.0 / (Plot.width() - 1), PxY = 1.0 / (Plot.height() - 1);
+  QTest::mousePress(V.get(), Qt::RightButton, Qt::NoModifier, At(0.5, 0.5));
+  QTest::mouseMove(V.get(), At(0.5, 0.5) + QPoint(40, 30));
+  QTest::mouseRelease(V.get(), Qt::RightButton, Qt::NoModifier, At(0.5, 0.5) + QPoint(40, 30));
+  ASSERT_TRUE(V->IsZoomed());
+  TChartRect R = V->ViewExtent();
+  EXPECT_NEAR(R.XMin, -40 * PxX, 1e-9);  // the picture follows the mouse
+  EXPECT_NEAR(R.XMax, 20 - 40 * PxX, 1e-9);
+  EXPECT_NEAR(R.YMin, 30 * PxY, 1e-9);
+  V->ZoomFull();
+  QTest::mousePress(V.get(), Qt::RightButton, Qt::ControlModifier, At(0.5, 0.5));
+  QTest::mouseMove(V.get(), At(0.5, 0.5) + QPoint(-20, 50));
+  QTest::mouseRelease(V.get(), Qt::RightButton, Qt::ControlModifier, At(0.5, 0.5) + QPoint(-20, 50));
+  R = V->ViewExtent();
+  EXPECT_TRUE(V->IsZoomed());
+  EXPECT_NEAR(R.XMin, 20 * PxX, 1e-9);
+  EXPECT_DOUBLE_EQ(R.YMin, 0);
+  EXPECT_DOUBLE_EQ(R.YMax, 1);
+}
+
+TEST_F(ChartMouse, TheProgramsExtentMoveKeepsTheZoom) {
+  Wheel(At(0.5, 0.5), 120, Qt::ControlModifier);
+  const TChartRect Zoomed = V->ViewExtent();
+  const int Before = Changes;
+  V->SetFullExtent({20, 40, 0, 1});
+  EXPECT_TRUE(V->IsZoomed());
+  EXPECT_EQ(V->ViewExtent(), Zoomed);
+  EXPECT_EQ(Changes, Before);
+  QTest::mouseClick(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.5, 0.5));
+  EXPECT_FALSE(V->IsZoomed());
+  EXPECT_EQ(V->ViewExtent(), (TChartRect{20, 40, 0, 1}));
+  // Unzoomed, the view follows the program's extent.
+  V->SetFullExtent({40, 60, 0, 1});
+  EXPECT_EQ(V->ViewExtent(), (TChartRect{40, 60, 0, 1}));
+}
+
+// Two views with the same model content, one drawing every point.
+struct TwinViews {
+  TChartView Reduced, Plain;
+  TwinViews() {
+    Plain.SetReduction(false);
+    for (TChartView* V : {&Reduced, &Plain}) V->resize(420, 300);
+  }
+  template <class F>
+  void Each(F Fn) {
+    Fn(Reduced);
+    Fn(Plain);
+  }
+};
+
+void FillNoisy(TChartSeries& S, bool Rising, unsigned Seed) {
+  std::mt19937 Gen(Seed);
+  std::normal_distribution<double> Noise(0, 0.08);
+  std::uniform_real_distribution<double> Any(-0.5, 20.5);
+  double Walk = 0.5;
+  for (int i = 0; i < 5000; ++i) {
+    Walk += Noise(Gen) * 0.2;
+    Walk = std::clamp(Walk, 0.1, 0.9);
+    const double X = Rising ? i * 20.0 / 4999 : Any(Gen);
+    S.Add(X, Walk + Noise(Gen));
+  }
+}
+
+TEST(ChartRendering, ReductionKeepsThePicturePixelForPixel) {
+  for (TChartOrder Order : {TChartOrder::RisingX, TChartOrder::Arrival}) {
+    SCOPED_TRACE(Order == TChartOrder::RisingX ? "rising X" : "arrival order");
+    TwinViews T;
+    T.Each([&](TChartView& V) {
+      V.SetFullExtent({0, 20, 0, 1});
+      TChartSeries* A = V.Model().AddSeries(Order);
+      A->Color = QColor(240, 70, 28);
+      FillNoisy(*A, Order == TChartOrder::RisingX, 7);
+      TChartSeries* B = V.Model().AddSeries(Order);
+      B->Color = QColor(33, 98, 146);
+      B->PointsVisible = false;
+      FillNoisy(*B, Order == TChartOrder::RisingX, 8);
+      // A third curve on Y axis 2 with a range that pushes it far off the plot.
+      TChartSeries* C = V.Model().AddSeries(Order);
+      C->Color = QColor(21, 136, 15);
+      C->SetYAxis(1);
+      V.Model().YAxes[1].Transform = RangeOntoUnit(0.4, 0.41);
+      FillNoisy(*C, Order == TChartOrder::RisingX, 9);
+    });
+    const QImage Full = Picture(T.Reduced);
+    EXPECT_EQ(Full, Picture(T.Plain));
+    // The curves are really there, in their colours.
+    int Red = 0, Blue = 0;
+    for (int y = 0; y < Full.height(); ++y)
+      for (int x = 0; x < Full.width(); ++x) {
+        Red += Full.pixelColor(x, y) == QColor(240, 70, 28);
+        Blue += Full.pixelColor(x, y) == QColor(33, 98, 146);
+      }
+    EXPECT_GT(Red, 2000);
+    EXPECT_GT(Blue, 300);
+    // Zoomed into a part, with lines leaving the plot on every side.
+    T.Each([](TChartView& V) { V.SetViewExtent({7.3, 9.1, 0.3, 0.62}); });
+    EXPECT_EQ(Picture(T.Reduced), Picture(T.Plain));
+    // Fewer columns than points per column, thick lines, large markers.
+    T.Each([](TChartView& V) {
+      V.resize(150, 120);
+      V.ZoomFull();
+      V.Model().Series(0).PointSize = 4;
+      V.Model().Series(1).LineWidth = 3;
+    });
+    EXPECT_EQ(Picture(T.Reduced), Picture(T.Plain));
+  }
+}
+
+TEST(ChartRendering, NonFinitePointsBreakTheLineAndDrawNothing) {
+  for (TChartOrder Order : {TChartOrder::RisingX, TChartOrder::Arrival}) {
+    TChartView WithGaps, Split;
+    for (TChartView* V : {&WithGaps, &Split}) {
+      V->resize(300, 200);
+      V->SetFullExtent({0, 10, 0, 1});
+    }
+    TChartSeries* S = WithGaps.Model().AddSeries(Order);
+    const double Inf = INFINITY;
+    const double Pts[][2] = {{1, 0.2}, {2, 0.8}, {3, NAN}, {4, 0.3}, {5, 0.9}, {6, Inf},
+                             {Inf, 0.5}, {7, 0.1}, {8, 0.6}, {NAN, 0.4}, {9, -Inf}};
+    for (const auto& P : Pts) S->Add(P[0], P[1]);
+    if (Order == TChartOrder::RisingX) {
+      EXPECT_FALSE(S->Sorted());
+    }
+    for (auto Piece : {std::vector<int>{0, 1}, std::vector<int>{3, 4}, std::vector<int>{7, 8}}) {
+      TChartSeries* P = Split.Model().AddSeries(Order);
+      for (int i : Piece) P->Add(Pts[i][0], Pts[i][1]);
+    }
+    EXPECT_EQ(Picture(WithGaps), Picture(Split));
+  }
+}
+
+// Values far beyond the plot leave it along their true direction.
+TEST(ChartRendering, HugeValuesDrawTheVisiblePartOfTheirLines) {
+  for (TChartOrder Order : {TChartOrder::RisingX, TChartOrder::Arrival}) {
+    TChartView Spike, Reference;
+    for (TChartView* V : {&Spike, &Reference}) {
+      V->resize(300, 200);
+      V->SetFullExtent({0, 20, 0, 1});
+    }
+    TChartSeries* S = Spike.Model().AddSeries(Order);
+    S->PointsVisible = false;
+    for (auto [X, Y] : {std::pair{4.0, 0.5}, {10.0, 1e12}, {16.0, 0.5}, {17.0, -1e300}}) S->Add(X, Y);
+    // The same visible streaks: straight up at 4, straight down through the plot at 16.
+    for (auto Piece : {std::vector<std::pair<double, double>>{{4, 0.5}, {4, 2}},
+                       std::vector<std::pair<double, double>>{{16, 2}, {16, -1}}}) {
+      TChartSeries* R = Reference.Model().AddSeries(Order);
+      R->PointsVisible = false;
+      for (auto [X, Y] : Piece) R->Add(X, Y);
+    }
+    EXPECT_EQ(Picture(Spike), Picture(Reference));
+  }
+}
+
+// A long scribble is drawn in bands by several threads; the same segments
+// in small pieces are drawn by one. The pictures must match.
+TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
+  TChartView Whole, Pieces;
+  for (TChartView* V : {&Whole, &Pieces}) {
+    V->resize(420, 300);
+    V->SetFullExtent({0, 1, 0, 1});
+  }
+  std::mt19937 Gen(3);
+  std::uniform_real_distribution<double> Any(-0.1, 1.1);
+  std::vector<std::pair<double, double>> Pts(20000);
+  for (auto& P : Pts) P = {Any(Gen), Any(Gen)};
+  TChartSeries* W = Whole.Model().AddSeries(TChartOrder::Arrival);
+  for (auto [X, Y] : Pts) W->Add(X, Y);
+  for (size_t Start = 0; Start + 1 < Pts.size(); Start += 1000) {
+    TChartSeries* P = Pieces.Model().AddSeries(TChartOrder::Arrival);
+    for (size_t i = Start; i <= std::min(Start + 1000, Pts.size() - 1); ++i) P->Add(Pts[i].first, Pts[i].second);
+  }
+  EXPECT_EQ(Picture(Whole), Picture(Pieces));
+}
+
+TEST(ChartRendering, GridStackedAxesAndTrimming) {
+  TChartView V;
+  V.resize(400, 300);
+  V.SetFullExtent({0, 20, 0, 1});
+  TFixedIntervalChartSource XS, YS;
+  XS.SetDefaultExtentMax(20);
+  YS.SetDefaultExtentMax(1);
+  V.Model().XAxis.MarkSource = &XS;
+  V.Model().YAxes[0].MarkSource = &YS;
+  const QRect Plot = V.PlotRect();
+  const QImage Img = Picture(V);
+  const TChartMapping M{V.ViewExtent(), Plot};
+  const QColor Grid(0x80, 0x80, 0x80);
+  // X marks at 4 and 8, Y marks at 0.4: grid lines away from the crossings.
+  EXPECT_EQ(Img.pixelColor(static_cast<int>(std::lround(M.XToPixel(8))), Plot.top() + 10), Grid);
+  EXPECT_EQ(Img.pixelColor(Plot.left() + 10, static_cast<int>(std::lround(M.YToPixel(0.4)))), Grid);
+  EXPECT_EQ(Img.pixelColor(static_cast<int>(std::lround(M.XToPixel(6))), Plot.top() + 10), QColor(Qt::white));
+  // Y axes 2 and 3 on the left, 4 on the right, each with its marks: the plot shrinks.
+  TFixedIntervalChartSource More[3];
+  for (int i = 1; i <= 3; ++i) {
+    TChartAxis& A = V.Model().YAxes[i];
+    A.Visible = true;
+    A.Left = i != 3;
+    A.MarkSource = &More[i - 1];
+  }
+  const QRect Three = V.PlotRect();
+  EXPECT_GT(Three.left(), Plot.left());
+  EXPECT_LT(Three.right(), Plot.right());
+  V.Model().YAxes[2].Visible = false;
+  const QRect Two = V.PlotRect();
+  EXPECT_LT(Two.left(), Three.left());
+  EXPECT_EQ(Two.right(), Three.right());
+  V.Model().YAxes[1].Title = "Druck";
+  V.Model().YAxes[1].TitleVisible = true;
+  EXPECT_GT(V.PlotRect().left(), Two.left());
+
+  // Front trimming keeps the newest points in order.
+  TChartSeries S;
+  for (int i = 0; i < 100; ++i) S.Add(i, -i);
+  S.DeleteFront(30);
+  ASSERT_EQ(S.Count(), 70u);
+  EXPECT_EQ(S.X(0), 30);
+  S.DeleteFront(40);
+  S.Add(100, -100);
+  ASSERT_EQ(S.Count(), 31u);
+  EXPECT_EQ(S.X(0), 70);
+  EXPECT_EQ(S.Y(30), -100);
+  EXPECT_TRUE(S.Sorted());
+  S.DeleteFront(1000);
+  EXPECT_EQ(S.Count(), 0u);
+  // A series moved to an axis that does not exist is drawn against axis 1.
+  S.SetYAxis(4);
+  EXPECT_EQ(S.YAxis(), 4);
+  S.SetYAxis(9);
+  EXPECT_EQ(S.YAxis(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,391 @@
+// The time chart: sampling by hand, the display pass and its scrolling, the
+// control channel and the mark labels.
+#include <functional>
+#include <thread>
+
+#include "core/uConvert.h"
+#include "core/uDataLossNotify.h"
+#include "instruments/timechart_fixture.h"
+
+namespace {
+
+using TimeChart = TimeChartEnv;
+
+double PointX(TLXTimeChart* C, int Curve, size_t I) { return C->Series[size_t(Curve - 1)]->X(I); }
+double PointY(TLXTimeChart* C, int Curve, size_t I) { return C->Series[size_t(Curve - 1)]->Y(I); }
+int SpacingX(TLXTimeChart* C) {
+  int V = 0;
+  C->GetSpacingX(V);
+  return V;
+}
+int SpacingY(TLXTimeChart* C) {
+  int V = 0;
+  C->GetSpacingY(V);
+  return V;
+}
+
+TEST_F(TimeChart, OneTickEvaluatesEveryCurveAtTheSameTime) {
+  TLXTimeChart* C = NewChart();
+  C->SetCurveQty(3);
+  SetCurve(C, 1, "#1*2");
+  SetCurve(C, 2, "#2+1");
+  SetCurve(C, 3, "#1+");  // does not compile: keeps its last value
+  C->CurveElem[1]->Value.store(7);
+  CompileAndInit();
+  EXPECT_TRUE(C->DefValid);
+  EXPECT_FALSE(C->CurveElem[1]->DefValid);
+  // Curves are sampled, not notified.
+  EXPECT_FALSE(InChannelLists(C));
+  EXPECT_FALSE(InChannelLists(C->CurveElem[0]));
+
+  Receive("#1F3;");
+  Receive("#2F4;");
+  C->TimerTick(200);
+  Receive("#1F4;");
+  C->TimerTick(400);
+  EXPECT_DOUBLE_EQ(C->CurrentSampleTime(), 0.4);
+  EXPECT_EQ(C->PointCount(1), 0) << "points arrive with the display pass";
+  C->UpdateDisplay();
+
+  ASSERT_EQ(C->PointCount(1), 2);
+  ASSERT_EQ(C->PointCount(2), 2);
+  ASSERT_EQ(C->PointCount(3), 2);
+  EXPECT_EQ(C->PointCount(4), 0);
+  for (int N = 1; N <= 3; ++N) {
+    EXPECT_DOUBLE_EQ(PointX(C, N, 0), 0.2);
+    EXPECT_DOUBLE_EQ(PointX(C, N, 1), 0.4);
+  }
+  EXPECT_EQ(PointY(C, 1, 0), 6);
+  EXPECT_EQ(PointY(C, 1, 1), 8);
+  EXPECT_EQ(PointY(C, 2, 0), 5);
+  EXPECT_EQ(PointY(C, 3, 0), 7);
+  EXPECT_EQ(PointY(C, 3, 1), 7);
+  EXPECT_TRUE(C->DisplayPending.load()) << "the 400-ms pass comes back every time";
+}
+
+TEST_F(TimeChart, AFullBufferDropsRowsAndRaisesTheReceiveLoss) {
+  TLXTimeChart* C = NewChart();
+  DataLossNotify.Reset();
+  for (int I = 1; I <= TLXTimeChart::BufferRows + 5; ++I) C->TimerTick(I * 200);
+  EXPECT_TRUE(DataLossNotify.RecvLoss.load());
+  C->UpdateDisplay();
+  // What the buffer held got through; the rest is lost.
+  EXPECT_GE(C->PointCount(1), TLXTimeChart::BufferRows - 1);
+  EXPECT_LT(C->PointCount(1), TLXTimeChart::BufferRows + 5);
+}
+
+TEST_F(TimeChart, ACurveBeyondItsLimitLosesItsOldestPoints) {
+  TLXTimeChart* C = NewChart();
+  for (int I = 0; I < TLXTimeChart::MaxPoints; ++I) C->Series[0]->Add(I * 0.001, 1);
+  C->UpdateDisplay();  // nothing waiting: no trimming either
+  EXPECT_EQ(C->PointCount(1), TLXTimeChart::MaxPoints);
+  C->TimerTick(200000);
+  C->UpdateDisplay();
+  EXPECT_EQ(C->PointCount(1), TLXTimeChart::MaxPoints + 1 - TLXTimeChart::TrimPoints);
+  EXPECT_DOUBLE_EQ(PointX(C, 1, 0), TLXTimeChart::TrimPoints * 0.001);
+}
+
+struct ScrollRow {
+  const char* Name;
+  double TMax;
+  double Seconds;
+  int PassEvery;  // ticks between display passes
+  double WinMin, WinMax;
+};
+
+TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
+  const ScrollRow Table[] = {
+      {"default chart for 25 s", 20, 25, 10, 20, 40}, {"default chart for 19 s", 20, 19, 10, 0, 20},
+      {"exactly at the edge", 20, 20, 100, 0, 20},    {"a short span, one pass after 5 s", 0.3, 5, 25, 4.8, 5.1},
+      {"59 s in a single pass", 20, 59, 295, 40, 60},
+  };
+  for (const ScrollRow& Row : Table) {
+    SCOPED_TRACE(Row.Name);
+    TLXTimeChart* C = NewChart();
+    C->SetScaleTMax(Row.TMax);
+    Sample(C, Row.Seconds, Row.PassEvery);
+    EXPECT_NEAR(C->WinMin, Row.WinMin, 1e-9);
+    EXPECT_NEAR(C->WinMax, Row.WinMax, 1e-9);
+    EXPECT_NEAR(C->Chart->FullExtent().XMax, Row.WinMax, 1e-9);
+    EXPECT_GE(C->WinMax, C->CurrentSampleTime() - 1e-9);
+    C->Free();
+  }
+}
+
+TEST_F(TimeChart, AZoomedViewCollectsTheShiftAndAppliesItAllOnceRestored) {
+  TLXTimeChart* C = NewChart();
+  C->resize(400, 300);
+  C->Chart->SetViewExtent({2, 8, 0.2, 0.8});
+  Sample(C, 50, 10);
+  EXPECT_EQ(C->WinMin, 0);
+  EXPECT_EQ(C->WinMax, 20);
+  EXPECT_DOUBLE_EQ(C->PendingShift, 40);
+  EXPECT_EQ(C->Chart->ViewExtent().XMin, 2) << "the zoomed view stays where the user put it";
+
+  C->Chart->ZoomFull();
+  Sample(C, 0.2);
+  EXPECT_DOUBLE_EQ(C->WinMin, 40);
+  EXPECT_DOUBLE_EQ(C->WinMax, 60);
+  EXPECT_EQ(C->PendingShift, 0);
+  EXPECT_DOUBLE_EQ(C->Chart->ViewExtent().XMin, 40);
+}
+
+TEST_F(TimeChart, ResetEmptiesTheCurvesAndStartsTimeAgain) {
+  TLXTimeChart* C = NewChart();
+  Sample(C, 25);
+  ASSERT_GT(C->PointCount(1), 0);
+  C->ResetToInitial();
+  EXPECT_EQ(C->PointCount(1), 0);
+  EXPECT_EQ(C->CurrentSampleTime(), 0);
+  EXPECT_EQ(C->WinMin, 0);
+  EXPECT_EQ(C->WinMax, 20);
+  // The first tick after the reset counts from 0, whatever it carried before.
+  C->TimerTick(200);
+  EXPECT_DOUBLE_EQ(C->SampleTime.load(), 0.2);
+}
+
+TEST_F(TimeChart, ANewPeriodTakesEffectAtTheNextConnect) {
+  TLXTimeChart* C = NewChart();
+  C->StreamStart();
+  EXPECT_EQ(C->SampleTimer->Interval.load(), 200);
+  C->SetDutycycle(0.0125);
+  EXPECT_EQ(C->SampleTimer->Interval.load(), 200);
+  C->StreamStop();
+  EXPECT_FALSE(C->SampleTimer->Enabled.load());
+  C->StreamStart();
+  EXPECT_EQ(C->SampleTimer->Interval.load(), 13) << "rounded to the nearest millisecond";
+  C->StreamStop();
+}
+
+TEST_F(TimeChart, InDateModeSamplesCarryTheClockTime) {
+  TLXTimeChart* C = NewChart();
+  C->SetUseTimeDate(true);
+  const TDateTime Before = Now();
+  C->TimerTick(200);
+  C->UpdateDisplay();
+  ASSERT_EQ(C->PointCount(1), 1);
+  EXPECT_GE(PointX(C, 1, 0), Before);
+  EXPECT_LE(PointX(C, 1, 0), Now());
+  // The window stands on the restart's moment, in days.
+  EXPECT_NEAR(C->Chart->FullExtent().XMin, C->StartDate, 1.0 / 86400);
+}
+
+// ---------------------------------------------------------------- control channel
+
+struct ControlRow {
+  const char* Number;  // sent first on the control channel
+  const char* Text;    // then this text
+  std::function<void(TLXTimeChart*)> Check;
+};
+
+TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
+  const ControlRow Table[] = {
+      {"200", "XMAX",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->TMax, 200);
+         EXPECT_EQ(C->TMin, 0);
+         EXPECT_EQ(C->WinMax, 200);
+       }},
+      {"-5", "xmax",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->TMin, -25);
+         EXPECT_EQ(C->TMax, -5);
+       }},
+      {"7", "clearall",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->PointCount(1), 0);
+         EXPECT_DOUBLE_EQ(C->CurrentSampleTime(), 1.0) << "clear keeps the time";
+       }},
+      {"7", "",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->PointCount(1), 5);
+         EXPECT_EQ(C->TMax, 20);
+       }},
+      {"7", "hello",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->PointCount(1), 5);
+         EXPECT_EQ(C->TMax, 20);
+       }},
+      {"1E12", "xspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), TLXTimeChart::MaxSpacing); }},
+      {"-3", "yspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingY(C), 1); }},
+      {"2.9", "XSpacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), 2); }},
+      {"1E300", "xmin",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->TMin, 0) << "a range without a positive span is refused";
+         EXPECT_EQ(C->TMax, 20);
+       }},
+      {"15", "ymin",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->YMin[0], 15);
+         EXPECT_EQ(C->YMax[0], 25);
+       }},
+      {"-1.7E308", "ymax",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->YMin[0], 0);
+         EXPECT_EQ(C->YMax[0], 10);
+       }},
+      {"3", "Reset now",
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->PointCount(1), 0);
+         EXPECT_EQ(C->CurrentSampleTime(), 0);
+       }},
+  };
+  for (const ControlRow& Row : Table) {
+    SCOPED_TRACE(std::string(Row.Number) + " then \"" + Row.Text + "\"");
+    TLXTimeChart* C = NewChart();
+    C->SetControlSource("#7");
+    SetCurve(C, 1, "#1");
+    CompileAndInit();
+    ASSERT_TRUE(C->ControlElem->DefValid);
+    Sample(C, 1.0);
+    ASSERT_EQ(C->PointCount(1), 5);
+    // Delivered on the GUI thread: the command runs at once.
+    ASSERT_TRUE(Receive(std::string("#7F") + Row.Number + ";"));
+    Receive(std::string("#7S") + Row.Text + ";");
+    Row.Check(C);
+    C->Free();
+  }
+}
+
+TEST_F(TimeChart, AResetSentByTheGuiThreadItselfRunsAtOnce) {
+  TLXTimeChart* C = NewChart();
+  C->SetControlSource("#7");
+  CompileAndInit();
+  Sample(C, 1.0);
+  ASSERT_EQ(C->PointCount(1), 5);
+  // As typed into an entry field on channel 7: the GUI thread sends, holds
+  // the value lock while the text is delivered, and must not wait for itself.
+  Terminal->SetConnected(true);
+  Terminal->SendString(7, "reset");
+  Terminal->SetConnected(false);
+  EXPECT_EQ(C->PointCount(1), 0);
+  EXPECT_EQ(C->CurrentSampleTime(), 0);
+}
+
+TEST_F(TimeChart, CommandsFromAPortThreadKeepTheirValueAndOrder) {
+  TLXTimeChart* C = NewChart();
+  C->SetControlSource("#7");
+  CompileAndInit();
+  std::thread Port([] {
+    // The channel moves on before the GUI thread gets to the commands.
+    for (const char* Command : {"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"}) Receive(Command);
+  });
+  Port.join();
+  EXPECT_EQ(C->TMax, 20) << "nothing runs on the port thread";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return C->TMin == 50; }, 10000));
+  EXPECT_EQ(C->TMax, 100);
+}
+
+TEST_F(TimeChart, ACommandQueuedForADeletedChartIsDropped) {
+  TLXTimeChart* C = NewChart();
+  C->SetControlSource("#7");
+  CompileAndInit();
+  std::thread Port([] {
+    Receive("#7F100;");
+    Receive("#7Sxmax;");
+  });
+  Port.join();
+  C->Free();
+  // A second chart, so that there is something to see when the queue ran.
+  TLXTimeChart* D = NewChart();
+  D->SetControlSource("#7");
+  CompileAndInit();
+  std::thread Later([] {
+    Receive("#7F100;");
+    Receive("#7Sxmax;");
+  });
+  Later.join();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return D->TMax == 100; }, 10000));
+}
+
+// ---------------------------------------------------------------- labels and frame
+
+struct MarkRow {
+  int Axis;  // 0 time axis, 1..6 Y axes
+  int Decimals;
+  bool Fixed;
+  double Value;
+  double Factor;
+  std::string Label;  // with "," for the decimal separator
+};
+
+TEST_F(TimeChart, MarkLabelsFollowDecimalsAndZoom) {
+  const MarkRow Table[] = {
+      {1, 20, false, 2.5, 1, "2,5"},
+      {1, 2, true, 5, 1, "5,00"},
+      {1, 2, false, 1.23456, 1, "1,23"},
+      {1, 2, false, 1.23456, 10, "1,234"},
+      {1, 2, false, 1.23456, 100, "1,2345"},
+      {1, 0, false, 1.75, 1, "1"},
+      {0, 1, true, 12, 1, "12,0"},
+      {0, 1, true, 12, 0.5, "12,0"},
+      {3, 2, true, 1, 1, ""},  // axis 3 is not in use
+  };
+  TLXTimeChart* C = NewChart();
+  for (const MarkRow& Row : Table) {
+    SCOPED_TRACE(Row.Label);
+    IndexedPropertyIndex = uint32_t(Row.Axis);
+    C->SetDecimals(Row.Decimals);
+    C->SetFixedDecimals(Row.Fixed);
+    const TChartMarkSource& Source =
+        Row.Axis == 0 ? *C->XMarkSource : *C->YMarkSource[size_t(std::max(Row.Axis, 1) - 1)];
+    std::string Expected = Row.Label;
+    for (char& Ch : Expected)
+      if (Ch == ',') Ch = ProcessDecimalSeparator();
+    EXPECT_EQ(C->FormatMark(Source, Row.Value, Row.Factor), Expected);
+  }
+}
+
+struct CompileStateRow {
+  const char* Name;
+  bool Disabled;
+  int CurveQty;
+  std::vector<std::string> Definitions;
+  TColor Frame;
+};
+
+TEST_F(TimeChart, TheFrameShowsTheStateOfAllCurvesInUse) {
+  const CompileStateRow Table[] = {
+      {"all empty", false, 3, {"", "", ""}, 0xC0C0C0},
+      {"valid and empty", false, 3, {"", "#1", ""}, 0x85C47D},
+      {"one fails", false, 3, {"#1", "#1+", ""}, 0x2222BD},
+      {"the failing curve is not in use", false, 1, {"#1", "#1+"}, 0x85C47D},
+      {"disabled", true, 1, {"#1+"}, 0xC0C0C0},
+  };
+  for (const CompileStateRow& Row : Table) {
+    SCOPED_TRACE(Row.Name);
+    TLXTimeChart* C = NewChart();
+    for (size_t N = 0; N < Row.Definitions.size(); ++N) SetCurve(C, int(N) + 1, Row.Definitions[N]);
+    C->SetCurveQty(Row.CurveQty);
+    C->SetDisabled(Row.Disabled);
+    CompileAndInit();
+    TLXElement::ShowCompileStates();
+    EXPECT_EQ(C->Frame->PenColor(), Row.Frame);
+    TLXElement::HideCompileStates();
+    C->Free();
+  }
+}
+
+TEST_F(TimeChart, CaptionAndLayout) {
+  TLXTimeChart* C = NewChart();
+  EXPECT_EQ(C->size(), QSize(300, 200));
+  EXPECT_EQ(C->Chart->geometry(), QRect(6, 6, 288, 188));
+  C->SetDenom("Ofen");
+  C->SetUnit("Grad Celsius");  // cut to 10 bytes
+  EXPECT_EQ(C->Unit, "Grad Celsi");
+  EXPECT_FALSE(C->NameLabel->isVisibleTo(C));
+  C->SetShowName(true);
+  C->SetShowUnit(true);
+  EXPECT_EQ(C->NameLabel->text(), QStringLiteral("Ofen in Grad Celsi"));
+  EXPECT_TRUE(C->NameLabel->isVisibleTo(C));
+  ASSERT_GT(C->LabelHeight, 0);
+  EXPECT_EQ(C->Chart->geometry(), QRect(6, 6 + C->LabelHeight + 5, 288, 200 - 12 - C->LabelHeight - 6));
+  C->SetShowName(false);
+  C->SetUnit("");
+  EXPECT_EQ(C->NameLabel->text(), QString());
+  C->SetShowUnit(false);
+  EXPECT_EQ(C->LabelHeight, 0);
+  EXPECT_EQ(C->Chart->geometry(), QRect(6, 6, 288, 188));
+}
+
+}  // namespace

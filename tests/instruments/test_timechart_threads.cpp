@@ -1,0 +1,169 @@
+// The time chart among threads: a real TCP peer drives the control channel
+// while the GUI thread sends, and a chart is deleted while it samples. Meant
+// to run under the thread and address sanitizers as well.
+#include <QPointer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "instruments/timechart_fixture.h"
+#include "ports/uBlockSocket.h"
+#include "ports/uLXPorts.h"
+#include "ports/uTCPServerPort.h"
+
+namespace {
+
+// Ends the test program when the guarded part has not finished in time: a
+// deadlock would otherwise hang the run without saying where.
+class TWatchdog {
+ public:
+  TWatchdog(const char* What, std::chrono::seconds Limit)
+      : FThread([this, What, Limit] {
+          std::unique_lock<std::mutex> Guard(FLock);
+          if (!FDone.wait_for(Guard, Limit, [this] { return FFinished; })) {
+            std::fprintf(stderr, "deadlock: %s did not finish\n", What);
+            std::_Exit(3);
+          }
+        }) {}
+  ~TWatchdog() {
+    {
+      std::lock_guard<std::mutex> Guard(FLock);
+      FFinished = true;
+    }
+    FDone.notify_all();
+    FThread.join();
+  }
+
+ private:
+  std::mutex FLock;
+  std::condition_variable FDone;
+  bool FFinished = false;
+  std::thread FThread;
+};
+
+class TimeChartThreads : public TimeChartEnv {
+ protected:
+  void SetUp() override {
+    TimeChartEnv::SetUp();
+    TLXPort::Install(*Terminal);
+  }
+  void TearDown() override {
+    Terminal->Disconnect();
+    TLXPort::DisconnectAll();
+    TLXPort::FreeAll();
+    TLXPort::Hooks = TPortHooks();
+    TimeChartEnv::TearDown();
+  }
+};
+
+TEST_F(TimeChartThreads, APeerSetsTheScaleWhileTheGuiThreadSends) {
+  TLXTimeChart* C = NewChart();
+  C->SetControlSource("#7");
+  SetCurve(C, 1, "#8");
+  C->SetDutycycle(0.01);
+  CompileAndInit();
+
+  TTCPServer* Port = TTCPServer::NewPort();
+  Port->LocalIP = "127.0.0.1";
+  Port->LocalPort = "0";
+  Terminal->Connect();
+  ASSERT_TRUE(Terminal->Connected.load());
+  C->StreamStart();  // sampling takes the value lock too
+
+  constexpr int Rounds = 200;
+  TTCPBlockSocket Peer;
+  ASSERT_TRUE(Peer.Connect("127.0.0.1", std::to_string(Port->ListenAddress().Port)));
+  std::atomic<bool> PeerDone{false};
+  std::thread PeerThread([&] {
+    // The scale moves between two ends and ends at 200.
+    for (int I = 0; I < Rounds; ++I) Peer.SendString(I % 2 ? "#7F200;#7SXMax;" : "#7F300;#7SXMax;");
+    PeerDone = true;
+  });
+
+  {
+    TWatchdog Guard("the GUI thread sending while the peer sends", std::chrono::seconds(60));
+    int Sent = 0;
+    const bool Reached = QTest::qWaitFor(
+        [&] {
+          // A send takes the value lock, under which the peer's commands are
+          // delivered; the delivery must not wait for this thread.
+          Terminal->SendFloat(9, ++Sent);
+          C->UpdateDisplay();
+          std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
+          return PeerDone.load() && Sent > Rounds && C->TMax == 200 && Terminal->Kanal[7].Value == 200;
+        },
+        30000);
+    EXPECT_TRUE(Reached) << "TMax " << C->TMax << ", sent " << Sent;
+  }
+  PeerThread.join();
+  C->StreamStop();
+  EXPECT_GT(C->PointCount(1), 0);
+  EXPECT_EQ(C->TMin, 0);
+}
+
+TEST_F(TimeChartThreads, ASamplingChartIsDeletedWhileValuesArrive) {
+  for (int Round = 0; Round < 3; ++Round) {
+    SCOPED_TRACE(Round);
+    TLXTimeChart* C = NewChart();
+    C->SetCurveQty(3);
+    SetCurve(C, 1, "#1");
+    SetCurve(C, 2, "#1*2");
+    SetCurve(C, 3, "#1*3");
+    C->SetControlSource("#7");
+    C->SetDutycycle(0.01);
+    CompileAndInit();
+    QPointer<TLXElement> Curve = C->CurveElem[0];
+    QPointer<TLXElement> Control = C->ControlElem;
+
+    std::atomic<bool> Stop{false};
+    std::thread Port([&Stop] {
+      int I = 0;
+      while (!Stop.load()) {
+        Receive("#1F" + std::to_string(++I) + ";");
+        Receive("#7F3;");
+        Receive("#7Sxspacing;");
+      }
+    });
+    C->StreamStart();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          C->UpdateDisplay();
+          return C->PointCount(3) >= 5;
+        },
+        10000));
+    C->Free();
+    EXPECT_TRUE(Curve.isNull());
+    EXPECT_TRUE(Control.isNull());
+    // Commands still queued for the chart are dropped.
+    ProcessPosted();
+    Stop = true;
+    Port.join();
+    ProcessPosted();
+    EXPECT_TRUE(Charts().empty());
+    for (TLXElement* E : ActiveSheet->ElementList) EXPECT_EQ(E->TypeName.rfind("LXTimeCh", 0), std::string::npos);
+  }
+}
+
+TEST_F(TimeChartThreads, ResetWhileSamplingLosesNoRestart) {
+  TLXTimeChart* C = NewChart();
+  C->SetDutycycle(0.01);
+  CompileAndInit();
+  C->StreamStart();
+  // Ticks every 10 ms, each counting a minute: a lost restart shows at once.
+  C->SetDutycycle(60);
+  for (int I = 0; I < 3; ++I) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return C->CurrentSampleTime() > 6000; }, 10000));
+    C->ResetToInitial();
+    EXPECT_EQ(C->WinMax, 20);
+    EXPECT_LT(C->CurrentSampleTime(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return C->CurrentSampleTime() > 0; }, 10000));
+    EXPECT_LT(C->CurrentSampleTime(), 3000);
+  }
+  C->StreamStop();
+}
+
+}  // namespace
