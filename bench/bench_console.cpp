@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BenchGoals.h"
+#include "BenchWindow.h"
 #include "core/uSettingLoader.h"
 #include "instruments/kinds/console/uLXConsole.h"
 #include "shell/uCmdArgs.h"
@@ -17,28 +18,15 @@ namespace {
 
 constexpr int RowsPerPass = 100;
 
-struct TWindowWithConsole {
-  QTemporaryDir Dir;
-  std::unique_ptr<TMainForm> Window;
+struct TWindowWithConsole : TBenchWindow {
   TLXConsole* Console = nullptr;
   TWindowWithConsole() {
-    TSettingLoad::ProgramFolder = Dir.path().toStdString();
-    TSettingLoad::ConfigFolder = Dir.path().toStdString() + "/config";
-    TCmdArgs::Args.clear();
-    Window = std::make_unique<TMainForm>();
-    TGlobal::GlobalInit();
-    MainForm->show();
     Console = static_cast<TLXConsole*>(TLXConsole::ElemCreate());
     Console->DefValid = true;
     Console->SetOrdinal(true);
     Console->SetTimestamp(true);
     for (int I = 0; I < 2; ++I) Queue(I * RowsPerPass);
     QCoreApplication::processEvents();
-  }
-  ~TWindowWithConsole() {
-    TGlobal::Done(std::move(Window));
-    TSettingLoad::ProgramFolder.clear();
-    TSettingLoad::ConfigFolder.clear();
   }
   void Queue(int From) {
     for (int I = 0; I < RowsPerPass; ++I) Console->SetValue((From + I) * 0.125);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BenchGoals.h"
+#include "BenchWindow.h"
 #include "core/uSettingLoader.h"
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
@@ -19,17 +20,9 @@ namespace {
 
 constexpr int DisplaysPerKind = 500;
 
-struct TWindowWithDisplays {
-  QTemporaryDir Dir;
-  std::unique_ptr<TMainForm> Window;
+struct TWindowWithDisplays : TBenchWindow {
   std::vector<TLXElement*> Elements;
   TWindowWithDisplays() {
-    TSettingLoad::ProgramFolder = Dir.path().toStdString();
-    TSettingLoad::ConfigFolder = Dir.path().toStdString() + "/config";
-    TCmdArgs::Args.clear();
-    Window = std::make_unique<TMainForm>();
-    TGlobal::GlobalInit();
-    MainForm->show();
     for (int I = 0; I < DisplaysPerKind; ++I) {
       auto* D = static_cast<TLXNumericDisp*>(TLXNumericDisp::ElemCreate());
       D->move((I % 10) * 100, (I / 10) * 20);
@@ -41,11 +34,6 @@ struct TWindowWithDisplays {
     }
     TLXElement::BuildDisplayList();
     QCoreApplication::processEvents();
-  }
-  ~TWindowWithDisplays() {
-    TGlobal::Done(std::move(Window));
-    TSettingLoad::ProgramFolder.clear();
-    TSettingLoad::ConfigFolder.clear();
   }
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BenchGoals.h"
+#include "BenchWindow.h"
 #include "core/uSettingLoader.h"
 #include "core/uTerminal.h"
 #include "instruments/base/uCompileAndInit.h"
@@ -22,17 +23,9 @@ constexpr int ValuesPerRun = 1000000;
 
 bool EveryChannel(uint32_t) { return true; }
 
-struct TWindowWithChain {
-  QTemporaryDir Dir;
-  std::unique_ptr<TMainForm> Window;
+struct TWindowWithChain : TBenchWindow {
   std::vector<TLXInOut *> Chain;
   TWindowWithChain() {
-    TSettingLoad::ProgramFolder = Dir.path().toStdString();
-    TSettingLoad::ConfigFolder = Dir.path().toStdString() + "/config";
-    TCmdArgs::Args.clear();
-    Window = std::make_unique<TMainForm>();
-    TGlobal::GlobalInit();
-    MainForm->show();
     for (int I = 1; I <= 3; ++I) {
       auto *F = static_cast<TLXInOut *>(TLXInOut::ElemCreate());
       F->SetSource("#" + std::to_string(I));
@@ -46,9 +39,6 @@ struct TWindowWithChain {
   ~TWindowWithChain() {
     Terminal->SetConnected(false);
     Terminal->Hooks.HasPortFor = nullptr;
-    TGlobal::Done(std::move(Window));
-    TSettingLoad::ProgramFolder.clear();
-    TSettingLoad::ConfigFolder.clear();
   }
 };
 

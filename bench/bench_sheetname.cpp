@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BenchGoals.h"
+#include "BenchWindow.h"
 #include "core/uFileLoader.h"
 #include "core/uSettingLoader.h"
 #include "shell/uCmdArgs.h"
@@ -22,25 +23,12 @@ constexpr size_t NameBytes = 10 * 1024 * 1024;
 
 // The started program, shown on the offscreen platform, with one sheet of
 // that name saved in a temporary folder.
-struct TWindowWithHugeName {
-  QTemporaryDir Dir;
+struct TWindowWithHugeName : TBenchWindow {
   std::string File;
-  std::unique_ptr<TMainForm> Window;
   TWindowWithHugeName() {
-    TSettingLoad::ProgramFolder = Dir.path().toStdString();
-    TSettingLoad::ConfigFolder = Dir.path().toStdString() + "/config";
-    TCmdArgs::Args.clear();
-    Window = std::make_unique<TMainForm>();
-    TGlobal::GlobalInit();
-    MainForm->show();
     QCoreApplication::processEvents();
     File = Dir.path().toStdString() + "/huge.visu";
     SheetTabs->SetTabCaption(0, QString(qsizetype(NameBytes), QLatin1Char('n')));
-  }
-  ~TWindowWithHugeName() {
-    TGlobal::Done(std::move(Window));
-    TSettingLoad::ProgramFolder.clear();
-    TSettingLoad::ConfigFolder.clear();
   }
   bool NameIntact() const {
     return SheetTabs && SheetTabs->TabCount() == 1 && SheetTabs->GetTabCaption(0).size() == qsizetype(NameBytes);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchGoals.h"
+#include "BenchWindow.h"
 #include "core/uSettingLoader.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "ports/uBlockSocket.h"
@@ -50,17 +51,9 @@ class TBenchElement : public TLXElement {
 
 // The started program with a 1280 x 1024 run sheet holding 20 instruments
 // and a connected web-visualisation port on a free loopback port.
-struct TWebWindow {
-  QTemporaryDir Dir;
-  std::unique_ptr<TMainForm> Window;
+struct TWebWindow : TBenchWindow {
   TWebVisuPort* Port = nullptr;
   TWebWindow() {
-    TSettingLoad::ProgramFolder = Dir.path().toStdString();
-    TSettingLoad::ConfigFolder = Dir.path().toStdString() + "/config";
-    TCmdArgs::Args.clear();
-    Window = std::make_unique<TMainForm>();
-    TGlobal::GlobalInit();
-    MainForm->show();
     FileHandling->New();
     RunSheet->resize(1280, 1024);
     for (int I = 0; I < Instruments; ++I) new TBenchElement(I);
@@ -69,11 +62,6 @@ struct TWebWindow {
     Port->IP = "127.0.0.1";
     Port->Port = "0";
     Port->Connect();
-  }
-  ~TWebWindow() {
-    TGlobal::Done(std::move(Window));
-    TSettingLoad::ProgramFolder.clear();
-    TSettingLoad::ConfigFolder.clear();
   }
   bool Ok() const { return Port && Port->Connected.load() && GUIServer && GUIServer->Store.PageCount() == 21; }
 };
