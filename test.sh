@@ -39,15 +39,20 @@ stage() { # name build-dir ctest-args -- cmake-args [-- build-args]
   timings+=("$name tests: $((SECONDS - start)) s")
 }
 
-stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_BENCH=ON
+# Line tables (-g1) are all a failure's backtrace needs; full debug info
+# took a third of the compile time of the tests.
+stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  -DLUMATRA_BENCH=ON
 # The browser and load runs (Chromium, wrk) take seconds of real time; the
 # sanitizers would only stretch them, so they run in the normal build.
-stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
+stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
 # Everything with threads: channel core, the GUI-thread dispatcher, ports,
 # instruments, the web visualisation and the shell's posted events.
 # Only the test programs of those labels are built.
 stage threads build/tsan -L '^(core|widgets|ports|instruments|webvisu|shell)$' \
-  -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF \
+  -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DLUMATRA_TSAN=ON \
+  -DLUMATRA_BENCH=OFF \
   -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 
 printf '%s\n' "${timings[@]}"
