@@ -2,6 +2,9 @@
 #include <functional>
 #include <utility>
 
+class TEEListing;
+class TFLObject;
+
 // What the main window, the page switches, the project commands and the
 // start-up call in parts that are bound in later: the property editor, the
 // channel table, the edit overlay, the terminal, console and interface pages
@@ -13,6 +16,10 @@ struct TShellHooks {
   std::function<void()> ChannelTableHide;
   // Property editor: the sheet background's page for the active sheet.
   std::function<void()> ShowBackgroundListing;
+  // Property editor: show a listing for an object (an instrument or a sheet
+  // background); reload the shown listing from its object.
+  std::function<void(TEEListing* Listing, TFLObject* Object)> ShowListing;
+  std::function<void()> RefreshPropertyEditor;
   // Edit mode: delete the selected instruments; the active sheet's overlay
   // to the front of its instruments.
   std::function<void()> DeleteSelection;

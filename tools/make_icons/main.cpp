@@ -2,7 +2,8 @@
 // buttons make silver transparent, so the panel colour shows through it),
 // the sheet-tab arrows and the 44 x 12 port-kind pictures. With --runner it
 // draws the about box's animation instead: a meadow background and eight
-// gait frames of a running animal.
+// gait frames of a running animal; with --builtin the pictures the
+// instruments name.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 
+#include "builtin.h"
 #include "runner.h"
 
 namespace {
@@ -289,8 +291,9 @@ void BrowserSign(QPainter& P) {
 int main(int argc, char** argv) {
   QGuiApplication App(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--runner") == 0) return runner::Write(QDir(QString::fromLocal8Bit(argv[2])));
+  if (argc == 3 && std::strcmp(argv[1], "--builtin") == 0) return builtin::Write(QDir(QString::fromLocal8Bit(argv[2])));
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icons <folder> | make_icons --runner <folder>\n");
+    std::fprintf(stderr, "usage: make_icons <folder> | make_icons --runner <folder> | make_icons --builtin <folder>\n");
     return 2;
   }
   const QDir Out(QString::fromLocal8Bit(argv[1]));
