@@ -11,8 +11,11 @@
 #include "instruments/kinds/led/uLXLED.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
+#include "instruments/kinds/numericout/uLXNumericOut.h"
 #include "instruments/kinds/picture/uLXPicture.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
+#include "instruments/kinds/stringsend/uLXStringSend.h"
+#include "instruments/kinds/switch/uLXSwitch.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
@@ -30,4 +33,7 @@ void RegisterAllKinds() {
   TLXPicture::Register();
   TLXClock::Register();
   TLXTimeChart::Register();
+  TLXSwitch::Register();
+  TLXStringSend::Register();
+  TLXNumericOut::Register();
 }
