@@ -461,6 +461,9 @@ QWidget* TEditComp::CreateFor(TLXElement* AElement) {
 void TEditComp::UpdateSnapshot() {
   if (!Element) return;
   setGeometry(Element->geometry());
+  // While a project loads the sheets do not paint; the load ends with a
+  // refresh of the shown sheet, and showing another one refreshes it.
+  if (!Element->updatesEnabled()) return;
   Picture = QPixmap();
   if (!Element->size().isEmpty()) Picture = Element->grab(QRect(QPoint(0, 0), Element->size()));
   update();
