@@ -30,6 +30,7 @@
 #include "shell/uAbout.h"
 #include "shell/uAnchors.h"
 #include "shell/uCmdArgs.h"
+#include "shell/uEditModeStart.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
@@ -252,6 +253,7 @@ void TGlobal::GlobalInit() {
   OwnedTickcount = std::make_unique<TVirtualTickcount64>(MainForm);
   VirtualTickcount64 = OwnedTickcount.get();
   MakeRunSheet();
+  BindEditMode();
   TSheet::CreateFirstSheet();
   auto* Tabs = new TSheetTabs(RunSheet);
   Tabs->setObjectName(QStringLiteral("SheetTabs"));

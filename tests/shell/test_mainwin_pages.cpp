@@ -34,7 +34,11 @@ class Pages : public MainWinEnv {
  protected:
   void SetUp() override {
     MainWinEnv::SetUp();
-    SheetHooks.SetEditModeActive = [this](bool Active) { EditModeCalls.push_back(Active); };
+    // Recorded on the way to edit mode, which the start-up bound.
+    SheetHooks.SetEditModeActive = [this, Real = SheetHooks.SetEditModeActive](bool Active) {
+      EditModeCalls.push_back(Active);
+      if (Real) Real(Active);
+    };
     Reader = new TTestElement();
     Reader->ChannelMode = cmNumericIn;
     Reader->IsDisplay = true;
