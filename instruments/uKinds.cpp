@@ -14,6 +14,7 @@
 #include "instruments/kinds/picture/uLXPicture.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
+#include "instruments/kinds/xychart/uLXXYChart.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
 void RegisterAllKinds() {
@@ -30,4 +31,5 @@ void RegisterAllKinds() {
   TLXPicture::Register();
   TLXClock::Register();
   TLXTimeChart::Register();
+  TLXXYChart::Register();
 }
