@@ -67,6 +67,8 @@ void TLXXYChart::BuildChart() {
   FCurveAxis.fill(1);
 
   Chart = new TChartView(this);
+  // The element is shown already: a child added now stays hidden unless told.
+  Chart->show();
   TChartModel& M = Chart->Model();
   M.Color = ToQColor(0xF0F0F0);
   M.BackColor = ToQColor(FCurveBackColor);
