@@ -3,6 +3,7 @@
 // the pictures are kept there for a person to look at.
 #include <QImage>
 #include <cmath>
+#include <random>
 #include <set>
 
 #include "instruments/xychart_fixture.h"
@@ -99,6 +100,36 @@ TEST_F(XYChartPictures, SixAxesLeftAndRightWithTitles) {
   const std::set<TColor> Right = ColoursIn(Img, QRect(Plot.right() + 1, Plot.top(), Img.width() - Plot.right() - 1, Plot.height()));
   for (int N = 1; N <= 6; ++N) EXPECT_TRUE((N % 2 ? Left : Right).count(Colours[N - 1])) << N;
   Shot(C, QStringLiteral("xychart_six_axes"));
+}
+
+// Points in arrival order with random X: the view draws fewer of them, and
+// the picture stays the same pixel for pixel, lines on or off, zoomed or not.
+TEST_F(XYChartPictures, ReducedDrawingOfRandomXIsExact) {
+  TLXXYChart* C = Shown(NewChart(), 500, 400);
+  C->SetCurveQty(2);
+  IndexedPropertyIndex = 2;
+  C->SetCurveStrength(3);
+  std::mt19937 Gen(5);
+  std::uniform_real_distribution<double> X(0, 20), Noise(-0.5, 0.5);
+  for (int I = 0; I < 20000; ++I) {
+    const double Xi = X(Gen);
+    C->Series[0]->Add(Xi, 5 + 0.2 * Xi + Noise(Gen));
+    C->Series[1]->Add(Xi / 2 + 5, 3 + Noise(Gen) * 4);
+  }
+  for (bool Lines : {true, false})
+    for (bool Zoomed : {false, true}) {
+      SCOPED_TRACE(std::string(Lines ? "lines" : "points") + (Zoomed ? ", zoomed" : ""));
+      C->SetLineVisible(Lines);
+      if (Zoomed)
+        C->Chart->SetViewExtent({6, 9, 0.4, 0.7});
+      else
+        C->Chart->ZoomFull();
+      C->Chart->SetReduction(true);
+      const QImage Reduced = C->Chart->grab().toImage();
+      C->Chart->SetReduction(false);
+      const QImage Plain = C->Chart->grab().toImage();
+      EXPECT_TRUE(Reduced == Plain);
+    }
 }
 
 TEST_F(XYChartPictures, AZoomedView) {
