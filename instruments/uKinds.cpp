@@ -17,6 +17,7 @@
 #include "instruments/kinds/stringsend/uLXStringSend.h"
 #include "instruments/kinds/switch/uLXSwitch.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
+#include "instruments/kinds/xychart/uLXXYChart.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
 void RegisterAllKinds() {
@@ -36,4 +37,5 @@ void RegisterAllKinds() {
   TLXSwitch::Register();
   TLXStringSend::Register();
   TLXNumericOut::Register();
+  TLXXYChart::Register();
 }

@@ -4,46 +4,16 @@
 #include <QPointer>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "instruments/timechart_fixture.h"
+#include "instruments/watchdog.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
 #include "ports/uTCPServerPort.h"
 
 namespace {
-
-// Ends the test program when the guarded part has not finished in time: a
-// deadlock would otherwise hang the run without saying where.
-class TWatchdog {
- public:
-  TWatchdog(const char* What, std::chrono::seconds Limit)
-      : FThread([this, What, Limit] {
-          std::unique_lock<std::mutex> Guard(FLock);
-          if (!FDone.wait_for(Guard, Limit, [this] { return FFinished; })) {
-            std::fprintf(stderr, "deadlock: %s did not finish\n", What);
-            std::_Exit(3);
-          }
-        }) {}
-  ~TWatchdog() {
-    {
-      std::lock_guard<std::mutex> Guard(FLock);
-      FFinished = true;
-    }
-    FDone.notify_all();
-    FThread.join();
-  }
-
- private:
-  std::mutex FLock;
-  std::condition_variable FDone;
-  bool FFinished = false;
-  std::thread FThread;
-};
 
 class TimeChartThreads : public TimeChartEnv {
  protected:

@@ -50,6 +50,8 @@ void AddIndexed(const std::string& Key, int N, G Get, S Set, bool Active) {
 
 void TLXTimeChart::BuildChart() {
   Chart = new TChartView(this);
+  // The element is shown already: a child added now stays hidden unless told.
+  Chart->show();
   TChartModel& M = Chart->Model();
   M.Color = ToQColor(0xF0F0F0);
   M.BackColor = ToQColor(FCurveBackColor);
