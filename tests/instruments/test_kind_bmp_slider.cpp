@@ -109,4 +109,161 @@ TEST_F(BmpSlider, StepsDecimalsAndRangeAreKeptSound) {
   EXPECT_EQ(S->HandleImage->y(), 80);
 }
 
+// A slider on channel 5 placed well inside the window, and a peer.
+class BmpSliderNet : public BmpNetEnv {
+ protected:
+  TLXBmpSlider* Place() {
+    TLXBmpSlider* S = NewSlider();
+    S->move(200, 40);
+    S->SetSource("#5");
+    S->show();
+    return S;
+  }
+  // A left press on the label, a move to At and the release there.
+  static void Drag(TLXBmpSlider* S, QPoint From, QPoint At) {
+    WindowMouse::Press(S->CaptionLabel, Qt::LeftButton, From);
+    WindowMouse::Move(S->CaptionLabel, At);
+    WindowMouse::Release(S->CaptionLabel, Qt::LeftButton, At);
+  }
+};
+
+TEST_F(BmpSliderNet, ReleaseSendsTheStepAtOrBelowThePointer) {
+  TLXBmpSlider* S = Place();
+  ConnectPeer();
+  struct Row {
+    int Y;
+    const char* Sent;
+    int HandleTop;
+  };
+  // Label Y 115 is element Y 121: t = (189 - 115) / 148 = 0.5.
+  const Row Rows[] = {{115, "#5F50;", 80},  {116, "#5F45;", 88}, {-40, "#5F100;", 6},
+                      {300, "#5F0;", 154},  {40, "#5F100;", 6},   {188, "#5F0;", 154}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Y);
+    Drag(S, QPoint(30, 100), QPoint(30, R.Y));
+    EXPECT_EQ(SentSoFar(), R.Sent);
+    EXPECT_EQ(S->HandleImage->y(), R.HandleTop);
+    EXPECT_FALSE(S->Dragging);
+  }
+  EXPECT_EQ(S->Value.load(), 0.0);
+  EXPECT_EQ(FlashesOn(S), std::vector<int>(std::size(Rows), 1));
+}
+
+TEST_F(BmpSliderNet, ClickSendsOnceAndMovesSendNothing) {
+  TLXBmpSlider* S = Place();
+  ConnectPeer();
+  WindowMouse::Press(S->CaptionLabel, Qt::LeftButton, QPoint(30, 115));
+  EXPECT_TRUE(S->Dragging);
+  EXPECT_EQ(S->HandleImage->y(), 80);  // the handle follows at once
+  EXPECT_EQ(SentSoFar(), "");
+  WindowMouse::Move(S->CaptionLabel, QPoint(30, 60));
+  WindowMouse::Move(S->CaptionLabel, QPoint(30, 140));
+  EXPECT_EQ(SentSoFar(), "");
+  WindowMouse::Move(S->CaptionLabel, QPoint(30, 115));
+  WindowMouse::Release(S->CaptionLabel, Qt::LeftButton, QPoint(30, 115));
+  EXPECT_EQ(SentSoFar(), "#5F50;");
+  // A click where the handle already is sends again, exactly once.
+  WindowMouse::Press(S->CaptionLabel, Qt::LeftButton, QPoint(30, 115));
+  WindowMouse::Release(S->CaptionLabel, Qt::LeftButton, QPoint(30, 115));
+  EXPECT_EQ(SentSoFar(), "#5F50;");
+}
+
+TEST_F(BmpSliderNet, RightPressEndsTheDrag) {
+  TLXBmpSlider* S = Place();
+  ConnectPeer();
+  WindowMouse::Press(S->CaptionLabel, Qt::LeftButton, QPoint(30, 115));
+  WindowMouse::Press(S->CaptionLabel, Qt::RightButton, QPoint(30, 115));
+  EXPECT_FALSE(S->Dragging);
+  WindowMouse::Release(S->CaptionLabel, Qt::LeftButton, QPoint(30, 40));
+  WindowMouse::Release(S->CaptionLabel, Qt::RightButton, QPoint(30, 40));
+  EXPECT_EQ(SentSoFar(), "");
+  EXPECT_EQ(S->HandleImage->y(), 80);  // left where the drag ended
+  // The right button alone starts nothing.
+  WindowMouse::Press(S->CaptionLabel, Qt::RightButton, QPoint(30, 40));
+  WindowMouse::Release(S->CaptionLabel, Qt::RightButton, QPoint(30, 40));
+  EXPECT_EQ(SentSoFar(), "");
+  EXPECT_TRUE(FlashesOn(S).empty());
+}
+
+TEST_F(BmpSliderNet, ReleaseBesideTheSliderSendsTheLastValueAgain) {
+  struct Row {
+    const char* What;
+    int Orientation;
+    double Min, Max;
+    int FirstY;  // a release on the slider first; 0: none
+    QPoint Beside;
+    const char* Sent;
+    double Pos;
+  };
+  const Row Rows[] = {
+      {"after 50", 1, 0, 100, 115, QPoint(-20, 20), "#5F50;", 0.5},
+      {"right of it", 1, 0, 100, 115, QPoint(80, 200), "#5F50;", 0.5},
+      {"nothing sent yet", 1, 0, 100, 0, QPoint(-20, 20), "#5F0;", 0},
+      // The value before the first send lies below the range: the handle
+      // stays on the track and the range's lower end goes out.
+      {"below the range", 1, 10, 20, 0, QPoint(-20, 20), "#5F10;", 0},
+      {"above the range", 1, -20, -10, 0, QPoint(-20, 20), "#5F-10;", 1},
+      // Without a range the handle stays where the drag left it.
+      {"no range", 1, 7, 7, 0, QPoint(-20, 20), "#5F7;", 0.5},
+      {"horizontal, below", 0, 0, 100, 0, QPoint(20, 240), "#5F0;", 0},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TLXBmpSlider* S = Place();
+    S->SetOrientation(R.Orientation);
+    S->SetMinScale(R.Min);
+    S->SetMaxScale(R.Max);
+    ConnectPeer();
+    if (R.FirstY) {
+      Drag(S, QPoint(30, 100), QPoint(30, R.FirstY));
+      EXPECT_EQ(SentSoFar(), "#5F50;");
+    }
+    // Pressed in the middle of the track, released beside the slider.
+    Drag(S, R.Orientation ? QPoint(30, 115) : QPoint(30, 109), R.Beside);
+    EXPECT_EQ(SentSoFar(), R.Sent);
+    EXPECT_EQ(S->SlidePos, R.Pos);
+    const int Top = S->TrackEnd - int(148 * R.Pos) - 35;
+    if (R.Orientation) {
+      EXPECT_EQ(S->HandleImage->y(), Top);
+    }
+    Terminal->Disconnect();
+    Peer.CloseSocket();
+    Received.clear();
+    S->Free();
+  }
+}
+
+TEST_F(BmpSliderNet, DecimalsAndSeparatorShapeTheNumber) {
+  struct Row {
+    const char* What;
+    double Min, Max;
+    int Steps, Decimal;
+    bool Fixed;
+    char Separator;
+    int Y;
+    const char* Sent;
+  };
+  // Y 130: t = 59 / 148, the first of three steps.
+  const Row Rows[] = {
+      {"a third, 2 decimals, comma", 0, 1, 3, 2, false, ',', 130, "#5F0,33;"},
+      {"a third, all decimals", 0, 1, 3, 20, false, '.', 130, "#5F0.333333333333333;"},
+      {"a third, none", 0, 1, 3, 0, false, '.', 130, "#5F0;"},
+      {"padded", 0, 100, 20, 3, true, ',', 115, "#5F50,000;"},
+      {"negative range", -1, 1, 4, 2, false, '.', 130, "#5F-0.5;"},
+  };
+  TLXBmpSlider* S = Place();
+  ConnectPeer();
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    UseSeparator(R.Separator);
+    S->SetMinScale(R.Min);
+    S->SetMaxScale(R.Max);
+    S->SetSlideSteps(R.Steps);
+    S->SetDecimal(R.Decimal);
+    S->SetFixedDecimal(R.Fixed);
+    Drag(S, QPoint(30, 100), QPoint(30, R.Y));
+    EXPECT_EQ(SentSoFar(), R.Sent);
+  }
+}
+
 }  // namespace
