@@ -139,9 +139,31 @@ TEST_F(BmpButton, PicturesFollowPointerAndButtons) {
       }
       EXPECT_EQ(Shown(B), S.Shows) << "after step " << (&S - R.Steps.data());
     }
-    if (R.Up.isEmpty() && R.Down.isEmpty()) Shot(B, QStringLiteral("bmpbutton_%1").arg(QString::fromLatin1(R.What)));
     B->Free();
   }
+}
+
+TEST_F(BmpButton, Pictures) {
+  TLXBmpButton* B = NewButton();
+  B->move(100, 100);
+  B->show();
+  WindowMouse::Away(B);
+  Shot(B, QStringLiteral("bmpbutton"));
+  WindowMouse::Move(B->CaptionLabel, QPoint(20, 10));
+  EXPECT_EQ(Shown(B), "over");
+  Shot(B, QStringLiteral("bmpbutton_hovered"));
+  WindowMouse::Press(B->CaptionLabel, Qt::LeftButton, QPoint(20, 10));
+  EXPECT_EQ(Shown(B), "down");
+  Shot(B, QStringLiteral("bmpbutton_pressed"));
+  WindowMouse::Release(B->CaptionLabel, Qt::LeftButton, QPoint(20, 10));
+  TLXBmpButton* U = NewButton();
+  U->move(250, 100);
+  U->SetFileImageUp(WritePicture(Dir, QStringLiteral("up.png"), QSize(120, 50), QColor(0x20, 0x60, 0x20)).toStdString());
+  U->SetDenom("Eigenes Bild");
+  U->show();
+  Shot(U, QStringLiteral("bmpbutton_user"));
+  EXPECT_EQ(PixelAt(U, 10, 10), MakeTColor(0x20, 0x60, 0x20));
+  EXPECT_EQ(PixelAt(U, 2, 2), TColor(0xC0C0C0));  // the frame
 }
 
 // A button on channel 5 and a peer.

@@ -109,6 +109,111 @@ TEST_F(BmpSlider, StepsDecimalsAndRangeAreKeptSound) {
   EXPECT_EQ(S->HandleImage->y(), 80);
 }
 
+// Which marked pictures show: "bar", "handle", "bar+handle" or "".
+std::string Marked(TLXBmpSlider* S) {
+  std::string Got;
+  if (S->BarMarkedImage->isVisibleTo(S)) Got = "bar";
+  if (S->HandleMarkedImage->isVisibleTo(S)) Got += Got.empty() ? "handle" : "+handle";
+  return Got;
+}
+
+TEST_F(BmpSlider, MarkedPicturesWhileThePointerIsOver) {
+  const std::string Bar = WritePicture(Dir, QStringLiteral("bar.png"), QSize(40, 160), Qt::darkBlue).toStdString();
+  const std::string Handle = WritePicture(Dir, QStringLiteral("handle.png"), QSize(20, 40), Qt::yellow).toStdString();
+  const std::string BarM = WritePicture(Dir, QStringLiteral("barm.png"), QSize(40, 160), Qt::blue).toStdString();
+  const std::string HandleM = WritePicture(Dir, QStringLiteral("hm.png"), QSize(20, 40), Qt::white).toStdString();
+  struct Row {
+    const char* What;
+    std::string Files[4];
+    const char* Over;
+  };
+  const Row Rows[] = {
+      {"built-in", {"", "", "", ""}, "bar+handle"},
+      {"user bar alone", {Bar, "", "", ""}, ""},
+      {"user bar and handle", {Bar, Handle, "", ""}, ""},
+      {"user bar, marked bar", {Bar, "", BarM, ""}, "bar"},
+      {"user bar, marked handle", {Bar, "", "", HandleM}, "handle"},
+      // The built-in marked handle over the user's handle.
+      {"user handle alone", {"", Handle, "", ""}, "bar+handle"},
+      {"all the user's", {Bar, Handle, BarM, HandleM}, "bar+handle"},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TLXBmpSlider* S = NewSlider();
+    S->move(200, 40);
+    S->show();
+    S->SetFileImage1(R.Files[0]);
+    S->SetFileImage2(R.Files[1]);
+    S->SetFileImage3(R.Files[2]);
+    S->SetFileImage4(R.Files[3]);
+    WindowMouse::Away(S);
+    EXPECT_EQ(Marked(S), "");
+    WindowMouse::Move(S->CaptionLabel, QPoint(10, 10));
+    EXPECT_TRUE(S->MouseOver);
+    EXPECT_EQ(Marked(S), R.Over);
+    EXPECT_EQ(S->HandleMarkedImage->pos(), S->HandleImage->pos());
+    WindowMouse::Away(S);
+    EXPECT_EQ(Marked(S), "");
+    // Dragged off the slider: the marked pictures stay until the release.
+    WindowMouse::Move(S->CaptionLabel, QPoint(10, 10));
+    WindowMouse::Press(S->CaptionLabel, Qt::LeftButton, QPoint(10, 10));
+    WindowMouse::Move(S->CaptionLabel, QPoint(-100, 10));
+    EXPECT_EQ(Marked(S), R.Over);
+    WindowMouse::Release(S->CaptionLabel, Qt::LeftButton, QPoint(-100, 10));
+    EXPECT_EQ(Marked(S), "");
+    S->Free();
+  }
+}
+
+TEST_F(BmpSlider, UserPicturesSetSizeAndTrack) {
+  TLXBmpSlider* S = NewSlider();
+  S->SetFileImage2(WritePicture(Dir, QStringLiteral("handle.png"), QSize(20, 40), Qt::yellow).toStdString());
+  // a = 40 / 2 + 6: the track runs from 26 to 219 + 26 - 40.
+  EXPECT_EQ(S->size(), QSize(72, 231));
+  EXPECT_EQ(S->TrackStart, 26);
+  EXPECT_EQ(S->TrackEnd, 205);
+  EXPECT_EQ(S->HandleImage->geometry(), QRect(26, 185, 20, 40));
+  S->SetFileImage1(WritePicture(Dir, QStringLiteral("bar.png"), QSize(200, 50), Qt::darkBlue).toStdString());
+  S->SetOrientation(0);
+  EXPECT_EQ(S->size(), QSize(212, 62));
+  EXPECT_EQ(S->CaptionLabel->geometry(), QRect(6, 6, 200, 50));
+  EXPECT_EQ(S->TrackStart, 16);
+  EXPECT_EQ(S->TrackEnd, 196);
+  EXPECT_EQ(S->HandleImage->geometry(), QRect(6, 11, 20, 40));
+  // A bare name is looked up in the project's folder.
+  TFileLoad::ProjectPath = Dir.path().toStdString() + "/";
+  WritePicture(Dir, QStringLiteral("short.png"), QSize(30, 100), Qt::darkGreen);
+  S->SetFileImage1("short.png");
+  EXPECT_EQ(S->size(), QSize(42, 112));
+  EXPECT_EQ(S->FileImage1, "short.png");
+}
+
+TEST_F(BmpSlider, Pictures) {
+  TLXBmpSlider* S = NewSlider();
+  S->move(200, 40);
+  S->SetShowDenom(true);
+  S->show();
+  WindowMouse::Away(S);
+  Shot(S, QStringLiteral("bmpslider"));
+  WindowMouse::Move(S->CaptionLabel, QPoint(30, 100));
+  Shot(S, QStringLiteral("bmpslider_hovered"));
+  WindowMouse::Press(S->CaptionLabel, Qt::LeftButton, QPoint(30, 60));
+  Shot(S, QStringLiteral("bmpslider_pressed"));
+  WindowMouse::Release(S->CaptionLabel, Qt::LeftButton, QPoint(30, 60));
+  EXPECT_EQ(S->SlidePos, 0.85);
+  TLXBmpSlider* H = NewSlider();
+  H->move(300, 40);
+  H->SetOrientation(0);
+  H->SetFileImage1(WritePicture(Dir, QStringLiteral("bar.png"), QSize(200, 40), QColor(0x30, 0x40, 0x60)).toStdString());
+  H->SetFileImage2(WritePicture(Dir, QStringLiteral("handle.png"), QSize(16, 36), QColor(0xE0, 0xC0, 0x40)).toStdString());
+  H->SlidePos = 0.5;
+  H->PlaceHandle();
+  H->show();
+  Shot(H, QStringLiteral("bmpslider_user_horizontal"));
+  EXPECT_EQ(PixelAt(H, 106, 26), MakeTColor(0xE0, 0xC0, 0x40));
+  EXPECT_EQ(PixelAt(H, 20, 26), MakeTColor(0x30, 0x40, 0x60));
+}
+
 // A slider on channel 5 placed well inside the window, and a peer.
 class BmpSliderNet : public BmpNetEnv {
  protected:

@@ -208,9 +208,10 @@ void TLXBmpSlider::LoadImage1() {
 void TLXBmpSlider::LoadImage2() {
   LoadBmpPicture(HandleImage, FileImage2, "LXBmpSliderHandle");
   FitToPicture(HandleImage);
-  UpdateTrack();
   UpdateMarkedEnabled();
-  PlaceHandle();
+  // The whole layout, so that a handle of another width (height) is centred
+  // on the bar again, not only moved along the track.
+  PanelResize(this);
 }
 
 void TLXBmpSlider::LoadImage3() {
