@@ -7,7 +7,7 @@
 
 class TImageBox;
 
-// Pieces the bitmap slider, bitmap button and bitmap switch share.
+// What the bitmap slider, bitmap button and bitmap switch share.
 
 // The caption label laid over the pictures: it covers the area inside the
 // frame and takes every mouse event of the instrument. A click is a left
