@@ -4,6 +4,9 @@
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
+#include "instruments/kinds/bmpbutton/uLXBMPButton.h"
+#include "instruments/kinds/bmpslider/uLXBMPSlider.h"
+#include "instruments/kinds/bmpswitch/uLXBMPSwitch.h"
 #include "instruments/kinds/button/uLXButton.h"
 #include "instruments/kinds/clock/uLXClock.h"
 #include "instruments/kinds/console/uLXConsole.h"
@@ -38,4 +41,7 @@ void RegisterAllKinds() {
   TLXStringSend::Register();
   TLXNumericOut::Register();
   TLXXYChart::Register();
+  TLXBmpButton::Register();
+  TLXBmpSwitch::Register();
+  TLXBmpSlider::Register();
 }

@@ -11,6 +11,14 @@ TImageBox::TImageBox(QWidget *Parent) : QWidget(Parent) {
 
 bool TImageBox::LoadFromFile(const QString &FileName) {
   Clear();
+  const QImage Img = ReadFile(FileName);
+  if (Img.isNull())
+    return false;
+  SetPicture(Img);
+  return true;
+}
+
+QImage TImageBox::ReadFile(const QString &FileName) {
   const QString Ext = QFileInfo(FileName).suffix().toLower();
   QByteArray Format;
   if (Ext == QLatin1String("png"))
@@ -21,15 +29,14 @@ bool TImageBox::LoadFromFile(const QString &FileName) {
            Ext == QLatin1String("jpe"))
     Format = "jpeg";
   else
-    return false;
+    return {};
   QImageReader Reader(FileName, Format);
   // Only the format the name promises.
   Reader.setDecideFormatFromContent(false);
   QImage Img;
   if (!Reader.read(&Img))
-    return false;
-  SetPicture(Img);
-  return true;
+    return {};
+  return Img;
 }
 
 void TImageBox::SetPicture(const QImage &Picture) {

@@ -20,6 +20,8 @@ public:
   // extension. A file that cannot be read leaves the box empty; nothing is
   // reported.
   bool LoadFromFile(const QString &FileName);
+  // The same reader alone: a null image when the file cannot be read.
+  static QImage ReadFile(const QString &FileName);
   void SetPicture(const QImage &Picture);
   void Clear();
   bool HasPicture() const { return !FPicture.isNull(); }
