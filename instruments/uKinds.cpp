@@ -7,8 +7,10 @@
 #include "instruments/kinds/button/uLXButton.h"
 #include "instruments/kinds/clock/uLXClock.h"
 #include "instruments/kinds/console/uLXConsole.h"
+#include "instruments/kinds/filerec/uLXFileRec.h"
 #include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/led/uLXLED.h"
+#include "instruments/kinds/lut/uLXLUT.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/picture/uLXPicture.h"
@@ -30,4 +32,6 @@ void RegisterAllKinds() {
   TLXPicture::Register();
   TLXClock::Register();
   TLXTimeChart::Register();
+  TLXFileRec::Register();
+  TLXLUT::Register();
 }
