@@ -392,6 +392,34 @@ TEST_F(FileRecTest, AProjectFileOutsideTheFolderIsEmptiedOnlyWhenTheUserSaysSo) 
   }
 }
 
+TEST_F(FileRecTest, AConnectionEndedWhileTheUserIsAskedRecordsNothing) {
+  QTemporaryDir Outside;
+  ASSERT_TRUE(Outside.isValid());
+  const QString Path = Outside.filePath(QStringLiteral("kept.dat"));
+  WriteAll(Path, "earlier\n");
+  auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
+  R->SetFile(Path.toStdString());
+  Save(QStringLiteral("asked.visu"));
+  Load(QStringLiteral("asked.visu"));
+  R = TheRecorder();
+  ASSERT_NE(R, nullptr);
+  R->DefValid = true;
+  int Asked = 0;
+  TLXFileRec::AskEmptyOutside = [&](const QString&) {
+    ++Asked;
+    R->StreamStop();  // the user disconnects meanwhile
+    return true;
+  };
+  R->StreamStart();
+  EXPECT_FALSE(R->FileOpen);
+  EXPECT_EQ(ReadAll(Path), "earlier\n");
+  R->StreamStart();  // the answer is kept
+  R->SetValue(2);
+  R->StreamStop();
+  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(ReadAll(Path), std::string(kStart) + "1 2\n");
+}
+
 TEST_F(FileRecTest, TheColumnCountIsClampedAndOnlyUsedColumnsAreSaved) {
   auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
   const std::pair<int, int> Counts[] = {{0, 1}, {-3, 1}, {11, 10}, {4, 4}, {10, 10}, {1, 1}};

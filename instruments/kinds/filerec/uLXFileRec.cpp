@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -297,11 +298,14 @@ bool TLXFileRec::MayEmpty(const std::string& Path) {
   if (Info.absoluteFilePath().startsWith(Folder)) return true;
   auto It = FOutsideAnswers.find(Path);
   if (It != FOutsideAnswers.end()) return It->second;
+  // The question waits in an event loop, where the connection may end.
+  FAsking = true;
   const bool Yes =
       AskEmptyOutside ? AskEmptyOutside(Info.absoluteFilePath())
-                      : QMessageBox::question(window(), QString(),
+                      : QMessageBox::question(window(), QGuiApplication::applicationDisplayName(),
                                               ulxfilerec::semptyoutside.Q().arg(Info.absoluteFilePath())) ==
                             QMessageBox::Yes;
+  FAsking = false;
   FOutsideAnswers[Path] = Yes;
   return Yes;
 }
@@ -355,7 +359,13 @@ void TLXFileRec::StreamStart() {
   const bool WasFailed = FileFailed;
   FileFailed = false;
   if (!SessionStarted) {
-    OpenRecordFile(MayEmpty(ResolvedName));
+    const bool Rewrite = MayEmpty(ResolvedName);
+    if (FStoppedWhileAsking) {
+      // Disconnected while the user was asked: this run records nothing.
+      FStoppedWhileAsking = false;
+      return;
+    }
+    OpenRecordFile(Rewrite);
     SessionStarted = true;
     RowCount = 0;
     ElapsedAtStop = 0;
@@ -371,6 +381,10 @@ void TLXFileRec::StreamStart() {
 }
 
 void TLXFileRec::StreamStop() {
+  if (FAsking) {
+    FStoppedWhileAsking = true;
+    return;
+  }
   UpdateDisplay();
   ElapsedAtStop = NowTick() - StartTick.load();
   CloseRecordFile();

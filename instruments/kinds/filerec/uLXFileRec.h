@@ -147,6 +147,8 @@ class TLXFileRec : public TLXElement {
   void AlignFileLabel();
   // Answers per file, asked once.
   std::map<std::string, bool> FOutsideAnswers;
+  bool FAsking = false;
+  bool FStoppedWhileAsking = false;
 };
 
 inline TFLSet* FileRecSchema = nullptr;
