@@ -10,8 +10,10 @@
 #include "instruments/kinds/button/uLXButton.h"
 #include "instruments/kinds/clock/uLXClock.h"
 #include "instruments/kinds/console/uLXConsole.h"
+#include "instruments/kinds/filerec/uLXFileRec.h"
 #include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/led/uLXLED.h"
+#include "instruments/kinds/lut/uLXLUT.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
 #include "instruments/kinds/numericout/uLXNumericOut.h"
@@ -44,4 +46,6 @@ void RegisterAllKinds() {
   TLXBmpButton::Register();
   TLXBmpSwitch::Register();
   TLXBmpSlider::Register();
+  TLXFileRec::Register();
+  TLXLUT::Register();
 }

@@ -15,11 +15,11 @@
 #include "core/uDataLossNotify.h"
 #include "core/uDateTime.h"
 #include "core/uFileLoader.h"
-#include "core/uFormatSettings.h"
 #include "core/uProjectsettings.h"
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 #include "core/uTextScan.h"
+#include "core/uTimeTexts.h"
 #include "shell/uAnchors.h"
 #include "shell/uFileHandling.h"
 #include "shell/uLangStrings.h"
@@ -334,8 +334,7 @@ void TCons::RecStart() {
   RecFailed = false;
   if (Append && RecFile.size() > 0) RecNewLine();
   const TDateTime T = Now();
-  RecWrite("--- " + FormatDateTime(FormatSettings.ShortDateFormat, T) + " " +
-           FormatDateTime(FormatSettings.LongTimeFormat, T) + " ---");
+  RecWrite(FormatStartLine(T));
   RecNewLine();
   AppendNext = true;
   UpdateIndicators();

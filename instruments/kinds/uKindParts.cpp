@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "core/uFileLoader.h"
+#include "core/uGlobalSettings.h"
+
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/base/uLXElementKinds.h"
@@ -57,4 +60,10 @@ std::string LEDCaptionText(bool ShowDenom, bool ShowSource, const std::string& D
   if (ShowDenom) return CutText(Denom, 255);
   if (ShowSource) return CutText("=" + Source, 255);
   return {};
+}
+
+std::string ProjectFilePath(const std::string& Name) {
+  if (TGlobalSettings::Hooks.MakeAbsolute) return TGlobalSettings::Hooks.MakeAbsolute(Name);
+  if (Name.empty() || Name.find_first_of("/\\") != std::string::npos) return Name;
+  return TFileLoad::ProjectPath + Name;
 }

@@ -38,3 +38,8 @@ class TKindLabel : public QLabel {
 // The caption of the LED kinds: "N=D" with both flags, "N" or "=D" with one,
 // cut to 255 bytes.
 std::string LEDCaptionText(bool ShowDenom, bool ShowSource, const std::string& Denom, const std::string& Source);
+
+// A file an instrument names, as the project's file handling makes it
+// absolute: a name without a folder lies in the project's folder; an empty
+// name and any other name stay as they are.
+std::string ProjectFilePath(const std::string& Name);

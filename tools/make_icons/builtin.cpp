@@ -8,6 +8,7 @@ int Write(const QDir& Out) {
   std::vector<TPictures> Groups;
   Groups.push_back(SenderPictures());
   Groups.push_back(BitmapControlPictures());
+  Groups.push_back(FilePictures());
   for (const TPictures& Group : Groups)
     for (const auto& [Name, Img] : Group) {
       const QString File = Out.filePath(QString::fromLatin1(Name) + QStringLiteral(".png"));

@@ -13,6 +13,7 @@ using TPictures = std::vector<std::pair<const char*, QImage>>;
 // One function per group of instruments; each adds its own pictures.
 TPictures SenderPictures();
 TPictures BitmapControlPictures();
+TPictures FilePictures();
 
 int Write(const QDir& Out);
 

@@ -7,7 +7,7 @@
 
 #include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
-#include "core/uFormatSettings.h"
+#include "core/uTimeTexts.h"
 #include "core/uVirtualTickCount64.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uDrawHelpers.h"
@@ -29,16 +29,6 @@ QTextCharFormat ColourFormat(TColor C) {
 }
 
 }  // namespace
-
-std::string FormatRelativeTime(int64_t Ms, char DecimalSeparator) {
-  const bool Negative = Ms < 0;
-  const uint64_t Abs = Negative ? uint64_t(0) - uint64_t(Ms) : uint64_t(Ms);
-  // Hundredths, halves away from zero, in whole numbers only.
-  const uint64_t Hundredths = (Abs + 5) / 10;
-  std::string Frac = std::to_string(Hundredths % 100);
-  if (Frac.size() < 2) Frac.insert(0, 1, '0');
-  return (Negative && Hundredths ? "-" : "") + std::to_string(Hundredths / 100) + DecimalSeparator + Frac;
-}
 
 int64_t TLXConsole::NowTick() { return TickSource ? TickSource() : TVirtualTickcount64::GetTickCount64(); }
 
@@ -178,19 +168,7 @@ void TLXConsole::QueueRow() {
   RowBuffer->EndRow();
 }
 
-std::string TLXConsole::FormatTimeStamp(double Time) const {
-  switch (TimeMode.load()) {
-    case tmRelative:
-      return FormatRelativeTime(RoundHalfUp(Time), ProcessDecimalSeparator());
-    case tmDateTime:
-      return FormatDateTime(FormatSettings.ShortDateFormat, Time) + "/" +
-             FormatDateTime(FormatSettings.LongTimeFormat, Time);
-    case tmTime:
-      return FormatDateTime(FormatSettings.LongTimeFormat, Time);
-    default:
-      return {};
-  }
-}
+std::string TLXConsole::FormatTimeStamp(double Time) const { return FormatTimeCell(TimeMode.load(), Time); }
 
 void TLXConsole::UpdateDisplay() {
   TLXElement::UpdateDisplay();

@@ -8,6 +8,7 @@
 
 #include "core/uBuffer.h"
 #include "core/uDateTime.h"
+#include "core/uTimeTexts.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/kinds/uKindParts.h"
 
@@ -25,7 +26,7 @@ class TLXConsole : public TLXElement {
   static void BuildSchema();
   static void Register();
 
-  enum : int32_t { tmRelative = 0, tmDateTime = 1, tmTime = 2 };
+  enum : int32_t { tmRelative = TimeModeRelative, tmDateTime = TimeModeDateTime, tmTime = TimeModeTime };
 
   static constexpr TColor DefaultFontColor = 0xECFFFF;
   static constexpr TColor DefaultBckGndColor = 0x474747;
@@ -109,9 +110,6 @@ class TLXConsole : public TLXElement {
   TColor FBckGndColor = DefaultBckGndColor;
   int FMemoLines = 0;
 };
-
-// Seconds with two decimals from whole milliseconds, halves up.
-std::string FormatRelativeTime(int64_t Ms, char DecimalSeparator);
 
 inline TFLSet* ConsoleSchema = nullptr;
 inline TEEListing* ConsoleListing = nullptr;
