@@ -40,19 +40,20 @@ stage() { # name build-dir ctest-args -- cmake-args [-- build-args]
 }
 
 # Line tables (-g1) are all a failure's backtrace needs; full debug info
-# took a third of the compile time of the tests.
+# took a third of the compile time of the tests. The test files compile in
+# batches (LUMATRA_UNITY_TESTS): that takes less than half the CPU time.
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DLUMATRA_BENCH=ON
+  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON
 # The browser and load runs (Chromium, wrk) take seconds of real time; the
 # sanitizers would only stretch them, so they run in the normal build.
 stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF
+  -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON
 # Everything with threads: channel core, the GUI-thread dispatcher, ports,
 # instruments, the web visualisation and the shell's posted events.
 # Only the test programs of those labels are built.
 stage threads build/tsan -L '^(core|widgets|ports|instruments|webvisu|shell)$' \
   -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DLUMATRA_TSAN=ON \
-  -DLUMATRA_BENCH=OFF \
+  -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON \
   -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 
 printf '%s\n' "${timings[@]}"

@@ -4,12 +4,11 @@
 #include <limits>
 #include <optional>
 
+#include "common/special_values.h"
 #include "formula_fixture.h"
 
 namespace {
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = 3.141592653589793;
 const std::optional<double> Invalid;
 

@@ -3,12 +3,10 @@
 #include <limits>
 
 #include "core/uMemFunction.h"
+#include "common/special_values.h"
 #include "formula_fixture.h"
 
 namespace {
-
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class MemFunctionTest : public FormulaTest {
  protected:

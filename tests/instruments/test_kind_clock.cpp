@@ -14,9 +14,9 @@
 
 namespace {
 
-using Clock = KindEnv;
+using ClockKind = KindEnv;
 
-TEST_F(Clock, IntervalIsClampedAndRoundedToWholeMilliseconds) {
+TEST_F(ClockKind, IntervalIsClampedAndRoundedToWholeMilliseconds) {
   struct Row {
     double In, Kept;
     int64_t PeriodMs;
@@ -40,7 +40,7 @@ TEST_F(Clock, IntervalIsClampedAndRoundedToWholeMilliseconds) {
   }
 }
 
-TEST_F(Clock, LongTimerFiresAfterThirtyDaysOnItsClock) {
+TEST_F(ClockKind, LongTimerFiresAfterThirtyDaysOnItsClock) {
   TLongTimer T(nullptr);
   int64_t Fake = 1000;
   int Fired = 0;
@@ -73,7 +73,7 @@ TEST_F(Clock, LongTimerFiresAfterThirtyDaysOnItsClock) {
   EXPECT_EQ(Fired, 2);
 }
 
-TEST_F(Clock, LayoutFollowsTheShowFlags) {
+TEST_F(ClockKind, LayoutFollowsTheShowFlags) {
   auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
   EXPECT_EQ(C->size(), QSize(160, 60));
   EXPECT_EQ(C->Denom, "Taktausgabe");
@@ -107,7 +107,7 @@ TEST_F(Clock, LayoutFollowsTheShowFlags) {
   Shot(C, QStringLiteral("clock"));
 }
 
-TEST_F(Clock, HiddenClockSendsWithoutAFlash) {
+TEST_F(ClockKind, HiddenClockSendsWithoutAFlash) {
   InitFormulaBindings();
   auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
   C->SetInSource("2+3");
@@ -131,7 +131,7 @@ TEST_F(Clock, HiddenClockSendsWithoutAFlash) {
   Terminal->SetConnected(false);
 }
 
-TEST_F(Clock, EveryKeySurvivesARoundTrip) {
+TEST_F(ClockKind, EveryKeySurvivesARoundTrip) {
   UseSeparator(',');
   auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
   C->SetDisabled(true);

@@ -22,10 +22,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/waiting.h"
 #include "core/uDataLossNotify.h"
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "ports/loopback_blackhole.h"
+#include "ports/counting_receiver.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
@@ -39,21 +41,6 @@ namespace nettest {
 
 using Clock = std::chrono::steady_clock;
 
-inline long long MsSince(Clock::time_point Start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start).count();
-}
-
-// Waits, running the event loop, until Pred holds; generous for slow builds.
-inline bool WaitFor(const std::function<bool()>& Pred, int TimeoutMs = 10000) {
-  return QTest::qWaitFor(Pred, TimeoutMs);
-}
-
-// An instrument reading a channel, as the store sees it.
-struct CountingReceiver {
-  std::atomic<int> Calls{0};
-  TLXElement* Element() { return reinterpret_cast<TLXElement*>(this); }
-  static void Calculate(TLXElement* E) { ++reinterpret_cast<CountingReceiver*>(E)->Calls; }
-};
 
 // A TCP port number that was free a moment ago.
 inline std::string FreeTCPPort() {

@@ -13,28 +13,15 @@
 #include <vector>
 
 #include "common/pty_pair.h"
+#include "common/waiting.h"
 #include "core/uDataLossNotify.h"
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 #include "ports/uComPort.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortMonitor.h"
+#include "ports/counting_receiver.h"
 
-// A receiving instrument as the store sees it. Calculate runs on the port
-// thread under ValueLock; the fields are atomics so the test can poll them.
-struct CountingReceiver {
-  std::atomic<int> Calls{0};
-  std::atomic<int> TextCalls{0};
-  TLXElement* Element() { return reinterpret_cast<TLXElement*>(this); }
-  static CountingReceiver& Of(TLXElement* E) { return *reinterpret_cast<CountingReceiver*>(E); }
-  static void Calculate(TLXElement* E) { ++Of(E).Calls; }
-  static void CalculateText(TLXElement* E) { ++Of(E).TextCalls; }
-};
-
-// Waits, running the event loop, until Pred holds; generous for slow builds.
-inline bool WaitFor(const std::function<bool()>& Pred, int TimeoutMs = 10000) {
-  return QTest::qWaitFor(Pred, TimeoutMs);
-}
 
 class PortTest : public ::testing::Test {
  protected:

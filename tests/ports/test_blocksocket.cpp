@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/waiting.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -23,10 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-long long MsSince(Clock::time_point Start) {
-  return std::chrono::duration_cast<milliseconds>(Clock::now() - Start).count();
-}
 
 std::string PortOf(const TBlockSocket& S) { return std::to_string(S.LocalAddress().Port); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/waiting.h"
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -10,10 +12,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long long MsSince(Clock::time_point Start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start).count();
-}
 
 // Echoes method, target and body, so one server answers every case.
 std::unique_ptr<THTTPTestServer> EchoServer() {

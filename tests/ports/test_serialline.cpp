@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "common/waiting.h"
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,10 +21,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int64_t MsSince(Clock::time_point Start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start).count();
-}
 
 std::string AllByteValues() {
   std::string s;
