@@ -2,6 +2,7 @@
 
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
+#include "instruments/kinds/bargraph/uLXBargraph.h"
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 #include "instruments/kinds/button/uLXButton.h"
@@ -14,6 +15,7 @@
 #include "instruments/kinds/picture/uLXPicture.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
+#include "instruments/kinds/trayicon/uLXTrayIcon.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
 void RegisterAllKinds() {
@@ -30,4 +32,6 @@ void RegisterAllKinds() {
   TLXPicture::Register();
   TLXClock::Register();
   TLXTimeChart::Register();
+  TLXBargraph::Register();
+  TLXTrayIcon::Register();
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "instruments/kinds/trayicon/uTrayHost.h"
 #include "shell/uAnchors.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobal.h"
@@ -246,4 +247,28 @@ void TWindowMode::AppDeactivate() {
 
 void TWindowMode::AppMinimize() {
   if (TrayMode) MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
+}
+
+void BindTrayHooks() {
+  TrayHooks.TrayModeHeld = [] { return WindowMode && WindowMode->TrayMode; };
+  TrayHooks.TrayModeOn = [] {
+    if (WindowMode) WindowMode->TrayModeOn();
+  };
+  TrayHooks.TrayModeOff = [] {
+    if (WindowMode) WindowMode->TrayModeOff();
+  };
+  TrayHooks.ShowFromTray = [] {
+    if (WindowMode && MainForm) WindowMode->ShowFromTray();
+  };
+  TrayHooks.CloseMainWindow = [] {
+    if (MainForm) MainForm->close();
+  };
+}
+
+void UnbindTrayHooks() {
+  TrayHooks.TrayModeHeld = nullptr;
+  TrayHooks.TrayModeOn = nullptr;
+  TrayHooks.TrayModeOff = nullptr;
+  TrayHooks.ShowFromTray = nullptr;
+  TrayHooks.CloseMainWindow = nullptr;
 }
