@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <chrono>
 #include <optional>
 
@@ -24,7 +25,7 @@ using namespace mainwintest;
 
 namespace {
 
-QString Run(const QString& Program, const QStringList& Args) {
+QString Tool(const QString& Program, const QStringList& Args) {
   QProcess P;
   P.start(Program, Args);
   if (!P.waitForFinished(10000)) return {};
@@ -39,12 +40,12 @@ struct TWin {
 // The program's windows that the X server shows now, with their places.
 std::vector<TWin> VisibleWindowsOf(const QString& ClassName) {
   std::vector<TWin> Found;
-  const QStringList Ids = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+  const QStringList Ids = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                           QStringLiteral("--classname"), ClassName})
                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   for (const QString& Id : Ids) {
     const QString Out =
-        Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Id});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Id});
     auto Field = [&Out](const char* Name) {
       return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(Name))).match(Out).captured(1).toInt();
     };
@@ -67,7 +68,7 @@ bool MainWindowShown() {
 }
 
 void Click(const TWin& W, int Button) {
-  Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), W.Id,
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), W.Id,
                                   QString::number(W.Bounds.width() / 2), QString::number(W.Bounds.height() / 2),
                                   QStringLiteral("click"), QString::number(Button)});
 }
@@ -183,7 +184,7 @@ TEST_F(TrayHost, IconAppearsClickSendsAndCloseEndsTheProgram) {
   Click(*Icon, 3);
   ASSERT_TRUE(Eventually([Before] { return VisibleWindowsOf(QStringLiteral("lumatra")).size() > Before; }))
       << "the popup opened";
-  Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
   ASSERT_TRUE(Lumatra.waitForFinished(15000)) << "Schliessen ended the program";
   EXPECT_EQ(Lumatra.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(Lumatra.exitCode(), 0);
@@ -200,6 +201,20 @@ TEST_F(TrayHost, MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) {
   EXPECT_FALSE(QTest::qWaitFor([] { return MainWindowShown(); }, 1500)) << "the window stays in the tray";
   Click(*Icon, 1);
   EXPECT_TRUE(Eventually([] { return MainWindowShown(); })) << "a click brings the window back";
+  // Another window takes the focus: the program goes back to the tray.
+  QString MainId;
+  for (const TWin& W : VisibleWindowsOf(QStringLiteral("lumatra")))
+    if (W.Bounds.width() > 200) MainId = W.Id;
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), MainId});
+  QWidget Other;
+  Other.setWindowTitle(QStringLiteral("other"));
+  Other.resize(200, 100);
+  Other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other));
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Other.winId())});
+  EXPECT_TRUE(Eventually([] { return !MainWindowShown(); })) << "hidden when the program lost the focus";
+  Click(*Icon, 1);
+  EXPECT_TRUE(Eventually([] { return MainWindowShown(); }));
   Lumatra.terminate();
   Lumatra.waitForFinished(10000);
 }
