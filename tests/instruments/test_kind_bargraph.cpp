@@ -494,3 +494,26 @@ TEST_F(BargraphNet, ReleaseSendsTheSnappedValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BargraphNet, ValuesFromThePortThreadMoveTheBarAtTheNextPass) {
+  TLXBargraph* B = NewBargraph();
+  B->SetSource("#3");
+  TLXBargraph* Out = NewBargraph();
+  Out->SetSource("#3");
+  Out->SetMode(1);
+  CompileAndInit();
+  Terminal->Connect();
+  ASSERT_TRUE(Terminal->Connected.load());
+  Attach();
+  ASSERT_TRUE(Peer.SendString("#3F25;"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return B->Value.load() == 25.0; }, 10000));
+  TLXElement::RefreshDisplays();
+  EXPECT_EQ(B->Bar->Position, 0.25);
+  // Mode out never takes a received value.
+  EXPECT_EQ(Out->Value.load(), 0.0);
+  EXPECT_EQ(Out->Bar->Position, 0.5);
+}
+
+}  // namespace

@@ -105,11 +105,11 @@ TEST_F(TrayIcon, ShownAtOnceWithTheOfflinePicture) {
   EXPECT_FALSE(T->SymbolImage->pixmap().isNull());
   T->SetSource("#3");
   EXPECT_EQ(T->SourceLabel->text(), QStringLiteral("=#3"));
+  Shot(T, QStringLiteral("trayicon_sheet"));
   T->SetShowSource(false);
   EXPECT_EQ(T->SourceLabel->text(), QString());
   T->SetShowDenom(false);
   EXPECT_EQ(T->DenomLabel->text(), QString());
-  Shot(T, QStringLiteral("trayicon_sheet"));
   // The popup's item closes the main window once the popup has returned.
   Fake->OnClose();
   EXPECT_EQ(Closed, 0);
