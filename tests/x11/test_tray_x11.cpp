@@ -235,3 +235,41 @@ TEST_F(NoTrayHost, TrayModeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+bool MappedByX(const QWidget* W) {
+  return Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(W->winId())})
+      .contains(QStringLiteral("IsViewable"));
+}
+
+// Started minimised with a tray project: the window manager's answer to
+// the minimise can come after the window went to the tray.
+TEST_F(NoTrayHost, ALateMinimiseDoesNotBringAHiddenWindowBack) {
+  MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  WindowMode->TrayModeOn();
+  WindowMode->Minimize();
+  WindowMode->HideToTray();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !MappedByX(MainForm); }, 10000));
+  // A bounded look: the answer to the minimise arrives meanwhile.
+  EXPECT_FALSE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 1500)) << "mapped again while in the tray";
+  WindowMode->ShowFromTray();
+  EXPECT_TRUE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 10000));
+  WindowMode->TrayModeOff();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NoTrayHost, HiddenRightAfterShowingStaysHidden) {
+  WindowMode->TrayModeOn();
+  MainForm->show();
+  WindowMode->HideToTray();
+  EXPECT_FALSE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 2000)) << "mapped while in the tray";
+  WindowMode->TrayModeOff();
+}
+
+}  // namespace
