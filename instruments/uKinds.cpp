@@ -2,6 +2,7 @@
 
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
+#include "instruments/kinds/bargraph/uLXBargraph.h"
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 #include "instruments/kinds/bmpbutton/uLXBMPButton.h"
@@ -23,6 +24,7 @@
 #include "instruments/kinds/switch/uLXSwitch.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
 #include "instruments/kinds/xychart/uLXXYChart.h"
+#include "instruments/kinds/trayicon/uLXTrayIcon.h"
 
 // Each kind under instruments/kinds/<kind>/ adds its registration call here.
 void RegisterAllKinds() {
@@ -48,4 +50,6 @@ void RegisterAllKinds() {
   TLXBmpSlider::Register();
   TLXFileRec::Register();
   TLXLUT::Register();
+  TLXBargraph::Register();
+  TLXTrayIcon::Register();
 }

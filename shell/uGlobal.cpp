@@ -317,6 +317,7 @@ void TGlobal::GlobalInit() {
   OwnedWindowMode = std::make_unique<TWindowMode>();
   WindowMode = OwnedWindowMode.get();
   WindowMode->Init();
+  BindTrayHooks();
   IdleHook = new TIdleHook(MainForm);
 }
 
@@ -365,6 +366,7 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   GlobalSettingsItem = nullptr;
   WindowMode = nullptr;
   OwnedWindowMode.reset();
+  UnbindTrayHooks();
   Window.reset();
   // Whatever was still posted to the run sheet or its elements goes now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

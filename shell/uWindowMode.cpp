@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "instruments/kinds/trayicon/uTrayHost.h"
 #include "shell/uAnchors.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobal.h"
@@ -83,6 +84,23 @@ void SetSkipTaskbar(QWidget* W, bool On) {
   xcb_flush(C);
 }
 
+// Unmaps W and tells the window manager it is withdrawn (ICCCM 4.1.4).
+void Withdraw(QWidget* W) {
+  xcb_connection_t* C = X11();
+  if (!C || !W) return;
+  const xcb_window_t Win = xcb_window_t(W->winId());
+  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+  xcb_unmap_window(C, Win);
+  xcb_unmap_notify_event_t E{};
+  E.response_type = XCB_UNMAP_NOTIFY;
+  E.event = Root;
+  E.window = Win;
+  E.from_configure = 0;
+  xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&E));
+  xcb_flush(C);
+}
+
 constexpr Qt::Edges AllEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
 
 // A bar at the top right corner, kept there when the window resizes.
@@ -123,6 +141,11 @@ bool TWindowMode::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::WindowStateChange && MainForm->isMinimized()) AppMinimize();
     // Qt rewrites the window's states when it maps it again.
     if (Event->type() == QEvent::Show && TrayMode) ApplyTaskbarHint();
+  } else if (MainForm && Watched == MainForm->windowHandle() && Event->type() == QEvent::Expose && TrayMode &&
+             MainForm->isHidden() && MainForm->windowHandle()->isExposed()) {
+    // Hidden to the tray right after it was shown (the start with
+    // -windowminimized), the window manager may map it late: withdraw it.
+    Withdraw(MainForm);
   } else if (MainForm && Watched == MainForm->windowHandle() && Event->type() == QEvent::Expose && TrayMode &&
              MainForm->windowHandle()->isExposed() && !SkipsTaskbar(MainForm)) {
     // Shown again right after hiding, the manager may withdraw the window
@@ -246,4 +269,28 @@ void TWindowMode::AppDeactivate() {
 
 void TWindowMode::AppMinimize() {
   if (TrayMode) MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
+}
+
+void BindTrayHooks() {
+  TrayHooks.TrayModeHeld = [] { return WindowMode && WindowMode->TrayMode; };
+  TrayHooks.TrayModeOn = [] {
+    if (WindowMode) WindowMode->TrayModeOn();
+  };
+  TrayHooks.TrayModeOff = [] {
+    if (WindowMode) WindowMode->TrayModeOff();
+  };
+  TrayHooks.ShowFromTray = [] {
+    if (WindowMode && MainForm) WindowMode->ShowFromTray();
+  };
+  TrayHooks.CloseMainWindow = [] {
+    if (MainForm) MainForm->close();
+  };
+}
+
+void UnbindTrayHooks() {
+  TrayHooks.TrayModeHeld = nullptr;
+  TrayHooks.TrayModeOn = nullptr;
+  TrayHooks.TrayModeOff = nullptr;
+  TrayHooks.ShowFromTray = nullptr;
+  TrayHooks.CloseMainWindow = nullptr;
 }

@@ -48,6 +48,11 @@ class TWindowMode : public QObject {
 
 extern TWindowMode* WindowMode;
 
+// The tray icon instrument reaches the tray mode and the main window
+// through its hooks; these bind them, and unbind them again.
+void BindTrayHooks();
+void UnbindTrayHooks();
+
 // Whether the window system keeps W out of the task bar (X11); false where
 // it cannot tell.
 bool SkipsTaskbar(const QWidget* W);

@@ -7,7 +7,7 @@ LUMATRA_PACKAGES=(
   qt6-base-dev libgl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   xvfb xauth fonts-dejavu-core socat curl chromium wrk
-  qt6-translations-l10n fonts-wqy-microhei libxcb1-dev openbox x11-utils
+  qt6-translations-l10n fonts-wqy-microhei libxcb1-dev openbox x11-utils trayer xdotool
   libasound2-dev xclip
 )
 # A locale whose decimal separator is a comma: numbers in files must not

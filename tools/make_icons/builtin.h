@@ -14,6 +14,7 @@ using TPictures = std::vector<std::pair<const char*, QImage>>;
 TPictures SenderPictures();
 TPictures BitmapControlPictures();
 TPictures FilePictures();
+TPictures TrayPictures();
 
 int Write(const QDir& Out);
 

@@ -1,0 +1,275 @@
+// The tray icon on a real notification area: Debian's trayer as the panel,
+// the real program started as a user would start it, clicks through
+// xdotool, commands read by a peer on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <optional>
+
+#include "instruments/kinds/trayicon/uLXTrayIcon.h"
+#include "ports/uBlockSocket.h"
+#include "shell/MainWinFixture.h"
+#include "shell/uWindowMode.h"
+
+using namespace mainwintest;
+
+namespace {
+
+QString Tool(const QString& Program, const QStringList& Args) {
+  QProcess P;
+  P.start(Program, Args);
+  if (!P.waitForFinished(10000)) return {};
+  return QString::fromLocal8Bit(P.readAllStandardOutput());
+}
+
+struct TWin {
+  QString Id;
+  QRect Bounds;
+};
+
+// The program's windows that the X server shows now, with their places.
+std::vector<TWin> VisibleWindowsOf(const QString& ClassName) {
+  std::vector<TWin> Found;
+  const QStringList Ids = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--classname"), ClassName})
+                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString& Id : Ids) {
+    const QString Out =
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Id});
+    auto Field = [&Out](const char* Name) {
+      return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(Name))).match(Out).captured(1).toInt();
+    };
+    Found.push_back({Id, QRect(Field("X"), Field("Y"), Field("WIDTH"), Field("HEIGHT"))});
+  }
+  return Found;
+}
+
+// The icon is small; the main window is not.
+std::optional<TWin> TrayIconWindow() {
+  for (const TWin& W : VisibleWindowsOf(QStringLiteral("lumatra")))
+    if (W.Bounds.width() <= 64 && W.Bounds.height() <= 64 && W.Bounds.width() >= 8) return W;
+  return std::nullopt;
+}
+
+bool MainWindowShown() {
+  for (const TWin& W : VisibleWindowsOf(QStringLiteral("lumatra")))
+    if (W.Bounds.width() > 200) return true;
+  return false;
+}
+
+void Click(const TWin& W, int Button) {
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), W.Id,
+                                  QString::number(W.Bounds.width() / 2), QString::number(W.Bounds.height() / 2),
+                                  QStringLiteral("click"), QString::number(Button)});
+}
+
+template <class F>
+bool Eventually(F Done) {
+  return QTest::qWaitFor(Done, 15000);
+}
+
+// Trayer as the desktop's notification area for the whole suite.
+class TrayHost : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Trayer = new QProcess();
+    Trayer->start(QStringLiteral("trayer"),
+                  {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("right"),
+                   QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                   QStringLiteral("200"), QStringLiteral("--heighttype"), QStringLiteral("pixel"),
+                   QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--transparent"),
+                   QStringLiteral("false"), QStringLiteral("--tint"), QStringLiteral("0x404040")});
+  }
+  static void TearDownTestSuite() {
+    Trayer->kill();
+    Trayer->waitForFinished(5000);
+    delete Trayer;
+    Trayer = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(Trayer->waitForStarted(10000)) << "trayer is missing (tools/deps.sh installs it)";
+    ASSERT_TRUE(Eventually([] { return !VisibleWindowsOf(QStringLiteral("panel")).empty(); }));
+    ASSERT_TRUE(Dir.isValid());
+    // The program keeps its settings file beside itself: a copy of it here.
+    const QString Bin = qEnvironmentVariable("LUMATRA_BIN");
+    ASSERT_FALSE(Bin.isEmpty()) << "LUMATRA_BIN names the program";
+    Program = Dir.filePath(QStringLiteral("lumatra"));
+    ASSERT_TRUE(QFile::copy(Bin, Program));
+  }
+
+  void TearDown() override {
+    if (Lumatra.state() != QProcess::NotRunning) {
+      Lumatra.kill();
+      Lumatra.waitForFinished(5000);
+    }
+  }
+
+  // Writes the project and starts the program with it and Args.
+  void Start(const std::string& Project, const QStringList& Args) {
+    const QString File = Dir.filePath(QStringLiteral("tray.visu"));
+    QFile F(File);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Project.c_str());
+    F.close();
+    Lumatra.setProcessChannelMode(QProcess::ForwardedChannels);
+    Lumatra.start(Program, QStringList{File} + Args);
+    ASSERT_TRUE(Lumatra.waitForStarted(10000));
+  }
+
+  static inline QProcess* Trayer = nullptr;
+  QTemporaryDir Dir;
+  QString Program;
+  QProcess Lumatra;
+};
+
+TEST_F(TrayHost, IconAppearsClickSendsAndCloseEndsTheProgram) {
+  TTCPBlockSocket Listener, Peer;
+  ASSERT_TRUE(Listener.BindListen("127.0.0.1", "0"));
+  const std::string Project =
+      "LXGENERAL\nversion \"V1.8\"\n"
+      "LXTCPCONNECTION\nip \"127.0.0.1\"\nport \"0\"\nclientIp \"127.0.0.1\"\nclientPort \"" +
+      std::to_string(Listener.LocalAddress().Port) +
+      "\"\n"
+      "LXSHEET\nname \"Blatt 1\"\n"
+      "LXTrayIcon\noutSource \"#7\"\nposition x=20 y=20\n";
+  Start(Project, {QStringLiteral("-runmode"), QStringLiteral("-connect")});
+  const int H = Listener.Accept(15000);
+  ASSERT_GE(H, 0) << "the program connected";
+  Peer.Adopt(H);
+
+  std::optional<TWin> Icon;
+  ASSERT_TRUE(Eventually([&] { return (Icon = TrayIconWindow()).has_value(); })) << "the icon is in the panel";
+  const std::vector<TWin> Panels = VisibleWindowsOf(QStringLiteral("panel"));
+  ASSERT_FALSE(Panels.empty());
+  EXPECT_TRUE(Panels.front().Bounds.contains(Icon->Bounds.center()));
+  // Connected: the green built-in picture shows in the panel.
+  auto GreenInPanel = [&] {
+    const QRect P = Panels.front().Bounds;
+    const QImage Shot = QGuiApplication::primaryScreen()->grabWindow(0, P.x(), P.y(), P.width(), P.height()).toImage();
+    for (int Y = 0; Y < Shot.height(); ++Y)
+      for (int X = 0; X < Shot.width(); ++X) {
+        const QColor C = Shot.pixelColor(X, Y);
+        if (C.green() > 150 && C.red() < 120 && C.blue() < 120) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(Eventually(GreenInPanel));
+  const QString Shots = qEnvironmentVariable("LUMATRA_SHOTS");
+  if (!Shots.isEmpty()) {
+    const QRect P = Panels.front().Bounds.adjusted(-100, -60, 0, 0);
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, P.x(), P.y(), P.width(), P.height())
+        .save(Shots + QStringLiteral("/x11-tray-panel.png"));
+  }
+
+  Click(*Icon, 1);
+  std::string Got;
+  const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (Got.size() < 5 && std::chrono::steady_clock::now() < Until) Got += Peer.RecvPacket(50);
+  EXPECT_EQ(Got, "#7F1;");
+
+  // The popup's one item ends the program.
+  const size_t Before = VisibleWindowsOf(QStringLiteral("lumatra")).size();
+  Click(*Icon, 3);
+  ASSERT_TRUE(Eventually([Before] { return VisibleWindowsOf(QStringLiteral("lumatra")).size() > Before; }))
+      << "the popup opened";
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+  ASSERT_TRUE(Lumatra.waitForFinished(15000)) << "Schliessen ended the program";
+  EXPECT_EQ(Lumatra.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(Lumatra.exitCode(), 0);
+  EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("lumatra.settings")))) << "closing saved the settings";
+}
+
+TEST_F(TrayHost, MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) {
+  Start("LXGENERAL\nversion \"V1.8\"\nLXSHEET\nname \"Blatt 1\"\nLXTrayIcon\ntrayMode true\n",
+        {QStringLiteral("-windowminimized")});
+  std::optional<TWin> Icon;
+  ASSERT_TRUE(Eventually([&] { return (Icon = TrayIconWindow()).has_value(); }));
+  ASSERT_TRUE(Eventually([] { return !MainWindowShown(); }));
+  // Something that must not happen cannot be waited for: a bounded look.
+  EXPECT_FALSE(QTest::qWaitFor([] { return MainWindowShown(); }, 1500)) << "the window stays in the tray";
+  Click(*Icon, 1);
+  EXPECT_TRUE(Eventually([] { return MainWindowShown(); })) << "a click brings the window back";
+  // Another window takes the focus: the program goes back to the tray.
+  QString MainId;
+  for (const TWin& W : VisibleWindowsOf(QStringLiteral("lumatra")))
+    if (W.Bounds.width() > 200) MainId = W.Id;
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), MainId});
+  QWidget Other;
+  Other.setWindowTitle(QStringLiteral("other"));
+  Other.resize(200, 100);
+  Other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other));
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Other.winId())});
+  EXPECT_TRUE(Eventually([] { return !MainWindowShown(); })) << "hidden when the program lost the focus";
+  Click(*Icon, 1);
+  EXPECT_TRUE(Eventually([] { return MainWindowShown(); }));
+  Lumatra.terminate();
+  Lumatra.waitForFinished(10000);
+}
+
+// The in-process program, with no notification area on this X server.
+using NoTrayHost = MainWinEnv;
+
+TEST_F(NoTrayHost, TrayModeIsRefused) {
+  MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+  auto* T = static_cast<TLXTrayIcon*>(TLXTrayIcon::ElemCreate());
+  T->SetTrayMode(true);
+  bool B = true;
+  T->GetTrayMode(B);
+  EXPECT_FALSE(B);
+  EXPECT_FALSE(WindowMode->TrayMode);
+}
+
+}  // namespace
+
+namespace {
+
+bool MappedByX(const QWidget* W) {
+  return Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(W->winId())})
+      .contains(QStringLiteral("IsViewable"));
+}
+
+// Started minimised with a tray project: the window manager's answer to
+// the minimise can come after the window went to the tray.
+TEST_F(NoTrayHost, ALateMinimiseDoesNotBringAHiddenWindowBack) {
+  MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  WindowMode->TrayModeOn();
+  WindowMode->Minimize();
+  WindowMode->HideToTray();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !MappedByX(MainForm); }, 10000));
+  // A bounded look: the answer to the minimise arrives meanwhile.
+  EXPECT_FALSE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 1500)) << "mapped again while in the tray";
+  WindowMode->ShowFromTray();
+  EXPECT_TRUE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 10000));
+  WindowMode->TrayModeOff();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NoTrayHost, HiddenRightAfterShowingStaysHidden) {
+  WindowMode->TrayModeOn();
+  MainForm->show();
+  WindowMode->HideToTray();
+  EXPECT_FALSE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 2000)) << "mapped while in the tray";
+  WindowMode->TrayModeOff();
+}
+
+}  // namespace
