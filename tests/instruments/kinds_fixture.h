@@ -22,6 +22,13 @@
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 #include "instruments/uKinds.h"
 
+// A new instrument of a registered kind, or null.
+template <class T>
+T* MakeKind(std::string_view TypeName) {
+  const TElemCreateFn Create = ElementFactory(TypeName);
+  return Create ? dynamic_cast<T*>(Create()) : nullptr;
+}
+
 class KindEnv : public ElementEnv {
  protected:
   void SetUp() override {
@@ -93,8 +100,7 @@ class KindEnv : public ElementEnv {
 
   template <class T>
   static T* Make(std::string_view TypeName) {
-    TElemCreateFn Create = ElementFactory(TypeName);
-    return Create ? dynamic_cast<T*>(Create()) : nullptr;
+    return MakeKind<T>(TypeName);
   }
 
   // Flash kinds of the bars on a target, in creation order (by colour).

@@ -11,12 +11,6 @@
 
 namespace {
 
-template <class T>
-T* MakeKind(std::string_view TypeName) {
-  const TElemCreateFn Create = ElementFactory(TypeName);
-  return Create ? dynamic_cast<T*>(Create()) : nullptr;
-}
-
 using NumericOut = KindEnv;
 
 TLXNumericOut* NewOut() { return MakeKind<TLXNumericOut>("LXNumericOut"); }

@@ -16,12 +16,6 @@
 
 namespace {
 
-template <class T>
-T* MakeKind(std::string_view TypeName) {
-  const TElemCreateFn Create = ElementFactory(TypeName);
-  return Create ? dynamic_cast<T*>(Create()) : nullptr;
-}
-
 using SwitchBar = KindEnv;
 
 TLXSwitch* NewBar(int Qty = 2) {
