@@ -7,6 +7,7 @@ namespace builtin {
 int Write(const QDir& Out) {
   std::vector<TPictures> Groups;
   Groups.push_back(SenderPictures());
+  Groups.push_back(EditorPictures());
   for (const TPictures& Group : Groups)
     for (const auto& [Name, Img] : Group) {
       const QString File = Out.filePath(QString::fromLatin1(Name) + QStringLiteral(".png"));

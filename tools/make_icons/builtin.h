@@ -12,6 +12,7 @@ using TPictures = std::vector<std::pair<const char*, QImage>>;
 
 // One function per group of instruments; each adds its own pictures.
 TPictures SenderPictures();
+TPictures EditorPictures();
 
 int Write(const QDir& Out);
 
