@@ -15,7 +15,10 @@ QPointer<TEEFileDialogObject> PictureOpenDialog;
 
 namespace {
 
-constexpr int GridBottomGap = 300;
+// The grid is made while its entry is still one row high, so its height,
+// the entry's less 300, comes to nothing and its bottom edge sits on the
+// entry's: anchored on all sides it then fills the entry below the title.
+constexpr int GridTop = 40;
 
 // A dialog owned by the scroll box of the listing being built, opening in
 // the folder that is current now.
@@ -280,7 +283,7 @@ TEEEArrayViewer* TEEEArrayViewer::Add(TFLGetter<std::string> GetTitle, TFLGetter
 
 void TEEEArrayViewer::resizeEvent(QResizeEvent* Event) {
   TEEEintrag::resizeEvent(Event);
-  Grid->setGeometry(0, 40, width(), std::max(height() - GridBottomGap, 0));
+  Grid->setGeometry(0, GridTop, width(), std::max(height() - GridTop, 0));
 }
 
 void TEEEArrayViewer::ShowColumns() {

@@ -1,5 +1,7 @@
 #include "editing/uEEText.h"
 
+#include <algorithm>
+
 namespace {
 
 QString FromStd(const std::string& S) { return QString::fromStdString(S); }
@@ -114,7 +116,11 @@ TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TFLGetter<std::string> Get, TFLSet
   return E;
 }
 
-TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() { Arrows = MakeLabel({118, 10, 12, 20}, QStringLiteral(">>")); }
+TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() {
+  Arrows = MakeLabel({118, 10, 12, 20}, QStringLiteral(">>"));
+  // Never narrower than its two characters.
+  Arrows->resize(std::max(12, Arrows->sizeHint().width()), 20);
+}
 
 TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TFLGetter<std::string> Get, TFLSetter<std::string> Set,
                                               TFLGetter<bool> GetB, TFLSetter<bool> SetB) {
@@ -157,7 +163,7 @@ TEEEEingang* TEEEAusgang::Add(TFLGetter<std::string> Get, TFLSetter<std::string>
   E->Caption->setText(upropertyeditor::seeoutput.Q());
   E->SetColor(EEOutputColor);
   E->Equals->setText(QStringLiteral(">>"));
-  E->Equals->setGeometry(118, 10, 12, 20);
+  E->Equals->setGeometry(118, 10, std::max(12, E->Equals->sizeHint().width()), 20);
   return E;
 }
 

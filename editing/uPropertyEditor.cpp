@@ -32,6 +32,8 @@ QPointer<QWidget> EditorPanel;
 
 namespace {
 
+constexpr int EEFontPixels = 12;
+
 // What BeginEntries saved for EndEntries.
 TEEListing* SavedListing = nullptr;
 int SavedPosition = 0;
@@ -261,6 +263,10 @@ void TEEListing::Build() {
   SetBackground(ScrollBox->viewport(), EEListingColor);
   Content = new QWidget;
   SetBackground(Content, EEListingColor);
+  // The entries' positions are laid out for a small font.
+  QFont F = Content->font();
+  F.setPixelSize(EEFontPixels);
+  Content->setFont(F);
   Content->resize(EEEntryWidth, 0);
   ScrollBox->setWidget(Content);
   ScrollBox->hide();
@@ -279,6 +285,7 @@ void TEEListing::FitContent() {
   for (TEEEintrag* E : Entries) {
     if (E->FillsListing) {
       E->setGeometry(0, 0, View.width(), View.height());
+      Bottom = std::max(Bottom, View.height());
       continue;
     }
     if (!E->isHidden()) Bottom = std::max(Bottom, E->y() + E->height());

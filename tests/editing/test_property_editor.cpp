@@ -178,6 +178,7 @@ TEST_F(Editor, TheValueTableShowsOneRowPerPoint) {
     }
     // The table fills its page.
     EXPECT_EQ(Page.Values->size(), Page.Table->ScrollBox->viewport()->size());
+    EXPECT_FALSE(G->visibleRegion().isEmpty());
     TEESubListing::BackClick();
   }
 }
@@ -193,6 +194,24 @@ TEST_F(Editor, StackingClosesTheGapOfAHiddenEntry) {
   Page.Count->show();
   Page.Main->ArrangeEntries();
   EXPECT_EQ(Page.Real->y(), Below);
+}
+
+TEST_F(Editor, ARebuildThatMeetsAnotherKindStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The first entry is the title with the box, the second the line.
+  EXPECT_DEATH(
+      {
+        TEEListing::BeginRebuild(Page.Main);
+        TEEELinie::Add();
+      },
+      "rebuilt out of order");
+  EXPECT_DEATH(
+      {
+        TEEListing::BeginRebuild(Page.Nested);
+        TEEETitel::Add("a");
+        TEEETitel::Add("b");
+      },
+      "rebuilt out of order");
 }
 
 TEST_F(Editor, ASecondCatalogueChangesTheCaptionsOnly) {
