@@ -116,6 +116,17 @@ TEST_F(Entries, TypedTextsAndDialogsStoreThroughTheSetters) {
        [&](TTestPage& P, auto&) { TypeEnter(P.Picture->Field, (Folder() + "typed.png").c_str()); },
        {"File=" + std::string(Folder() + "typed.png")}, [](TTestPage& P) { return P.Picture->Field->text(); },
        QString::fromStdString(Folder() + "typed.png"), 1},
+      {"curve colour confirmed",
+       [&](TTestPage& P, TFakeDialogs& D) {
+         D.Colors.push_back(0xABCDEF);
+         ClickOn(P.Curve4->Swatch, {5, 5});
+       },
+       {"Color=$00ABCDEF"},
+       [](TTestPage& P) { return QString::fromStdString(ColorToText(P.Curve4->Swatch->BrushColor())); }, "$00ABCDEF",
+       1},
+      {"curve colour cancelled", [&](TTestPage& P, auto&) { ClickOn(P.Curve4->Swatch, {5, 5}); }, {},
+       [](TTestPage& P) { return QString::fromStdString(ColorToText(P.Curve4->Swatch->BrushColor())); }, "$0000FF00",
+       0},
       {"the third choice",
        [&](TTestPage& P, auto&) {
          P.Choice->Choice->setFocus();
