@@ -308,6 +308,8 @@ TEST_F(Editor, KeysTypedInAnEntryStayInTheField) {
 
 TEST_F(Editor, Pictures) {
   if (qEnvironmentVariable("LUMATRA_SHOTS").isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS names no folder";
+  // Tall enough for the whole page.
+  MainForm->resize(MainForm->width(), 1300);
   TTestElement Element;
   Element.Xs = {1, 2, 3};
   Show(&Element);
