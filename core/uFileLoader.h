@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/uFLAccessors.h"
 #include "core/uFLFont.h"
 #include "core/uIndexedPropertyIndex.h"
 #include "core/uResString.h"
@@ -25,53 +26,11 @@
 // A getter is V C::Get() const, void C::Get(V&), a data member pointer or a
 // callable taking C&; a setter takes C& and the value.
 
-// Base of every object whose settings a file set reads and writes. Entries
-// reach their own class through dynamic_cast, so an entry bound to one class
-// never calls accessors on an object of another.
-class TFLObject {
- public:
-  virtual ~TFLObject() = default;
-};
-
 // Every section name begins with this prefix; on reading, a line whose first
 // character is its first letter ends the section being read.
 inline constexpr std::string_view FLSectionPrefix = "LX";
 // Section names and keys hold at most this many characters.
 inline constexpr size_t FLMaxNameLength = 16;
-
-namespace fl_detail {
-
-// Getter of class C for values of type V: either V C::Get() or void C::Get(V&),
-// a member or any callable taking C&. False when the object is no C.
-template <class C, class V, class G>
-std::function<bool(TFLObject*, V&)> BindGetter(G Get) {
-  return [Get](TFLObject* Object, V& Value) {
-    C* Target = dynamic_cast<C*>(Object);
-    if (!Target) return false;
-    if constexpr (std::is_invocable_v<G&, C&, V&>)
-      std::invoke(Get, *Target, Value);
-    else
-      Value = std::invoke(Get, *Target);
-    return true;
-  };
-}
-
-// Setter of class C: void C::Set(V), void C::Set(const V&) or void C::Set(V&).
-template <class C, class V, class S>
-std::function<void(TFLObject*, const V&)> BindSetter(S Set) {
-  return [Set](TFLObject* Object, const V& Value) {
-    C* Target = dynamic_cast<C*>(Object);
-    if (!Target) return;
-    if constexpr (std::is_invocable_v<S&, C&, const V&>) {
-      std::invoke(Set, *Target, Value);
-    } else {
-      V Copy(Value);
-      std::invoke(Set, *Target, Copy);
-    }
-  };
-}
-
-}  // namespace fl_detail
 
 class TFLSet;
 

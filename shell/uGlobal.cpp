@@ -19,6 +19,7 @@
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 #include "core/uVirtualTickCount64.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/uKinds.h"
@@ -244,6 +245,23 @@ void BindRunHooks(TTerminal& Store) {
   };
 }
 
+// The property editor on the main window's panel, and the hooks that reach it.
+void BindPropertyEditor() {
+  TPropertyEditor::Init(MainForm->PanelProperties);
+  TPropertyEditor::OnPlaced = [](bool AtLeft) {
+    if (!MainForm) return;
+    SetAnchors(MainForm->PanelProperties,
+               Qt::TopEdge | Qt::BottomEdge | (AtLeft ? Qt::LeftEdge : Qt::RightEdge));
+    MainForm->PanelPropertiesResize();
+  };
+  ShellHooks.ShowListing = [](TEEListing* Listing, TFLObject* Object) {
+    TPropertyEditor::ShowListing(Listing, Object);
+  };
+  ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
+  SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
+  TPropertyEditor::Clear();
+}
+
 }  // namespace
 
 void TGlobal::GlobalInit() {
@@ -255,6 +273,7 @@ void TGlobal::GlobalInit() {
   MakeRunSheet();
   BindEditMode();
   TSheet::CreateFirstSheet();
+  BindPropertyEditor();
   auto* Tabs = new TSheetTabs(RunSheet);
   Tabs->setObjectName(QStringLiteral("SheetTabs"));
   Tabs->BindSheets();
@@ -352,6 +371,10 @@ void TGlobal::Close() {
 
 void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   delete IdleHook.data();
+  // The value being typed is stored while its object still exists; then
+  // nothing is edited any more while the sheets go.
+  TPropertyEditor::Clear();
+  TPropertyEditor::Done();
   if (Terminal) Terminal->Disconnect();
   TTerm::Free();
   TCons::Free();

@@ -6,6 +6,7 @@
 
 #include "core/uPoCatalog.h"
 #include "core/uResString.h"
+#include "editing/uPropertyEditor.h"
 #include "shell/uAbout.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
@@ -84,6 +85,7 @@ void TLanguage::UpdateAll() {
   if (FileHandling) FileHandling->LangUpdate();
   MenueLangUpdate();
   TLXElement::RebuildEditors();
+  TPropertyEditor::LangUpdate();
   if (InterfaceSheet) InterfaceSheet->LangUpdate();
   if (FormAbout) FormAbout->FillTexts();
   if (MainForm) MainForm->update();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/uFLAccessors.h"
 #include "core/uResString.h"
 #include "core/uTColor.h"
 
@@ -56,8 +57,8 @@ void PaintSheetBackground(QPainter& P, const TSheetBckgnd& B, const QRect& Area)
 
 // A sheet's background: a colour and an optional picture, scaled once when
 // its settings change and painted 1:1 at the sheet's top left corner.
-// GUI thread only.
-class TSheetBckgnd {
+// The property editor edits it like an instrument. GUI thread only.
+class TSheetBckgnd : public TFLObject {
  public:
   static constexpr TColor DefaultColor = 0xE9DCD1;
   enum : int32_t { pmStretch = 0, pmFixWidth = 1, pmFixHeight = 2, pmOrig = 3 };

@@ -10,6 +10,7 @@ int Write(const QDir& Out) {
   Groups.push_back(BitmapControlPictures());
   Groups.push_back(FilePictures());
   Groups.push_back(TrayPictures());
+  Groups.push_back(EditorPictures());
   for (const TPictures& Group : Groups)
     for (const auto& [Name, Img] : Group) {
       const QString File = Out.filePath(QString::fromLatin1(Name) + QStringLiteral(".png"));

@@ -15,6 +15,7 @@ TPictures SenderPictures();
 TPictures BitmapControlPictures();
 TPictures FilePictures();
 TPictures TrayPictures();
+TPictures EditorPictures();
 
 int Write(const QDir& Out);
 
