@@ -3,11 +3,16 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <sched.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -67,7 +72,10 @@ bool ClipSegment(const TGuardBox& Box, double& AX, double& AY, double& BX, doubl
 class TLineSink {
  public:
   using TPolyline = std::function<void(const std::vector<QPoint>&)>;
-  TLineSink(TPolyline Out, bool Reduce) : FPolyline(std::move(Out)), FReduce(Reduce) {}
+  TLineSink(TPolyline Out, bool Reduce, std::vector<QPoint>& Buffer)
+      : FPolyline(std::move(Out)), FReduce(Reduce), FOut(Buffer) {
+    FOut.clear();
+  }
   void Add(int X, int Y) {
     ++FInCount;
     if (!FReduce) {
@@ -114,7 +122,7 @@ class TLineSink {
 
   TPolyline FPolyline;
   bool FReduce;
-  std::vector<QPoint> FOut;
+  std::vector<QPoint>& FOut;
   size_t FInCount = 0;
   int FRunX = 0, FFirst = 0, FMin = 0, FMax = 0, FLast = 0;
   size_t FRunLen = 0;
@@ -125,7 +133,9 @@ class TLineSink {
 // exactly the same pixels.
 class TMarkerSink {
  public:
-  TMarkerSink(int Half, const QRect& Plot, bool Reduce) : FHalf(Half), FReduce(Reduce) {
+  TMarkerSink(int Half, const QRect& Plot, bool Reduce, std::vector<uint8_t>& Rows, std::vector<QRect>& Rects)
+      : FHalf(Half), FReduce(Reduce), FRows(Rows), FRects(Rects) {
+    FRects.clear();
     FX0 = Plot.left() - Half;
     FX1 = Plot.right() + Half;
     FY0 = Plot.top() - Half;
@@ -187,8 +197,8 @@ class TMarkerSink {
   int FHalf;
   bool FReduce;
   int FX0, FX1, FY0, FY1;
-  std::vector<uint8_t> FRows;
-  std::vector<QRect> FRects;
+  std::vector<uint8_t>& FRows;
+  std::vector<QRect>& FRects;
   bool FRunOpen = false;
   int FRunX = 0, FLo = 0, FHi = 0;
 };
@@ -196,9 +206,11 @@ class TMarkerSink {
 // One-pixel lines straight into the layer. A pixel depends only on its
 // segment (never on clipping), so bands drawn apart give the same picture,
 // and a segment covers both its end pixels.
-struct TSegment {
-  int X0, Y0, X1, Y1;
-};
+using TSegment = TChartSegment;
+
+// floor(A / B) and ceil(A / B) for B > 0.
+int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && (A < 0)); }
+int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
 
 void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint32_t Pixel) {
   const int W = Layer.W;
@@ -222,58 +234,189 @@ void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint3
   const int ULo = XMajor ? 0 : Band0, UHi = XMajor ? W - 1 : Band1;
   const int VLo = XMajor ? Band0 : 0, VHi = XMajor ? Band1 : W - 1;
   int64_t Us = std::max<int64_t>(U0, ULo), Ue = std::min<int64_t>(U1, UHi);
-  if (DV == 0) {
-    if (V0 < VLo || V0 > VHi) return;
-  } else {
-    // Where the minor coordinate crosses the band, with a pixel to spare.
-    const double A = U0 + (VLo - V0 - 0.5) * static_cast<double>(DU) / DV;
-    const double B = U0 + (VHi - V0 + 0.5) * static_cast<double>(DU) / DV;
-    Us = std::max<int64_t>(Us, static_cast<int64_t>(std::floor(std::min(A, B))) - 1);
-    Ue = std::min<int64_t>(Ue, static_cast<int64_t>(std::ceil(std::max(A, B))) + 1);
-  }
-  if (Us > Ue) return;
   // v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point:
   // one addition a step keeps the loop free of a long chain of dependent
   // operations, and v(u) still depends only on u, never on where the walk
   // started (the band).
-  const int64_t SlopeFix = (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20
-  int64_t VFix = (int64_t(V0) << 32) + (int64_t(1) << 31) + SlopeFix * (Us - U0);
+  const int64_t SlopeFix = (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20, so 0 only for DV = 0
+  const int64_t VBase = (int64_t(V0) << 32) + (int64_t(1) << 31);
+  // v(u) is monotonic, so the pixels inside the band form one run of u,
+  // found in the same fixed point: exact, whatever the slope and length.
+  const int64_t Lo = int64_t(VLo) << 32, Hi = (int64_t(VHi + 1) << 32) - 1;  // v(u) in band: Lo <= fix <= Hi
+  if (SlopeFix == 0) {
+    if (V0 < VLo || V0 > VHi) return;
+  } else if (SlopeFix > 0) {
+    Us = std::max(Us, U0 + CeilDiv(Lo - VBase, SlopeFix));
+    Ue = std::min(Ue, U0 + FloorDiv(Hi - VBase, SlopeFix));
+  } else {
+    Us = std::max(Us, U0 + CeilDiv(VBase - Hi, -SlopeFix));
+    Ue = std::min(Ue, U0 + FloorDiv(VBase - Lo, -SlopeFix));
+  }
+  if (Us > Ue) return;
+  int64_t VFix = VBase + SlopeFix * (Us - U0);
   uint32_t* const Bits = Layer.Bits;
   const qsizetype Stride = Layer.Stride;
-  const uint32_t VRange = static_cast<uint32_t>(VHi - VLo);
   if (XMajor) {
-    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
-      const int32_t V = static_cast<int32_t>(VFix >> 32);
-      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[V * Stride + U] = Pixel;
-    }
+    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) Bits[(VFix >> 32) * Stride + U] = Pixel;
   } else {
-    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
-      const int32_t V = static_cast<int32_t>(VFix >> 32);
-      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[U * Stride + V] = Pixel;
-    }
+    uint32_t* Row = Bits + Us * Stride;
+    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix, Row += Stride) Row[VFix >> 32] = Pixel;
   }
 }
 
-// Long work is shared out in horizontal bands, one thread each.
+// Bands per thread: more bands than threads even out the work when the
+// lines crowd into part of the plot.
+constexpr unsigned kBandsPerThread = 2;
+
+// Threads kept for the whole run: starting threads on every paint costs
+// more than a small batch of bands takes to draw. The caller draws bands
+// too, so a batch finishes even while the workers are still waking up.
+class TBandPool {
+ public:
+  static TBandPool& Instance() {
+    static TBandPool Pool;
+    return Pool;
+  }
+  ~TBandPool() {
+    {
+      std::lock_guard<std::mutex> L(FLock);
+      FStop = true;
+    }
+    FWake.notify_all();
+    for (std::thread& T : FThreads) T.join();
+  }
+  // Threads drawing a batch, the caller's included.
+  unsigned Threads() const { return static_cast<unsigned>(FThreads.size()) + 1; }
+  // Runs Task(0) .. Task(Count - 1), spread over the threads; returns when
+  // all are done.
+  void Run(unsigned Count, const std::function<void(unsigned)>& Task) {
+    std::lock_guard<std::mutex> Batch(FBatchLock);
+    std::unique_lock<std::mutex> L(FLock);
+    FTask = &Task;
+    FNext = 0;
+    FCount = Count;
+    FWake.notify_all();
+    while (FNext < FCount) {
+      const unsigned I = FNext++;
+      ++FBusy;
+      L.unlock();
+      Task(I);
+      L.lock();
+      --FBusy;
+    }
+    FDone.wait(L, [this] { return FBusy == 0; });
+    FTask = nullptr;
+  }
+
+ private:
+  TBandPool() {
+    unsigned Cpus = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t Set;
+    if (sched_getaffinity(0, sizeof Set, &Set) == 0) Cpus = std::max(1, CPU_COUNT(&Set));
+    const unsigned Workers = std::min(kMaxThreads, Cpus) - 1;
+    try {
+      for (unsigned i = 0; i < Workers; ++i) FThreads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer threads: the bands are shared among those there are.
+    }
+  }
+  void Work() {
+    std::unique_lock<std::mutex> L(FLock);
+    for (;;) {
+      FWake.wait(L, [this] { return FStop || FNext < FCount; });
+      if (FStop) return;
+      const unsigned I = FNext++;
+      ++FBusy;
+      const std::function<void(unsigned)>* Task = FTask;
+      L.unlock();
+      (*Task)(I);
+      L.lock();
+      if (--FBusy == 0) FDone.notify_all();
+    }
+  }
+
+  static constexpr unsigned kMaxThreads = 4;
+  std::mutex FBatchLock;  // one batch at a time
+  std::mutex FLock;
+  std::condition_variable FWake, FDone;
+  const std::function<void(unsigned)>* FTask = nullptr;
+  unsigned FNext = 0, FCount = 0, FBusy = 0;
+  bool FStop = false;
+  std::vector<std::thread> FThreads;
+};
+
+// Buffers kept from paint to paint: a large series would otherwise take
+// fresh pages from the system (and fault them in) on every paint.
+struct TScratch {
+  std::vector<QPoint> Line;
+  std::vector<TSegment> Segs;
+  std::vector<QRect> Rects;
+  std::vector<uint8_t> Rows;
+  std::vector<uint32_t> BandStart, BandSegs;
+  std::vector<uint16_t> BandOf;
+};
+
+TScratch& Scratch() {
+  thread_local TScratch S;
+  return S;
+}
+
+// Draws Segs in Bands horizontal bands. Each segment is filed under the
+// bands its rows touch (one pass), so a band walks only its own segments.
+void RasterBands(const TPixels& Layer, const std::vector<TSegment>& Segs, uint32_t Pixel, unsigned Bands) {
+  const int H = Layer.H, W = Layer.W;
+  Bands = std::clamp(Bands, 1u, static_cast<unsigned>(std::min(H, 1 << 15)));
+  auto BandTop = [&](unsigned I) { return static_cast<int>(static_cast<int64_t>(H) * I / Bands); };
+  if (Bands == 1) {
+    for (const TSegment& S : Segs) RasterSegment(Layer, 0, H - 1, S, Pixel);
+    return;
+  }
+  TScratch& Sc = Scratch();
+  Sc.BandOf.resize(static_cast<size_t>(H));
+  for (unsigned I = 0; I < Bands; ++I)
+    std::fill(Sc.BandOf.begin() + BandTop(I), Sc.BandOf.begin() + BandTop(I + 1), static_cast<uint16_t>(I));
+  // Count per band, then file: BandSegs[BandStart[b] .. BandStart[b + 1]).
+  Sc.BandStart.assign(Bands + 1, 0);
+  auto Touched = [&](const TSegment& S, unsigned& B0, unsigned& B1) {
+    const int Y0 = std::max(std::min(S.Y0, S.Y1), 0), Y1 = std::min(std::max(S.Y0, S.Y1), H - 1);
+    if (Y0 > Y1 || std::max(S.X0, S.X1) < 0 || std::min(S.X0, S.X1) >= W) return false;
+    B0 = Sc.BandOf[static_cast<size_t>(Y0)];
+    B1 = Sc.BandOf[static_cast<size_t>(Y1)];
+    return true;
+  };
+  unsigned B0, B1;
+  for (const TSegment& S : Segs)
+    if (Touched(S, B0, B1))
+      for (unsigned B = B0; B <= B1; ++B) ++Sc.BandStart[B + 1];
+  for (unsigned B = 0; B < Bands; ++B) Sc.BandStart[B + 1] += Sc.BandStart[B];
+  Sc.BandSegs.resize(Sc.BandStart[Bands]);
+  {
+    std::vector<uint32_t>& Fill = Sc.BandStart;  // shifted down by one band while filing
+    for (uint32_t I = 0; I < Segs.size(); ++I)
+      if (Touched(Segs[I], B0, B1))
+        for (unsigned B = B0; B <= B1; ++B) Sc.BandSegs[Fill[B]++] = I;
+    for (unsigned B = Bands; B > 0; --B) Fill[B] = Fill[B - 1];
+    Fill[0] = 0;
+  }
+  const uint32_t* Starts = Sc.BandStart.data();
+  const uint32_t* Index = Sc.BandSegs.data();
+  const TSegment* All = Segs.data();
+  TBandPool::Instance().Run(Bands, [&](unsigned B) {
+    const int Top = BandTop(B), Bottom = BandTop(B + 1) - 1;
+    for (uint32_t K = Starts[B]; K < Starts[B + 1]; ++K) RasterSegment(Layer, Top, Bottom, All[Index[K]], Pixel);
+  });
+}
+
+// Long work is shared out in horizontal bands over the pool's threads.
 void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, uint32_t Pixel) {
   int64_t Work = 0;
   for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
-  const int H = Layer.H;
-  unsigned Threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
-  if (Work < (1 << 20) || H < 64) Threads = 1;
-  auto Band = [&](unsigned I) {
-    const int B0 = static_cast<int>(static_cast<int64_t>(H) * I / Threads);
-    const int B1 = static_cast<int>(static_cast<int64_t>(H) * (I + 1) / Threads) - 1;
-    for (const TSegment& S : Segs) RasterSegment(Layer, B0, B1, S, Pixel);
-  };
-  if (Threads == 1) {
-    Band(0);
+  if (Work < (1 << 20) || Layer.H < 64) {
+    RasterBands(Layer, Segs, Pixel, 1);
     return;
   }
-  std::vector<std::thread> Pool;
-  for (unsigned I = 1; I < Threads; ++I) Pool.emplace_back(Band, I);
-  Band(0);
-  for (std::thread& T : Pool) T.join();
+  const unsigned Threads = TBandPool::Instance().Threads();
+  RasterBands(Layer, Segs, Pixel, Threads == 1 ? 1 : Threads * kBandsPerThread);
 }
 
 // The index range [First, Last) worth drawing: for sorted X the visible
@@ -324,7 +467,9 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
   const uint32_t Pixel = qPremultiply(S.Color.rgba());
   const bool Thick = S.LineWidth > 1;
   std::unique_ptr<QPainter> P;
-  std::vector<TSegment> Segs;
+  TScratch& Sc = Scratch();
+  std::vector<TSegment>& Segs = Sc.Segs;
+  Segs.clear();
   if (Lines && Thick) {
     // Round ends and joins: the stroke is the union of its segments, so
     // cutting column runs leaves it as it is.
@@ -340,8 +485,8 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
     }
     for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
   };
-  TLineSink Line(Polyline, Reduce);
-  TMarkerSink Marks(S.PointSize, M.Plot, Reduce);
+  TLineSink Line(Polyline, Reduce, Sc.Line);
+  TMarkerSink Marks(S.PointSize, M.Plot, Reduce, Sc.Rows, Sc.Rects);
   bool HavePrev = false, PrevInside = false;
   double PX = 0, PY = 0;
   for (size_t i = First; i < Last; ++i) {
@@ -388,4 +533,8 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
   if (!Segs.empty()) RasterSegments(Pixels, Segs, Pixel);
   // Markers over the line.
   if (Points) Marks.Draw(Pixels, Pixel);
+}
+
+void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, QRgb Pixel, int Bands) {
+  RasterBands(TPixels(Layer), Segs, Pixel, static_cast<unsigned>(std::max(Bands, 1)));
 }
