@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "instruments/chart/uChartRender.h"
 #include "instruments/chart/uChartView.h"
@@ -311,6 +313,109 @@ TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
     for (size_t i = Start; i <= std::min(Start + 1000, Pts.size() - 1); ++i) P->Add(Pts[i].first, Pts[i].second);
   }
   EXPECT_EQ(Picture(Whole), Picture(Pieces));
+}
+
+// The one-pixel line by its definition: walk the major axis upwards, the
+// minor coordinate in 32.32 fixed point rounded half up, every pixel checked
+// against the layer. No clipping arithmetic, so it stands for what any
+// banding must reproduce.
+QImage PlainSegments(int W, int H, const std::vector<TChartSegment>& Segs, QRgb Pixel) {
+  QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
+  Img.fill(Qt::transparent);
+  for (const TChartSegment& S : Segs) {
+    const bool XMajor = std::abs(S.X1 - S.X0) >= std::abs(S.Y1 - S.Y0);
+    int U0 = XMajor ? S.X0 : S.Y0, U1 = XMajor ? S.X1 : S.Y1, V0 = XMajor ? S.Y0 : S.X0, V1 = XMajor ? S.Y1 : S.X1;
+    if (U0 > U1) {
+      std::swap(U0, U1);
+      std::swap(V0, V1);
+    }
+    const int64_t DU = U1 - U0, DV = V1 - V0;
+    const int64_t Slope = DU == 0 ? 0 : DV * (int64_t(1) << 32) / DU;
+    for (int64_t U = U0; U <= U1; ++U) {
+      const int64_t V = ((int64_t(V0) << 32) + (int64_t(1) << 31) + Slope * (U - U0)) >> 32;
+      const int64_t X = XMajor ? U : V, Y = XMajor ? V : U;
+      if (X >= 0 && X < W && Y >= 0 && Y < H) reinterpret_cast<QRgb*>(Img.scanLine(static_cast<int>(Y)))[X] = Pixel;
+    }
+  }
+  return Img;
+}
+
+QImage BandedSegments(int W, int H, const std::vector<TChartSegment>& Segs, QRgb Pixel, int Bands) {
+  QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
+  Img.fill(Qt::transparent);
+  RasterChartSegments(Img, Segs, Pixel, Bands);
+  return Img;
+}
+
+// Lines split into bands, each band drawn on its own: whatever the number of
+// bands, every pixel of the plain walk and nothing else.
+TEST(ChartRendering, LinesInAnyNumberOfBandsMatchThePlainWalk) {
+  constexpr int W = 301, H = 203;
+  constexpr int Far = 1 << 18;  // as far outside as the renderer hands on
+  const QRgb Pixel = qRgb(33, 98, 146);
+  // Band borders for 2, 3, 4, 7 and 16 bands, where lines lie along or end on them.
+  std::vector<int> Borders;
+  for (int N : {2, 3, 4, 7, 16})
+    for (int I = 1; I < N; ++I) Borders.push_back(H * I / N);
+  struct Case {
+    const char* Name;
+    std::vector<TChartSegment> Segs;
+  };
+  std::vector<Case> Cases;
+  {
+    Case C{"along and onto band borders", {}};
+    for (int B : Borders) {
+      C.Segs.push_back({-5, B, W + 5, B});  // on the first row of a band
+      C.Segs.push_back({3, B - 1, W - 3, B - 1});  // on the last row of the one above
+      C.Segs.push_back({10 + B, B - 30, 10 + B, B});  // vertical, ending on the border
+      C.Segs.push_back({40 + B, B, 80 + B, B - 1});  // one row down across it
+      C.Segs.push_back({90, B - 1, 92, B});  // short steep step over it
+    }
+    Cases.push_back(C);
+  }
+  Cases.push_back({"vertical and single pixels",
+                   {{0, -10, 0, H + 10}, {W - 1, 0, W - 1, H - 1}, {150, 5, 150, 5}, {W, 5, W, 90},
+                    {-1, 0, -1, H - 1}, {20, H - 1, 20, H - 1}, {7, 0, 7, 0}}});
+  Cases.push_back({"nearly flat and nearly upright lines from far outside",
+                   {{-Far, 40, W + Far, 41}, {-Far, 100, W + Far, 99}, {-Far, -1, Far, H},
+                    {W + Far, Borders[0] - 1, -Far, Borders[0] + 1}, {40, -Far, 41, H + Far},
+                    {200, H + Far, 199, -Far}, {-Far, -Far, W + Far, H + Far}, {-Far, H / 2, W / 2, H / 2 + 1}}});
+  Cases.push_back({"wholly outside", {{-Far, -5, W + Far, -5}, {-50, -50, -1, H + 50}, {W, 0, W + Far, H}}});
+  {
+    Case C{"random scribble over the edges", {}};
+    std::mt19937 Gen(5);
+    std::uniform_int_distribution<int> X(-40, W + 40), Y(-40, H + 40);
+    for (int i = 0; i < 3000; ++i) C.Segs.push_back({X(Gen), Y(Gen), X(Gen), Y(Gen)});
+    Cases.push_back(C);
+  }
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QImage Plain = PlainSegments(W, H, C.Segs, Pixel);
+    for (int Bands : {1, 2, 3, 4, 7, 16, H, H + 5}) {
+      SCOPED_TRACE(Bands);
+      EXPECT_EQ(BandedSegments(W, H, C.Segs, Pixel, Bands), Plain);
+    }
+  }
+}
+
+// Two threads drawing at once (the workers are shared) each get their own
+// whole picture.
+TEST(ChartRendering, LinesDrawnFromTwoThreadsAtOnce) {
+  constexpr int W = 400, H = 300;
+  std::mt19937 Gen(6);
+  std::uniform_int_distribution<int> X(0, W - 1), Y(0, H - 1);
+  std::vector<TChartSegment> Segs(4000);
+  for (TChartSegment& S : Segs) S = {X(Gen), Y(Gen), X(Gen), Y(Gen)};
+  const QImage Expected = PlainSegments(W, H, Segs, qRgb(1, 2, 3));
+  QImage Got[2];
+  std::vector<std::thread> Threads;
+  for (int T = 0; T < 2; ++T)
+    Threads.emplace_back([&, T] {
+      for (int Round = 0; Round < 5; ++Round) Got[T] = BandedSegments(W, H, Segs, qRgb(1, 2, 3), 8);
+    });
+  for (std::thread& T : Threads) T.join();
+  EXPECT_EQ(Got[0], Expected);
+  EXPECT_EQ(Got[1], Expected);
 }
 
 TEST(ChartRendering, GridStackedAxesAndTrimming) {
