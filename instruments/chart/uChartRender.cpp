@@ -158,16 +158,10 @@ class TMarkerSink {
     FHi = std::max(FHi, Y);
     FRows[static_cast<size_t>(Y - FY0)] = 1;
   }
-  void Draw(const TPixels& Layer, uint32_t Pixel) {
+  // The rectangles to fill, all runs closed.
+  const std::vector<QRect>& Rects() {
     Flush();
-    const QRect Clip(0, 0, Layer.W, Layer.H);
-    for (const QRect& R : FRects) {
-      const QRect C = R & Clip;
-      for (int Y = C.top(); Y <= C.bottom(); ++Y) {
-        uint32_t* Row = Layer.Row(Y);
-        std::fill(Row + C.left(), Row + C.right() + 1, Pixel);
-      }
-    }
+    return FRects;
   }
 
  private:
@@ -203,81 +197,108 @@ class TMarkerSink {
   int FRunX = 0, FLo = 0, FHi = 0;
 };
 
-// One-pixel lines straight into the layer. A pixel depends only on its
-// segment (never on clipping), so bands drawn apart give the same picture,
-// and a segment covers both its end pixels.
+// Fills the rows Top..Bottom of the rectangles.
+void FillRects(const TPixels& Layer, const std::vector<QRect>& Rects, int Top, int Bottom, uint32_t Pixel) {
+  const QRect Clip(0, Top, Layer.W, Bottom - Top + 1);
+  for (const QRect& R : Rects) {
+    if (R.top() > Bottom || R.bottom() < Top) continue;
+    const QRect C = R & Clip;
+    for (int Y = C.top(); Y <= C.bottom(); ++Y) {
+      uint32_t* Row = Layer.Row(Y);
+      std::fill(Row + C.left(), Row + C.right() + 1, Pixel);
+    }
+  }
+}
+
+// One-pixel lines straight into the layer. A segment walks its major axis
+// u (x when it is wider than high, else y) upwards; its minor coordinate is
+// v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point
+// (one addition a step). A pixel depends only on its segment, never on
+// clipping, so parts drawn apart give the same picture, and a segment covers
+// both its end pixels.
 using TSegment = TChartSegment;
 
 // floor(A / B) and ceil(A / B) for B > 0.
 int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && (A < 0)); }
 int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
 
-void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint32_t Pixel) {
-  const int W = Layer.W;
+// The pixels of one segment inside a run of its major axis: u = U0 .. U1,
+// v = (VFix + (u - U0) Slope) >> 32.
+struct TRun {
+  int U0, U1;
+  int64_t VFix, Slope;
+};
+
+// Cuts a segment down to the layer. Returns false when nothing is left.
+bool SegmentRun(TSegment S, int W, int H, bool& XMajor, TRun& R) {
   int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
-  if (DX == 0 && DY == 0) {
-    if (S.X0 >= 0 && S.X0 < W && S.Y0 >= Band0 && S.Y0 <= Band1) Layer.Row(S.Y0)[S.X0] = Pixel;
-    return;
-  }
-  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
-  // Walk the major axis upwards: U major, V minor.
-  int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1;
+  XMajor = std::llabs(DX) >= std::llabs(DY);
+  int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1, V1 = XMajor ? S.Y1 : S.X1;
   int64_t DU = XMajor ? DX : DY, DV = XMajor ? DY : DX;
   if (DU < 0) {
-    U0 = U1;
-    V0 = XMajor ? S.Y1 : S.X1;
-    U1 = XMajor ? S.X0 : S.Y0;
+    std::swap(U0, U1);
+    std::swap(V0, V1);
     DU = -DU;
     DV = -DV;
   }
-  // Limits of U and V in the layer band.
-  const int ULo = XMajor ? 0 : Band0, UHi = XMajor ? W - 1 : Band1;
-  const int VLo = XMajor ? Band0 : 0, VHi = XMajor ? Band1 : W - 1;
-  int64_t Us = std::max<int64_t>(U0, ULo), Ue = std::min<int64_t>(U1, UHi);
-  // v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point:
-  // one addition a step keeps the loop free of a long chain of dependent
-  // operations, and v(u) still depends only on u, never on where the walk
-  // started (the band).
-  const int64_t SlopeFix = (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20, so 0 only for DV = 0
+  const int UEnd = XMajor ? W - 1 : H - 1, VEnd = XMajor ? H - 1 : W - 1;
+  int64_t Us = std::max(U0, 0), Ue = std::min(U1, UEnd);
+  const int64_t Slope = DU == 0 ? 0 : (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20: 0 only for DV = 0
   const int64_t VBase = (int64_t(V0) << 32) + (int64_t(1) << 31);
-  // v(u) is monotonic, so the pixels inside the band form one run of u,
-  // found in the same fixed point: exact, whatever the slope and length.
-  const int64_t Lo = int64_t(VLo) << 32, Hi = (int64_t(VHi + 1) << 32) - 1;  // v(u) in band: Lo <= fix <= Hi
-  if (SlopeFix == 0) {
-    if (V0 < VLo || V0 > VHi) return;
-  } else if (SlopeFix > 0) {
-    Us = std::max(Us, U0 + CeilDiv(Lo - VBase, SlopeFix));
-    Ue = std::min(Ue, U0 + FloorDiv(Hi - VBase, SlopeFix));
-  } else {
-    Us = std::max(Us, U0 + CeilDiv(VBase - Hi, -SlopeFix));
-    Ue = std::min(Ue, U0 + FloorDiv(VBase - Lo, -SlopeFix));
+  // v(u) runs monotonically from V0 to V1, so the pixels inside the layer
+  // form one run of u, found in the same fixed point: exact, whatever the
+  // slope and length.
+  if (std::min(V0, V1) < 0 || std::max(V0, V1) > VEnd) {
+    const int64_t Lo = 0, Hi = (int64_t(VEnd + 1) << 32) - 1;  // v(u) inside: Lo <= fix <= Hi
+    if (Slope == 0) return false;  // level, and so wholly outside
+    if (Slope > 0) {
+      Us = std::max(Us, U0 + CeilDiv(Lo - VBase, Slope));
+      Ue = std::min(Ue, U0 + FloorDiv(Hi - VBase, Slope));
+    } else {
+      Us = std::max(Us, U0 + CeilDiv(VBase - Hi, -Slope));
+      Ue = std::min(Ue, U0 + FloorDiv(VBase - Lo, -Slope));
+    }
   }
-  if (Us > Ue) return;
-  int64_t VFix = VBase + SlopeFix * (Us - U0);
+  if (Us > Ue) return false;
+  R = {static_cast<int>(Us), static_cast<int>(Ue), VBase + Slope * (Us - U0), Slope};
+  return true;
+}
+
+// Work is cut along each segment's major axis: runs of wide segments into
+// column strips, of tall ones into row bands. Cutting along the major axis
+// needs no division, and each strip or band writes only its own pixels.
+// Columns and rows cross, so the two kinds are drawn one after the other.
+void DrawRun(const TPixels& Layer, bool XMajor, TRun R, uint32_t Pixel) {
+  // Taken by value: a pixel store could alias the run's int fields, and
+  // reloading them each step would stall the loop.
+  int64_t VFix = R.VFix;
+  const int64_t Slope = R.Slope, U1 = R.U1;
   uint32_t* const Bits = Layer.Bits;
   const qsizetype Stride = Layer.Stride;
   if (XMajor) {
-    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) Bits[(VFix >> 32) * Stride + U] = Pixel;
+    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope) Bits[(VFix >> 32) * Stride + U] = Pixel;
   } else {
-    uint32_t* Row = Bits + Us * Stride;
-    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix, Row += Stride) Row[VFix >> 32] = Pixel;
+    uint32_t* Row = Bits + R.U0 * Stride;
+    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope, Row += Stride) Row[VFix >> 32] = Pixel;
   }
 }
 
-// Bands per thread: more bands than threads even out the work when the
-// lines crowd into part of the plot.
-constexpr unsigned kBandsPerThread = 2;
+// Parts per thread: more parts than threads even out the work when the
+// lines crowd into part of the plot or a thread is held up.
+constexpr unsigned kPartsPerThread = 2;
+// At most this many parts, whatever is asked.
+constexpr unsigned kMaxParts = 64;
 
 // Threads kept for the whole run: starting threads on every paint costs
-// more than a small batch of bands takes to draw. The caller draws bands
+// more than a small batch of parts takes to draw. The caller draws parts
 // too, so a batch finishes even while the workers are still waking up.
-class TBandPool {
+class TWorkerPool {
  public:
-  static TBandPool& Instance() {
-    static TBandPool Pool;
+  static TWorkerPool& Instance() {
+    static TWorkerPool Pool;
     return Pool;
   }
-  ~TBandPool() {
+  ~TWorkerPool() {
     {
       std::lock_guard<std::mutex> L(FLock);
       FStop = true;
@@ -309,7 +330,7 @@ class TBandPool {
   }
 
  private:
-  TBandPool() {
+  TWorkerPool() {
     unsigned Cpus = std::max(1u, std::thread::hardware_concurrency());
     cpu_set_t Set;
     if (sched_getaffinity(0, sizeof Set, &Set) == 0) Cpus = std::max(1, CPU_COUNT(&Set));
@@ -317,7 +338,7 @@ class TBandPool {
     try {
       for (unsigned i = 0; i < Workers; ++i) FThreads.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
-      // Fewer threads: the bands are shared among those there are.
+      // Fewer threads: the parts are shared among those there are.
     }
   }
   void Work() {
@@ -345,6 +366,7 @@ class TBandPool {
   std::vector<std::thread> FThreads;
 };
 
+
 // Buffers kept from paint to paint: a large series would otherwise take
 // fresh pages from the system (and fault them in) on every paint.
 struct TScratch {
@@ -352,8 +374,10 @@ struct TScratch {
   std::vector<TSegment> Segs;
   std::vector<QRect> Rects;
   std::vector<uint8_t> Rows;
-  std::vector<uint32_t> BandStart, BandSegs;
-  std::vector<uint16_t> BandOf;
+  // Runs cut to strips (wide segments) or bands (tall ones), by the part of
+  // the segment list that filed them: Filed[(Chunk * 2 + Tall) * Parts + Part].
+  std::vector<std::vector<TRun>> Filed;
+  std::vector<uint8_t> PartOfColumn, PartOfRow;
 };
 
 TScratch& Scratch() {
@@ -361,62 +385,78 @@ TScratch& Scratch() {
   return S;
 }
 
-// Draws Segs in Bands horizontal bands. Each segment is filed under the
-// bands its rows touch (one pass), so a band walks only its own segments.
-void RasterBands(const TPixels& Layer, const std::vector<TSegment>& Segs, uint32_t Pixel, unsigned Bands) {
-  const int H = Layer.H, W = Layer.W;
-  Bands = std::clamp(Bands, 1u, static_cast<unsigned>(std::min(H, 1 << 15)));
-  auto BandTop = [&](unsigned I) { return static_cast<int>(static_cast<int64_t>(H) * I / Bands); };
-  if (Bands == 1) {
-    for (const TSegment& S : Segs) RasterSegment(Layer, 0, H - 1, S, Pixel);
+// Draws Segs in Parts column strips and Parts row bands, then the
+// rectangles Fill (point markers of the same colour: the order does not
+// matter). Three steps, each shared over the threads: the segment list, cut
+// into parts, is clipped and its runs filed per strip and band; then the
+// strips draw the wide segments; then the bands the tall ones and the
+// rectangles' rows.
+void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
+                 uint32_t Pixel, unsigned Parts) {
+  const int W = Layer.W, H = Layer.H;
+  if (W < 1 || H < 1) return;
+  Parts = std::clamp(Parts, 1u, kMaxParts);
+  TScratch& Sc = Scratch();
+  const unsigned Chunks = Parts;
+  if (Sc.Filed.size() < size_t(Chunks) * 2 * Parts) Sc.Filed.resize(size_t(Chunks) * 2 * Parts);
+  for (std::vector<TRun>& F : Sc.Filed) F.clear();
+  auto Edge = [Parts](int Size, unsigned I) { return static_cast<int>(static_cast<int64_t>(Size) * I / Parts); };
+  auto Map = [&](std::vector<uint8_t>& Of, int Size) {
+    Of.resize(static_cast<size_t>(Size));
+    for (unsigned I = 0; I < Parts; ++I) std::fill(Of.begin() + Edge(Size, I), Of.begin() + Edge(Size, I + 1), I);
+  };
+  Map(Sc.PartOfColumn, W);
+  Map(Sc.PartOfRow, H);
+  auto Filed = [&](unsigned Chunk, bool Tall, unsigned Part) -> std::vector<TRun>& {
+    return Sc.Filed[(size_t(Chunk) * 2 + Tall) * Parts + Part];
+  };
+  auto FileChunk = [&](unsigned Chunk) {
+    const size_t From = Segs.size() * Chunk / Chunks, To = Segs.size() * (Chunk + 1) / Chunks;
+    TRun R;
+    bool XMajor;
+    for (size_t I = From; I < To; ++I) {
+      if (!SegmentRun(Segs[I], W, H, XMajor, R)) continue;
+      const std::vector<uint8_t>& Of = XMajor ? Sc.PartOfColumn : Sc.PartOfRow;
+      const int Size = XMajor ? W : H;
+      const unsigned P0 = Of[static_cast<size_t>(R.U0)], P1 = Of[static_cast<size_t>(R.U1)];
+      if (P0 == P1) {
+        Filed(Chunk, !XMajor, P0).push_back(R);
+        continue;
+      }
+      for (unsigned P = P0; P <= P1; ++P) {
+        const int A = std::max(R.U0, Edge(Size, P)), B = std::min(R.U1, Edge(Size, P + 1) - 1);
+        if (A <= B) Filed(Chunk, !XMajor, P).push_back({A, B, R.VFix + R.Slope * (A - R.U0), R.Slope});
+      }
+    }
+  };
+  auto DrawPart = [&](bool Tall, unsigned Part) {
+    for (unsigned Chunk = 0; Chunk < Chunks; ++Chunk)
+      for (const TRun& R : Filed(Chunk, Tall, Part)) DrawRun(Layer, !Tall, R, Pixel);
+    if (Tall && !Fill.empty()) FillRects(Layer, Fill, Edge(H, Part), Edge(H, Part + 1) - 1, Pixel);
+  };
+  if (Parts == 1) {
+    FileChunk(0);
+    DrawPart(false, 0);
+    DrawPart(true, 0);
     return;
   }
-  TScratch& Sc = Scratch();
-  Sc.BandOf.resize(static_cast<size_t>(H));
-  for (unsigned I = 0; I < Bands; ++I)
-    std::fill(Sc.BandOf.begin() + BandTop(I), Sc.BandOf.begin() + BandTop(I + 1), static_cast<uint16_t>(I));
-  // Count per band, then file: BandSegs[BandStart[b] .. BandStart[b + 1]).
-  Sc.BandStart.assign(Bands + 1, 0);
-  auto Touched = [&](const TSegment& S, unsigned& B0, unsigned& B1) {
-    const int Y0 = std::max(std::min(S.Y0, S.Y1), 0), Y1 = std::min(std::max(S.Y0, S.Y1), H - 1);
-    if (Y0 > Y1 || std::max(S.X0, S.X1) < 0 || std::min(S.X0, S.X1) >= W) return false;
-    B0 = Sc.BandOf[static_cast<size_t>(Y0)];
-    B1 = Sc.BandOf[static_cast<size_t>(Y1)];
-    return true;
-  };
-  unsigned B0, B1;
-  for (const TSegment& S : Segs)
-    if (Touched(S, B0, B1))
-      for (unsigned B = B0; B <= B1; ++B) ++Sc.BandStart[B + 1];
-  for (unsigned B = 0; B < Bands; ++B) Sc.BandStart[B + 1] += Sc.BandStart[B];
-  Sc.BandSegs.resize(Sc.BandStart[Bands]);
-  {
-    std::vector<uint32_t>& Fill = Sc.BandStart;  // shifted down by one band while filing
-    for (uint32_t I = 0; I < Segs.size(); ++I)
-      if (Touched(Segs[I], B0, B1))
-        for (unsigned B = B0; B <= B1; ++B) Sc.BandSegs[Fill[B]++] = I;
-    for (unsigned B = Bands; B > 0; --B) Fill[B] = Fill[B - 1];
-    Fill[0] = 0;
-  }
-  const uint32_t* Starts = Sc.BandStart.data();
-  const uint32_t* Index = Sc.BandSegs.data();
-  const TSegment* All = Segs.data();
-  TBandPool::Instance().Run(Bands, [&](unsigned B) {
-    const int Top = BandTop(B), Bottom = BandTop(B + 1) - 1;
-    for (uint32_t K = Starts[B]; K < Starts[B + 1]; ++K) RasterSegment(Layer, Top, Bottom, All[Index[K]], Pixel);
-  });
+  TWorkerPool& Pool = TWorkerPool::Instance();
+  Pool.Run(Chunks, FileChunk);
+  Pool.Run(Parts, [&](unsigned Part) { DrawPart(false, Part); });
+  Pool.Run(Parts, [&](unsigned Part) { DrawPart(true, Part); });
 }
 
-// Long work is shared out in horizontal bands over the pool's threads.
-void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, uint32_t Pixel) {
+// Long work is shared out over the pool's threads.
+void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
+                    uint32_t Pixel) {
   int64_t Work = 0;
   for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
-  if (Work < (1 << 20) || Layer.H < 64) {
-    RasterBands(Layer, Segs, Pixel, 1);
+  for (const QRect& R : Fill) Work += int64_t(R.width()) * R.height();
+  if (Work < (1 << 20)) {
+    RasterParts(Layer, Segs, Fill, Pixel, 1);
     return;
   }
-  const unsigned Threads = TBandPool::Instance().Threads();
-  RasterBands(Layer, Segs, Pixel, Threads == 1 ? 1 : Threads * kBandsPerThread);
+  RasterParts(Layer, Segs, Fill, Pixel, TWorkerPool::Instance().Threads() * kPartsPerThread);
 }
 
 // The index range [First, Last) worth drawing: for sorted X the visible
@@ -530,11 +570,12 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
   if (Lines) Line.Break();
   P.reset();
   const TPixels Pixels(Layer);
-  if (!Segs.empty()) RasterSegments(Pixels, Segs, Pixel);
-  // Markers over the line.
-  if (Points) Marks.Draw(Pixels, Pixel);
+  // Markers go over the line; being of its colour, they may be drawn along with it.
+  static const std::vector<QRect> NoRects;
+  RasterSegments(Pixels, Segs, Points ? Marks.Rects() : NoRects, Pixel);
 }
 
-void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, QRgb Pixel, int Bands) {
-  RasterBands(TPixels(Layer), Segs, Pixel, static_cast<unsigned>(std::max(Bands, 1)));
+void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
+                         QRgb Pixel, int Parts) {
+  RasterParts(TPixels(Layer), Segs, Fill, Pixel, static_cast<unsigned>(std::max(Parts, 1)));
 }
