@@ -9,11 +9,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -309,24 +311,20 @@ class TWorkerPool {
   // Threads drawing a batch, the caller's included.
   unsigned Threads() const { return static_cast<unsigned>(FThreads.size()) + 1; }
   // Runs Task(0) .. Task(Count - 1), spread over the threads; returns when
-  // all are done.
+  // all are done. The first exception a task throws is thrown here, once
+  // the batch is over.
   void Run(unsigned Count, const std::function<void(unsigned)>& Task) {
     std::lock_guard<std::mutex> Batch(FBatchLock);
     std::unique_lock<std::mutex> L(FLock);
     FTask = &Task;
     FNext = 0;
     FCount = Count;
+    FError = nullptr;
     FWake.notify_all();
-    while (FNext < FCount) {
-      const unsigned I = FNext++;
-      ++FBusy;
-      L.unlock();
-      Task(I);
-      L.lock();
-      --FBusy;
-    }
+    while (FNext < FCount) RunOne(L);
     FDone.wait(L, [this] { return FBusy == 0; });
     FTask = nullptr;
+    if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
   }
 
  private:
@@ -346,14 +344,24 @@ class TWorkerPool {
     for (;;) {
       FWake.wait(L, [this] { return FStop || FNext < FCount; });
       if (FStop) return;
-      const unsigned I = FNext++;
-      ++FBusy;
-      const std::function<void(unsigned)>* Task = FTask;
-      L.unlock();
-      (*Task)(I);
-      L.lock();
-      if (--FBusy == 0) FDone.notify_all();
+      RunOne(L);
     }
+  }
+  // Takes the next task of the batch and runs it outside the lock.
+  void RunOne(std::unique_lock<std::mutex>& L) {
+    const unsigned I = FNext++;
+    ++FBusy;
+    const std::function<void(unsigned)>* Task = FTask;
+    L.unlock();
+    std::exception_ptr Error;
+    try {
+      (*Task)(I);
+    } catch (...) {
+      Error = std::current_exception();
+    }
+    L.lock();
+    if (Error && !FError) FError = Error;
+    if (--FBusy == 0) FDone.notify_all();
   }
 
   static constexpr unsigned kMaxThreads = 4;
@@ -362,10 +370,10 @@ class TWorkerPool {
   std::condition_variable FWake, FDone;
   const std::function<void(unsigned)>* FTask = nullptr;
   unsigned FNext = 0, FCount = 0, FBusy = 0;
+  std::exception_ptr FError;
   bool FStop = false;
   std::vector<std::thread> FThreads;
 };
-
 
 // Buffers kept from paint to paint: a large series would otherwise take
 // fresh pages from the system (and fault them in) on every paint.
@@ -441,8 +449,10 @@ void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const 
     return;
   }
   TWorkerPool& Pool = TWorkerPool::Instance();
-  Pool.Run(Chunks, FileChunk);
-  Pool.Run(Parts, [&](unsigned Part) { DrawPart(false, Part); });
+  if (!Segs.empty()) {
+    Pool.Run(Chunks, FileChunk);
+    Pool.Run(Parts, [&](unsigned Part) { DrawPart(false, Part); });
+  }
   Pool.Run(Parts, [&](unsigned Part) { DrawPart(true, Part); });
 }
 
@@ -451,7 +461,7 @@ void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, con
                     uint32_t Pixel) {
   int64_t Work = 0;
   for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
-  for (const QRect& R : Fill) Work += int64_t(R.width()) * R.height();
+  for (const QRect& R : Fill) Work += R.height();  // a short row fills about as fast as a line pixel
   if (Work < (1 << 20)) {
     RasterParts(Layer, Segs, Fill, Pixel, 1);
     return;
