@@ -404,6 +404,14 @@ void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const 
   const int W = Layer.W, H = Layer.H;
   if (W < 1 || H < 1) return;
   Parts = std::clamp(Parts, 1u, kMaxParts);
+  if (Parts == 1) {
+    TRun R;
+    bool XMajor;
+    for (const TSegment& S : Segs)
+      if (SegmentRun(S, W, H, XMajor, R)) DrawRun(Layer, XMajor, R, Pixel);
+    FillRects(Layer, Fill, 0, H - 1, Pixel);
+    return;
+  }
   TScratch& Sc = Scratch();
   const unsigned Chunks = Parts;
   if (Sc.Filed.size() < size_t(Chunks) * 2 * Parts) Sc.Filed.resize(size_t(Chunks) * 2 * Parts);
@@ -442,12 +450,6 @@ void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const 
       for (const TRun& R : Filed(Chunk, Tall, Part)) DrawRun(Layer, !Tall, R, Pixel);
     if (Tall && !Fill.empty()) FillRects(Layer, Fill, Edge(H, Part), Edge(H, Part + 1) - 1, Pixel);
   };
-  if (Parts == 1) {
-    FileChunk(0);
-    DrawPart(false, 0);
-    DrawPart(true, 0);
-    return;
-  }
   TWorkerPool& Pool = TWorkerPool::Instance();
   if (!Segs.empty()) {
     Pool.Run(Chunks, FileChunk);
