@@ -3,8 +3,6 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <sched.h>
-
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +15,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
