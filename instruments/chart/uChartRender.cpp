@@ -216,7 +216,7 @@ void FillRects(const TPixels& Layer, const std::vector<QRect>& Rects, int Top, i
 // u (x when it is wider than high, else y) upwards; its minor coordinate is
 // v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point
 // (one addition a step). A pixel depends only on its segment, never on
-// clipping, so parts drawn apart give the same picture, and a segment covers
+// clipping, so slices drawn apart give the same picture, and a segment covers
 // both its end pixels.
 using TSegment = TChartSegment;
 
@@ -285,14 +285,14 @@ void DrawRun(const TPixels& Layer, bool XMajor, TRun R, uint32_t Pixel) {
   }
 }
 
-// Parts per thread: more parts than threads even out the work when the
-// lines crowd into part of the plot or a thread is held up.
-constexpr unsigned kPartsPerThread = 2;
-// At most this many parts, whatever is asked.
-constexpr unsigned kMaxParts = 64;
+// Slices per thread: more slices than threads even out the work when the
+// lines crowd into one region of the plot or a thread is held up.
+constexpr unsigned kSlicesPerThread = 2;
+// At most this many slices, whatever is asked.
+constexpr unsigned kMaxSlices = 64;
 
 // Threads kept for the whole run: starting threads on every paint costs
-// more than a small batch of parts takes to draw. The caller draws parts
+// more than a small batch of slices takes to draw. The caller draws slices
 // too, so a batch finishes even while the workers are still waking up.
 class TWorkerPool {
  public:
@@ -336,7 +336,7 @@ class TWorkerPool {
     try {
       for (unsigned i = 0; i < Workers; ++i) FThreads.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
-      // Fewer threads: the parts are shared among those there are.
+      // Fewer threads: the slices are shared among those there are.
     }
   }
   void Work() {
@@ -382,10 +382,10 @@ struct TScratch {
   std::vector<TSegment> Segs;
   std::vector<QRect> Rects;
   std::vector<uint8_t> Rows;
-  // Runs cut to strips (wide segments) or bands (tall ones), by the part of
-  // the segment list that filed them: Filed[(Chunk * 2 + Tall) * Parts + Part].
+  // Runs cut to strips (wide segments) or bands (tall ones), by the chunk of
+  // the segment list that filed them: Filed[(Chunk * 2 + Tall) * Slices + Slice].
   std::vector<std::vector<TRun>> Filed;
-  std::vector<uint8_t> PartOfColumn, PartOfRow;
+  std::vector<uint8_t> SliceOfColumn, SliceOfRow;
 };
 
 TScratch& Scratch() {
@@ -393,18 +393,18 @@ TScratch& Scratch() {
   return S;
 }
 
-// Draws Segs in Parts column strips and Parts row bands, then the
+// Draws Segs in Slices column strips and Slices row bands, then the
 // rectangles Fill (point markers of the same colour: the order does not
 // matter). Three steps, each shared over the threads: the segment list, cut
-// into parts, is clipped and its runs filed per strip and band; then the
+// into chunks, is clipped and its runs filed per strip and band; then the
 // strips draw the wide segments; then the bands the tall ones and the
 // rectangles' rows.
-void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
-                 uint32_t Pixel, unsigned Parts) {
+void RasterSlices(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
+                  uint32_t Pixel, unsigned Slices) {
   const int W = Layer.W, H = Layer.H;
   if (W < 1 || H < 1) return;
-  Parts = std::clamp(Parts, 1u, kMaxParts);
-  if (Parts == 1) {
+  Slices = std::clamp(Slices, 1u, kMaxSlices);
+  if (Slices == 1) {
     TRun R;
     bool XMajor;
     for (const TSegment& S : Segs)
@@ -413,18 +413,18 @@ void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const 
     return;
   }
   TScratch& Sc = Scratch();
-  const unsigned Chunks = Parts;
-  if (Sc.Filed.size() < size_t(Chunks) * 2 * Parts) Sc.Filed.resize(size_t(Chunks) * 2 * Parts);
+  const unsigned Chunks = Slices;
+  if (Sc.Filed.size() < size_t(Chunks) * 2 * Slices) Sc.Filed.resize(size_t(Chunks) * 2 * Slices);
   for (std::vector<TRun>& F : Sc.Filed) F.clear();
-  auto Edge = [Parts](int Size, unsigned I) { return static_cast<int>(static_cast<int64_t>(Size) * I / Parts); };
+  auto Edge = [Slices](int Size, unsigned I) { return static_cast<int>(static_cast<int64_t>(Size) * I / Slices); };
   auto Map = [&](std::vector<uint8_t>& Of, int Size) {
     Of.resize(static_cast<size_t>(Size));
-    for (unsigned I = 0; I < Parts; ++I) std::fill(Of.begin() + Edge(Size, I), Of.begin() + Edge(Size, I + 1), I);
+    for (unsigned I = 0; I < Slices; ++I) std::fill(Of.begin() + Edge(Size, I), Of.begin() + Edge(Size, I + 1), I);
   };
-  Map(Sc.PartOfColumn, W);
-  Map(Sc.PartOfRow, H);
-  auto Filed = [&](unsigned Chunk, bool Tall, unsigned Part) -> std::vector<TRun>& {
-    return Sc.Filed[(size_t(Chunk) * 2 + Tall) * Parts + Part];
+  Map(Sc.SliceOfColumn, W);
+  Map(Sc.SliceOfRow, H);
+  auto Filed = [&](unsigned Chunk, bool Tall, unsigned Slice) -> std::vector<TRun>& {
+    return Sc.Filed[(size_t(Chunk) * 2 + Tall) * Slices + Slice];
   };
   auto FileChunk = [&](unsigned Chunk) {
     const size_t From = Segs.size() * Chunk / Chunks, To = Segs.size() * (Chunk + 1) / Chunks;
@@ -432,7 +432,7 @@ void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const 
     bool XMajor;
     for (size_t I = From; I < To; ++I) {
       if (!SegmentRun(Segs[I], W, H, XMajor, R)) continue;
-      const std::vector<uint8_t>& Of = XMajor ? Sc.PartOfColumn : Sc.PartOfRow;
+      const std::vector<uint8_t>& Of = XMajor ? Sc.SliceOfColumn : Sc.SliceOfRow;
       const int Size = XMajor ? W : H;
       const unsigned P0 = Of[static_cast<size_t>(R.U0)], P1 = Of[static_cast<size_t>(R.U1)];
       if (P0 == P1) {
@@ -445,17 +445,17 @@ void RasterParts(const TPixels& Layer, const std::vector<TSegment>& Segs, const 
       }
     }
   };
-  auto DrawPart = [&](bool Tall, unsigned Part) {
+  auto DrawSlice = [&](bool Tall, unsigned Slice) {
     for (unsigned Chunk = 0; Chunk < Chunks; ++Chunk)
-      for (const TRun& R : Filed(Chunk, Tall, Part)) DrawRun(Layer, !Tall, R, Pixel);
-    if (Tall && !Fill.empty()) FillRects(Layer, Fill, Edge(H, Part), Edge(H, Part + 1) - 1, Pixel);
+      for (const TRun& R : Filed(Chunk, Tall, Slice)) DrawRun(Layer, !Tall, R, Pixel);
+    if (Tall && !Fill.empty()) FillRects(Layer, Fill, Edge(H, Slice), Edge(H, Slice + 1) - 1, Pixel);
   };
   TWorkerPool& Pool = TWorkerPool::Instance();
   if (!Segs.empty()) {
     Pool.Run(Chunks, FileChunk);
-    Pool.Run(Parts, [&](unsigned Part) { DrawPart(false, Part); });
+    Pool.Run(Slices, [&](unsigned Slice) { DrawSlice(false, Slice); });
   }
-  Pool.Run(Parts, [&](unsigned Part) { DrawPart(true, Part); });
+  Pool.Run(Slices, [&](unsigned Slice) { DrawSlice(true, Slice); });
 }
 
 // Long work is shared out over the pool's threads.
@@ -465,10 +465,10 @@ void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, con
   for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
   for (const QRect& R : Fill) Work += R.height();  // a short row fills about as fast as a line pixel
   if (Work < (1 << 20)) {
-    RasterParts(Layer, Segs, Fill, Pixel, 1);
+    RasterSlices(Layer, Segs, Fill, Pixel, 1);
     return;
   }
-  RasterParts(Layer, Segs, Fill, Pixel, TWorkerPool::Instance().Threads() * kPartsPerThread);
+  RasterSlices(Layer, Segs, Fill, Pixel, TWorkerPool::Instance().Threads() * kSlicesPerThread);
 }
 
 // The index range [First, Last) worth drawing: for sorted X the visible
@@ -588,6 +588,6 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
 }
 
 void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
-                         QRgb Pixel, int Parts) {
-  RasterParts(TPixels(Layer), Segs, Fill, Pixel, static_cast<unsigned>(std::max(Parts, 1)));
+                         QRgb Pixel, int Slices) {
+  RasterSlices(TPixels(Layer), Segs, Fill, Pixel, static_cast<unsigned>(std::max(Slices, 1)));
 }

@@ -33,10 +33,10 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
 
 // One-pixel segments between pixel centres (coordinates within 2^18 of the
 // layer) and filled rectangles, all in the one premultiplied Pixel; the work
-// is cut into Parts column strips and Parts row bands shared over the worker
-// threads. The picture does not depend on the number of parts.
+// is cut into Slices column strips and Slices row bands shared over the worker
+// threads. The picture does not depend on the number of slices.
 struct TChartSegment {
   int X0, Y0, X1, Y1;
 };
 void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
-                         QRgb Pixel, int Parts);
+                         QRgb Pixel, int Slices);

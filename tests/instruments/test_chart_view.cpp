@@ -294,7 +294,7 @@ TEST(ChartRendering, HugeValuesDrawTheVisiblePartOfTheirLines) {
   }
 }
 
-// A long scribble is drawn in parts by several threads; the same segments
+// A long scribble is drawn in slices by several threads; the same segments
 // in small pieces are drawn by one. The pictures must match.
 TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
   TChartView Whole, Pieces;
@@ -318,7 +318,7 @@ TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
 // The one-pixel line by its definition: walk the major axis upwards, the
 // minor coordinate in 32.32 fixed point rounded half up, every pixel checked
 // against the layer. No clipping arithmetic, so it stands for what any
-// cutting into parts must reproduce.
+// cutting into slices must reproduce.
 QImage PlainSegments(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
                      QRgb Pixel) {
   QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
@@ -345,25 +345,25 @@ QImage PlainSegments(int W, int H, const std::vector<TChartSegment>& Segs, const
   return Img;
 }
 
-QImage SegmentsInParts(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
-                       QRgb Pixel, int Parts) {
+QImage SegmentsInSlices(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
+                       QRgb Pixel, int Slices) {
   QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
   Img.fill(Qt::transparent);
-  RasterChartSegments(Img, Segs, Fill, Pixel, Parts);
+  RasterChartSegments(Img, Segs, Fill, Pixel, Slices);
   return Img;
 }
 
 // Lines cut into column strips (wide ones) and row bands (tall ones), each
-// part drawn on its own: whatever the number of parts, every pixel of the
+// slice drawn on its own: whatever the number of slices, every pixel of the
 // plain walk and nothing else.
-TEST(ChartRendering, LinesInAnyNumberOfPartsMatchThePlainWalk) {
+TEST(ChartRendering, LinesInAnyNumberOfSlicesMatchThePlainWalk) {
   constexpr int W = 301, H = 203;
   constexpr int Far = 1 << 18;  // as far outside as the renderer hands on
   const QRgb Pixel = qRgb(33, 98, 146);
-  const std::vector<int> PartCounts{1, 2, 3, 4, 7, 16, 64, 100};
-  // Part borders for the counts above, where lines lie along, end on or cross them.
+  const std::vector<int> SliceCounts{1, 2, 3, 4, 7, 16, 64, 100};
+  // Slice borders for the counts above, where lines lie along, end on or cross them.
   std::vector<int> Rows, Columns;
-  for (int N : PartCounts)
+  for (int N : SliceCounts)
     for (int I = 1; I < N; ++I) {
       Rows.push_back(H * I / N);
       Columns.push_back(W * I / N);
@@ -375,7 +375,7 @@ TEST(ChartRendering, LinesInAnyNumberOfPartsMatchThePlainWalk) {
   };
   std::vector<Case> Cases;
   {
-    Case C{"along, onto and across part borders", {}, {}};
+    Case C{"along, onto and across slice borders", {}, {}};
     for (int B : Rows) {
       C.Segs.push_back({-5, B, W + 5, B});  // on the first row of a band
       C.Segs.push_back({3, B - 1, W - 3, B - 1});  // on the last row of the one above
@@ -404,7 +404,8 @@ TEST(ChartRendering, LinesInAnyNumberOfPartsMatchThePlainWalk) {
                    {}});
   Cases.push_back({"nearly flat and nearly upright lines from far outside",
                    {{-Far, 40, W + Far, 41}, {-Far, 100, W + Far, 99}, {-Far, -1, Far, H},
-                    {W + Far, Rows[0] - 1, -Far, Rows[0] + 1}, {Columns[0], -Far, Columns[0] + 1, H + Far}, {40, -Far, 41, H + Far},
+                    {W + Far, Rows[0] - 1, -Far, Rows[0] + 1}, {Columns[0], -Far, Columns[0] + 1, H + Far},
+                    {40, -Far, 41, H + Far},
                     {200, H + Far, 199, -Far}, {-Far, -Far, W + Far, H + Far}, {-Far, H / 2, W / 2, H / 2 + 1}},
                    {}});
   Cases.push_back({"wholly outside",
@@ -423,9 +424,9 @@ TEST(ChartRendering, LinesInAnyNumberOfPartsMatchThePlainWalk) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     const QImage Plain = PlainSegments(W, H, C.Segs, C.Fill, Pixel);
-    for (int Parts : PartCounts) {
-      SCOPED_TRACE(Parts);
-      EXPECT_EQ(SegmentsInParts(W, H, C.Segs, C.Fill, Pixel, Parts), Plain);
+    for (int Slices : SliceCounts) {
+      SCOPED_TRACE(Slices);
+      EXPECT_EQ(SegmentsInSlices(W, H, C.Segs, C.Fill, Pixel, Slices), Plain);
     }
   }
 }
@@ -443,7 +444,7 @@ TEST(ChartRendering, LinesDrawnFromTwoThreadsAtOnce) {
   std::vector<std::thread> Threads;
   for (int T = 0; T < 2; ++T)
     Threads.emplace_back([&, T] {
-      for (int Round = 0; Round < 5; ++Round) Got[T] = SegmentsInParts(W, H, Segs, {}, qRgb(1, 2, 3), 8);
+      for (int Round = 0; Round < 5; ++Round) Got[T] = SegmentsInSlices(W, H, Segs, {}, qRgb(1, 2, 3), 8);
     });
   for (std::thread& T : Threads) T.join();
   EXPECT_EQ(Got[0], Expected);
