@@ -4,12 +4,19 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -67,7 +74,10 @@ bool ClipSegment(const TGuardBox& Box, double& AX, double& AY, double& BX, doubl
 class TLineSink {
  public:
   using TPolyline = std::function<void(const std::vector<QPoint>&)>;
-  TLineSink(TPolyline Out, bool Reduce) : FPolyline(std::move(Out)), FReduce(Reduce) {}
+  TLineSink(TPolyline Out, bool Reduce, std::vector<QPoint>& Buffer)
+      : FPolyline(std::move(Out)), FReduce(Reduce), FOut(Buffer) {
+    FOut.clear();
+  }
   void Add(int X, int Y) {
     ++FInCount;
     if (!FReduce) {
@@ -114,7 +124,7 @@ class TLineSink {
 
   TPolyline FPolyline;
   bool FReduce;
-  std::vector<QPoint> FOut;
+  std::vector<QPoint>& FOut;
   size_t FInCount = 0;
   int FRunX = 0, FFirst = 0, FMin = 0, FMax = 0, FLast = 0;
   size_t FRunLen = 0;
@@ -125,7 +135,9 @@ class TLineSink {
 // exactly the same pixels.
 class TMarkerSink {
  public:
-  TMarkerSink(int Half, const QRect& Plot, bool Reduce) : FHalf(Half), FReduce(Reduce) {
+  TMarkerSink(int Half, const QRect& Plot, bool Reduce, std::vector<uint8_t>& Rows, std::vector<QRect>& Rects)
+      : FHalf(Half), FReduce(Reduce), FRows(Rows), FRects(Rects) {
+    FRects.clear();
     FX0 = Plot.left() - Half;
     FX1 = Plot.right() + Half;
     FY0 = Plot.top() - Half;
@@ -148,16 +160,10 @@ class TMarkerSink {
     FHi = std::max(FHi, Y);
     FRows[static_cast<size_t>(Y - FY0)] = 1;
   }
-  void Draw(const TPixels& Layer, uint32_t Pixel) {
+  // The rectangles to fill, all runs closed.
+  const std::vector<QRect>& Rects() {
     Flush();
-    const QRect Clip(0, 0, Layer.W, Layer.H);
-    for (const QRect& R : FRects) {
-      const QRect C = R & Clip;
-      for (int Y = C.top(); Y <= C.bottom(); ++Y) {
-        uint32_t* Row = Layer.Row(Y);
-        std::fill(Row + C.left(), Row + C.right() + 1, Pixel);
-      }
-    }
+    return FRects;
   }
 
  private:
@@ -187,93 +193,282 @@ class TMarkerSink {
   int FHalf;
   bool FReduce;
   int FX0, FX1, FY0, FY1;
-  std::vector<uint8_t> FRows;
-  std::vector<QRect> FRects;
+  std::vector<uint8_t>& FRows;
+  std::vector<QRect>& FRects;
   bool FRunOpen = false;
   int FRunX = 0, FLo = 0, FHi = 0;
 };
 
-// One-pixel lines straight into the layer. A pixel depends only on its
-// segment (never on clipping), so bands drawn apart give the same picture,
-// and a segment covers both its end pixels.
-struct TSegment {
-  int X0, Y0, X1, Y1;
-};
-
-void RasterSegment(const TPixels& Layer, int Band0, int Band1, TSegment S, uint32_t Pixel) {
-  const int W = Layer.W;
-  int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
-  if (DX == 0 && DY == 0) {
-    if (S.X0 >= 0 && S.X0 < W && S.Y0 >= Band0 && S.Y0 <= Band1) Layer.Row(S.Y0)[S.X0] = Pixel;
-    return;
-  }
-  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
-  // Walk the major axis upwards: U major, V minor.
-  int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1;
-  int64_t DU = XMajor ? DX : DY, DV = XMajor ? DY : DX;
-  if (DU < 0) {
-    U0 = U1;
-    V0 = XMajor ? S.Y1 : S.X1;
-    U1 = XMajor ? S.X0 : S.Y0;
-    DU = -DU;
-    DV = -DV;
-  }
-  // Limits of U and V in the layer band.
-  const int ULo = XMajor ? 0 : Band0, UHi = XMajor ? W - 1 : Band1;
-  const int VLo = XMajor ? Band0 : 0, VHi = XMajor ? Band1 : W - 1;
-  int64_t Us = std::max<int64_t>(U0, ULo), Ue = std::min<int64_t>(U1, UHi);
-  if (DV == 0) {
-    if (V0 < VLo || V0 > VHi) return;
-  } else {
-    // Where the minor coordinate crosses the band, with a pixel to spare.
-    const double A = U0 + (VLo - V0 - 0.5) * static_cast<double>(DU) / DV;
-    const double B = U0 + (VHi - V0 + 0.5) * static_cast<double>(DU) / DV;
-    Us = std::max<int64_t>(Us, static_cast<int64_t>(std::floor(std::min(A, B))) - 1);
-    Ue = std::min<int64_t>(Ue, static_cast<int64_t>(std::ceil(std::max(A, B))) + 1);
-  }
-  if (Us > Ue) return;
-  // v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point:
-  // one addition a step keeps the loop free of a long chain of dependent
-  // operations, and v(u) still depends only on u, never on where the walk
-  // started (the band).
-  const int64_t SlopeFix = (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20
-  int64_t VFix = (int64_t(V0) << 32) + (int64_t(1) << 31) + SlopeFix * (Us - U0);
-  uint32_t* const Bits = Layer.Bits;
-  const qsizetype Stride = Layer.Stride;
-  const uint32_t VRange = static_cast<uint32_t>(VHi - VLo);
-  if (XMajor) {
-    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
-      const int32_t V = static_cast<int32_t>(VFix >> 32);
-      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[V * Stride + U] = Pixel;
-    }
-  } else {
-    for (int64_t U = Us; U <= Ue; ++U, VFix += SlopeFix) {
-      const int32_t V = static_cast<int32_t>(VFix >> 32);
-      if (static_cast<uint32_t>(V - VLo) <= VRange) Bits[U * Stride + V] = Pixel;
+// Fills the rows Top..Bottom of the rectangles.
+void FillRects(const TPixels& Layer, const std::vector<QRect>& Rects, int Top, int Bottom, uint32_t Pixel) {
+  const QRect Clip(0, Top, Layer.W, Bottom - Top + 1);
+  for (const QRect& R : Rects) {
+    if (R.top() > Bottom || R.bottom() < Top) continue;
+    const QRect C = R & Clip;
+    for (int Y = C.top(); Y <= C.bottom(); ++Y) {
+      uint32_t* Row = Layer.Row(Y);
+      std::fill(Row + C.left(), Row + C.right() + 1, Pixel);
     }
   }
 }
 
-// Long work is shared out in horizontal bands, one thread each.
-void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, uint32_t Pixel) {
-  int64_t Work = 0;
-  for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
-  const int H = Layer.H;
-  unsigned Threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
-  if (Work < (1 << 20) || H < 64) Threads = 1;
-  auto Band = [&](unsigned I) {
-    const int B0 = static_cast<int>(static_cast<int64_t>(H) * I / Threads);
-    const int B1 = static_cast<int>(static_cast<int64_t>(H) * (I + 1) / Threads) - 1;
-    for (const TSegment& S : Segs) RasterSegment(Layer, B0, B1, S, Pixel);
-  };
-  if (Threads == 1) {
-    Band(0);
+// One-pixel lines straight into the layer. A segment walks its major axis
+// u (x when it is wider than high, else y) upwards; its minor coordinate is
+// v(u) = V0 + floor(DV (u - U0) / DU + 1/2), carried in 32.32 fixed point
+// (one addition a step). A pixel depends only on its segment, never on
+// clipping, so slices drawn apart give the same picture, and a segment covers
+// both its end pixels.
+using TSegment = TChartSegment;
+
+// floor(A / B) and ceil(A / B) for B > 0.
+int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && (A < 0)); }
+int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
+
+// The pixels of one segment inside a run of its major axis: u = U0 .. U1,
+// v = (VFix + (u - U0) Slope) >> 32.
+struct TRun {
+  int U0, U1;
+  int64_t VFix, Slope;
+};
+
+// Cuts a segment down to the layer. Returns false when nothing is left.
+bool SegmentRun(TSegment S, int W, int H, bool& XMajor, TRun& R) {
+  int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
+  XMajor = std::llabs(DX) >= std::llabs(DY);
+  int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1, V1 = XMajor ? S.Y1 : S.X1;
+  int64_t DU = XMajor ? DX : DY, DV = XMajor ? DY : DX;
+  if (DU < 0) {
+    std::swap(U0, U1);
+    std::swap(V0, V1);
+    DU = -DU;
+    DV = -DV;
+  }
+  const int UEnd = XMajor ? W - 1 : H - 1, VEnd = XMajor ? H - 1 : W - 1;
+  int64_t Us = std::max(U0, 0), Ue = std::min(U1, UEnd);
+  const int64_t Slope = DU == 0 ? 0 : (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20: 0 only for DV = 0
+  const int64_t VBase = (int64_t(V0) << 32) + (int64_t(1) << 31);
+  // v(u) runs monotonically from V0 to V1, so the pixels inside the layer
+  // form one run of u, found in the same fixed point: exact, whatever the
+  // slope and length.
+  if (std::min(V0, V1) < 0 || std::max(V0, V1) > VEnd) {
+    const int64_t Lo = 0, Hi = (int64_t(VEnd + 1) << 32) - 1;  // v(u) inside: Lo <= fix <= Hi
+    if (Slope == 0) return false;  // level, and so wholly outside
+    if (Slope > 0) {
+      Us = std::max(Us, U0 + CeilDiv(Lo - VBase, Slope));
+      Ue = std::min(Ue, U0 + FloorDiv(Hi - VBase, Slope));
+    } else {
+      Us = std::max(Us, U0 + CeilDiv(VBase - Hi, -Slope));
+      Ue = std::min(Ue, U0 + FloorDiv(VBase - Lo, -Slope));
+    }
+  }
+  if (Us > Ue) return false;
+  R = {static_cast<int>(Us), static_cast<int>(Ue), VBase + Slope * (Us - U0), Slope};
+  return true;
+}
+
+// Work is cut along each segment's major axis: runs of wide segments into
+// column strips, of tall ones into row bands. Cutting along the major axis
+// needs no division, and each strip or band writes only its own pixels.
+// Columns and rows cross, so the two kinds are drawn one after the other.
+void DrawRun(const TPixels& Layer, bool XMajor, TRun R, uint32_t Pixel) {
+  // Taken by value: a pixel store could alias the run's int fields, and
+  // reloading them each step would stall the loop.
+  int64_t VFix = R.VFix;
+  const int64_t Slope = R.Slope, U1 = R.U1;
+  uint32_t* const Bits = Layer.Bits;
+  const qsizetype Stride = Layer.Stride;
+  if (XMajor) {
+    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope) Bits[(VFix >> 32) * Stride + U] = Pixel;
+  } else {
+    uint32_t* Row = Bits + R.U0 * Stride;
+    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope, Row += Stride) Row[VFix >> 32] = Pixel;
+  }
+}
+
+// Slices per thread: more slices than threads even out the work when the
+// lines crowd into one region of the plot or a thread is held up.
+constexpr unsigned kSlicesPerThread = 2;
+// At most this many slices, whatever is asked.
+constexpr unsigned kMaxSlices = 64;
+
+// Threads kept for the whole run: starting threads on every paint costs
+// more than a small batch of slices takes to draw. The caller draws slices
+// too, so a batch finishes even while the workers are still waking up.
+class TWorkerPool {
+ public:
+  static TWorkerPool& Instance() {
+    static TWorkerPool Pool;
+    return Pool;
+  }
+  ~TWorkerPool() {
+    {
+      std::lock_guard<std::mutex> L(FLock);
+      FStop = true;
+    }
+    FWake.notify_all();
+    for (std::thread& T : FThreads) T.join();
+  }
+  // Threads drawing a batch, the caller's included.
+  unsigned Threads() const { return static_cast<unsigned>(FThreads.size()) + 1; }
+  // Runs Task(0) .. Task(Count - 1), spread over the threads; returns when
+  // all are done. The first exception a task throws is thrown here, once
+  // the batch is over.
+  void Run(unsigned Count, const std::function<void(unsigned)>& Task) {
+    std::lock_guard<std::mutex> Batch(FBatchLock);
+    std::unique_lock<std::mutex> L(FLock);
+    FTask = &Task;
+    FNext = 0;
+    FCount = Count;
+    FError = nullptr;
+    FWake.notify_all();
+    while (FNext < FCount) RunOne(L);
+    FDone.wait(L, [this] { return FBusy == 0; });
+    FTask = nullptr;
+    if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
+  }
+
+ private:
+  TWorkerPool() {
+    unsigned Cpus = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t Set;
+    if (sched_getaffinity(0, sizeof Set, &Set) == 0) Cpus = std::max(1, CPU_COUNT(&Set));
+    const unsigned Workers = std::min(kMaxThreads, Cpus) - 1;
+    try {
+      for (unsigned i = 0; i < Workers; ++i) FThreads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer threads: the slices are shared among those there are.
+    }
+  }
+  void Work() {
+    std::unique_lock<std::mutex> L(FLock);
+    for (;;) {
+      FWake.wait(L, [this] { return FStop || FNext < FCount; });
+      if (FStop) return;
+      RunOne(L);
+    }
+  }
+  // Takes the next task of the batch and runs it outside the lock.
+  void RunOne(std::unique_lock<std::mutex>& L) {
+    const unsigned I = FNext++;
+    ++FBusy;
+    const std::function<void(unsigned)>* Task = FTask;
+    L.unlock();
+    std::exception_ptr Error;
+    try {
+      (*Task)(I);
+    } catch (...) {
+      Error = std::current_exception();
+    }
+    L.lock();
+    if (Error && !FError) FError = Error;
+    if (--FBusy == 0) FDone.notify_all();
+  }
+
+  static constexpr unsigned kMaxThreads = 4;
+  std::mutex FBatchLock;  // one batch at a time
+  std::mutex FLock;
+  std::condition_variable FWake, FDone;
+  const std::function<void(unsigned)>* FTask = nullptr;
+  unsigned FNext = 0, FCount = 0, FBusy = 0;
+  std::exception_ptr FError;
+  bool FStop = false;
+  std::vector<std::thread> FThreads;
+};
+
+// Buffers kept from paint to paint: a large series would otherwise take
+// fresh pages from the system (and fault them in) on every paint.
+struct TScratch {
+  std::vector<QPoint> Line;
+  std::vector<TSegment> Segs;
+  std::vector<QRect> Rects;
+  std::vector<uint8_t> Rows;
+  // Runs cut to strips (wide segments) or bands (tall ones), by the chunk of
+  // the segment list that filed them: Filed[(Chunk * 2 + Tall) * Slices + Slice].
+  std::vector<std::vector<TRun>> Filed;
+  std::vector<uint8_t> SliceOfColumn, SliceOfRow;
+};
+
+TScratch& Scratch() {
+  thread_local TScratch S;
+  return S;
+}
+
+// Draws Segs in Slices column strips and Slices row bands, then the
+// rectangles Fill (point markers of the same colour: the order does not
+// matter). Three steps, each shared over the threads: the segment list, cut
+// into chunks, is clipped and its runs filed per strip and band; then the
+// strips draw the wide segments; then the bands the tall ones and the
+// rectangles' rows.
+void RasterSlices(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
+                  uint32_t Pixel, unsigned Slices) {
+  const int W = Layer.W, H = Layer.H;
+  if (W < 1 || H < 1) return;
+  Slices = std::clamp(Slices, 1u, kMaxSlices);
+  if (Slices == 1) {
+    TRun R;
+    bool XMajor;
+    for (const TSegment& S : Segs)
+      if (SegmentRun(S, W, H, XMajor, R)) DrawRun(Layer, XMajor, R, Pixel);
+    FillRects(Layer, Fill, 0, H - 1, Pixel);
     return;
   }
-  std::vector<std::thread> Pool;
-  for (unsigned I = 1; I < Threads; ++I) Pool.emplace_back(Band, I);
-  Band(0);
-  for (std::thread& T : Pool) T.join();
+  TScratch& Sc = Scratch();
+  const unsigned Chunks = Slices;
+  if (Sc.Filed.size() < size_t(Chunks) * 2 * Slices) Sc.Filed.resize(size_t(Chunks) * 2 * Slices);
+  for (std::vector<TRun>& F : Sc.Filed) F.clear();
+  auto Edge = [Slices](int Size, unsigned I) { return static_cast<int>(static_cast<int64_t>(Size) * I / Slices); };
+  auto Map = [&](std::vector<uint8_t>& Of, int Size) {
+    Of.resize(static_cast<size_t>(Size));
+    for (unsigned I = 0; I < Slices; ++I) std::fill(Of.begin() + Edge(Size, I), Of.begin() + Edge(Size, I + 1), I);
+  };
+  Map(Sc.SliceOfColumn, W);
+  Map(Sc.SliceOfRow, H);
+  auto Filed = [&](unsigned Chunk, bool Tall, unsigned Slice) -> std::vector<TRun>& {
+    return Sc.Filed[(size_t(Chunk) * 2 + Tall) * Slices + Slice];
+  };
+  auto FileChunk = [&](unsigned Chunk) {
+    const size_t From = Segs.size() * Chunk / Chunks, To = Segs.size() * (Chunk + 1) / Chunks;
+    TRun R;
+    bool XMajor;
+    for (size_t I = From; I < To; ++I) {
+      if (!SegmentRun(Segs[I], W, H, XMajor, R)) continue;
+      const std::vector<uint8_t>& Of = XMajor ? Sc.SliceOfColumn : Sc.SliceOfRow;
+      const int Size = XMajor ? W : H;
+      const unsigned P0 = Of[static_cast<size_t>(R.U0)], P1 = Of[static_cast<size_t>(R.U1)];
+      if (P0 == P1) {
+        Filed(Chunk, !XMajor, P0).push_back(R);
+        continue;
+      }
+      for (unsigned P = P0; P <= P1; ++P) {
+        const int A = std::max(R.U0, Edge(Size, P)), B = std::min(R.U1, Edge(Size, P + 1) - 1);
+        if (A <= B) Filed(Chunk, !XMajor, P).push_back({A, B, R.VFix + R.Slope * (A - R.U0), R.Slope});
+      }
+    }
+  };
+  auto DrawSlice = [&](bool Tall, unsigned Slice) {
+    for (unsigned Chunk = 0; Chunk < Chunks; ++Chunk)
+      for (const TRun& R : Filed(Chunk, Tall, Slice)) DrawRun(Layer, !Tall, R, Pixel);
+    if (Tall && !Fill.empty()) FillRects(Layer, Fill, Edge(H, Slice), Edge(H, Slice + 1) - 1, Pixel);
+  };
+  TWorkerPool& Pool = TWorkerPool::Instance();
+  if (!Segs.empty()) {
+    Pool.Run(Chunks, FileChunk);
+    Pool.Run(Slices, [&](unsigned Slice) { DrawSlice(false, Slice); });
+  }
+  Pool.Run(Slices, [&](unsigned Slice) { DrawSlice(true, Slice); });
+}
+
+// Long work is shared out over the pool's threads.
+void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
+                    uint32_t Pixel) {
+  int64_t Work = 0;
+  for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
+  for (const QRect& R : Fill) Work += R.height();  // a short row fills about as fast as a line pixel
+  if (Work < (1 << 20)) {
+    RasterSlices(Layer, Segs, Fill, Pixel, 1);
+    return;
+  }
+  RasterSlices(Layer, Segs, Fill, Pixel, TWorkerPool::Instance().Threads() * kSlicesPerThread);
 }
 
 // The index range [First, Last) worth drawing: for sorted X the visible
@@ -324,7 +519,9 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
   const uint32_t Pixel = qPremultiply(S.Color.rgba());
   const bool Thick = S.LineWidth > 1;
   std::unique_ptr<QPainter> P;
-  std::vector<TSegment> Segs;
+  TScratch& Sc = Scratch();
+  std::vector<TSegment>& Segs = Sc.Segs;
+  Segs.clear();
   if (Lines && Thick) {
     // Round ends and joins: the stroke is the union of its segments, so
     // cutting column runs leaves it as it is.
@@ -340,8 +537,8 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
     }
     for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
   };
-  TLineSink Line(Polyline, Reduce);
-  TMarkerSink Marks(S.PointSize, M.Plot, Reduce);
+  TLineSink Line(Polyline, Reduce, Sc.Line);
+  TMarkerSink Marks(S.PointSize, M.Plot, Reduce, Sc.Rows, Sc.Rects);
   bool HavePrev = false, PrevInside = false;
   double PX = 0, PY = 0;
   for (size_t i = First; i < Last; ++i) {
@@ -385,7 +582,12 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
   if (Lines) Line.Break();
   P.reset();
   const TPixels Pixels(Layer);
-  if (!Segs.empty()) RasterSegments(Pixels, Segs, Pixel);
-  // Markers over the line.
-  if (Points) Marks.Draw(Pixels, Pixel);
+  // Markers go over the line; being of its colour, they may be drawn along with it.
+  static const std::vector<QRect> NoRects;
+  RasterSegments(Pixels, Segs, Points ? Marks.Rects() : NoRects, Pixel);
+}
+
+void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
+                         QRgb Pixel, int Slices) {
+  RasterSlices(TPixels(Layer), Segs, Fill, Pixel, static_cast<unsigned>(std::max(Slices, 1)));
 }

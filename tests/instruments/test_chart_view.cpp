@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "instruments/chart/uChartRender.h"
 #include "instruments/chart/uChartView.h"
@@ -292,7 +294,7 @@ TEST(ChartRendering, HugeValuesDrawTheVisiblePartOfTheirLines) {
   }
 }
 
-// A long scribble is drawn in bands by several threads; the same segments
+// A long scribble is drawn in slices by several threads; the same segments
 // in small pieces are drawn by one. The pictures must match.
 TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
   TChartView Whole, Pieces;
@@ -311,6 +313,142 @@ TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
     for (size_t i = Start; i <= std::min(Start + 1000, Pts.size() - 1); ++i) P->Add(Pts[i].first, Pts[i].second);
   }
   EXPECT_EQ(Picture(Whole), Picture(Pieces));
+}
+
+// The one-pixel line by its definition: walk the major axis upwards, the
+// minor coordinate in 32.32 fixed point rounded half up, every pixel checked
+// against the layer. No clipping arithmetic, so it stands for what any
+// cutting into slices must reproduce.
+QImage PlainSegments(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
+                     QRgb Pixel) {
+  QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
+  Img.fill(Qt::transparent);
+  for (const QRect& R : Fill)
+    for (int Y = std::max(R.top(), 0); Y <= std::min(R.bottom(), H - 1); ++Y)
+      for (int X = std::max(R.left(), 0); X <= std::min(R.right(), W - 1); ++X)
+        reinterpret_cast<QRgb*>(Img.scanLine(Y))[X] = Pixel;
+  for (const TChartSegment& S : Segs) {
+    const bool XMajor = std::abs(S.X1 - S.X0) >= std::abs(S.Y1 - S.Y0);
+    int U0 = XMajor ? S.X0 : S.Y0, U1 = XMajor ? S.X1 : S.Y1, V0 = XMajor ? S.Y0 : S.X0, V1 = XMajor ? S.Y1 : S.X1;
+    if (U0 > U1) {
+      std::swap(U0, U1);
+      std::swap(V0, V1);
+    }
+    const int64_t DU = U1 - U0, DV = V1 - V0;
+    const int64_t Slope = DU == 0 ? 0 : DV * (int64_t(1) << 32) / DU;
+    for (int64_t U = U0; U <= U1; ++U) {
+      const int64_t V = ((int64_t(V0) << 32) + (int64_t(1) << 31) + Slope * (U - U0)) >> 32;
+      const int64_t X = XMajor ? U : V, Y = XMajor ? V : U;
+      if (X >= 0 && X < W && Y >= 0 && Y < H) reinterpret_cast<QRgb*>(Img.scanLine(static_cast<int>(Y)))[X] = Pixel;
+    }
+  }
+  return Img;
+}
+
+QImage SegmentsInSlices(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
+                       QRgb Pixel, int Slices) {
+  QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
+  Img.fill(Qt::transparent);
+  RasterChartSegments(Img, Segs, Fill, Pixel, Slices);
+  return Img;
+}
+
+// Lines cut into column strips (wide ones) and row bands (tall ones), each
+// slice drawn on its own: whatever the number of slices, every pixel of the
+// plain walk and nothing else.
+TEST(ChartRendering, LinesInAnyNumberOfSlicesMatchThePlainWalk) {
+  constexpr int W = 301, H = 203;
+  constexpr int Far = 1 << 18;  // as far outside as the renderer hands on
+  const QRgb Pixel = qRgb(33, 98, 146);
+  const std::vector<int> SliceCounts{1, 2, 3, 4, 7, 16, 64, 100};
+  // Slice borders for the counts above, where lines lie along, end on or cross them.
+  std::vector<int> Rows, Columns;
+  for (int N : SliceCounts)
+    for (int I = 1; I < N; ++I) {
+      Rows.push_back(H * I / N);
+      Columns.push_back(W * I / N);
+    }
+  struct Case {
+    const char* Name;
+    std::vector<TChartSegment> Segs;
+    std::vector<QRect> Fill;  // point markers
+  };
+  std::vector<Case> Cases;
+  {
+    Case C{"along, onto and across slice borders", {}, {}};
+    for (int B : Rows) {
+      C.Segs.push_back({-5, B, W + 5, B});  // on the first row of a band
+      C.Segs.push_back({3, B - 1, W - 3, B - 1});  // on the last row of the one above
+      C.Segs.push_back({10 + B, B - 30, 10 + B, B});  // upright, ending on the border
+      C.Segs.push_back({40 + B, B, 80 + B, B - 1});  // one row up across it
+      C.Segs.push_back({90, B - 1, 92, B});  // short steep step over it
+      C.Fill.push_back(QRect(120, B - 2, 5, 5));  // markers across it
+      C.Fill.push_back(QRect(130, B, 3, 3));
+      C.Fill.push_back(QRect(140, B - 3, 3, 3));
+    }
+    C.Fill.push_back(QRect(-2, -2, 5, 5));  // markers over the edges
+    C.Fill.push_back(QRect(W - 3, H - 1, 9, 9));
+    for (int B : Columns) {
+      C.Segs.push_back({B, -5, B, H + 5});  // on the first column of a strip
+      C.Segs.push_back({B - 1, 3, B - 1, H - 3});  // on the last column of the one left of it
+      C.Segs.push_back({B - 30, 10 + B / 2, B, 10 + B / 2});  // level, ending on the border
+      C.Segs.push_back({B, 20 + B / 3, B + 25, 21 + B / 3});  // starting on it
+      C.Segs.push_back({B - 1, 150, B, 152});  // short steep step over it
+      C.Segs.push_back({B - 40, 120, B + 40, 100});  // across it
+    }
+    Cases.push_back(C);
+  }
+  Cases.push_back({"vertical and single pixels",
+                   {{0, -10, 0, H + 10}, {W - 1, 0, W - 1, H - 1}, {150, 5, 150, 5}, {W, 5, W, 90},
+                    {-1, 0, -1, H - 1}, {20, H - 1, 20, H - 1}, {7, 0, 7, 0}},
+                   {}});
+  Cases.push_back({"nearly flat and nearly upright lines from far outside",
+                   {{-Far, 40, W + Far, 41}, {-Far, 100, W + Far, 99}, {-Far, -1, Far, H},
+                    {W + Far, Rows[0] - 1, -Far, Rows[0] + 1}, {Columns[0], -Far, Columns[0] + 1, H + Far},
+                    {40, -Far, 41, H + Far},
+                    {200, H + Far, 199, -Far}, {-Far, -Far, W + Far, H + Far}, {-Far, H / 2, W / 2, H / 2 + 1}},
+                   {}});
+  Cases.push_back({"wholly outside",
+                   {{-Far, -5, W + Far, -5}, {-50, -50, -1, H + 50}, {W, 0, W + Far, H}},
+                   {QRect(-10, 5, 5, 5), QRect(5, H, 5, 5)}});
+  {
+    Case C{"random scribble over the edges", {}, {}};
+    std::mt19937 Gen(5);
+    std::uniform_int_distribution<int> X(-40, W + 40), Y(-40, H + 40);
+    for (int i = 0; i < 3000; ++i) {
+      C.Segs.push_back({X(Gen), Y(Gen), X(Gen), Y(Gen)});
+      C.Fill.push_back(QRect(X(Gen) - 2, Y(Gen) - 2, 5, 5));
+    }
+    Cases.push_back(C);
+  }
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QImage Plain = PlainSegments(W, H, C.Segs, C.Fill, Pixel);
+    for (int Slices : SliceCounts) {
+      SCOPED_TRACE(Slices);
+      EXPECT_EQ(SegmentsInSlices(W, H, C.Segs, C.Fill, Pixel, Slices), Plain);
+    }
+  }
+}
+
+// Two threads drawing at once (the workers are shared) each get their own
+// whole picture.
+TEST(ChartRendering, LinesDrawnFromTwoThreadsAtOnce) {
+  constexpr int W = 400, H = 300;
+  std::mt19937 Gen(6);
+  std::uniform_int_distribution<int> X(0, W - 1), Y(0, H - 1);
+  std::vector<TChartSegment> Segs(4000);
+  for (TChartSegment& S : Segs) S = {X(Gen), Y(Gen), X(Gen), Y(Gen)};
+  const QImage Expected = PlainSegments(W, H, Segs, {}, qRgb(1, 2, 3));
+  QImage Got[2];
+  std::vector<std::thread> Threads;
+  for (int T = 0; T < 2; ++T)
+    Threads.emplace_back([&, T] {
+      for (int Round = 0; Round < 5; ++Round) Got[T] = SegmentsInSlices(W, H, Segs, {}, qRgb(1, 2, 3), 8);
+    });
+  for (std::thread& T : Threads) T.join();
+  EXPECT_EQ(Got[0], Expected);
+  EXPECT_EQ(Got[1], Expected);
 }
 
 TEST(ChartRendering, GridStackedAxesAndTrimming) {
