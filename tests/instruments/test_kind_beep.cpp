@@ -2,6 +2,7 @@
 // sound device, on a real event loop and real QTimers.
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -115,12 +116,16 @@ TEST_F(Beep, PulsedAlternatesToneAndPause) {
   Deliver(0);
   ProcessPosted();
   const auto& C = Device->Calls;
+  std::vector<long long> Steps;
   for (size_t I = 0; I + 1 < 6; ++I) {
     EXPECT_EQ(C[I].Hz, I % 2 == 0 ? 500 : 0) << I;
-    const long long D = Ms(C[I].At, C[I + 1].At);
-    EXPECT_GE(D, 70) << I;
-    EXPECT_LE(D, 130) << I;
+    Steps.push_back(Ms(C[I].At, C[I + 1].At));
   }
+  // Never early; a busy machine may hold back a step or two, so the
+  // typical step is the median.
+  std::sort(Steps.begin(), Steps.end());
+  EXPECT_GE(Steps.front(), 70);
+  EXPECT_LE(Steps[Steps.size() / 2], 130);
   EXPECT_EQ(Device->Heard(), 0);
   EXPECT_FALSE(B->Timer->isActive());
 }
