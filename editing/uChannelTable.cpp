@@ -202,7 +202,8 @@ void TChSetList::AddChannel(uint32_t Channel, bool IsInput) {
 }
 
 void TChSetList::Sort() {
-  std::sort(Items.begin(), Items.end(), [](const TChannelSet* A, const TChannelSet* B) { return A->Channel < B->Channel; });
+  std::sort(Items.begin(), Items.end(),
+            [](const TChannelSet* A, const TChannelSet* B) { return A->Channel < B->Channel; });
 }
 
 void TChSetList::Arrange(int Top) {

@@ -273,7 +273,8 @@ void TEEPage::ApplyMode(const TEERule& Rule, TFLObject* Object, bool Enables) {
   if (!Rule.Setting || !Rule.Setting(Object, Mode)) return;
   std::set<int> Governed, On;
   for (const auto& Ids : Rule.ByMode) Governed.insert(Ids.begin(), Ids.end());
-  if (Mode >= 0 && size_t(Mode) < Rule.ByMode.size()) On.insert(Rule.ByMode[size_t(Mode)].begin(), Rule.ByMode[size_t(Mode)].end());
+  if (Mode >= 0 && size_t(Mode) < Rule.ByMode.size())
+    On.insert(Rule.ByMode[size_t(Mode)].begin(), Rule.ByMode[size_t(Mode)].end());
   std::set<TEEListing*> Touched;
   const bool Active = PageActive();
   for (int Id : Governed)

@@ -24,10 +24,34 @@
 
 // The entry kind a row adds.
 enum class TEERowKind {
-  TitleActive, Title, SubTitle, IndexTitle, Line, Description,
-  Color, Font, Text, TextCheck, Input, Output, InputCheck, OutputCheck,
-  IntPair, RealPair, IntField, RealField, IntRange, RealRange,
-  Check, Choice, PictureFile, OpenFile, SaveFile, SubLister, InputColorSub, ArrayViewer
+  TitleActive,
+  Title,
+  SubTitle,
+  IndexTitle,
+  Line,
+  Description,
+  Color,
+  Font,
+  Text,
+  TextCheck,
+  Input,
+  Output,
+  InputCheck,
+  OutputCheck,
+  IntPair,
+  RealPair,
+  IntField,
+  RealField,
+  IntRange,
+  RealRange,
+  Check,
+  Choice,
+  PictureFile,
+  OpenFile,
+  SaveFile,
+  SubLister,
+  InputColorSub,
+  ArrayViewer
 };
 const char* EERowKindName(TEERowKind Kind);
 // Whether Entry is of the class a row of Kind adds.
@@ -206,9 +230,10 @@ inline TEERow Make(TEERowKind Kind, const TResString* Caption, std::function<TEE
 // ---- decoration
 template <class C, class G, class S>
 TEERow TitleActive(const TResString& Caption, G Get, S Set) {
-  return Make(TEERowKind::TitleActive, &Caption, [g = BindG<C, bool>(Get), s = BindS<C, bool>(Set)](const TEERowTexts& T) {
-    return TEEETitelActive::Add(T.Caption, g, s);
-  });
+  return Make(TEERowKind::TitleActive, &Caption,
+              [g = BindG<C, bool>(Get), s = BindS<C, bool>(Set)](const TEERowTexts& T) {
+                return TEEETitelActive::Add(T.Caption, g, s);
+              });
 }
 inline TEERow Title(const TResString& Caption) {
   return Make(TEERowKind::Title, &Caption, [](const TEERowTexts& T) { return TEEETitel::Add(T.Caption); });
@@ -235,15 +260,17 @@ inline TEERow SubLister(const TResString& Caption) {
 // ---- one value
 template <class C, class G, class S>
 TEERow Color(const TResString& Caption, G Get, S Set) {
-  return Make(TEERowKind::Color, &Caption, [g = BindG<C, TColor>(Get), s = BindS<C, TColor>(Set)](const TEERowTexts& T) {
-    return TEEEFarbe::Add(T.Caption, g, s);
-  });
+  return Make(TEERowKind::Color, &Caption,
+              [g = BindG<C, TColor>(Get), s = BindS<C, TColor>(Set)](const TEERowTexts& T) {
+                return TEEEFarbe::Add(T.Caption, g, s);
+              });
 }
 template <class C, class G, class S>
 TEERow Font(const TResString& Caption, G Get, S Set) {
-  return Make(TEERowKind::Font, &Caption, [g = BindG<C, TFLFont>(Get), s = BindS<C, TFLFont>(Set)](const TEERowTexts& T) {
-    return TEEEFont::Add(T.Caption, g, s);
-  });
+  return Make(TEERowKind::Font, &Caption,
+              [g = BindG<C, TFLFont>(Get), s = BindS<C, TFLFont>(Set)](const TEERowTexts& T) {
+                return TEEEFont::Add(T.Caption, g, s);
+              });
 }
 template <class C, class G, class S>
 TEERow Text(const TResString& Caption, G Get, S Set) {
@@ -268,9 +295,10 @@ TEERow Output(G Get, S Set) {
 }
 template <class C, class G, class S>
 TEERow Check(const TResString& Caption, const TResString& Box, G Get, S Set) {
-  TEERow R = Make(TEERowKind::Check, &Caption, [g = BindG<C, bool>(Get), s = BindS<C, bool>(Set)](const TEERowTexts& T) {
-    return TEEEAuswahlFeld::Add(T.Caption, T.Second, g, s);
-  });
+  TEERow R =
+      Make(TEERowKind::Check, &Caption, [g = BindG<C, bool>(Get), s = BindS<C, bool>(Set)](const TEERowTexts& T) {
+        return TEEEAuswahlFeld::Add(T.Caption, T.Second, g, s);
+      });
   R.Second = &Box;
   return R;
 }
@@ -302,9 +330,8 @@ TEERow SaveFile(const TResString& Caption, G Get, S Set) {
 }
 template <class E, TEERowKind K, class C, class V, class G, class S>
 TEERow FieldRow(const TResString& Caption, G Get, S Set) {
-  return Make(K, &Caption, [g = BindG<C, V>(Get), s = BindS<C, V>(Set)](const TEERowTexts& T) {
-    return E::Add(T.Caption, g, s);
-  });
+  return Make(K, &Caption,
+              [g = BindG<C, V>(Get), s = BindS<C, V>(Set)](const TEERowTexts& T) { return E::Add(T.Caption, g, s); });
 }
 template <class C, class G, class S>
 TEERow IntField(const TResString& Caption, G Get, S Set) {
@@ -340,8 +367,8 @@ TEERow OutputCheck(G Get, S Set, GB GetB, SB SetB) {
 }
 // A pair whose labels are fixed texts ("X =") when First/Second are null.
 template <class E, TEERowKind K, class C, class V, class G1, class S1, class G2, class S2>
-TEERow PairRow(const TResString& Caption, const TResString* First, const TResString* Second, G1 Get1, S1 Set1,
-               G2 Get2, S2 Set2) {
+TEERow PairRow(const TResString& Caption, const TResString* First, const TResString* Second, G1 Get1, S1 Set1, G2 Get2,
+               S2 Set2) {
   TEERow R = Make(K, &Caption,
                   [g1 = BindG<C, V>(Get1), s1 = BindS<C, V>(Set1), g2 = BindG<C, V>(Get2),
                    s2 = BindS<C, V>(Set2)](const TEERowTexts& T) {
@@ -353,20 +380,20 @@ TEERow PairRow(const TResString& Caption, const TResString* First, const TResStr
   return R;
 }
 template <class C, class G1, class S1, class G2, class S2>
-TEERow IntPair(const TResString& Caption, const TResString* First, const TResString* Second, G1 Get1, S1 Set1,
-               G2 Get2, S2 Set2) {
+TEERow IntPair(const TResString& Caption, const TResString* First, const TResString* Second, G1 Get1, S1 Set1, G2 Get2,
+               S2 Set2) {
   return PairRow<TEEEIntPaar, TEERowKind::IntPair, C, int>(Caption, First, Second, Get1, Set1, Get2, Set2);
 }
 template <class C, class G1, class S1, class G2, class S2>
-TEERow RealPair(const TResString& Caption, const TResString* First, const TResString* Second, G1 Get1, S1 Set1,
-                G2 Get2, S2 Set2) {
+TEERow RealPair(const TResString& Caption, const TResString* First, const TResString* Second, G1 Get1, S1 Set1, G2 Get2,
+                S2 Set2) {
   return PairRow<TEEERealPaar, TEERowKind::RealPair, C, double>(Caption, First, Second, Get1, Set1, Get2, Set2);
 }
 template <class E, TEERowKind K, class C, class V, class G1, class S1, class G2, class S2>
 TEERow RangeRow(const TResString& Caption, const TResString& Second, G1 Get1, S1 Set1, G2 Get2, S2 Set2) {
   TEERow R = Make(K, &Caption,
-                  [g1 = BindG<C, V>(Get1), s1 = BindS<C, V>(Set1), g2 = BindG<C, V>(Get2),
-                   s2 = BindS<C, V>(Set2)](const TEERowTexts& T) { return E::Add(T.Caption, T.Second, g1, s1, g2, s2); });
+                  [g1 = BindG<C, V>(Get1), s1 = BindS<C, V>(Set1), g2 = BindG<C, V>(Get2), s2 = BindS<C, V>(Set2)](
+                      const TEERowTexts& T) { return E::Add(T.Caption, T.Second, g1, s1, g2, s2); });
   R.Second = &Second;
   return R;
 }
@@ -380,19 +407,17 @@ TEERow RealRange(const TResString& Caption, const TResString& Second, G1 Get1, S
 }
 template <class C, class G, class S, class GC, class SC>
 TEERow InputColorSub(const TResString& Caption, G Get, S Set, GC GetColor, SC SetColor) {
-  return Make(TEERowKind::InputColorSub, &Caption,
-              [g = BindG<C, std::string>(Get), s = BindS<C, std::string>(Set), gc = BindG<C, TColor>(GetColor),
-               sc = BindS<C, TColor>(SetColor)](const TEERowTexts& T) {
-                return TEEEEingColSub::Add(T.Caption, g, s, gc, sc);
-              });
+  return Make(
+      TEERowKind::InputColorSub, &Caption,
+      [g = BindG<C, std::string>(Get), s = BindS<C, std::string>(Set), gc = BindG<C, TColor>(GetColor),
+       sc = BindS<C, TColor>(SetColor)](const TEERowTexts& T) { return TEEEEingColSub::Add(T.Caption, g, s, gc, sc); });
 }
 template <class C, class GT, class GX, class GY>
 TEERow ArrayViewer(GT GetTitle, GX GetX, GY GetY) {
-  return Make(TEERowKind::ArrayViewer, nullptr,
-              [gt = BindG<C, std::string>(GetTitle), gx = BindG<C, std::vector<double>>(GetX),
-               gy = BindG<C, std::vector<double>>(GetY)](const TEERowTexts&) {
-                return TEEEArrayViewer::Add(gt, gx, gy);
-              });
+  return Make(
+      TEERowKind::ArrayViewer, nullptr,
+      [gt = BindG<C, std::string>(GetTitle), gx = BindG<C, std::vector<double>>(GetX),
+       gy = BindG<C, std::vector<double>>(GetY)](const TEERowTexts&) { return TEEEArrayViewer::Add(gt, gx, gy); });
 }
 
 }  // namespace ee_rows

@@ -10,6 +10,7 @@
 #include "editing/uChannelTable.h"
 #include "shell/EditFixture.h"
 #include "shell/uFileHandling.h"
+#include "shell/uLanguage.h"
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 
@@ -48,9 +49,11 @@ TEST_F(ChannelTableEnv, ShowListsEachUsedChannelOnceWithItsDirection) {
   const Case Cases[] = {
       {"read and sent", {{cmNumericIn, "#5"}, {cmOutput, "#5"}}, {{5, schtinputoutput.Str()}}},
       {"no valid definition", {{cmNumericIn, "#5+"}, {cmOutput, "abc"}}, {}},
-      {"channel 0 is never sent on", {{cmOutput, "#0"}, {cmNumericIn, "#0+#3"}, {cmOutput, "#12"}},
+      {"channel 0 is never sent on",
+       {{cmOutput, "#0"}, {cmNumericIn, "#0+#3"}, {cmOutput, "#12"}},
        {{0, schtinput.Str()}, {3, schtinput.Str()}, {12, schtoutput.Str()}}},
-      {"sorted by number", {{cmOutput, "#900"}, {cmNumericIn, "#7*#2"}},
+      {"sorted by number",
+       {{cmOutput, "#900"}, {cmNumericIn, "#7*#2"}},
        {{2, schtinput.Str()}, {7, schtinput.Str()}, {900, schtoutput.Str()}}},
   };
   for (const Case& C : Cases) {
@@ -73,6 +76,19 @@ TEST_F(ChannelTableEnv, ShowListsEachUsedChannelOnceWithItsDirection) {
   EXPECT_TRUE(MainForm->PanelChannelArea->isHidden());
 }
 
+TEST_F(ChannelTableEnv, TheHeaderFollowsTheLanguageTheRowsTheNextShow) {
+  Defined(cmNumericIn, "#5");
+  ChannelTable->Show();
+  ASSERT_TRUE(Language->SetLanguage("en"));
+  EXPECT_EQ(ChannelTable->Title->LblTitel->text(), QStringLiteral("Channels in use"));
+  EXPECT_EQ(ChannelTable->Title->LblKommentar->text(), QStringLiteral("Comment"));
+  EXPECT_EQ(Row(5)->DirectionLabel->text(), QStringLiteral("ein"));
+  ChannelTable->Show();
+  EXPECT_EQ(Row(5)->DirectionLabel->text(), QStringLiteral("in"));
+  Language->SetLanguage("de");
+  EXPECT_EQ(ChannelTable->Title->LblTitel->text(), QString::fromUtf8("Verwendete Kanäle"));
+}
+
 TEST_F(ChannelTableEnv, CommentsAreCutAtAWholeCharacterAndSurviveSaveAndLoad) {
   struct Case {
     uint32_t Channel;
@@ -81,9 +97,8 @@ TEST_F(ChannelTableEnv, CommentsAreCutAtAWholeCharacterAndSurviveSaveAndLoad) {
   const std::string Ascii30 = "abcdefghijklmnopqrstuvwxyz0123";
   // 25 bytes and a two-byte character across the 26-byte limit.
   const std::string Split = "abcdefghijklmnopqrstuvwxy\xC3\xA4z";
-  const Case Cases[] = {{4, Ascii30, Ascii30.substr(0, 26)},
-                        {9, Split, Split.substr(0, 25)},
-                        {11, "Sollwert", "Sollwert"}};
+  const Case Cases[] = {
+      {4, Ascii30, Ascii30.substr(0, 26)}, {9, Split, Split.substr(0, 25)}, {11, "Sollwert", "Sollwert"}};
   std::string Sources;
   for (const Case& C : Cases) Sources += (Sources.empty() ? "#" : "+#") + std::to_string(C.Channel);
   Defined(cmNumericIn, Sources);
@@ -174,6 +189,21 @@ TEST_F(ChannelTableEnv, ClicksAfterADeleteOrAFreshShowTouchNothingFreed) {
   EXPECT_EQ(Row(5), nullptr);
   ClickRow(Row(7));
   EXPECT_EQ(Selected().size(), 1u);
+}
+
+TEST_F(ChannelTableEnv, Pictures) {
+  const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
+  if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS names no folder";
+  Defined(cmNumericIn, "#1+#3", 10);
+  Defined(cmOutput, "#3", 120);
+  Defined(cmOutput, "#12", 230);
+  Terminal->Kanal[1].Comment = "Sollwert";
+  Terminal->Kanal[12].Comment = "Temperatur Kessel";
+  MainForm->ButtonKanallisteClick();
+  ClickRow(Row(3));
+  QEvent Enter(QEvent::Enter);
+  QCoreApplication::sendEvent(Row(12), &Enter);
+  MainForm->PanelChannelArea->grab().save(Folder + QStringLiteral("/channel_table.png"));
 }
 
 }  // namespace

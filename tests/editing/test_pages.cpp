@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "editing/uEEPage.h"
 #include "editing/uEditMode.h"
 #include "shell/EditFixture.h"
+#include "shell/uFileHandling.h"
 #include "shell/uLanguage.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetBckgnd.h"
@@ -74,9 +76,27 @@ class TRuleObject : public TFLObject {
 class TOtherObject : public TFLObject {};
 
 enum : int {
-  IdFam1 = 10, IdFam0 = 11, IdFam2 = 12, IdA = 20, IdB = 21, IdC = 30, IdD = 31, IdHeight = 40,
-  IdPair = 41, IdHidden = 42, IdSub = 50, IdNested = 51, IdRefresh = 60, IdRedraw = 61, IdRedrawRefresh = 62,
-  IdRefreshRedraw = 63, IdFacade = 64, IdCount1 = 70, IdMode = 71, IdKind = 72, IdText = 73
+  IdFam1 = 10,
+  IdFam0 = 11,
+  IdFam2 = 12,
+  IdA = 20,
+  IdB = 21,
+  IdC = 30,
+  IdD = 31,
+  IdHeight = 40,
+  IdPair = 41,
+  IdHidden = 42,
+  IdSub = 50,
+  IdNested = 51,
+  IdRefresh = 60,
+  IdRedraw = 61,
+  IdRedrawRefresh = 62,
+  IdRefreshRedraw = 63,
+  IdFacade = 64,
+  IdCount1 = 70,
+  IdMode = 71,
+  IdKind = 72,
+  IdText = 73
 };
 
 std::vector<TEERow> RuleRows(int* FacadeCalls) {
@@ -86,7 +106,8 @@ std::vector<TEERow> RuleRows(int* FacadeCalls) {
   R.push_back(TitleActive<O>(tp::title, &O::GetDisabled, &O::SetDisabled));
   R.push_back(Line());
   // Three count families: from 1 with one item always, from 0, from 2 with none.
-  R.push_back(IntField<O>(tp::count, &O::GetCount, &O::SetCount).Keep(IdCount1).With(TEERule::Count<O>(&O::GetCount, IdFam1)));
+  R.push_back(
+      IntField<O>(tp::count, &O::GetCount, &O::SetCount).Keep(IdCount1).With(TEERule::Count<O>(&O::GetCount, IdFam1)));
   R.push_back(IntField<O>(tp::item, &O::GetValue, &O::SetValue).Family(1, 4).Keep(IdFam1));
   R.push_back(IntField<O>(tp::count, &O::GetCount, &O::SetCount).With(TEERule::Count<O>(&O::GetCount, IdFam0)));
   R.push_back(IntField<O>(tp::item, &O::GetValue, &O::SetValue).Family(0, 3).Keep(IdFam0));
@@ -102,7 +123,8 @@ std::vector<TEERow> RuleRows(int* FacadeCalls) {
                   .With(TEERule::ModeEnables<O>(&O::GetKind, {{IdC}, {IdD}})));
   R.push_back(Text<O>(tp::text, &O::GetText, &O::SetText).Keep(IdC));
   R.push_back(Text<O>(tp::text, &O::GetText, &O::SetText).Keep(IdD));
-  R.push_back(Text<O>(tp::text, &O::GetText, &O::SetText).Keep(IdText).With(TEERule::Height<O>(&O::GetHeight, IdHeight)));
+  R.push_back(
+      Text<O>(tp::text, &O::GetText, &O::SetText).Keep(IdText).With(TEERule::Height<O>(&O::GetHeight, IdHeight)));
   R.push_back(IntField<O>(tp::height, &O::GetHeight, &O::SetHeight).Keep(IdHeight).Grey(1));
   R.push_back(IntPair<O>(tp::other, nullptr, nullptr, &O::GetCount, &O::SetCount, &O::GetHeight, &O::SetHeight)
                   .Keep(IdPair)
@@ -110,8 +132,10 @@ std::vector<TEERow> RuleRows(int* FacadeCalls) {
                   .Recaption(tp::more)
                   .Colored(0x00FFFF));
   R.push_back(Text<O>(tp::text, &O::GetText, &O::SetText).Keep(IdHidden).Hidden());
-  R.push_back(IntField<O>(tp::height, &O::GetHeight, &O::SetHeight).Keep(IdRefresh).With(TEERule::Of(TEERuleKind::Refresh)));
-  R.push_back(IntField<O>(tp::height, &O::GetHeight, &O::SetHeight).Keep(IdRedraw).With(TEERule::Of(TEERuleKind::Redraw)));
+  R.push_back(
+      IntField<O>(tp::height, &O::GetHeight, &O::SetHeight).Keep(IdRefresh).With(TEERule::Of(TEERuleKind::Refresh)));
+  R.push_back(
+      IntField<O>(tp::height, &O::GetHeight, &O::SetHeight).Keep(IdRedraw).With(TEERule::Of(TEERuleKind::Redraw)));
   R.push_back(IntField<O>(tp::height, &O::GetHeight, &O::SetHeight)
                   .Keep(IdRedrawRefresh)
                   .With(TEERule::Of(TEERuleKind::RedrawRefresh)));
@@ -121,9 +145,8 @@ std::vector<TEERow> RuleRows(int* FacadeCalls) {
   R.push_back(IntField<O>(tp::height, &O::GetHeight, &O::SetHeight)
                   .Keep(IdFacade)
                   .With(TEERule::FacadeCall([FacadeCalls](TFLObject*) { ++*FacadeCalls; })));
-  R.push_back(SubLister(tp::more).Keep(IdSub).Opens(
-      {IndexTitle(tp::more), Text<O>(tp::text, &O::GetText, &O::SetText),
-       SubLister(tp::more).Keep(IdNested).Opens({Title(tp::other)})}));
+  R.push_back(SubLister(tp::more).Keep(IdSub).Opens({IndexTitle(tp::more), Text<O>(tp::text, &O::GetText, &O::SetText),
+                                                     SubLister(tp::more).Keep(IdNested).Opens({Title(tp::other)})}));
   R.push_back(Line());
   R.push_back(Description(60, tp::descr));
   R.push_back(Line());
@@ -340,8 +363,10 @@ TEST_F(PagesEnv, AModeShowsAndEnablesItsEntries) {
     bool Active;
     bool AShown, BShown, CEnabled, DEnabled;
   };
-  const Case Cases[] = {{0, 0, true, true, false, true, false},  {1, 1, true, false, true, false, true},
-                        {2, 0, true, true, true, true, false},   {7, 5, true, false, false, false, false},
+  const Case Cases[] = {{0, 0, true, true, false, true, false},
+                        {1, 1, true, false, true, false, true},
+                        {2, 0, true, true, true, true, false},
+                        {7, 5, true, false, false, false, false},
                         {2, 1, false, true, true, false, false}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Mode << "/" << C.Kind << "/" << C.Active);
@@ -460,7 +485,8 @@ TEST_F(PagesEnv, BuildAllRunsTheRegisteredBuildersInTheKindOrder) {
   // Only kinds with a builder, in the kind order whatever the registration order.
   std::vector<std::string> Expected;
   for (const std::string& N : TEELXControls::BuilderOrder())
-    if (N == "TEELED" || N == "TEEAnalogDisp" || std::any_of(Before.begin(), Before.end(), [&](TEEPage* P) { return P->Name == N; }))
+    if (N == "TEELED" || N == "TEEAnalogDisp" ||
+        std::any_of(Before.begin(), Before.end(), [&](TEEPage* P) { return P->Name == N; }))
       Expected.push_back(N);
   EXPECT_EQ(Names, Expected);
   ASSERT_EQ(TEELXControls::BuilderOrder().size(), 24u);
@@ -556,6 +582,12 @@ TEST_F(BackgroundPage, TheColourAndModeTypedOnThePageAreStored) {
   ModeBox()->Choice->setCurrentIndex(TSheetBckgnd::pmOrig);
   emit ModeBox()->Choice->activated(TSheetBckgnd::pmOrig);
   EXPECT_EQ(B->PicMode, TSheetBckgnd::pmOrig);
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("bg.visu")));
+  QFile F(Path("bg.visu"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QByteArray Saved = F.readAll();
+  EXPECT_TRUE(Saved.contains("bckColor $000000FF")) << Saved.toStdString();
+  EXPECT_TRUE(Saved.contains("picMode orig"));
   // Width typed in stretch mode goes to the configured width.
   ModeBox()->Choice->setCurrentIndex(TSheetBckgnd::pmStretch);
   emit ModeBox()->Choice->activated(TSheetBckgnd::pmStretch);
@@ -564,6 +596,17 @@ TEST_F(BackgroundPage, TheColourAndModeTypedOnThePageAreStored) {
   QTest::keyClick(Size()->FirstField, Qt::Key_Return);
   EXPECT_EQ(B->PicWidth, 250);
   EXPECT_EQ(B->DrawWidth, 250);
+}
+
+TEST_F(BackgroundPage, Pictures) {
+  const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
+  if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS names no folder";
+  for (const char* Code : {"de", "en"}) {
+    Language->SetLanguage(Code);
+    ShowBackground();
+    MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/background_page_%1.png").arg(QLatin1String(Code)));
+  }
+  Language->SetLanguage("de");
 }
 
 }  // namespace
