@@ -235,6 +235,8 @@ TChannelTable::~TChannelTable() {
 }
 
 void TChannelTable::Show() {
+  // Rows made and freed on a hidden area are not laid out one by one.
+  if (Content) Content->hide();
   SetList.Clear();
   HighlightedRow = nullptr;
   CompileAndInit();
@@ -248,7 +250,10 @@ void TChannelTable::Show() {
   });
   SetList.Sort();
   SetList.Arrange(ChRowHeight + 1);
-  if (Content) Content->resize(ChTableWidth, (ChRowHeight + 1) * int(SetList.Items.size() + 1));
+  if (Content) {
+    Content->resize(ChTableWidth, (ChRowHeight + 1) * int(SetList.Items.size() + 1));
+    Content->show();
+  }
   if (Area) {
     Area->show();
     Area->raise();
