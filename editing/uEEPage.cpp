@@ -152,6 +152,8 @@ void TEEPage::BuildPage() {
   FListing->ArrangeEntries();
   for (TEESubListing* S : FSubOrder) S->ArrangeEntries();
   CurrentListing = Shown;
+  // A page rebuilt while on show takes its object's state again.
+  if (FListing == Shown) TPropertyEditor::Refresh();
 }
 
 void TEEPage::AddRows(const std::vector<TEERow>& Table, TEEListing* Into, std::vector<TBuilt>& Built) {

@@ -292,7 +292,11 @@ TEST_F(PagesEnv, ALanguageSwitchRecaptionsEveryPageInPlace) {
   auto* Title = qobject_cast<QLabel*>(BackgroundListing->Entries[0]->findChild<QLabel*>());
   ASSERT_NE(Title, nullptr);
   EXPECT_EQ(Title->text(), QString::fromUtf8("Blatthintergrund"));
+  // The page on show stays on show and current through the switch.
+  TPropertyEditor::ShowListing(BackgroundListing, ActiveSheet->Background.get());
   ASSERT_TRUE(Language->SetLanguage("en"));
+  EXPECT_EQ(CurrentListing, BackgroundListing);
+  EXPECT_FALSE(BackgroundListing->ScrollBox->isHidden());
   Page.BuildPage();  // the test kind is not registered; rebuilt by hand
   for (size_t I = 0; I < Pages.size(); ++I) {
     SCOPED_TRACE(Pages[I]->Name);
