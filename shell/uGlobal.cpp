@@ -19,6 +19,8 @@
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 #include "core/uVirtualTickCount64.h"
+#include "editing/uChannelTable.h"
+#include "editing/uEELXControls.h"
 #include "editing/uPropertyEditor.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
@@ -42,6 +44,7 @@
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
+#include "shell/uSheetBckgnd.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
 #include "shell/uShellHooks.h"
@@ -259,7 +262,19 @@ void BindPropertyEditor() {
   };
   ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
   SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
+  ShellHooks.ShowBackgroundListing = [] {
+    if (ActiveSheet) TPropertyEditor::ShowListing(BackgroundListing, ActiveSheet->Background.get());
+  };
+  TLXElement::RebuildEditorsHook = [] { EELXControls.BuildAll(); };
   TPropertyEditor::Clear();
+  // The channel table shares the place at the right with the editor.
+  ChannelTable = new TChannelTable(MainForm->PanelChannelArea, MainForm->ScrollBox1);
+  ShellHooks.ChannelTableShow = [] {
+    if (ChannelTable) ChannelTable->Show();
+  };
+  ShellHooks.ChannelTableHide = [] {
+    if (ChannelTable) ChannelTable->Hide();
+  };
 }
 
 }  // namespace
@@ -297,7 +312,7 @@ void TGlobal::GlobalInit() {
   // The project file: its registry, then its sections in file order.
   TFileLoad::Init();
   TSheet::RegisterFileSet();
-  TChannelComments::RegisterFileSet();
+  TChannelTable::RegisterFileSet();
   TProjectGeneralSettings::Init();
   BindProjectGeneralSettings();
   RegisterAllPortKinds();
@@ -306,6 +321,8 @@ void TGlobal::GlobalInit() {
   NewPortOfKind(TPortKind::Com);
   TLXElement::ClassInit();
   TGlobalSettings::Init();
+  // The background's page first; the instruments' pages after it.
+  TSheetBckgnd::BuildEditListing();
   TLXElement::RebuildEditors();
   RegisterAllKinds();
   TLXElement::RegisterSchemas();

@@ -6,7 +6,9 @@
 
 #include "core/uPoCatalog.h"
 #include "core/uResString.h"
+#include "editing/uChannelTable.h"
 #include "editing/uPropertyEditor.h"
+#include "shell/uSheetBckgnd.h"
 #include "shell/uAbout.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
@@ -85,7 +87,9 @@ void TLanguage::UpdateAll() {
   if (FileHandling) FileHandling->LangUpdate();
   MenueLangUpdate();
   TLXElement::RebuildEditors();
+  TSheetBckgnd::BuildEditListing();
   TPropertyEditor::LangUpdate();
+  if (ChannelTable) ChannelTable->LangUpdate();
   if (InterfaceSheet) InterfaceSheet->LangUpdate();
   if (FormAbout) FormAbout->FillTexts();
   if (MainForm) MainForm->update();

@@ -11,6 +11,8 @@ class QPainter;
 class QRect;
 class TSheet;
 class TSheetBckgnd;
+class TEEListing;
+class TEEPage;
 
 // Texts of the background's property page.
 namespace usheetbckgnd {
@@ -49,6 +51,8 @@ class TSizeFields {
 
 // The property page's size fields; none until the page exists.
 inline TSizeFields* SizeEntry = nullptr;
+// The background's property page; null until it is first built.
+extern TEEListing* BackgroundListing;
 
 // The background painted into Area (the client area of its sheet or of the
 // sheet's edit overlay): the colour, then the picture 1:1 at the top left,
@@ -108,6 +112,11 @@ class TSheetBckgnd : public TFLObject {
   void UpdateSizeEntry() const;
   // Largest drawn picture; a bigger one is not made.
   static constexpr int64_t MaxDrawPixels = int64_t(MaxPicExtent) * MaxPicExtent;
+
+  // Builds the property page, or re-captions it in place once it exists.
+  static void BuildEditListing();
+  // The page's table and entries.
+  static TEEPage& EditPage();
 
  private:
   void Repaint();
