@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 
+#include "core/uFileLoader.h"
+#include "core/uTerminal.h"
+#include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/picture/uLXPicture.h"
 #include "widgets/uBuiltinImages.h"
 #include "widgets/uImageBox.h"
@@ -55,4 +58,89 @@ std::string BmpCaptionText(bool ShowDenom, bool ShowSource, const std::string& D
   if (ShowDenom) return Denom;
   if (ShowSource) return ">> " + Source;
   return {};
+}
+
+// ---------------------------------------------------------------- TLXBmpElement
+
+TLXBmpElement::TLXBmpElement(QWidget* AOwner) : TLXAnimElement(AOwner) {}
+
+void TLXBmpElement::SetFont(const TFLFont& F) { SetLabelFont(*this, *CaptionLabel, F); }
+
+void TLXBmpElement::SetShowSource(const bool& B) { SetCaptionShowFlag(*this, ShowSource, B); }
+
+void TLXBmpElement::SetShowDenom(const bool& B) { SetCaptionShowFlag(*this, ShowDenom, B); }
+
+void TLXBmpElement::SendFloat(double V) {
+  if (!CanSend()) return;
+  ShowSendAnim(Terminal->SendFloat(OutChannel, V));
+}
+
+void TLXBmpElement::SendText(const std::string& S) {
+  if (!CanSend()) return;
+  ShowSendAnim(Terminal->SendString(OutChannel, S));
+}
+
+void TLXBmpElement::UpdateCaption() {
+  CaptionLabel->setText(QString::fromStdString(BmpCaptionText(ShowDenom, ShowSource, Denom, Source)));
+}
+
+void TLXBmpElement::DefinitionChanged() { UpdateCaption(); }
+
+void TLXBmpElement::CreateCaptionLabel(Qt::Alignment Align) {
+  CaptionLabel = new TBmpCaptionLabel(this);
+  CaptionLabel->setAlignment(Align);
+  CaptionLabel->setGeometry(6, 6, width() - 12, height() - 12);
+}
+
+QRect TLXBmpElement::FitToPicture(QSize Picture) {
+  const int Fw = FrameWidth;
+  resize(Picture.width() + 2 * Fw, Picture.height() + 2 * Fw);
+  return QRect(Fw, Fw, width() - 2 * Fw, height() - 2 * Fw);
+}
+
+void TLXBmpElement::SetPictureFile(std::string& Field, const std::string& S, bool First,
+                                   const std::function<void()>& Load) {
+  Field = S;
+  Load();
+  if (First)
+    PanelResize(this);
+  else
+    NotifyChanged();
+}
+
+void TLXBmpElement::AddLeadingEntries() { AddCaptionEntries<TLXBmpElement>(); }
+
+void TLXBmpElement::AddTrailingEntries() {
+  using C = TLXBmpElement;
+  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
+  AddFrameColorEntry();
+  AddFrameWidthEntry();
+  AddShowAnimEntry();
+}
+
+// ---------------------------------------------------------------- TLXBmpModeElement
+
+TLXBmpModeElement::TLXBmpModeElement(QWidget* AOwner, TBmpFreeEntries& Entries)
+    : TLXBmpElement(AOwner), FEntries(Entries) {}
+
+void TLXBmpModeElement::UpdateModeEntries() const {
+  if (FEntries.Text) FEntries.Text->Save = Mode == FEntries.TextMode;
+  if (FEntries.Number) FEntries.Number->Save = Mode == FEntries.NumberMode;
+}
+
+void TLXBmpModeElement::GetMode(int& M) const {
+  M = int(Mode);
+  UpdateModeEntries();
+}
+
+void TLXBmpModeElement::SetMode(const int& M) {
+  Mode = uint32_t(M);
+  UpdateModeEntries();
+}
+
+void TLXBmpModeElement::AddModeEntries(TBmpFreeEntries& Entries, std::vector<std::string> ModeNames) {
+  using C = TLXBmpModeElement;
+  TFLEEnum::Create("mode")->Bind<C>(&C::GetMode, &C::SetMode)->Names = std::move(ModeNames);
+  Entries.Text = TFLEString::Create("freeText")->Bind<C>(&C::GetFreeText, &C::SetFreeText);
+  Entries.Number = TFLEReal::Create("freeNumber")->Bind<C>(&C::GetFreeNumber, &C::SetFreeNumber);
 }

@@ -55,6 +55,17 @@ void TKindLabel::SetPointSize(int Size) {
   setFont(F);
 }
 
+void SetCaptionShowFlag(TLXElement& Element, bool& Flag, bool Value) {
+  Flag = Value;
+  Element.UpdateCaption();
+  Element.NotifyChanged();
+}
+
+void SetLabelFont(TLXElement& Element, TKindLabel& Label, const TFLFont& Font) {
+  Label.SetFLFont(Font);
+  Element.NotifyChanged();
+}
+
 std::string LEDCaptionText(bool ShowDenom, bool ShowSource, const std::string& Denom, const std::string& Source) {
   if (ShowDenom && ShowSource) return CutText(Denom + "=" + Source, 255);
   if (ShowDenom) return CutText(Denom, 255);

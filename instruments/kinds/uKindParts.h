@@ -6,6 +6,7 @@
 
 #include "core/uFLFont.h"
 #include "core/uTColor.h"
+#include "instruments/base/uLXElementKinds.h"
 
 class TLXElement;
 
@@ -34,6 +35,23 @@ class TKindLabel : public QLabel {
  private:
   TColor FFontColor = clDefault;
 };
+
+// The entries a captioned kind opens its schema with: disabled, denom,
+// source, showDenom and showSource (C's accessors), position.
+template <class C>
+void AddCaptionEntries() {
+  AddDisabledEntry();
+  AddDenomEntry();
+  AddSourceEntry();
+  TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
+  TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
+  AddPositionEntry();
+}
+
+// Setters of the caption settings most kinds share: store, show, and tell
+// the editor.
+void SetCaptionShowFlag(TLXElement& Element, bool& Flag, bool Value);
+void SetLabelFont(TLXElement& Element, TKindLabel& Label, const TFLFont& Font);
 
 // The caption of the LED kinds: "N=D" with both flags, "N" or "=D" with one,
 // cut to 255 bytes.

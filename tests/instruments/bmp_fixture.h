@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "instruments/kind_net_fixture.h"
+#include "instruments/sender_net_fixture.h"
 
 // Mouse actions at positions given in W's own coordinates, delivered to the
 // top-level window that holds W.
@@ -21,23 +21,9 @@ struct WindowMouse {
   static void Away(QWidget* W) { QTest::mouseMove(Top(W), QPoint(W->window()->width() - 2, W->window()->height() - 2)); }
 };
 
-class BmpNetEnv : public KindNetEnv {
+class BmpNetEnv : public SenderNetEnv {
  protected:
-  void SetUp() override {
-    KindNetEnv::SetUp();
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
-  }
-
-  // Compiles the sheet, connects and takes the port's connection.
-  void ConnectPeer() {
-    CompileAndInit();
-    Terminal->Connect();
-    ASSERT_TRUE(Terminal->Connected.load());
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
-  }
+  void ConnectPeer() { Connect(); }
 
   // Everything the peer receives before the marker command on channel 999,
   // which goes out after whatever the instruments queued before it.
@@ -49,14 +35,11 @@ class BmpNetEnv : public KindNetEnv {
       Received += Peer.RecvPacket(50);
     const size_t At = Received.find(Marker);
     if (At == std::string::npos) return "(no marker) " + Received;
-    std::string Got = Received.substr(0, At);
+    std::string Before = Received.substr(0, At);
     Received.erase(0, At + Marker.size());
-    return Got;
+    return Before;
   }
 
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
   std::string Received;
   int Marks = 0;
 };

@@ -20,14 +20,31 @@ QImage Blank(int W, int H) {
   return Img;
 }
 
+QColor HighlightAt(int Alpha) {
+  QColor C = Highlight;
+  C.setAlpha(Alpha);
+  return C;
+}
+
+// Every picture is painted smooth.
+struct SmoothPainter : QPainter {
+  explicit SmoothPainter(QImage* Img) : QPainter(Img) { setRenderHint(QPainter::Antialiasing); }
+};
+
+// The glowing rim of a marked overlay.
+void DrawRim(QPainter& P, int Alpha, qreal Width, const QRectF& R, qreal Radius) {
+  P.setPen(QPen(HighlightAt(Alpha), Width));
+  P.setBrush(Qt::NoBrush);
+  P.drawRoundedRect(R, Radius, Radius);
+}
+
 // ---------------------------------------------------------------- slider
 
 // 60 x 219: a dark fader plate with a slot down the middle and a scale of
 // ticks on both sides.
 QImage SliderBar() {
   QImage Img(60, 219, QImage::Format_RGB32);
-  QPainter P(&Img);
-  P.setRenderHint(QPainter::Antialiasing);
+  SmoothPainter P(&Img);
   QLinearGradient Plate(0, 0, 60, 0);
   Plate.setColorAt(0, QColor(0x3A, 0x3E, 0x44));
   Plate.setColorAt(0.5, QColor(0x4C, 0x51, 0x58));
@@ -60,17 +77,10 @@ QImage SliderBar() {
 // 60 x 219 overlay: the slot lit and a glowing rim.
 QImage SliderMarked() {
   QImage Img = Blank(60, 219);
-  QPainter P(&Img);
-  P.setRenderHint(QPainter::Antialiasing);
-  QColor Rim = Highlight;
-  Rim.setAlpha(220);
-  P.setPen(QPen(Rim, 2));
-  P.setBrush(Qt::NoBrush);
-  P.drawRoundedRect(QRectF(1, 1, 58, 217), 3, 3);
-  QColor Glow = Highlight;
-  Glow.setAlpha(150);
+  SmoothPainter P(&Img);
+  DrawRim(P, 220, 2, QRectF(1, 1, 58, 217), 3);
   P.setPen(Qt::NoPen);
-  P.setBrush(Glow);
+  P.setBrush(HighlightAt(150));
   P.drawRoundedRect(QRectF(28, 16, 4, 187), 2, 2);
   return Img;
 }
@@ -78,8 +88,7 @@ QImage SliderMarked() {
 // 30 x 71: a fader cap, light grey with grip ribs and a white centre line.
 QImage SliderHandle() {
   QImage Img = Blank(30, 71);
-  QPainter P(&Img);
-  P.setRenderHint(QPainter::Antialiasing);
+  SmoothPainter P(&Img);
   QLinearGradient Cap(0, 0, 30, 0);
   Cap.setColorAt(0, QColor(0x9A, 0x9E, 0xA4));
   Cap.setColorAt(0.35, QColor(0xE6, 0xE8, 0xEA));
@@ -106,13 +115,8 @@ QImage SliderHandle() {
 // 30 x 71 overlay: a glowing outline and a lit centre line.
 QImage SliderHandleMarked() {
   QImage Img = Blank(30, 71);
-  QPainter P(&Img);
-  P.setRenderHint(QPainter::Antialiasing);
-  QColor Rim = Highlight;
-  Rim.setAlpha(230);
-  P.setPen(QPen(Rim, 2));
-  P.setBrush(Qt::NoBrush);
-  P.drawRoundedRect(QRectF(1, 1, 28, 69), 4, 4);
+  SmoothPainter P(&Img);
+  DrawRim(P, 230, 2, QRectF(1, 1, 28, 69), 4);
   P.setPen(QPen(Highlight, 3));
   P.drawLine(QPointF(3, 35.5), QPointF(27, 35.5));
   return Img;
@@ -124,8 +128,7 @@ QImage SliderHandleMarked() {
 QImage ButtonFace(int Kind) {
   QImage Img(86, 28, QImage::Format_RGB32);
   Img.fill(QColor(0x70, 0x70, 0x70));
-  QPainter P(&Img);
-  P.setRenderHint(QPainter::Antialiasing);
+  SmoothPainter P(&Img);
   const QRectF Body(0.5, 0.5, 85, 27);
   QLinearGradient Face(0, 0, 0, 28);
   switch (Kind) {
@@ -163,8 +166,7 @@ QImage ButtonFace(int Kind) {
 // 43 x 76: a toggle switch on a metal plate, the lever up when On.
 QImage SwitchFace(bool On) {
   QImage Img(43, 76, QImage::Format_RGB32);
-  QPainter P(&Img);
-  P.setRenderHint(QPainter::Antialiasing);
+  SmoothPainter P(&Img);
   QLinearGradient Plate(0, 0, 43, 76);
   Plate.setColorAt(0, QColor(0xD8, 0xDA, 0xDC));
   Plate.setColorAt(1, QColor(0x9C, 0xA0, 0xA4));
@@ -224,13 +226,8 @@ QImage SwitchFace(bool On) {
 // 43 x 76 overlay of both positions: a glowing rim.
 QImage SwitchMarked() {
   QImage Img = Blank(43, 76);
-  QPainter P(&Img);
-  P.setRenderHint(QPainter::Antialiasing);
-  QColor Rim = Highlight;
-  Rim.setAlpha(230);
-  P.setPen(QPen(Rim, 3));
-  P.setBrush(Qt::NoBrush);
-  P.drawRoundedRect(QRectF(1.5, 1.5, 40, 73), 4, 4);
+  SmoothPainter P(&Img);
+  DrawRim(P, 230, 3, QRectF(1.5, 1.5, 40, 73), 4);
   return Img;
 }
 

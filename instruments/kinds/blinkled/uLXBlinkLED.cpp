@@ -48,12 +48,7 @@ void TLXBlinkLED::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
   BlinkLEDSchema = TFLSet::Create(Info->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
   using C = TLXBlinkLED;
-  AddDisabledEntry();
-  AddDenomEntry();
-  AddSourceEntry();
-  TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
-  TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
-  AddPositionEntry();
+  AddCaptionEntries<C>();
   AddSizeEntry();
   TFLEColor::Create("ledOffColor")->Bind<C>(&C::GetLedOffColor, &C::SetLedOffColor);
   TFLEColor::Create("ledColor")->Bind<C>(&C::GetLedColor, &C::SetLedColor);
@@ -95,22 +90,11 @@ void TLXBlinkLED::SetOnTime(double& V) {
   BlinkTimer->setInterval(IntervalMs(OnTime));
 }
 
-void TLXBlinkLED::SetFont(const TFLFont& F) {
-  CaptionLabel->SetFLFont(F);
-  NotifyChanged();
-}
+void TLXBlinkLED::SetFont(const TFLFont& F) { SetLabelFont(*this, *CaptionLabel, F); }
 
-void TLXBlinkLED::SetShowSource(const bool& B) {
-  ShowSource = B;
-  UpdateCaption();
-  NotifyChanged();
-}
+void TLXBlinkLED::SetShowSource(const bool& B) { SetCaptionShowFlag(*this, ShowSource, B); }
 
-void TLXBlinkLED::SetShowDenom(const bool& B) {
-  ShowDenom = B;
-  UpdateCaption();
-  NotifyChanged();
-}
+void TLXBlinkLED::SetShowDenom(const bool& B) { SetCaptionShowFlag(*this, ShowDenom, B); }
 
 // ---------------------------------------------------------------- trigger
 

@@ -12,7 +12,7 @@ constexpr std::string_view kTypeName = "LXBmpButton";
 
 }  // namespace
 
-TLXBmpButton::TLXBmpButton(QWidget* AOwner) : TLXAnimElement(AOwner) {
+TLXBmpButton::TLXBmpButton(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntries) {
   ApplyKindInfo(*this, kTypeName);
   LXFileLoadSet = BmpButtonSchema;
   UpImage = new TImageBox(this);
@@ -24,9 +24,7 @@ TLXBmpButton::TLXBmpButton(QWidget* AOwner) : TLXAnimElement(AOwner) {
   LoadImage1();
   LoadImage2();
   LoadImage3();
-  CaptionLabel = new TBmpCaptionLabel(this);
-  CaptionLabel->setAlignment(Qt::AlignCenter);
-  CaptionLabel->setGeometry(6, 6, width() - 12, height() - 12);
+  CreateCaptionLabel(Qt::AlignCenter);
   CaptionLabel->OnMouseDown = [this](Qt::MouseButton, QPoint) { ButtonMouseDown(); };
   CaptionLabel->OnMouseUp = [this](Qt::MouseButton, QPoint) { ButtonMouseUp(); };
   CaptionLabel->OnClick = [this] { ButtonClick(); };
@@ -50,75 +48,26 @@ void TLXBmpButton::BuildSchema() {
   BmpButtonSchema =
       TFLSet::Create(FindElementKind(kTypeName)->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
   using C = TLXBmpButton;
-  AddDisabledEntry();
-  AddDenomEntry();
-  AddSourceEntry();
-  TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
-  TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
-  AddPositionEntry();
-  TFLEEnum::Create("mode")->Bind<C>(&C::GetMode, &C::SetMode)->Names = {"standard", "doubleNotify", "freeText",
-                                                                        "freeNumber"};
-  FreeTextEntry = TFLEString::Create("freeText")->Bind<C>(&C::GetFreeText, &C::SetFreeText);
-  FreeNumberEntry = TFLEReal::Create("freeNumber")->Bind<C>(&C::GetFreeNumber, &C::SetFreeNumber);
+  AddLeadingEntries();
+  AddModeEntries(FreeEntries, {"standard", "doubleNotify", "freeText", "freeNumber"});
   TFLEString::Create("fileImageUp")->Bind<C>(&C::GetFileImageUp, &C::SetFileImageUp);
   TFLEString::Create("fileImageDown")->Bind<C>(&C::GetFileImageDown, &C::SetFileImageDown);
   TFLEString::Create("fileImageOver")->Bind<C>(&C::GetFileImageOver, &C::SetFileImageOver);
-  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
-  AddFrameColorEntry();
-  AddFrameWidthEntry();
-  AddShowAnimEntry();
+  AddTrailingEntries();
 }
 
 // ---------------------------------------------------------------- accessors
 
-void TLXBmpButton::SetFont(const TFLFont& F) {
-  CaptionLabel->SetFLFont(F);
-  NotifyChanged();
-}
-
-void TLXBmpButton::SetShowSource(const bool& B) {
-  ShowSource = B;
-  UpdateCaption();
-  NotifyChanged();
-}
-
-void TLXBmpButton::SetShowDenom(const bool& B) {
-  ShowDenom = B;
-  UpdateCaption();
-  NotifyChanged();
-}
-
-void TLXBmpButton::UpdateModeEntries() const {
-  if (FreeTextEntry) FreeTextEntry->Save = Mode == bmFreeText;
-  if (FreeNumberEntry) FreeNumberEntry->Save = Mode == bmFreeNumber;
-}
-
-void TLXBmpButton::GetMode(int& M) const {
-  M = int(Mode);
-  UpdateModeEntries();
-}
-
-void TLXBmpButton::SetMode(const int& M) {
-  Mode = uint32_t(M);
-  UpdateModeEntries();
-}
-
 void TLXBmpButton::SetFileImageUp(const std::string& S) {
-  FileImageUp = S;
-  LoadImage1();
-  PanelResize(this);
+  SetPictureFile(FileImageUp, S, true, [this] { LoadImage1(); });
 }
 
 void TLXBmpButton::SetFileImageDown(const std::string& S) {
-  FileImageDown = S;
-  LoadImage2();
-  NotifyChanged();
+  SetPictureFile(FileImageDown, S, false, [this] { LoadImage2(); });
 }
 
 void TLXBmpButton::SetFileImageOver(const std::string& S) {
-  FileImageOver = S;
-  LoadImage3();
-  NotifyChanged();
+  SetPictureFile(FileImageOver, S, false, [this] { LoadImage3(); });
 }
 
 // ---------------------------------------------------------------- pictures
@@ -139,8 +88,8 @@ void TLXBmpButton::LoadImage3() {
 }
 
 void TLXBmpButton::UpdateImagesEnabled() {
-  DownEnabled = !(!FileImageUp.empty() && FileImageDown.empty());
-  OverEnabled = !(!FileImageUp.empty() && FileImageOver.empty());
+  DownEnabled = BmpAltPictureEnabled(FileImageUp, FileImageDown);
+  OverEnabled = BmpAltPictureEnabled(FileImageUp, FileImageOver);
 }
 
 void TLXBmpButton::UpdateImages() {
@@ -153,10 +102,7 @@ void TLXBmpButton::UpdateImages() {
 
 void TLXBmpButton::PanelResize(QObject*) {
   if (!CaptionLabel) return;
-  const int Fw = FrameWidth;
-  const QSize Up = UpImage->Picture().size();
-  resize(Up.width() + 2 * Fw, Up.height() + 2 * Fw);
-  const QRect Inside(Fw, Fw, width() - 2 * Fw, height() - 2 * Fw);
+  const QRect Inside = FitToPicture(UpImage->Picture().size());
   for (QWidget* W : {static_cast<QWidget*>(UpImage), static_cast<QWidget*>(DownImage),
                      static_cast<QWidget*>(OverImage), static_cast<QWidget*>(CaptionLabel)})
     W->setGeometry(Inside);
@@ -197,23 +143,7 @@ void TLXBmpButton::ButtonClick() {
   }
 }
 
-void TLXBmpButton::SendFloat(double V) {
-  if (!CanSend()) return;
-  ShowSendAnim(Terminal->SendFloat(OutChannel, V));
-}
-
-void TLXBmpButton::SendText(const std::string& S) {
-  if (!CanSend()) return;
-  ShowSendAnim(Terminal->SendString(OutChannel, S));
-}
-
 // ---------------------------------------------------------------- virtual operations
-
-void TLXBmpButton::UpdateCaption() {
-  CaptionLabel->setText(QString::fromStdString(BmpCaptionText(ShowDenom, ShowSource, Denom, Source)));
-}
-
-void TLXBmpButton::DefinitionChanged() { UpdateCaption(); }
 
 TLXElement* TLXBmpButton::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());

@@ -2,15 +2,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/uFLFont.h"
 #include "core/uResString.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/kinds/uBmpParts.h"
 
 class TImageBox;
 class TFLSet;
-class TFLEString;
-class TFLEReal;
 
 inline TResString sbmpbutname{"ulxbmpbutton.sbmpbutname", "Taster"};
 
@@ -18,7 +15,7 @@ inline TResString sbmpbutname{"ulxbmpbutton.sbmpbutname", "Taster"};
 // the pointer over it). It sends 1 on a click (standard), 1 on the press and
 // 0 on the release (doubleNotify), a fixed text (freeText) or a fixed number
 // (freeNumber). No input. GUI thread only.
-class TLXBmpButton : public TLXAnimElement {
+class TLXBmpButton : public TLXBmpModeElement {
   Q_OBJECT
 
  public:
@@ -34,12 +31,6 @@ class TLXBmpButton : public TLXAnimElement {
   TImageBox* UpImage = nullptr;
   TImageBox* DownImage = nullptr;
   TImageBox* OverImage = nullptr;
-  TBmpCaptionLabel* CaptionLabel = nullptr;
-  uint32_t Mode = bmStandard;
-  bool ShowSource = false;
-  bool ShowDenom = true;
-  std::string FreeText;
-  double FreeNumber = 0.0;
   bool Pressed = false;
   bool DownEnabled = true;
   bool OverEnabled = true;
@@ -48,19 +39,6 @@ class TLXBmpButton : public TLXAnimElement {
   std::string FileImageOver;
 
   // ---- accessors of the settings
-  void GetFont(TFLFont& F) const { F = CaptionLabel->GetFLFont(); }
-  void SetFont(const TFLFont& F);
-  void GetShowSource(bool& B) const { B = ShowSource; }
-  void SetShowSource(const bool& B);
-  void GetShowDenom(bool& B) const { B = ShowDenom; }
-  void SetShowDenom(const bool& B);
-  // Both also decide whether "freeText" and "freeNumber" are written.
-  void GetMode(int& M) const;
-  void SetMode(const int& M);
-  void GetFreeText(std::string& S) const { S = FreeText; }
-  void SetFreeText(const std::string& S) { FreeText = S; }
-  void GetFreeNumber(double& V) const { V = FreeNumber; }
-  void SetFreeNumber(const double& V) { FreeNumber = V; }
   void GetFileImageUp(std::string& S) const { S = FileImageUp; }
   void SetFileImageUp(const std::string& S);
   void GetFileImageDown(std::string& S) const { S = FileImageDown; }
@@ -80,11 +58,7 @@ class TLXBmpButton : public TLXAnimElement {
   void ButtonMouseDown();
   void ButtonMouseUp();
   void ButtonClick();
-  void SendFloat(double V);
-  void SendText(const std::string& S);
 
-  void UpdateCaption() override;
-  void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
   TEEListing* GetEditListing() override;
@@ -94,9 +68,7 @@ class TLXBmpButton : public TLXAnimElement {
   void leaveEvent(QEvent* Event) override;
 
  private:
-  void UpdateModeEntries() const;
-  static inline TFLEString* FreeTextEntry = nullptr;
-  static inline TFLEReal* FreeNumberEntry = nullptr;
+  static inline TBmpFreeEntries FreeEntries{nullptr, nullptr, bmFreeText, bmFreeNumber};
 };
 
 inline TFLSet* BmpButtonSchema = nullptr;

@@ -21,13 +21,13 @@ TImageBox* NewPicture(QWidget* Parent, bool Visible) {
 }
 
 // The control takes its picture's size after every load.
-void FitToPicture(TImageBox* Box) {
+void SizeToPicture(TImageBox* Box) {
   if (Box->HasPicture()) Box->resize(Box->Picture().size());
 }
 
 }  // namespace
 
-TLXBmpSlider::TLXBmpSlider(QWidget* AOwner) : TLXAnimElement(AOwner) {
+TLXBmpSlider::TLXBmpSlider(QWidget* AOwner) : TLXBmpElement(AOwner) {
   ApplyKindInfo(*this, kTypeName);
   LXFileLoadSet = BmpSliderSchema;
   // Creation order is the stacking order: the marked pictures cover the
@@ -41,9 +41,7 @@ TLXBmpSlider::TLXBmpSlider(QWidget* AOwner) : TLXAnimElement(AOwner) {
   LoadImage2();
   LoadImage3();
   LoadImage4();
-  CaptionLabel = new TBmpCaptionLabel(this);
-  CaptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  CaptionLabel->setGeometry(6, 6, width() - 12, height() - 12);
+  CreateCaptionLabel(Qt::AlignLeft | Qt::AlignTop);
   CaptionLabel->OnMouseDown = [this](Qt::MouseButton B, QPoint At) { LabelMouseDown(B, At.x(), At.y()); };
   CaptionLabel->OnMouseMove = [this](QPoint At) { LabelMouseMove(At.x(), At.y()); };
   CaptionLabel->OnMouseUp = [this](Qt::MouseButton B, QPoint At) { LabelMouseUp(B, At.x(), At.y()); };
@@ -69,12 +67,7 @@ void TLXBmpSlider::BuildSchema() {
   BmpSliderSchema =
       TFLSet::Create(FindElementKind(kTypeName)->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
   using C = TLXBmpSlider;
-  AddDisabledEntry();
-  AddDenomEntry();
-  AddSourceEntry();
-  TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
-  TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
-  AddPositionEntry();
+  AddLeadingEntries();
   TFLEEnum::Create("orientation")->Bind<C>(&C::GetOrientation, &C::SetOrientation)->Names = {"horz", "vert"};
   TFLEString::Create("fileImage1")->Bind<C>(&C::GetFileImage1, &C::SetFileImage1);
   TFLEString::Create("fileImage2")->Bind<C>(&C::GetFileImage2, &C::SetFileImage2);
@@ -88,30 +81,10 @@ void TLXBmpSlider::BuildSchema() {
   TFLEReal::Create("maxScale")->Bind<C>(&C::GetMaxScale, &C::SetMaxScale);
   TFLEInteger::Create("decimal")->Bind<C>(&C::GetDecimal, &C::SetDecimal);
   TFLEBool::Create<C>("fixedDecimal", &C::GetFixedDecimal, &C::SetFixedDecimal);
-  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
-  AddFrameColorEntry();
-  AddFrameWidthEntry();
-  AddShowAnimEntry();
+  AddTrailingEntries();
 }
 
 // ---------------------------------------------------------------- accessors
-
-void TLXBmpSlider::SetFont(const TFLFont& F) {
-  CaptionLabel->SetFLFont(F);
-  NotifyChanged();
-}
-
-void TLXBmpSlider::SetShowSource(const bool& B) {
-  ShowSource = B;
-  UpdateCaption();
-  NotifyChanged();
-}
-
-void TLXBmpSlider::SetShowDenom(const bool& B) {
-  ShowDenom = B;
-  UpdateCaption();
-  NotifyChanged();
-}
 
 void TLXBmpSlider::SetOrientation(const int& V) {
   IsVert = V != 0;
@@ -172,34 +145,26 @@ void TLXBmpSlider::SetAxialOffset(const int& V) {
 }
 
 void TLXBmpSlider::SetFileImage1(const std::string& S) {
-  FileImage1 = S;
-  LoadImage1();
-  PanelResize(this);
+  SetPictureFile(FileImage1, S, true, [this] { LoadImage1(); });
 }
 
 void TLXBmpSlider::SetFileImage2(const std::string& S) {
-  FileImage2 = S;
-  LoadImage2();
-  NotifyChanged();
+  SetPictureFile(FileImage2, S, false, [this] { LoadImage2(); });
 }
 
 void TLXBmpSlider::SetFileImage3(const std::string& S) {
-  FileImage3 = S;
-  LoadImage3();
-  NotifyChanged();
+  SetPictureFile(FileImage3, S, false, [this] { LoadImage3(); });
 }
 
 void TLXBmpSlider::SetFileImage4(const std::string& S) {
-  FileImage4 = S;
-  LoadImage4();
-  NotifyChanged();
+  SetPictureFile(FileImage4, S, false, [this] { LoadImage4(); });
 }
 
 // ---------------------------------------------------------------- pictures and layout
 
 void TLXBmpSlider::LoadImage1() {
   const bool Tried = LoadBmpPicture(BarImage, FileImage1, "LXBmpSliderBar");
-  FitToPicture(BarImage);
+  SizeToPicture(BarImage);
   if (Tried) PanelResize(this);
   UpdateTrack();
   UpdateMarkedEnabled();
@@ -207,7 +172,7 @@ void TLXBmpSlider::LoadImage1() {
 
 void TLXBmpSlider::LoadImage2() {
   LoadBmpPicture(HandleImage, FileImage2, "LXBmpSliderHandle");
-  FitToPicture(HandleImage);
+  SizeToPicture(HandleImage);
   UpdateMarkedEnabled();
   // The whole layout, so that a handle of another width (height) is centred
   // on the bar again, not only moved along the track.
@@ -216,19 +181,19 @@ void TLXBmpSlider::LoadImage2() {
 
 void TLXBmpSlider::LoadImage3() {
   LoadBmpPicture(BarMarkedImage, FileImage3, "LXBmpSliderMarked");
-  FitToPicture(BarMarkedImage);
+  SizeToPicture(BarMarkedImage);
   UpdateMarkedEnabled();
 }
 
 void TLXBmpSlider::LoadImage4() {
   LoadBmpPicture(HandleMarkedImage, FileImage4, "LXBmpSliderHandleMarked");
-  FitToPicture(HandleMarkedImage);
+  SizeToPicture(HandleMarkedImage);
   UpdateMarkedEnabled();
 }
 
 void TLXBmpSlider::UpdateMarkedEnabled() {
-  BarMarkedEnabled = !(!FileImage1.empty() && FileImage3.empty());
-  HandleMarkedEnabled = !(!FileImage1.empty() && FileImage4.empty());
+  BarMarkedEnabled = BmpAltPictureEnabled(FileImage1, FileImage3);
+  HandleMarkedEnabled = BmpAltPictureEnabled(FileImage1, FileImage4);
   UpdateMarked();
 }
 
@@ -270,10 +235,10 @@ void TLXBmpSlider::PlaceHandle() {
 
 void TLXBmpSlider::PanelResize(QObject*) {
   if (!BarImage || !CaptionLabel) return;
-  const int Fw = FrameWidth;
   const QSize Bar = BarImage->Picture().size();
   const QSize Handle = HandleImage->Picture().size();
-  resize(Bar.width() + 2 * Fw, Bar.height() + 2 * Fw);
+  const QRect Inside = FitToPicture(Bar);
+  const int Fw = FrameWidth;
   UpdateTrack();
   BarImage->move(Fw, Fw);
   BarMarkedImage->move(Fw, Fw);
@@ -284,7 +249,7 @@ void TLXBmpSlider::PanelResize(QObject*) {
     HandleImage->move(HandleImage->x(), BarImage->y() + Bar.height() / 2 - Handle.height() / 2 + AxialOffset);
     HandleMarkedImage->move(HandleMarkedImage->x(), HandleImage->y());
   }
-  CaptionLabel->setGeometry(Fw, Fw, width() - 2 * Fw, height() - 2 * Fw);
+  CaptionLabel->setGeometry(Inside);
   PlaceHandle();
 }
 
@@ -339,7 +304,7 @@ void TLXBmpSlider::LabelMouseUp(Qt::MouseButton, int X, int Y) {
   PlaceHandle();
   const double V = PosToValue(SlidePos);
   Value.store(V);
-  SendText(FormatDecimals(FloatToStrSep(V), Decimal, FixedDecimal));
+  SendValueText(FormatDecimals(FloatToStrSep(V), Decimal, FixedDecimal));
 }
 
 void TLXBmpSlider::LabelMouseEnter() {
@@ -352,18 +317,12 @@ void TLXBmpSlider::LabelMouseLeave() {
   UpdateMarked();
 }
 
-void TLXBmpSlider::SendText(const std::string& Text) {
+void TLXBmpSlider::SendValueText(const std::string& Text) {
   if (!CanSend()) return;
   ShowSendAnim(Terminal->SendFloatStr(OutChannel, Text));
 }
 
 // ---------------------------------------------------------------- virtual operations
-
-void TLXBmpSlider::UpdateCaption() {
-  CaptionLabel->setText(QString::fromStdString(BmpCaptionText(ShowDenom, ShowSource, Denom, Source)));
-}
-
-void TLXBmpSlider::DefinitionChanged() { UpdateCaption(); }
 
 TLXElement* TLXBmpSlider::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());

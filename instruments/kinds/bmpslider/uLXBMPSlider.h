@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/uFLFont.h"
 #include "core/uResString.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/kinds/uBmpParts.h"
@@ -16,7 +15,7 @@ inline TResString sbmpsliname{"ulxbmpslider.sbmpsliname", "Schieberegler"};
 // release sends the handle's position, scaled into MinScale..MaxScale. The
 // marked bar and handle are laid over the others while the pointer is over
 // the slider. No input. GUI thread only.
-class TLXBmpSlider : public TLXAnimElement {
+class TLXBmpSlider : public TLXBmpElement {
   Q_OBJECT
 
  public:
@@ -31,7 +30,6 @@ class TLXBmpSlider : public TLXAnimElement {
   TImageBox* HandleImage = nullptr;
   TImageBox* BarMarkedImage = nullptr;
   TImageBox* HandleMarkedImage = nullptr;
-  TBmpCaptionLabel* CaptionLabel = nullptr;
   bool IsVert = true;
   double MinScale = 0.0;
   double MaxScale = 100.0;
@@ -42,8 +40,6 @@ class TLXBmpSlider : public TLXAnimElement {
   int32_t EndOffset1 = 0;
   int32_t EndOffset2 = 0;
   int32_t AxialOffset = 0;
-  bool ShowSource = false;
-  bool ShowDenom = false;
   bool MouseOver = false;
   bool Dragging = false;
   bool BarMarkedEnabled = true;
@@ -58,12 +54,6 @@ class TLXBmpSlider : public TLXAnimElement {
   int32_t TrackEnd = 0;
 
   // ---- accessors of the settings
-  void GetFont(TFLFont& F) const { F = CaptionLabel->GetFLFont(); }
-  void SetFont(const TFLFont& F);
-  void GetShowSource(bool& B) const { B = ShowSource; }
-  void SetShowSource(const bool& B);
-  void GetShowDenom(bool& B) const { B = ShowDenom; }
-  void SetShowDenom(const bool& B);
   void GetOrientation(int& V) const { V = IsVert ? 1 : 0; }
   void SetOrientation(const int& V);
   void GetMinScale(double& V) const { V = MinScale; }
@@ -112,10 +102,9 @@ class TLXBmpSlider : public TLXAnimElement {
   void LabelMouseUp(Qt::MouseButton Button, int X, int Y);
   void LabelMouseEnter();
   void LabelMouseLeave();
-  void SendText(const std::string& Text);
+  // Sends the value as the text that shows its decimals.
+  void SendValueText(const std::string& Text);
 
-  void UpdateCaption() override;
-  void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
   TEEListing* GetEditListing() override;

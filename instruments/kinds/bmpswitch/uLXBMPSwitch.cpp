@@ -13,7 +13,7 @@ constexpr std::string_view kTypeName = "LXBmpSwitch";
 
 }  // namespace
 
-TLXBmpSwitch::TLXBmpSwitch(QWidget* AOwner) : TLXAnimElement(AOwner) {
+TLXBmpSwitch::TLXBmpSwitch(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntries) {
   ApplyKindInfo(*this, kTypeName);
   LXFileLoadSet = BmpSwitchSchema;
   const QRect Inside(6, 6, width() - 12, height() - 12);
@@ -28,9 +28,7 @@ TLXBmpSwitch::TLXBmpSwitch(QWidget* AOwner) : TLXAnimElement(AOwner) {
     (*Box)->hide();
   }
   Pos0Image->show();
-  CaptionLabel = new TBmpCaptionLabel(this);
-  CaptionLabel->setAlignment(Qt::AlignCenter);
-  CaptionLabel->setGeometry(Inside);
+  CreateCaptionLabel(Qt::AlignCenter);
   CaptionLabel->OnClick = [this] { SwitchClick(); };
   CaptionLabel->OnMouseEnter = [this] {
     MouseOver = true;
@@ -60,81 +58,31 @@ void TLXBmpSwitch::BuildSchema() {
   BmpSwitchSchema =
       TFLSet::Create(FindElementKind(kTypeName)->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
   using C = TLXBmpSwitch;
-  AddDisabledEntry();
-  AddDenomEntry();
-  AddSourceEntry();
-  TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
-  TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
-  AddPositionEntry();
-  TFLEEnum::Create("mode")->Bind<C>(&C::GetMode, &C::SetMode)->Names = {"standard", "freeText", "freeNumber"};
-  FreeTextEntry = TFLEString::Create("freeText")->Bind<C>(&C::GetFreeText, &C::SetFreeText);
-  FreeNumberEntry = TFLEReal::Create("freeNumber")->Bind<C>(&C::GetFreeNumber, &C::SetFreeNumber);
+  AddLeadingEntries();
+  AddModeEntries(FreeEntries, {"standard", "freeText", "freeNumber"});
   TFLEString::Create("fileImage1")->Bind<C>(&C::GetFileImage1, &C::SetFileImage1);
   TFLEString::Create("fileImage2")->Bind<C>(&C::GetFileImage2, &C::SetFileImage2);
   TFLEString::Create("fileImage3")->Bind<C>(&C::GetFileImage3, &C::SetFileImage3);
   TFLEString::Create("fileImage4")->Bind<C>(&C::GetFileImage4, &C::SetFileImage4);
-  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
-  AddFrameColorEntry();
-  AddFrameWidthEntry();
-  AddShowAnimEntry();
+  AddTrailingEntries();
 }
 
 // ---------------------------------------------------------------- accessors
 
-void TLXBmpSwitch::SetFont(const TFLFont& F) {
-  CaptionLabel->SetFLFont(F);
-  NotifyChanged();
-}
-
-void TLXBmpSwitch::SetShowSource(const bool& B) {
-  ShowSource = B;
-  UpdateCaption();
-  NotifyChanged();
-}
-
-void TLXBmpSwitch::SetShowDenom(const bool& B) {
-  ShowDenom = B;
-  UpdateCaption();
-  NotifyChanged();
-}
-
-void TLXBmpSwitch::UpdateModeEntries() const {
-  if (FreeTextEntry) FreeTextEntry->Save = Mode == swFreeText;
-  if (FreeNumberEntry) FreeNumberEntry->Save = Mode == swFreeNumber;
-}
-
-void TLXBmpSwitch::GetMode(int& M) const {
-  M = int(Mode);
-  UpdateModeEntries();
-}
-
-void TLXBmpSwitch::SetMode(const int& M) {
-  Mode = uint32_t(M);
-  UpdateModeEntries();
-}
-
 void TLXBmpSwitch::SetFileImage1(const std::string& S) {
-  FileImage1 = S;
-  LoadImage1();
-  PanelResize(this);
+  SetPictureFile(FileImage1, S, true, [this] { LoadImage1(); });
 }
 
 void TLXBmpSwitch::SetFileImage2(const std::string& S) {
-  FileImage2 = S;
-  LoadImage2();
-  NotifyChanged();
+  SetPictureFile(FileImage2, S, false, [this] { LoadImage2(); });
 }
 
 void TLXBmpSwitch::SetFileImage3(const std::string& S) {
-  FileImage3 = S;
-  LoadImage3();
-  NotifyChanged();
+  SetPictureFile(FileImage3, S, false, [this] { LoadImage3(); });
 }
 
 void TLXBmpSwitch::SetFileImage4(const std::string& S) {
-  FileImage4 = S;
-  LoadImage4();
-  NotifyChanged();
+  SetPictureFile(FileImage4, S, false, [this] { LoadImage4(); });
 }
 
 // ---------------------------------------------------------------- pictures
@@ -160,8 +108,8 @@ void TLXBmpSwitch::LoadImage4() {
 }
 
 void TLXBmpSwitch::UpdateMarkedEnabled() {
-  Pos0MarkedEnabled = !(!FileImage1.empty() && FileImage3.empty());
-  Pos1MarkedEnabled = !(!FileImage1.empty() && FileImage4.empty());
+  Pos0MarkedEnabled = BmpAltPictureEnabled(FileImage1, FileImage3);
+  Pos1MarkedEnabled = BmpAltPictureEnabled(FileImage1, FileImage4);
 }
 
 void TLXBmpSwitch::UpdateImages() {
@@ -173,10 +121,7 @@ void TLXBmpSwitch::UpdateImages() {
 
 void TLXBmpSwitch::PanelResize(QObject*) {
   if (!CaptionLabel) return;
-  const int Fw = FrameWidth;
-  const QSize Pos0 = Pos0Image->Picture().size();
-  resize(Pos0.width() + 2 * Fw, Pos0.height() + 2 * Fw);
-  const QRect Inside(Fw, Fw, width() - 2 * Fw, height() - 2 * Fw);
+  const QRect Inside = FitToPicture(Pos0Image->Picture().size());
   for (QWidget* W : {static_cast<QWidget*>(Pos0Image), static_cast<QWidget*>(Pos1Image),
                      static_cast<QWidget*>(Pos0MarkedImage), static_cast<QWidget*>(Pos1MarkedImage),
                      static_cast<QWidget*>(CaptionLabel)})
@@ -204,23 +149,7 @@ void TLXBmpSwitch::SwitchClick() {
   }
 }
 
-void TLXBmpSwitch::SendFloat(double V) {
-  if (!CanSend()) return;
-  ShowSendAnim(Terminal->SendFloat(OutChannel, V));
-}
-
-void TLXBmpSwitch::SendText(const std::string& S) {
-  if (!CanSend()) return;
-  ShowSendAnim(Terminal->SendString(OutChannel, S));
-}
-
 // ---------------------------------------------------------------- virtual operations
-
-void TLXBmpSwitch::UpdateCaption() {
-  CaptionLabel->setText(QString::fromStdString(BmpCaptionText(ShowDenom, ShowSource, Denom, Source)));
-}
-
-void TLXBmpSwitch::DefinitionChanged() { UpdateCaption(); }
 
 TLXElement* TLXBmpSwitch::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());

@@ -8,6 +8,7 @@
 #include "core/uTerminal.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementKinds.h"
+#include "instruments/kinds/uKindParts.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ TEEListing* TLXButton::GetEditListing() { return ButtonListing ? ButtonListing :
 void TLXButton::BuildSchema() {
   ButtonSchema = TFLSet::Create("LXBUTTON", [] { return static_cast<TFLObject*>(ElemCreate()); });
   using E = TLXButton;
-  AddDisabledEntry();
-  AddDenomEntry();
-  AddSourceEntry();
-  TFLEBool::Create<E>("showDenom", &E::GetShowDenom, &E::SetShowDenom);
-  TFLEBool::Create<E>("showSource", &E::GetShowSource, &E::SetShowSource);
-  AddPositionEntry();
+  AddCaptionEntries<E>();
   AddSizeEntry();
   TFLEEnum::Create("mode")->Bind<E>(&E::GetMode, &E::SetMode)->Names = {"standard", "doubleNotify", "freeText",
                                                                         "freeNumber"};
@@ -161,17 +157,9 @@ bool TLXButton::eventFilter(QObject* Watched, QEvent* Event) {
 
 // ---------------------------------------------------------------- settings
 
-void TLXButton::SetShowDenom(const bool& B) {
-  ShowDenom = B;
-  UpdateCaption();
-  NotifyChanged();
-}
+void TLXButton::SetShowDenom(const bool& B) { SetCaptionShowFlag(*this, ShowDenom, B); }
 
-void TLXButton::SetShowSource(const bool& B) {
-  ShowSource = B;
-  UpdateCaption();
-  NotifyChanged();
-}
+void TLXButton::SetShowSource(const bool& B) { SetCaptionShowFlag(*this, ShowSource, B); }
 
 void TLXButton::SwitchSaveFlags() const {
   if (FreeTextEntry) FreeTextEntry->Save = Mode == bmFreeText;

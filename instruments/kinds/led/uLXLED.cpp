@@ -38,12 +38,7 @@ void TLXLED::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
   LEDSchema = TFLSet::Create(Info->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
   using C = TLXLED;
-  AddDisabledEntry();
-  AddDenomEntry();
-  AddSourceEntry();
-  TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
-  TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
-  AddPositionEntry();
+  AddCaptionEntries<C>();
   AddSizeEntry();
   TFLEInteger::Create("colorQty")->Bind<C>(&C::GetColorQty, &C::SetColorQty);
   TFLEColor::Create("ledOff")->Bind<C>(&C::GetLedOff, &C::SetLedOff);
@@ -110,22 +105,11 @@ void TLXLED::ColorChanged() {
   if (OnGuiThread()) UpdateDisplay();
 }
 
-void TLXLED::SetFont(const TFLFont& F) {
-  CaptionLabel->SetFLFont(F);
-  NotifyChanged();
-}
+void TLXLED::SetFont(const TFLFont& F) { SetLabelFont(*this, *CaptionLabel, F); }
 
-void TLXLED::SetShowSource(const bool& B) {
-  ShowSource = B;
-  UpdateCaption();
-  NotifyChanged();
-}
+void TLXLED::SetShowSource(const bool& B) { SetCaptionShowFlag(*this, ShowSource, B); }
 
-void TLXLED::SetShowDenom(const bool& B) {
-  ShowDenom = B;
-  UpdateCaption();
-  NotifyChanged();
-}
+void TLXLED::SetShowDenom(const bool& B) { SetCaptionShowFlag(*this, ShowDenom, B); }
 
 // ---------------------------------------------------------------- virtual operations
 
