@@ -261,11 +261,8 @@ TEST_F(XYChart, CommandsFromAPortThreadKeepTheirValueAndOrder) {
   TLXXYChart* C = NewChart();
   C->SetControlSource("#7");
   CompileAndInit();
-  std::thread Port([] {
-    // The channel moves on before the GUI thread gets to the commands.
-    for (const char* Command : {"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"}) Receive(Command);
-  });
-  Port.join();
+  // The channel moves on before the GUI thread gets to the commands.
+  chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"});
   EXPECT_EQ(C->XMax, 20) << "nothing runs on the port thread";
   ASSERT_TRUE(QTest::qWaitFor([&] { return C->XMin == 50; }, 10000));
   EXPECT_EQ(C->XMax, 100);
@@ -490,11 +487,11 @@ TEST_F(XYChart, MarksFollowTheRangesAndLabelsTheDecimals) {
 
 TEST_F(XYChart, AnAxisOutOfUseLabelsNothing) {
   TLXXYChart* C = NewChart();
-  EXPECT_EQ(C->FormatMarkText(*C->YMarkSources[2], 4, 1), "");
+  EXPECT_EQ(C->FormatMark(*C->YMarkSources[2], 4, 1), "");
   C->SetAxisQty(3);
-  EXPECT_EQ(C->FormatMarkText(*C->YMarkSources[2], 4, 1), "4");
+  EXPECT_EQ(C->FormatMark(*C->YMarkSources[2], 4, 1), "4");
   TFixedIntervalChartSource Stranger;
-  EXPECT_EQ(C->FormatMarkText(Stranger, 4, 1), "");
+  EXPECT_EQ(C->FormatMark(Stranger, 4, 1), "");
 }
 
 // ---------------------------------------------------------------- caption and state
