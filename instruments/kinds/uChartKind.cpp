@@ -12,6 +12,8 @@ namespace {
 
 constexpr TColor clGrid = 0x808080;
 constexpr TColor clChartBack = 0xF0F0F0;
+constexpr TColor clCompileEmpty = 0xC0C0C0;
+constexpr size_t MaxUnitLength = 10;
 
 // Line and point colours of the ten curves ($BBGGRR).
 constexpr std::array<TColor, TLXChartKind::MaxCurves> CurveColors{0x1C46F0, 0x926221, 0x0F8815, 0x4E34A7, 0x05CCFE,
@@ -256,6 +258,47 @@ bool TLXChartKind::RunControl(const std::string& Text, double V) {
 }
 
 // ---------------------------------------------------------------- caption
+
+void TLXChartKind::UpdateCaption() { RefreshCaption(); }
+void TLXChartKind::DefinitionChanged() { RefreshCaption(); }
+
+void TLXChartKind::SetUnit(const std::string& S) {
+  Unit = CutText(S, MaxUnitLength);
+  RefreshCaption();
+  NotifyChanged();
+}
+
+void TLXChartKind::SetShowName(const bool& B) {
+  ShowName = B;
+  RefreshCaption();
+  NotifyChanged();
+}
+
+void TLXChartKind::SetShowUnit(const bool& B) {
+  ShowUnit = B;
+  RefreshCaption();
+  NotifyChanged();
+}
+
+void TLXChartKind::ShowCompileColor(bool OwnOk, std::span<TLXElement* const> Inputs) {
+  if (IsNested) return;
+  TColor Color = clCompileInvalid;
+  if (Disabled) {
+    Color = clCompileEmpty;
+  } else {
+    bool AllEmpty = DefEmpty;
+    bool AllOk = OwnOk;
+    for (const TLXElement* E : Inputs) {
+      AllEmpty = AllEmpty && E->DefEmpty;
+      AllOk = AllOk && (E->DefValid || E->DefEmpty);
+    }
+    if (AllEmpty)
+      Color = clCompileEmpty;
+    else if (AllOk)
+      Color = clCompileValid;
+  }
+  Frame->SetPenColor(Color);
+}
 
 int TLXChartKind::ShowCaption(QLabel* Label, const TResString& Joint) {
   if (!ShowName && !ShowUnit) {

@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/uFLFont.h"
 #include "core/uFileLoader.h"
 #include "core/uResString.h"
 #include "instruments/base/uLXElementBasis.h"
+#include "instruments/base/uLXElementKinds.h"
 #include "instruments/chart/uChartView.h"
 #include "instruments/chart/uFixedIntervalChartSource.h"
 
@@ -31,6 +33,11 @@ class TLXChartKind : public TLXElement {
   static constexpr int MaxStrength = 50;
 
   explicit TLXChartKind(QWidget* AOwner);
+
+  void UpdateCaption() override;
+  void DefinitionChanged() override;
+  // Name and unit to the caption label, and the layout after it.
+  virtual void RefreshCaption() = 0;
 
   // ---- fields
   TChartView* Chart = nullptr;
@@ -77,8 +84,11 @@ class TLXChartKind : public TLXElement {
   void GetCurveAxis(int& V) const;
   void SetCurveAxis(const int& V);
   void GetUnit(std::string& S) const { S = Unit; }
+  void SetUnit(const std::string& S);
   void GetShowName(bool& B) const { B = ShowName; }
+  void SetShowName(const bool& B);
   void GetShowUnit(bool& B) const { B = ShowUnit; }
+  void SetShowUnit(const bool& B);
   void GetCurveBackColor(TColor& C) const { C = FCurveBackColor; }
   void GetXAxisTitle(std::string& S) const { S = FAxisTitle[0]; }
   void SetXAxisTitle(const std::string& S);
@@ -148,6 +158,9 @@ class TLXChartKind : public TLXElement {
   void PlaceChart(QLabel* Label, int LabelHeight);
   // Marks the numbered curve entries up to Qty to be saved.
   void MarkCurveEntries(int Qty);
+  // The frame's colour for the compile state: OwnOk for the chart's own
+  // formula, and the hidden curve inputs in use.
+  void ShowCompileColor(bool OwnOk, std::span<TLXElement* const> Inputs);
 
   // The kinds' own parts of the shared operations.
   virtual void ControlReset() = 0;
@@ -203,13 +216,30 @@ void AddCurveLookEntries() {
                                &C::SetCurveStrength, N == 1);
 }
 
-// "xAxisTitle", "showXAchsLabel" and, after the kind's own X range, "spacingX".
+// From "unit" to "showUnit".
 template <class C>
-void AddXAxisTitleEntries() {
+void AddCaptionEntries() {
+  TFLEString::Create("unit")->Bind<C>(&C::GetUnit, &C::SetUnit);
+  AddPositionEntry();
+  AddSizeEntry();
+  TFLEBool::Create<C>("showName", &C::GetShowName, &C::SetShowName);
+  TFLEBool::Create<C>("showUnit", &C::GetShowUnit, &C::SetShowUnit);
+}
+
+// From "controlSource" to "showXAchsLabel".
+template <class C>
+void AddLookEntries() {
+  TFLEString::Create("controlSource")->Bind<C>(&C::GetControlSource, &C::SetControlSource);
+  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
+  TFLEColor::Create("bckGndColor")->Bind<C>(&TLXElement::GetBckGndColor, &C::SetBckGndColor);
+  TFLEColor::Create("curveBackColor")->Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor);
+  AddFrameColorEntry();
+  AddFrameWidthEntry();
   TFLEString::Create("xAxisTitle")->Bind<C>(&C::GetXAxisTitle, &C::SetXAxisTitle);
   TFLEBool::Create<C>("showXAchsLabel", &C::GetShowXAchsLabel, &C::SetShowXAchsLabel);
 }
 
+// After the kind's own X range: "spacingX" and the X axis's decimals.
 template <class C>
 void AddXAxisScaleEntries() {
   TFLEInteger::Create("spacingX")->Bind<C>(&C::GetSpacingX, &C::SetSpacingX);

@@ -2,7 +2,10 @@
 // What the time chart's and the XY chart's tests share: indexed accessors
 // called with an item number, a chart section loaded from lines, and the
 // threads that play a port or a peer towards the channel store.
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -95,6 +98,38 @@ inline void ValueAndSpacingCommand(int I) {
   Receive("#1F" + std::to_string(I) + ";");
   Receive("#7F3;");
   Receive("#7Sxspacing;");
+}
+
+// Frees Chart once its curve 3 holds five points while Port feeds it: the
+// sub-elements in Parts go with it, and commands still queued for it are
+// dropped when the GUI thread gets to them.
+template <class T>
+void FreeWhileFed(T* Chart, TPortFeeder& Port, std::initializer_list<TLXElement*> Parts) {
+  const std::vector<QPointer<TLXElement>> Watched(Parts.begin(), Parts.end());
+  const auto RunPosted = [] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Chart->UpdateDisplay();
+        return Chart->PointCount(3) >= 5;
+      },
+      10000));
+  Chart->Free();
+  for (const QPointer<TLXElement>& Part : Watched) EXPECT_TRUE(Part.isNull());
+  RunPosted();
+  Port.Stop();
+  RunPosted();
+  EXPECT_TRUE(ChartsOf<T>().empty());
+}
+
+// Control value Number, then the command Text on channel 7, as received on
+// the GUI thread; false when the value was not taken.
+inline bool ReceiveControl(const std::string& Number, const std::string& Text) {
+  if (!Receive("#7F" + Number + ";")) return false;
+  Receive("#7S" + Text + ";");
+  return true;
 }
 
 // The project's TCP server port on 127.0.0.1, connected, and Peer

@@ -239,8 +239,7 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
     Sample(C, 1.0);
     ASSERT_EQ(C->PointCount(1), 5);
     // Delivered on the GUI thread: the command runs at once.
-    ASSERT_TRUE(Receive(std::string("#7F") + Row.Number + ";"));
-    Receive(std::string("#7S") + Row.Text + ";");
+    ASSERT_TRUE(chartenv::ReceiveControl(Row.Number, Row.Text));
     Row.Check(C);
     C->Free();
   }

@@ -67,25 +67,10 @@ TEST_F(TimeChartThreads, ASamplingChartIsDeletedWhileValuesArrive) {
     C->SetControlSource("#7");
     C->SetDutycycle(0.01);
     CompileAndInit();
-    QPointer<TLXElement> Curve = C->CurveElem[0];
-    QPointer<TLXElement> Control = C->ControlElem;
 
     chartenv::TPortFeeder Port(chartenv::ValueAndSpacingCommand);
     C->StreamStart();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          C->UpdateDisplay();
-          return C->PointCount(3) >= 5;
-        },
-        10000));
-    C->Free();
-    EXPECT_TRUE(Curve.isNull());
-    EXPECT_TRUE(Control.isNull());
-    // Commands still queued for the chart are dropped.
-    ProcessPosted();
-    Port.Stop();
-    ProcessPosted();
-    EXPECT_TRUE(Charts().empty());
+    ASSERT_NO_FATAL_FAILURE(chartenv::FreeWhileFed(C, Port, {C->CurveElem[0], C->ControlElem}));
     for (TLXElement* E : ActiveSheet->ElementList) EXPECT_EQ(E->TypeName.rfind("LXTimeCh", 0), std::string::npos);
   }
 }

@@ -218,8 +218,7 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
     C->UpdateDisplay();
     ASSERT_EQ(C->PointCount(1), 3);
     // Delivered on the GUI thread: the command runs at once.
-    ASSERT_TRUE(Receive(std::string("#7F") + Row.Number + ";"));
-    Receive(std::string("#7S") + Row.Text + ";");
+    ASSERT_TRUE(chartenv::ReceiveControl(Row.Number, Row.Text));
     Row.Check(C);
     C->Free();
   }

@@ -76,23 +76,8 @@ TEST_F(XYChartThreads, AChartIsDeletedWhileValuesAndCommandsArrive) {
     SetY(C, 2, "#1*2");
     C->SetControlSource("#7");
     CompileAndInit();
-    QPointer<TLXElement> Input = C->YInputs[1];
-    QPointer<TLXElement> Control = C->ControlElement;
     chartenv::TPortFeeder Port(chartenv::ValueAndSpacingCommand);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          C->UpdateDisplay();
-          return C->PointCount(3) >= 5;
-        },
-        10000));
-    C->Free();
-    EXPECT_TRUE(Input.isNull());
-    EXPECT_TRUE(Control.isNull());
-    // Commands still queued for the chart are dropped.
-    ProcessPosted();
-    Port.Stop();
-    ProcessPosted();
-    EXPECT_TRUE(Charts().empty());
+    ASSERT_NO_FATAL_FAILURE(chartenv::FreeWhileFed(C, Port, {C->YInputs[1], C->ControlElement}));
   }
 }
 

@@ -19,8 +19,6 @@ namespace {
 constexpr std::string_view sTypeName = "LXTimeChart";
 constexpr std::string_view sCurveTypeName = "LXTimeChrtCH";
 constexpr std::string_view sControlTypeName = "LXTimeChCntrlCH";
-constexpr TColor clCompileEmpty = 0xC0C0C0;
-constexpr size_t MaxUnitLength = 10;
 
 bool Finite(double V) { return std::isfinite(V); }
 
@@ -183,33 +181,14 @@ void TLXTimeChart::ControlReset() {
 
 // ---------------------------------------------------------------- caption and layout
 
-void TLXTimeChart::UpdateCaption() { RefreshCaption(); }
-void TLXTimeChart::DefinitionChanged() { RefreshCaption(); }
-
 void TLXTimeChart::RefreshCaption() {
   LabelHeight = ShowCaption(NameLabel, ulxtimechart::scaptionunit);
   PanelResize(this);
 }
 
 void TLXTimeChart::ShowCompileState() {
-  if (IsNested) return;
-  TColor Color = clCompileInvalid;
-  if (Disabled) {
-    Color = clCompileEmpty;
-  } else {
-    bool AllEmpty = DefEmpty;
-    bool AllOk = DefValid || DefEmpty;
-    for (int N = 2; N <= CurveQty.load(); ++N) {
-      const TLXElement* E = CurveElem[size_t(N - 2)];
-      AllEmpty = AllEmpty && E->DefEmpty;
-      AllOk = AllOk && (E->DefValid || E->DefEmpty);
-    }
-    if (AllEmpty)
-      Color = clCompileEmpty;
-    else if (AllOk)
-      Color = clCompileValid;
-  }
-  Frame->SetPenColor(Color);
+  // Curve 1 is the chart's own formula, which may stay empty.
+  ShowCompileColor(DefValid || DefEmpty, std::span(CurveElem).first(size_t(CurveQty.load() - 1)));
 }
 
 TLXElement* TLXTimeChart::Clone() { return CloneInto(ElemCreate()); }
@@ -292,26 +271,6 @@ void TLXTimeChart::ApplyTimeMode() {
   SampleTimer->Reset();
   ApplyXMarks();
   RestartTimeWindow();
-}
-
-// ---------------------------------------------------------------- caption settings
-
-void TLXTimeChart::SetUnit(const std::string& S) {
-  Unit = CutText(S, MaxUnitLength);
-  RefreshCaption();
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetShowName(const bool& B) {
-  ShowName = B;
-  RefreshCaption();
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetShowUnit(const bool& B) {
-  ShowUnit = B;
-  RefreshCaption();
-  NotifyChanged();
 }
 
 // ---------------------------------------------------------------- registration

@@ -77,8 +77,6 @@ class TLXTimeChart : public TLXChartKind {
   void ResetToInitial() override;
   void StreamStart() override;
   void StreamStop() override;
-  void UpdateCaption() override;
-  void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
   TEEListing* GetEditListing() override;
@@ -92,7 +90,7 @@ class TLXTimeChart : public TLXChartKind {
   void SetTimeWindow(double From, double To);
   // Curve n (1..10): deletes its oldest TrimPoints points when it holds that many.
   void TrimCurve(int Curve);
-  void RefreshCaption();
+  void RefreshCaption() override;
   // The sample time as the GUI thread sees it: 0 while a restart waits for
   // the sampling thread.
   double CurrentSampleTime() const;
@@ -108,9 +106,6 @@ class TLXTimeChart : public TLXChartKind {
   void SetCurveSource(const std::string& S);
   void GetControlSource(std::string& S) const;
   void SetControlSource(const std::string& S);
-  void SetUnit(const std::string& S);
-  void SetShowName(const bool& B);
-  void SetShowUnit(const bool& B);
   void GetDutycycle(double& V) const { V = Dutycycle.load(); }
   void SetDutycycle(const double& V);
   void GetUseTimeDate(bool& B) const { B = UseTimeDate.load(); }

@@ -142,20 +142,10 @@ void TLXTimeChart::BuildSchema() {
     chartkind::AddIndexed<C, TFLEString>("source" + std::to_string(N), N, &C::GetCurveSource, &C::SetCurveSource,
                                          N == 1);
   chartkind::AddCurveLookEntries<C>();
-  TFLEString::Create("unit")->Bind<C>(&C::GetUnit, &C::SetUnit);
-  AddPositionEntry();
-  AddSizeEntry();
-  TFLEBool::Create<C>("showName", &C::GetShowName, &C::SetShowName);
-  TFLEBool::Create<C>("showUnit", &C::GetShowUnit, &C::SetShowUnit);
+  chartkind::AddCaptionEntries<C>();
   TFLEReal::Create("dutycycle")->Bind<C>(&C::GetDutycycle, &C::SetDutycycle);
   TFLEBool::Create<C>("useTimeDate", &C::GetUseTimeDate, &C::SetUseTimeDate);
-  TFLEString::Create("controlSource")->Bind<C>(&C::GetControlSource, &C::SetControlSource);
-  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
-  TFLEColor::Create("bckGndColor")->Bind<C>(&TLXElement::GetBckGndColor, &C::SetBckGndColor);
-  TFLEColor::Create("curveBackColor")->Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor);
-  AddFrameColorEntry();
-  AddFrameWidthEntry();
-  chartkind::AddXAxisTitleEntries<C>();
+  chartkind::AddLookEntries<C>();
   TFLEReal::Create("scaleTMin")->Bind<C>(&C::GetScaleTMin, &C::SetScaleTMin);
   TFLEReal::Create("scaleTMax")->Bind<C>(&C::GetScaleTMax, &C::SetScaleTMax);
   chartkind::AddXAxisScaleEntries<C>();

@@ -20,8 +20,6 @@ namespace {
 constexpr std::string_view sTypeName = "LXXYChart";
 constexpr std::string_view sInputTypeName = "LXXYChrtCH";
 constexpr std::string_view sControlTypeName = "LXXYChControlCH";
-constexpr TColor clCompileEmpty = 0xC0C0C0;
-constexpr size_t MaxUnitLength = 10;
 
 // The channel store's value lock, when there is a store: RowIn and the
 // sample width change only under it.
@@ -135,10 +133,7 @@ void TLXXYChart::ResetToInitial() {
 
 // ---------------------------------------------------------------- caption and layout
 
-void TLXXYChart::UpdateCaption() { UpdateCaptionLabel(); }
-void TLXXYChart::DefinitionChanged() { UpdateCaptionLabel(); }
-
-void TLXXYChart::UpdateCaptionLabel() {
+void TLXXYChart::RefreshCaption() {
   CaptionHeight = ShowCaption(CaptionLabel, ulxxychart::scaptionunit);
   PanelResize(this);
 }
@@ -147,28 +142,12 @@ void TLXXYChart::PanelResize(QObject*) { PlaceChart(CaptionLabel, CaptionHeight)
 
 void TLXXYChart::LanguageChanged() {
   // The caption's joining word is translated too.
-  if (ShowName || ShowUnit) UpdateCaptionLabel();
+  if (ShowName || ShowUnit) RefreshCaption();
 }
 
 void TLXXYChart::ShowCompileState() {
-  if (IsNested) return;
-  TColor Color = clCompileInvalid;
-  if (Disabled) {
-    Color = clCompileEmpty;
-  } else {
-    bool AllEmpty = DefEmpty;
-    bool AllOk = DefValid;
-    for (int N = 1; N <= CurveQty; ++N) {
-      const TLXElement* E = YInputs[size_t(N - 1)];
-      AllEmpty = AllEmpty && E->DefEmpty;
-      AllOk = AllOk && (E->DefValid || E->DefEmpty);
-    }
-    if (AllEmpty)
-      Color = clCompileEmpty;
-    else if (AllOk)
-      Color = clCompileValid;
-  }
-  Frame->SetPenColor(Color);
+  // The chart's own formula gives X: every curve needs it.
+  ShowCompileColor(DefValid, std::span(YInputs).first(size_t(CurveQty)));
 }
 
 TLXElement* TLXXYChart::Clone() {
@@ -234,32 +213,14 @@ void TLXXYChart::SetLineVisible(const bool& B) {
   NotifyChanged();
 }
 
-// ---------------------------------------------------------------- caption settings
-
-void TLXXYChart::SetShowName(const bool& B) {
-  ShowName = B;
-  UpdateCaptionLabel();
-  NotifyChanged();
-}
-
-void TLXXYChart::SetUnit(const std::string& S) {
-  Unit = CutText(S, MaxUnitLength);
-  UpdateCaptionLabel();
-  NotifyChanged();
-}
-
-void TLXXYChart::SetShowUnit(const bool& B) {
-  ShowUnit = B;
-  UpdateCaptionLabel();
-  NotifyChanged();
-}
+// ---------------------------------------------------------------- looks
 
 void TLXXYChart::GetFont(TFLFont& F) const { F = CaptionLabel->GetFLFont(); }
 
 void TLXXYChart::SetFont(const TFLFont& F) {
   SetScaleFonts(F);
   CaptionLabel->SetFLFont(F);
-  UpdateCaptionLabel();
+  RefreshCaption();
   PanelResize(this);
   RepaintChart();
   NotifyChanged();

@@ -67,8 +67,6 @@ class TLXXYChart : public TLXChartKind {
   void SetValue(double AValue) override;
   void UpdateDisplay() override;
   void ResetToInitial() override;
-  void UpdateCaption() override;
-  void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
   TEEListing* GetEditListing() override;
@@ -80,7 +78,7 @@ class TLXXYChart : public TLXChartKind {
   void ApplyCurveQty();
   void MarkCurveEntries();
   void ApplyXRange();
-  void UpdateCaptionLabel();
+  void RefreshCaption() override;
 
   // ---- accessors; the indexed ones read IndexedPropertyIndex
   void GetCurveQty(int& V);
@@ -91,9 +89,6 @@ class TLXXYChart : public TLXChartKind {
   void SetControlSource(const std::string& S);
   void GetLineVisible(bool& B) const;
   void SetLineVisible(const bool& B);
-  void SetShowName(const bool& B);
-  void SetUnit(const std::string& S);
-  void SetShowUnit(const bool& B);
   void GetFont(TFLFont& F) const;
   void SetFont(const TFLFont& F);
   void SetBckGndColor(const TColor& C);

@@ -45,18 +45,8 @@ void TLXXYChart::BuildSchema() {
   for (int N = 1; N <= MaxCurves; ++N)
     chartkind::AddIndexed<C, TFLEString>("sourceY" + std::to_string(N), N, &C::GetSourceY, &C::SetSourceY, N == 1);
   chartkind::AddCurveLookEntries<C>();
-  TFLEString::Create("unit")->Bind<C>(&C::GetUnit, &C::SetUnit);
-  AddPositionEntry();
-  AddSizeEntry();
-  TFLEBool::Create<C>("showName", &C::GetShowName, &C::SetShowName);
-  TFLEBool::Create<C>("showUnit", &C::GetShowUnit, &C::SetShowUnit);
-  TFLEString::Create("controlSource")->Bind<C>(&C::GetControlSource, &C::SetControlSource);
-  TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
-  TFLEColor::Create("bckGndColor")->Bind<C>(&TLXElement::GetBckGndColor, &C::SetBckGndColor);
-  TFLEColor::Create("curveBackColor")->Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor);
-  AddFrameColorEntry();
-  AddFrameWidthEntry();
-  chartkind::AddXAxisTitleEntries<C>();
+  chartkind::AddCaptionEntries<C>();
+  chartkind::AddLookEntries<C>();
   TFLEReal::Create("scaleXMin")->Bind<C>(&C::GetScaleXMin, &C::SetScaleXMin);
   TFLEReal::Create("scaleXMax")->Bind<C>(&C::GetScaleXMax, &C::SetScaleXMax);
   chartkind::AddXAxisScaleEntries<C>();
