@@ -124,6 +124,14 @@ void FreeWhileFed(T* Chart, TPortFeeder& Port, std::initializer_list<TLXElement*
   EXPECT_TRUE(ChartsOf<T>().empty());
 }
 
+// The frame's colour while the compile states are shown.
+inline auto CompileStateColor(TLXElement* Chart) {
+  TLXElement::ShowCompileStates();
+  const auto Color = Chart->Frame->PenColor();
+  TLXElement::HideCompileStates();
+  return Color;
+}
+
 // Control value Number, then the command Text on channel 7, as received on
 // the GUI thread; false when the value was not taken.
 inline bool ReceiveControl(const std::string& Number, const std::string& Text) {

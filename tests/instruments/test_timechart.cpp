@@ -346,9 +346,7 @@ TEST_F(TimeChart, TheFrameShowsTheStateOfAllCurvesInUse) {
     C->SetCurveQty(Row.CurveQty);
     C->SetDisabled(Row.Disabled);
     CompileAndInit();
-    TLXElement::ShowCompileStates();
-    EXPECT_EQ(C->Frame->PenColor(), Row.Frame);
-    TLXElement::HideCompileStates();
+    EXPECT_EQ(chartenv::CompileStateColor(C), Row.Frame);
     C->Free();
   }
 }

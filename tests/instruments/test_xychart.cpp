@@ -564,9 +564,7 @@ TEST_F(XYChart, TheFrameShowsTheStateOfXAndTheCurvesInUse) {
     C->SetControlSource(Row.Control);
     C->SetDisabled(Row.Disabled);
     CompileAndInit();
-    TLXElement::ShowCompileStates();
-    EXPECT_EQ(C->Frame->PenColor(), Row.Frame);
-    TLXElement::HideCompileStates();
+    EXPECT_EQ(chartenv::CompileStateColor(C), Row.Frame);
     C->Free();
   }
 }
