@@ -1,7 +1,6 @@
 // The time chart: sampling by hand, the display pass and its scrolling, the
 // control channel and the mark labels.
 #include <functional>
-#include <thread>
 
 #include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
@@ -240,8 +239,7 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
     Sample(C, 1.0);
     ASSERT_EQ(C->PointCount(1), 5);
     // Delivered on the GUI thread: the command runs at once.
-    ASSERT_TRUE(Receive(std::string("#7F") + Row.Number + ";"));
-    Receive(std::string("#7S") + Row.Text + ";");
+    ASSERT_TRUE(chartenv::ReceiveControl(Row.Number, Row.Text));
     Row.Check(C);
     C->Free();
   }
@@ -266,11 +264,8 @@ TEST_F(TimeChart, CommandsFromAPortThreadKeepTheirValueAndOrder) {
   TLXTimeChart* C = NewChart();
   C->SetControlSource("#7");
   CompileAndInit();
-  std::thread Port([] {
-    // The channel moves on before the GUI thread gets to the commands.
-    for (const char* Command : {"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"}) Receive(Command);
-  });
-  Port.join();
+  // The channel moves on before the GUI thread gets to the commands.
+  chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"});
   EXPECT_EQ(C->TMax, 20) << "nothing runs on the port thread";
   ASSERT_TRUE(QTest::qWaitFor([&] { return C->TMin == 50; }, 10000));
   EXPECT_EQ(C->TMax, 100);
@@ -280,21 +275,13 @@ TEST_F(TimeChart, ACommandQueuedForADeletedChartIsDropped) {
   TLXTimeChart* C = NewChart();
   C->SetControlSource("#7");
   CompileAndInit();
-  std::thread Port([] {
-    Receive("#7F100;");
-    Receive("#7Sxmax;");
-  });
-  Port.join();
+  chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;"});
   C->Free();
   // A second chart, so that there is something to see when the queue ran.
   TLXTimeChart* D = NewChart();
   D->SetControlSource("#7");
   CompileAndInit();
-  std::thread Later([] {
-    Receive("#7F100;");
-    Receive("#7Sxmax;");
-  });
-  Later.join();
+  chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return D->TMax == 100; }, 10000));
 }
 
@@ -328,7 +315,7 @@ TEST_F(TimeChart, MarkLabelsFollowDecimalsAndZoom) {
     C->SetDecimals(Row.Decimals);
     C->SetFixedDecimals(Row.Fixed);
     const TChartMarkSource& Source =
-        Row.Axis == 0 ? *C->XMarkSource : *C->YMarkSource[size_t(std::max(Row.Axis, 1) - 1)];
+        Row.Axis == 0 ? *C->XMarkSource : *C->YMarkSources[size_t(std::max(Row.Axis, 1) - 1)];
     std::string Expected = Row.Label;
     for (char& Ch : Expected)
       if (Ch == ',') Ch = ProcessDecimalSeparator();
@@ -359,9 +346,7 @@ TEST_F(TimeChart, TheFrameShowsTheStateOfAllCurvesInUse) {
     C->SetCurveQty(Row.CurveQty);
     C->SetDisabled(Row.Disabled);
     CompileAndInit();
-    TLXElement::ShowCompileStates();
-    EXPECT_EQ(C->Frame->PenColor(), Row.Frame);
-    TLXElement::HideCompileStates();
+    EXPECT_EQ(chartenv::CompileStateColor(C), Row.Frame);
     C->Free();
   }
 }

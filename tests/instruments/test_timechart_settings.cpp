@@ -13,22 +13,10 @@ using TimeChartSettings = TimeChartEnv;
 
 // Loads one "LXTIMECHART" section made of Lines and returns the new chart.
 TLXTimeChart* Load(const std::vector<std::string>& Lines) {
-  std::string Text = "LXTIMECHART\n";
-  for (const std::string& L : Lines) Text += L + "\n";
-  const size_t Before = TimeChartEnv::Charts().size();
-  TFileLoad::SetLines(Text);
-  TFileLoad::LoadLines();
-  const auto After = TimeChartEnv::Charts();
-  return After.size() == Before + 1 ? After.back() : nullptr;
+  return chartenv::LoadSection<TLXTimeChart>("LXTIMECHART", Lines);
 }
 
-template <class V>
-V Indexed(TLXTimeChart* C, void (TLXTimeChart::*Get)(V&) const, int N) {
-  IndexedPropertyIndex = uint32_t(N);
-  V Value{};
-  (C->*Get)(Value);
-  return Value;
-}
+using chartenv::Indexed;
 
 struct EdgeRow {
   const char* Name;
@@ -50,9 +38,9 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(C->YMin[1], 15);
          EXPECT_EQ(C->YMax[1], 25);
          EXPECT_EQ(C->YSpan[1], 10);
-         EXPECT_DOUBLE_EQ(C->YAxis[1]->Transform.AxisToGraph(15), 0);
-         EXPECT_DOUBLE_EQ(C->YAxis[1]->Transform.AxisToGraph(25), 1);
-         EXPECT_EQ(C->YMarkSource[1]->DefaultExtentMax(), 25);
+         EXPECT_DOUBLE_EQ(C->YAxes[1]->Transform.AxisToGraph(15), 0);
+         EXPECT_DOUBLE_EQ(C->YAxes[1]->Transform.AxisToGraph(25), 1);
+         EXPECT_EQ(C->YMarkSources[1]->DefaultExtentMax(), 25);
        }},
       {"time maximum below the minimum",
        {"scaleTMax -5"},
@@ -74,8 +62,8 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetCurveAxis, 1), 1);
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetCurveAxis, 2), 2);
          EXPECT_EQ(C->Series[0]->YAxis(), 0);
-         EXPECT_TRUE(C->YAxis[1]->Visible);
-         EXPECT_FALSE(C->YAxis[2]->Visible);
+         EXPECT_TRUE(C->YAxes[1]->Visible);
+         EXPECT_FALSE(C->YAxes[2]->Visible);
        }},
       {"dutycycle too short", {"dutycycle 0.001"}, [](TLXTimeChart* C) { EXPECT_EQ(C->Dutycycle.load(), 0.01); }},
       {"dutycycle too long", {"dutycycle 120"}, [](TLXTimeChart* C) { EXPECT_EQ(C->Dutycycle.load(), 60); }},
@@ -96,20 +84,20 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
        [](TLXTimeChart* C) {
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 4), 7);
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 5), 5);
-         EXPECT_EQ(C->YMarkSource[4]->IntervalCount(), 5);
+         EXPECT_EQ(C->YMarkSources[4]->IntervalCount(), 5);
        }},
       {"spacing kept within 1..1000",
        {"spacingX 0", "axis1YSpacing 5000"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->XMarkSource->IntervalCount(), 1);
-         EXPECT_EQ(C->YMarkSource[0]->IntervalCount(), 1000);
+         EXPECT_EQ(C->YMarkSources[0]->IntervalCount(), 1000);
        }},
       {"a Y range too wide for a finite span is refused",
        {"axis1YMax 1.7E308", "axis1YMin -1.7E308"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->YMin[0], 0);
          EXPECT_EQ(C->YMax[0], 1.7e308);
-         EXPECT_TRUE(std::isfinite(C->YAxis[0]->Transform.Scale));
+         EXPECT_TRUE(std::isfinite(C->YAxes[0]->Transform.Scale));
        }},
       {"curve settings",
        {"curveQty 2", "curve2Color $00FF00", "curve2Strength 99", "source2 \"#4*2\""},
@@ -122,9 +110,9 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
       {"axis side and titles",
        {"axisQty 2", "axis2Left false", "axis2Titel \"Druck\"", "axis2ShowLabel true"},
        [](TLXTimeChart* C) {
-         EXPECT_FALSE(C->YAxis[1]->Left);
-         EXPECT_EQ(C->YAxis[1]->Title, QStringLiteral("Druck"));
-         EXPECT_TRUE(C->YAxis[1]->TitleVisible);
+         EXPECT_FALSE(C->YAxes[1]->Left);
+         EXPECT_EQ(C->YAxes[1]->Title, QStringLiteral("Druck"));
+         EXPECT_TRUE(C->YAxes[1]->TitleVisible);
        }},
       {"fonts of the time axis and the caption",
        {"font name=\"DejaVu Sans\" size=11 color=$0000FF style=bold", "xAxisTitleFont color=$00FF00"},
@@ -132,7 +120,7 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(C->XAxis->MarkFont.pointSize(), 11);
          EXPECT_TRUE(C->XAxis->MarkFont.bold());
          EXPECT_EQ(C->XAxis->MarkColor, QColor(0xFF, 0, 0));
-         EXPECT_EQ(C->YAxis[0]->MarkColor, QColor(0xFF, 0, 0));
+         EXPECT_EQ(C->YAxes[0]->MarkColor, QColor(0xFF, 0, 0));
          EXPECT_EQ(C->XAxis->TitleColor, QColor(0, 0xFF, 0));
          EXPECT_EQ(C->NameLabel->font().pointSize(), 11);
          TFLFont F;
@@ -171,8 +159,8 @@ TEST_F(TimeChartSettings, ADefaultChartHasTheDescribedSetUp) {
   EXPECT_EQ(C->Series[0]->Color, QColor(240, 70, 28));
   EXPECT_EQ(C->Series[9]->Color, QColor(0, 255, 255));
   EXPECT_TRUE(C->XAxis->GridVisible);
-  EXPECT_TRUE(C->YAxis[0]->GridVisible);
-  EXPECT_FALSE(C->YAxis[1]->Visible);
+  EXPECT_TRUE(C->YAxes[0]->GridVisible);
+  EXPECT_FALSE(C->YAxes[1]->Visible);
   EXPECT_EQ(C->XAxis->MarkSource, C->XMarkSource.get());
   EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{0, 20, 0, 1}));
 

@@ -11,7 +11,6 @@
 #include "instruments/watchdog.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
-#include "ports/uTCPServerPort.h"
 
 namespace {
 
@@ -36,39 +35,21 @@ TEST_F(TimeChartThreads, APeerSetsTheScaleWhileTheGuiThreadSends) {
   SetCurve(C, 1, "#8");
   C->SetDutycycle(0.01);
   CompileAndInit();
-
-  TTCPServer* Port = TTCPServer::NewPort();
-  Port->LocalIP = "127.0.0.1";
-  Port->LocalPort = "0";
-  Terminal->Connect();
-  ASSERT_TRUE(Terminal->Connected.load());
+  TTCPBlockSocket Peer;
+  ASSERT_TRUE(chartenv::ConnectPeer(Peer));
   C->StreamStart();  // sampling takes the value lock too
 
   constexpr int Rounds = 200;
-  TTCPBlockSocket Peer;
-  ASSERT_TRUE(Peer.Connect("127.0.0.1", std::to_string(Port->ListenAddress().Port)));
   std::atomic<bool> PeerDone{false};
   std::thread PeerThread([&] {
     // The scale moves between two ends and ends at 200.
     for (int I = 0; I < Rounds; ++I) Peer.SendString(I % 2 ? "#7F200;#7SXMax;" : "#7F300;#7SXMax;");
     PeerDone = true;
   });
-
-  {
-    TWatchdog Guard("the GUI thread sending while the peer sends", std::chrono::seconds(60));
-    int Sent = 0;
-    const bool Reached = QTest::qWaitFor(
-        [&] {
-          // A send takes the value lock, under which the peer's commands are
-          // delivered; the delivery must not wait for this thread.
-          Terminal->SendFloat(9, ++Sent);
-          C->UpdateDisplay();
-          std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
-          return PeerDone.load() && Sent > Rounds && C->TMax == 200 && Terminal->Kanal[7].Value == 200;
-        },
-        30000);
-    EXPECT_TRUE(Reached) << "TMax " << C->TMax << ", sent " << Sent;
-  }
+  int Sent = 0;
+  const bool Reached = chartenv::SendUntil(
+      C, Sent, [&] { return PeerDone.load() && Sent > Rounds && C->TMax == 200 && Terminal->Kanal[7].Value == 200; });
+  EXPECT_TRUE(Reached) << "TMax " << C->TMax << ", sent " << Sent;
   PeerThread.join();
   C->StreamStop();
   EXPECT_GT(C->PointCount(1), 0);
@@ -86,34 +67,10 @@ TEST_F(TimeChartThreads, ASamplingChartIsDeletedWhileValuesArrive) {
     C->SetControlSource("#7");
     C->SetDutycycle(0.01);
     CompileAndInit();
-    QPointer<TLXElement> Curve = C->CurveElem[0];
-    QPointer<TLXElement> Control = C->ControlElem;
 
-    std::atomic<bool> Stop{false};
-    std::thread Port([&Stop] {
-      int I = 0;
-      while (!Stop.load()) {
-        Receive("#1F" + std::to_string(++I) + ";");
-        Receive("#7F3;");
-        Receive("#7Sxspacing;");
-      }
-    });
+    chartenv::TPortFeeder Port(chartenv::ValueAndSpacingCommand);
     C->StreamStart();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          C->UpdateDisplay();
-          return C->PointCount(3) >= 5;
-        },
-        10000));
-    C->Free();
-    EXPECT_TRUE(Curve.isNull());
-    EXPECT_TRUE(Control.isNull());
-    // Commands still queued for the chart are dropped.
-    ProcessPosted();
-    Stop = true;
-    Port.join();
-    ProcessPosted();
-    EXPECT_TRUE(Charts().empty());
+    ASSERT_NO_FATAL_FAILURE(chartenv::FreeWhileFed(C, Port, {C->CurveElem[0], C->ControlElem}));
     for (TLXElement* E : ActiveSheet->ElementList) EXPECT_EQ(E->TypeName.rfind("LXTimeCh", 0), std::string::npos);
   }
 }

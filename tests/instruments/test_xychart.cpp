@@ -218,8 +218,7 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
     C->UpdateDisplay();
     ASSERT_EQ(C->PointCount(1), 3);
     // Delivered on the GUI thread: the command runs at once.
-    ASSERT_TRUE(Receive(std::string("#7F") + Row.Number + ";"));
-    Receive(std::string("#7S") + Row.Text + ";");
+    ASSERT_TRUE(chartenv::ReceiveControl(Row.Number, Row.Text));
     Row.Check(C);
     C->Free();
   }
@@ -261,11 +260,8 @@ TEST_F(XYChart, CommandsFromAPortThreadKeepTheirValueAndOrder) {
   TLXXYChart* C = NewChart();
   C->SetControlSource("#7");
   CompileAndInit();
-  std::thread Port([] {
-    // The channel moves on before the GUI thread gets to the commands.
-    for (const char* Command : {"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"}) Receive(Command);
-  });
-  Port.join();
+  // The channel moves on before the GUI thread gets to the commands.
+  chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"});
   EXPECT_EQ(C->XMax, 20) << "nothing runs on the port thread";
   ASSERT_TRUE(QTest::qWaitFor([&] { return C->XMin == 50; }, 10000));
   EXPECT_EQ(C->XMax, 100);
@@ -490,11 +486,11 @@ TEST_F(XYChart, MarksFollowTheRangesAndLabelsTheDecimals) {
 
 TEST_F(XYChart, AnAxisOutOfUseLabelsNothing) {
   TLXXYChart* C = NewChart();
-  EXPECT_EQ(C->FormatMarkText(*C->YMarkSources[2], 4, 1), "");
+  EXPECT_EQ(C->FormatMark(*C->YMarkSources[2], 4, 1), "");
   C->SetAxisQty(3);
-  EXPECT_EQ(C->FormatMarkText(*C->YMarkSources[2], 4, 1), "4");
+  EXPECT_EQ(C->FormatMark(*C->YMarkSources[2], 4, 1), "4");
   TFixedIntervalChartSource Stranger;
-  EXPECT_EQ(C->FormatMarkText(Stranger, 4, 1), "");
+  EXPECT_EQ(C->FormatMark(Stranger, 4, 1), "");
 }
 
 // ---------------------------------------------------------------- caption and state
@@ -568,9 +564,7 @@ TEST_F(XYChart, TheFrameShowsTheStateOfXAndTheCurvesInUse) {
     C->SetControlSource(Row.Control);
     C->SetDisabled(Row.Disabled);
     CompileAndInit();
-    TLXElement::ShowCompileStates();
-    EXPECT_EQ(C->Frame->PenColor(), Row.Frame);
-    TLXElement::HideCompileStates();
+    EXPECT_EQ(chartenv::CompileStateColor(C), Row.Frame);
     C->Free();
   }
 }

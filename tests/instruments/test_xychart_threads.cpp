@@ -7,7 +7,6 @@
 
 #include "instruments/watchdog.h"
 #include "instruments/xychart_fixture.h"
-#include "ports/uTCPServerPort.h"
 
 namespace {
 
@@ -19,15 +18,10 @@ TEST_F(XYChartThreads, APeerSetsTheScaleWhileTheGuiThreadSends) {
   C->SetSource("#1");
   SetY(C, 1, "#2");
   CompileAndInit();
-  TTCPServer* Port = TTCPServer::NewPort();
-  Port->LocalIP = "127.0.0.1";
-  Port->LocalPort = "0";
-  Terminal->Connect();
-  ASSERT_TRUE(Terminal->Connected.load());
+  TTCPBlockSocket Peer;
+  ASSERT_TRUE(chartenv::ConnectPeer(Peer));
 
   constexpr int Rounds = 300;
-  TTCPBlockSocket Peer;
-  ASSERT_TRUE(Peer.Connect("127.0.0.1", std::to_string(Port->ListenAddress().Port)));
   std::atomic<bool> PeerDone{false};
   std::thread PeerThread([&] {
     // Samples and commands interleaved; the scale ends at 200.
@@ -36,22 +30,12 @@ TEST_F(XYChartThreads, APeerSetsTheScaleWhileTheGuiThreadSends) {
                       (I % 2 ? "#7F300;#7SXMax;" : "#7F200;#7SxMAX;"));
     PeerDone = true;
   });
-  {
-    TWatchdog Guard("the GUI thread sending while the peer sends commands", std::chrono::seconds(60));
-    int Sent = 0;
-    const bool Reached = QTest::qWaitFor(
-        [&] {
-          // A send takes the value lock, under which the peer's commands are
-          // delivered; the delivery must not wait for this thread.
-          Terminal->SendFloat(9, ++Sent);
-          C->UpdateDisplay();
-          std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
-          return PeerDone.load() && Sent > 10 && C->PointCount(1) == Rounds && C->XMax == 200 &&
-                 Terminal->Kanal[7].Value == 200;
-        },
-        30000);
-    EXPECT_TRUE(Reached) << "XMax " << C->XMax << ", points " << C->PointCount(1);
-  }
+  int Sent = 0;
+  const bool Reached = chartenv::SendUntil(C, Sent, [&] {
+    return PeerDone.load() && Sent > 10 && C->PointCount(1) == Rounds && C->XMax == 200 &&
+           Terminal->Kanal[7].Value == 200;
+  });
+  EXPECT_TRUE(Reached) << "XMax " << C->XMax << ", points " << C->PointCount(1);
   PeerThread.join();
   for (const auto& [X, Y] : Points(C, 1)) EXPECT_EQ(X, Y);
 }
@@ -61,14 +45,10 @@ TEST_F(XYChartThreads, ResetsAndCountChangesWhileValuesArriveKeepEveryRowWhole) 
   C->SetSource("#1");
   for (int N = 1; N <= 10; ++N) SetY(C, N, "#2*" + std::to_string(N));
   CompileAndInit();
-  std::atomic<bool> Stop{false};
-  std::thread Port([&Stop] {
-    int I = 0;
-    while (!Stop.load()) {
-      const std::string V = std::to_string(++I % 500);
-      Receive("#2F" + V + ";");
-      Receive("#1F" + V + ";");
-    }
+  chartenv::TPortFeeder Port([](int I) {
+    const std::string V = std::to_string(I % 500);
+    Receive("#2F" + V + ";");
+    Receive("#1F" + V + ";");
   });
   TWatchdog Guard("resets while values arrive", std::chrono::seconds(60));
   for (int Round = 0; Round < 60; ++Round) {
@@ -81,8 +61,7 @@ TEST_F(XYChartThreads, ResetsAndCountChangesWhileValuesArriveKeepEveryRowWhole) 
         },
         10000));
   }
-  Stop = true;
-  Port.join();
+  Port.Stop();
   C->UpdateDisplay();
   for (int N = 1; N <= 10; ++N)
     for (const auto& [X, Y] : Points(C, N)) ASSERT_EQ(Y, X * N) << "curve " << N;
@@ -97,32 +76,8 @@ TEST_F(XYChartThreads, AChartIsDeletedWhileValuesAndCommandsArrive) {
     SetY(C, 2, "#1*2");
     C->SetControlSource("#7");
     CompileAndInit();
-    QPointer<TLXElement> Input = C->YInputs[1];
-    QPointer<TLXElement> Control = C->ControlElement;
-    std::atomic<bool> Stop{false};
-    std::thread Port([&Stop] {
-      int I = 0;
-      while (!Stop.load()) {
-        Receive("#1F" + std::to_string(++I) + ";");
-        Receive("#7F3;");
-        Receive("#7Sxspacing;");
-      }
-    });
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          C->UpdateDisplay();
-          return C->PointCount(3) >= 5;
-        },
-        10000));
-    C->Free();
-    EXPECT_TRUE(Input.isNull());
-    EXPECT_TRUE(Control.isNull());
-    // Commands still queued for the chart are dropped.
-    ProcessPosted();
-    Stop = true;
-    Port.join();
-    ProcessPosted();
-    EXPECT_TRUE(Charts().empty());
+    chartenv::TPortFeeder Port(chartenv::ValueAndSpacingCommand);
+    ASSERT_NO_FATAL_FAILURE(chartenv::FreeWhileFed(C, Port, {C->YInputs[1], C->ControlElement}));
   }
 }
 

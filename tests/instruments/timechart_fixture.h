@@ -9,6 +9,7 @@
 #include "core/uDynaFunctions.h"
 #include "core/uMemFunction.h"
 #include "instruments/base/uCompileAndInit.h"
+#include "instruments/chart_kind_fixture.h"
 #include "instruments/element_fixture.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
 #include "widgets/uGuiDispatcher.h"
@@ -37,7 +38,7 @@ class TimeChartEnv : public ElementEnv {
     C->SetCurveSource(Definition);
   }
 
-  static bool Receive(const std::string& Command) { return Terminal->ProcessCommand(Command, nullptr, true); }
+  static bool Receive(const std::string& Command) { return chartenv::Receive(Command); }
 
   // Ticks as the sampling timer would (Dutycycle apart) until Seconds of
   // sampling have passed, with a display pass every PassEvery ticks and one
@@ -51,10 +52,5 @@ class TimeChartEnv : public ElementEnv {
   }
 
   // The time charts of the active sheet, in element-list order.
-  static std::vector<TLXTimeChart*> Charts() {
-    std::vector<TLXTimeChart*> Out;
-    for (TLXElement* E : ActiveSheet->ElementList)
-      if (auto* C = dynamic_cast<TLXTimeChart*>(E)) Out.push_back(C);
-    return Out;
-  }
+  static std::vector<TLXTimeChart*> Charts() { return chartenv::ChartsOf<TLXTimeChart>(); }
 };

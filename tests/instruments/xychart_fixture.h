@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "instruments/chart_kind_fixture.h"
 #include "instruments/kind_net_fixture.h"
 #include "instruments/kinds/xychart/uLXXYChart.h"
 #include "widgets/uGuiDispatcher.h"
@@ -24,8 +25,7 @@ class XYChartEnv : public KindNetEnv {
     C->SetSourceY(Definition);
   }
 
-  // As received on the GUI thread.
-  static bool Receive(const std::string& Command) { return Terminal->ProcessCommand(Command, nullptr, true); }
+  static bool Receive(const std::string& Command) { return chartenv::Receive(Command); }
 
   using TPoints = std::vector<std::pair<double, double>>;
   static TPoints Points(const TLXXYChart* C, int Curve) {
@@ -35,33 +35,21 @@ class XYChartEnv : public KindNetEnv {
     return Out;
   }
 
-  // An indexed getter read with the item number N.
-  template <class V>
-  static V Indexed(const TLXXYChart* C, void (TLXXYChart::*Get)(V&) const, int N) {
-    IndexedPropertyIndex = uint32_t(N);
-    V Value{};
-    (C->*Get)(Value);
-    return Value;
+  // An indexed getter read, an indexed setter called with the item number N.
+  template <class K, class V>
+  static V Indexed(const TLXXYChart* C, void (K::*Get)(V&) const, int N) {
+    return chartenv::Indexed(C, Get, N);
   }
-
-  // An indexed setter called with the item number N.
-  template <class V>
-  static void SetIndexed(TLXXYChart* C, void (TLXXYChart::*Set)(const V&), int N, const V& Value) {
-    IndexedPropertyIndex = uint32_t(N);
-    (C->*Set)(Value);
+  template <class K, class V>
+  static void SetIndexed(TLXXYChart* C, void (K::*Set)(const V&), int N, const V& Value) {
+    chartenv::SetIndexed(C, Set, N, Value);
   }
 
   // The XY charts of the active sheet, in element-list order.
-  static std::vector<TLXXYChart*> Charts() { return ElementsOf<TLXXYChart>(); }
+  static std::vector<TLXXYChart*> Charts() { return chartenv::ChartsOf<TLXXYChart>(); }
 
   // Loads one "LXXYCHART" section made of Lines; the new chart or null.
   static TLXXYChart* LoadSection(const std::vector<std::string>& Lines) {
-    std::string Text = "LXXYCHART\n";
-    for (const std::string& L : Lines) Text += L + "\n";
-    const size_t Before = ElementsOf<TLXXYChart>().size();
-    TFileLoad::SetLines(Text);
-    TFileLoad::LoadLines();
-    const auto After = ElementsOf<TLXXYChart>();
-    return After.size() == Before + 1 ? After.back() : nullptr;
+    return chartenv::LoadSection<TLXXYChart>("LXXYCHART", Lines);
   }
 };

@@ -19,52 +19,20 @@ namespace {
 constexpr std::string_view sTypeName = "LXTimeChart";
 constexpr std::string_view sCurveTypeName = "LXTimeChrtCH";
 constexpr std::string_view sControlTypeName = "LXTimeChCntrlCH";
-constexpr TColor clChartBack = 0xF0F0F0;
-constexpr TColor clCompileEmpty = 0xC0C0C0;
-constexpr size_t MaxUnitLength = 10;
-
-// Line and point colours of the ten curves ($BBGGRR).
-constexpr std::array<TColor, TLXTimeChart::MaxCurves> CurveColors{0x1C46F0, 0x926221, 0x0F8815, 0x4E34A7, 0x05CCFE,
-                                                                  0x000040, 0x6A6A6A, 0x8000FF, 0xFF8000, 0xFFFF00};
-
-// The control words in the order they are tried.
-constexpr std::array<std::string_view, 8> ControlWords{"clear", "reset", "xmin",     "xmax",
-                                                       "ymin",  "ymax",  "xspacing", "yspacing"};
 
 bool Finite(double V) { return std::isfinite(V); }
-
-// A control value as a spacing: truncated toward zero, and kept within
-// 1..MaxSpacing before the conversion, which would be undefined beyond int.
-int SpacingOf(double V) {
-  const double T = std::trunc(V);
-  if (T < 1) return 1;
-  if (T > TLXTimeChart::MaxSpacing) return TLXTimeChart::MaxSpacing;
-  return int(T);
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------- life
 
-TLXTimeChart::TLXTimeChart(QWidget* AOwner) : TLXElement(AOwner) {
+TLXTimeChart::TLXTimeChart(QWidget* AOwner) : TLXChartKind(AOwner) {
   Kind = 3;
   TypeName = std::string(sTypeName);
   ChannelMode = cmNumericIn;
   RegisterDeps = false;
   LXFileLoadSet = TimeChartSchema;
   resize(300, 200);
-  YMin.fill(0.0);
-  YMax.fill(10.0);
-  YSpan.fill(10.0);
-  Decimals.fill(MaxDecimals);
-  FixDecimals.fill(false);
-  FSpacing.fill(5);
-  FAxisLeft.fill(true);
-  FAxisColor.fill(clBlack);
-  FCurveStrength.fill(1);
-  FCurveAxis.fill(1);
-  FCurveColor = CurveColors;
-  Frame->SetBrushColor(clChartBack);
 
   NameLabel = new QLabel(this);
   NameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -203,144 +171,30 @@ void TLXTimeChart::RestartTimeWindow() {
 
 // ---------------------------------------------------------------- control channel
 
-void TLXTimeChart::ControlText(TLXElement* Sender) {
-  if (Sender == nullptr || FTearingDown) return;
-  // Captured here, with the value the text goes with: by the time the GUI
-  // thread runs the command, the channel may hold the next number.
-  std::string Text = Sender->GetText();
-  const double V = Sender->Value.load();
-  bool Known = false;
-  for (std::string_view Word : ControlWords)
-    if (MatchAtNoCase(Text, Word, 1)) Known = true;
-  if (!Known) return;
-  DispatchControl(this, [this, Text = std::move(Text), V] {
-    RunControl(Text, V);
-    NotifyUpdateHook();
-  });
-}
-
-bool TLXTimeChart::RunControl(const std::string& Text, double V) {
-  size_t Word = ControlWords.size();
-  for (size_t I = 0; I < ControlWords.size(); ++I)
-    if (MatchAtNoCase(Text, ControlWords[I], 1)) {
-      Word = I;
-      break;
-    }
-  switch (Word) {
-    case 0:
-      ClearCurves();
-      break;
-    case 1:
-      SampleTimer->Reset();
-      RestartTimeWindow();
-      UpdateDisplay();
-      ClearCurves();
-      UpdateDisplay();
-      break;
-    case 2:
-      SetScaleTMin(V);
-      break;
-    case 3:
-      SetScaleTMax(V);
-      break;
-    case 4:
-      SetScaleYMin(V);
-      break;
-    case 5:
-      SetScaleYMax(V);
-      break;
-    case 6:
-      if (Finite(V)) SetSpacingX(SpacingOf(V));
-      break;
-    case 7:
-      if (Finite(V)) SetSpacingY(SpacingOf(V));
-      break;
-    default:
-      return false;
-  }
-  return true;
+void TLXTimeChart::ControlReset() {
+  SampleTimer->Reset();
+  RestartTimeWindow();
+  UpdateDisplay();
+  ClearCurves();
+  UpdateDisplay();
 }
 
 // ---------------------------------------------------------------- caption and layout
 
-void TLXTimeChart::UpdateCaption() { RefreshCaption(); }
-void TLXTimeChart::DefinitionChanged() { RefreshCaption(); }
-
 void TLXTimeChart::RefreshCaption() {
-  if (ShowName || ShowUnit) {
-    std::string Caption;
-    if (ShowName) Caption = Denom;
-    if (ShowUnit && !Unit.empty()) Caption += ulxtimechart::scaptionunit.Str() + Unit;
-    NameLabel->setText(QString::fromStdString(Caption));
-    LabelHeight = GetTextHeight(NameLabel->font());
-    NameLabel->resize(NameLabel->width(), LabelHeight);
-    NameLabel->show();
-  } else {
-    LabelHeight = 0;
-    NameLabel->hide();
-  }
+  LabelHeight = ShowCaption(NameLabel, ulxtimechart::scaptionunit);
   PanelResize(this);
 }
 
 void TLXTimeChart::ShowCompileState() {
-  if (IsNested) return;
-  TColor Color = clCompileInvalid;
-  if (Disabled) {
-    Color = clCompileEmpty;
-  } else {
-    bool AllEmpty = DefEmpty;
-    bool AllOk = DefValid || DefEmpty;
-    for (int N = 2; N <= CurveQty.load(); ++N) {
-      const TLXElement* E = CurveElem[size_t(N - 2)];
-      AllEmpty = AllEmpty && E->DefEmpty;
-      AllOk = AllOk && (E->DefValid || E->DefEmpty);
-    }
-    if (AllEmpty)
-      Color = clCompileEmpty;
-    else if (AllOk)
-      Color = clCompileValid;
-  }
-  Frame->SetPenColor(Color);
+  // Curve 1 is the chart's own formula, which may stay empty.
+  ShowCompileColor(DefValid || DefEmpty, std::span(CurveElem).first(size_t(CurveQty.load() - 1)));
 }
 
 TLXElement* TLXTimeChart::Clone() { return CloneInto(ElemCreate()); }
 
 // The property page comes with the editor.
 TEEListing* TLXTimeChart::GetEditListing() { return nullptr; }
-
-// ---------------------------------------------------------------- mark labels
-
-std::string TLXTimeChart::FormatMark(const TChartMarkSource& Source, double Value, double Factor) const {
-  int K = -1;
-  if (&Source == XMarkSource.get()) {
-    K = 0;
-  } else {
-    for (int N = 1; N <= AxisQty; ++N)
-      if (&Source == YMarkSource[size_t(N - 1)].get()) K = N;
-  }
-  if (K < 0) return std::string();
-  const int Extra = std::max(0, DecimalExponent(Factor));
-  return FormatDecimals(FloatToStrGeneral(Value), Decimals[size_t(K)] + Extra, FixDecimals[size_t(K)]);
-}
-
-// ---------------------------------------------------------------- index helpers
-
-int TLXTimeChart::CurveIndex() {
-  const uint32_t N = IndexedPropertyIndex;
-  return N >= 1 && N <= uint32_t(MaxCurves) ? int(N) : 0;
-}
-
-int TLXTimeChart::AxisIndex() {
-  const uint32_t N = IndexedPropertyIndex;
-  return N >= 1 && N <= uint32_t(MaxAxes) ? int(N) : 0;
-}
-
-int TLXTimeChart::AxisNumberOf(int Curve) const {
-  const int A = FCurveAxis[size_t(Curve - 1)];
-  return A >= 1 && A <= AxisQty ? A : 1;
-}
-
-int TLXTimeChart::AxisIndexOf(int Number) const { return Number >= 1 && Number <= AxisQty ? Number : 1; }
 
 // ---------------------------------------------------------------- curves
 
@@ -379,172 +233,19 @@ void TLXTimeChart::GetControlSource(std::string& S) const { S = ControlElem->Sou
 
 void TLXTimeChart::SetControlSource(const std::string& S) { ControlElem->Source = CutText(S, MaxSourceLength); }
 
-void TLXTimeChart::GetCurveColor(TColor& C) const {
-  if (const int N = CurveIndex()) C = FCurveColor[size_t(N - 1)];
-}
-
-void TLXTimeChart::GetCurveStrength(int& V) const {
-  if (const int N = CurveIndex()) V = FCurveStrength[size_t(N - 1)];
-}
-
-void TLXTimeChart::GetCurveAxis(int& V) const {
-  if (const int N = CurveIndex()) V = AxisNumberOf(N);
-}
-
-// ---------------------------------------------------------------- axes
-
-void TLXTimeChart::GetAxisQty(int& V) {
-  V = AxisQty;
-  ApplyAxisQty();
-}
-
-void TLXTimeChart::SetAxisQty(const int& V) {
-  const int Qty = std::clamp(V, 1, MaxAxes);
-  if (Qty == AxisQty) return;
-  AxisQty = Qty;
-  ApplyAxisQty();
-  UpdateAxisTransforms();
-  NotifyChanged();
-}
-
-void TLXTimeChart::GetAxisTitel(std::string& S) const {
-  if (const int N = AxisIndex()) S = FAxisTitle[size_t(N)];
-}
-
-void TLXTimeChart::GetAxisShowLabel(bool& B) const {
-  if (const int N = AxisIndex()) B = FAxisShowTitle[size_t(N)];
-}
-
-void TLXTimeChart::GetAxisLeft(bool& B) const {
-  if (const int N = AxisIndex()) B = FAxisLeft[size_t(N - 1)];
-}
-
-void TLXTimeChart::GetAxisYMin(double& V) const {
-  if (const int N = AxisIndex()) V = YMin[size_t(N - 1)];
-}
-
-void TLXTimeChart::GetAxisYMax(double& V) const {
-  if (const int N = AxisIndex()) V = YMax[size_t(N - 1)];
-}
-
-void TLXTimeChart::GetAxisYSpacing(int& V) const {
-  if (const int N = AxisIndex()) V = FSpacing[size_t(N)];
-}
-
-void TLXTimeChart::GetAxisColor(TColor& C) const {
-  if (const int N = AxisIndex()) C = FAxisColor[size_t(N)];
-}
-
-void TLXTimeChart::GetAxisScaleFont(TFLFont& F) const {
-  if (const int N = AxisIndex()) F = FAxisScaleFont[size_t(N)];
-}
-
-void TLXTimeChart::GetAxisTitelFont(TFLFont& F) const {
-  if (const int N = AxisIndex()) F = FAxisTitleFont[size_t(N)];
-}
-
-void TLXTimeChart::GetDecimals(int& V) const {
-  const uint32_t N = IndexedPropertyIndex;
-  if (N <= uint32_t(MaxAxes)) V = Decimals[N];
-}
-
-void TLXTimeChart::GetFixedDecimals(bool& B) const {
-  const uint32_t N = IndexedPropertyIndex;
-  if (N <= uint32_t(MaxAxes)) B = FixDecimals[N];
-}
-
-// Y ranges: a new end that would leave no positive span moves the other end
-// by the old span; a range that still has no finite positive span (a value
-// from a peer or a file far beyond the doubles' precision) is refused.
-void TLXTimeChart::SetYRange(int Axis, double Min, double Max) {
-  const double Span = Max - Min;
-  if (!Finite(Min) || !Finite(Max) || !Finite(Span) || !(Span > 0)) return;
-  const size_t I = size_t(Axis - 1);
-  YMin[I] = Min;
-  YMax[I] = Max;
-  YSpan[I] = Span;
-  ApplyYExtent(Axis);
-  UpdateAxisTransforms();
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetAxisYMin(const double& V) {
-  if (const int N = AxisIndex()) {
-    const size_t I = size_t(N - 1);
-    SetYRange(N, V, YMax[I] > V ? YMax[I] : V + YSpan[I]);
-  }
-}
-
-void TLXTimeChart::SetAxisYMax(const double& V) {
-  if (const int N = AxisIndex()) {
-    const size_t I = size_t(N - 1);
-    SetYRange(N, YMin[I] < V ? YMin[I] : V - YSpan[I], V);
-  }
-}
-
-void TLXTimeChart::SetScaleYMin(const double& V) { SetYRange(1, V, YMax[0] > V ? YMax[0] : V + YSpan[0]); }
-
-void TLXTimeChart::SetScaleYMax(const double& V) { SetYRange(1, YMin[0] < V ? YMin[0] : V - YSpan[0], V); }
-
-void TLXTimeChart::SetAxisYSpacing(const int& V) {
-  const int N = AxisIndex();
-  if (N == 0 || N > AxisQty) return;
-  SetSpacing(N, V);
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetSpacingY(const int& V) {
-  SetSpacing(1, V);
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetSpacingX(const int& V) {
-  SetSpacing(0, V);
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetDecimals(const int& V) {
-  const uint32_t N = IndexedPropertyIndex;
-  if (N > uint32_t(MaxAxes)) return;
-  int D = V;
-  ClampInt(D, 0, MaxDecimals);
-  if (D == Decimals[N]) return;
-  Decimals[N] = D;
-  RepaintChart();
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetFixedDecimals(const bool& B) {
-  const uint32_t N = IndexedPropertyIndex;
-  if (N > uint32_t(MaxAxes) || B == FixDecimals[N]) return;
-  FixDecimals[N] = B;
-  RepaintChart();
-  NotifyChanged();
-}
-
 // ---------------------------------------------------------------- time range
 
 void TLXTimeChart::SetScaleTMin(const double& V) {
-  const double NewMax = TMax > V ? TMax : V + TSpan;
-  const double Span = NewMax - V;
-  if (!Finite(V) || !Finite(NewMax) || !Finite(Span) || !(Span > 0)) return;
-  TMin = V;
-  TMax = NewMax;
-  TSpan = Span;
-  if (UseTimeDate.load())
-    RestartTimeWindow();
-  else
-    SetTimeWindow(TMin, TMax);
-  NotifyChanged();
+  if (!MinimumRule(V, TMin, TMax, TSpan)) return;
+  ApplyTimeRange();
 }
 
 void TLXTimeChart::SetScaleTMax(const double& V) {
-  const double NewMin = TMin < V ? TMin : V - TSpan;
-  const double Span = V - NewMin;
-  if (!Finite(V) || !Finite(NewMin) || !Finite(Span) || !(Span > 0)) return;
-  TMin = NewMin;
-  TMax = V;
-  TSpan = Span;
+  if (!MaximumRule(V, TMin, TMax, TSpan)) return;
+  ApplyTimeRange();
+}
+
+void TLXTimeChart::ApplyTimeRange() {
   if (UseTimeDate.load())
     RestartTimeWindow();
   else
@@ -570,26 +271,6 @@ void TLXTimeChart::ApplyTimeMode() {
   SampleTimer->Reset();
   ApplyXMarks();
   RestartTimeWindow();
-}
-
-// ---------------------------------------------------------------- caption settings
-
-void TLXTimeChart::SetUnit(const std::string& S) {
-  Unit = CutText(S, MaxUnitLength);
-  RefreshCaption();
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetShowName(const bool& B) {
-  ShowName = B;
-  RefreshCaption();
-  NotifyChanged();
-}
-
-void TLXTimeChart::SetShowUnit(const bool& B) {
-  ShowUnit = B;
-  RefreshCaption();
-  NotifyChanged();
 }
 
 // ---------------------------------------------------------------- registration

@@ -20,13 +20,6 @@ namespace {
 constexpr std::string_view sTypeName = "LXXYChart";
 constexpr std::string_view sInputTypeName = "LXXYChrtCH";
 constexpr std::string_view sControlTypeName = "LXXYChControlCH";
-constexpr TColor clChartBack = 0xF0F0F0;
-constexpr TColor clCompileEmpty = 0xC0C0C0;
-constexpr size_t MaxUnitLength = 10;
-
-// The control words in the order they are tried.
-constexpr std::array<std::string_view, 8> ControlWords{"clear", "reset", "xmin",     "xmax",
-                                                       "ymin",  "ymax",  "xspacing", "yspacing"};
 
 // The channel store's value lock, when there is a store: RowIn and the
 // sample width change only under it.
@@ -35,31 +28,22 @@ std::unique_lock<std::recursive_mutex> ValueGuard() {
                   : std::unique_lock<std::recursive_mutex>();
 }
 
-// A control value as an interval count: truncated toward zero, and kept
-// within 1..MaxSpacing before the conversion, which would be undefined
-// beyond int.
-int SpacingOf(double V) {
-  const double T = std::trunc(V);
-  if (T < 1) return 1;
-  if (T > TLXXYChart::MaxSpacing) return TLXXYChart::MaxSpacing;
-  return int(T);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- life
 
-TLXXYChart::TLXXYChart(QWidget* AOwner) : TLXElement(AOwner) {
+TLXXYChart::TLXXYChart(QWidget* AOwner) : TLXChartKind(AOwner) {
   ApplyKindInfo(*this, sTypeName);
   LXFileLoadSet = XYChartSchema;
-  Frame->SetBrushColor(clChartBack);
 
   CaptionLabel = new TKindLabel(this);
   CaptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   CaptionLabel->setGeometry(FrameWidth + 6, FrameWidth + 3, width() - 2 * FrameWidth - 6, 0);
   CaptionLabel->hide();
 
-  BuildChart();
+  BuildChart(TChartOrder::Arrival);
+  // The X source keeps its reference 0..10 until the range is first set.
+  Chart->SetFullExtent({XMin, XMax, 0, 1});
   for (int N = 1; N <= MaxCurves; ++N)
     YInputs[size_t(N - 1)] = CreateNested(cmNumericIn, std::string(sInputTypeName) + std::to_string(N));
   ControlElement = CreateNested<TAttachedLXElement>(cmNumericText, sControlTypeName);
@@ -70,7 +54,7 @@ TLXXYChart::TLXXYChart(QWidget* AOwner) : TLXElement(AOwner) {
   Samples->SetWidth(CurveQty + 1);
   RowIn.assign(size_t(CurveQty) + 1, 0.0);
   RowOut.assign(size_t(CurveQty) + 1, 0.0);
-  ApplyAxisScales();
+  UpdateAxisTransforms();
   InstallPanelResize();
   PanelResize(this);
   AcquireEditComp();
@@ -127,16 +111,6 @@ void TLXXYChart::AddRows() {
   RepaintChart();
 }
 
-int TLXXYChart::PointCount(int Curve) const {
-  if (Curve < 1 || Curve > MaxCurves) return 0;
-  return int(Series[size_t(Curve - 1)]->Count());
-}
-
-void TLXXYChart::ClearCurves() {
-  for (TChartSeries* S : Series) S->Clear();
-  RepaintChart();
-}
-
 void TLXXYChart::ResetCurves() {
   ApplyXRange();
   UpdateDisplay();
@@ -154,120 +128,26 @@ void TLXXYChart::ResetToInitial() {
   UpdateDisplay();
   ClearCurves();
   ApplyXRange();
-  ApplyAxisScales();
-}
-
-// ---------------------------------------------------------------- control channel
-
-void TLXXYChart::ControlText(TLXElement* Sender) {
-  if (Sender == nullptr) return;
-  // Captured here, with the value the text goes with: by the time the GUI
-  // thread runs the command, the channel may hold the next number.
-  std::string Text = Sender->GetText();
-  const double V = Sender->Value.load();
-  bool Known = false;
-  for (std::string_view Word : ControlWords)
-    if (MatchAtNoCase(Text, Word, 1)) Known = true;
-  if (!Known) return;
-  DispatchControl(this, [this, Text = std::move(Text), V] {
-    RunControl(Text, V);
-    NotifyUpdateHook();
-  });
-}
-
-bool TLXXYChart::RunControl(const std::string& Text, double V) {
-  size_t Word = ControlWords.size();
-  for (size_t I = 0; I < ControlWords.size(); ++I)
-    if (MatchAtNoCase(Text, ControlWords[I], 1)) {
-      Word = I;
-      break;
-    }
-  switch (Word) {
-    case 0:
-      ClearCurves();
-      break;
-    case 1:
-      ResetCurves();
-      break;
-    case 2:
-      SetScaleXMin(V);
-      break;
-    case 3:
-      SetScaleXMax(V);
-      break;
-    case 4:
-      SetScaleYMin(V);
-      break;
-    case 5:
-      SetScaleYMax(V);
-      break;
-    case 6:
-      if (std::isfinite(V)) SetSpacingX(SpacingOf(V));
-      break;
-    case 7:
-      if (std::isfinite(V)) SetSpacingY(SpacingOf(V));
-      break;
-    default:
-      return false;
-  }
-  return true;
+  UpdateAxisTransforms();
 }
 
 // ---------------------------------------------------------------- caption and layout
 
-void TLXXYChart::UpdateCaption() { UpdateCaptionLabel(); }
-void TLXXYChart::DefinitionChanged() { UpdateCaptionLabel(); }
-
-void TLXXYChart::UpdateCaptionLabel() {
-  if (!ShowName && !ShowUnit) {
-    CaptionHeight = 0;
-    CaptionLabel->hide();
-  } else {
-    std::string Caption;
-    if (ShowName) Caption = Denom;
-    if (ShowUnit && !Unit.empty()) Caption += ulxxychart::scaptionunit.Str() + Unit;
-    CaptionLabel->setText(QString::fromStdString(Caption));
-    CaptionHeight = GetTextHeight(CaptionLabel->font());
-    CaptionLabel->resize(CaptionLabel->width(), CaptionHeight);
-    CaptionLabel->show();
-  }
+void TLXXYChart::RefreshCaption() {
+  CaptionHeight = ShowCaption(CaptionLabel, ulxxychart::scaptionunit);
   PanelResize(this);
 }
 
-void TLXXYChart::PanelResize(QObject*) {
-  if (!Chart || !CaptionLabel) return;
-  const int F = FrameWidth;
-  CaptionLabel->setGeometry(F + 6, F + 3, width() - 2 * F - 6, CaptionLabel->height());
-  if (CaptionHeight == 0)
-    Chart->setGeometry(F, F, width() - 2 * F, height() - 2 * F);
-  else
-    Chart->setGeometry(F, F + CaptionHeight + 5, width() - 2 * F, height() - 2 * F - CaptionHeight - 6);
-}
+void TLXXYChart::PanelResize(QObject*) { PlaceChart(CaptionLabel, CaptionHeight); }
 
 void TLXXYChart::LanguageChanged() {
   // The caption's joining word is translated too.
-  if (ShowName || ShowUnit) UpdateCaptionLabel();
+  if (ShowName || ShowUnit) RefreshCaption();
 }
 
 void TLXXYChart::ShowCompileState() {
-  if (IsNested) return;
-  TColor Color = clCompileInvalid;
-  if (Disabled) {
-    Color = clCompileEmpty;
-  } else {
-    bool AllEmpty = DefEmpty;
-    bool AllOk = DefValid;
-    for (int N = 1; N <= CurveQty; ++N) {
-      const TLXElement* E = YInputs[size_t(N - 1)];
-      AllEmpty = AllEmpty && E->DefEmpty;
-      AllOk = AllOk && (E->DefValid || E->DefEmpty);
-    }
-    if (AllEmpty)
-      Color = clCompileEmpty;
-    else if (AllOk)
-      Color = clCompileValid;
-  }
-  Frame->SetPenColor(Color);
+  // The chart's own formula gives X: every curve needs it.
+  ShowCompileColor(DefValid, std::span(YInputs).first(size_t(CurveQty)));
 }
 
 TLXElement* TLXXYChart::Clone() {
@@ -280,19 +160,9 @@ TEEListing* TLXXYChart::GetEditListing() {
   return XYChartListing ? XYChartListing : TLXElement::GetEditListing();
 }
 
-// ---------------------------------------------------------------- index helpers
-
-int TLXXYChart::CurveIndex() {
-  const uint32_t N = IndexedPropertyIndex;
-  return N >= 1 && N <= uint32_t(MaxCurves) ? int(N) : 0;
-}
-
-int TLXXYChart::AxisIndex() {
-  const uint32_t N = IndexedPropertyIndex;
-  return N >= 1 && N <= uint32_t(MaxAxes) ? int(N) : 0;
-}
-
 // ---------------------------------------------------------------- curves
+
+void TLXXYChart::MarkCurveEntries() { TLXChartKind::MarkCurveEntries(CurveQty); }
 
 void TLXXYChart::GetCurveQty(int& V) {
   V = CurveQty;
@@ -335,48 +205,6 @@ void TLXXYChart::GetControlSource(std::string& S) const { S = ControlElement->So
 
 void TLXXYChart::SetControlSource(const std::string& S) { ControlElement->Source = CutText(S, MaxSourceLength); }
 
-void TLXXYChart::GetCurveColor(TColor& C) const {
-  if (const int N = CurveIndex()) C = FCurveColor[size_t(N - 1)];
-}
-
-void TLXXYChart::SetCurveColor(const TColor& C) {
-  const int N = CurveIndex();
-  if (N == 0) return;
-  FCurveColor[size_t(N - 1)] = C;
-  Series[size_t(N - 1)]->Color = TColorToQColor(C, QPalette::WindowText);
-  RepaintChart();
-  NotifyChanged();
-}
-
-void TLXXYChart::GetCurveStrength(int& V) const {
-  if (const int N = CurveIndex()) V = FCurveStrength[size_t(N - 1)];
-}
-
-void TLXXYChart::SetCurveStrength(const int& V) {
-  const int N = CurveIndex();
-  if (N == 0) return;
-  FCurveStrength[size_t(N - 1)] = std::clamp(V, 1, MaxStrength);
-  Series[size_t(N - 1)]->LineWidth = FCurveStrength[size_t(N - 1)];
-  RepaintChart();
-  NotifyChanged();
-}
-
-void TLXXYChart::GetCurveAxis(int& V) const {
-  const int N = CurveIndex();
-  if (N == 0) return;
-  const int A = FCurveAxis[size_t(N - 1)];
-  V = A >= 1 && A <= AxisQty ? A : 1;
-}
-
-void TLXXYChart::SetCurveAxis(const int& V) {
-  const int N = CurveIndex();
-  if (N == 0) return;
-  FCurveAxis[size_t(N - 1)] = V >= 1 && V <= AxisQty ? V : 1;
-  Series[size_t(N - 1)]->SetYAxis(FCurveAxis[size_t(N - 1)] - 1);
-  RepaintChart();
-  NotifyChanged();
-}
-
 void TLXXYChart::GetLineVisible(bool& B) const { B = Series[0]->LineVisible; }
 
 void TLXXYChart::SetLineVisible(const bool& B) {
@@ -385,35 +213,14 @@ void TLXXYChart::SetLineVisible(const bool& B) {
   NotifyChanged();
 }
 
-// ---------------------------------------------------------------- caption settings
-
-void TLXXYChart::SetShowName(const bool& B) {
-  ShowName = B;
-  UpdateCaptionLabel();
-  NotifyChanged();
-}
-
-void TLXXYChart::SetUnit(const std::string& S) {
-  Unit = CutText(S, MaxUnitLength);
-  UpdateCaptionLabel();
-  NotifyChanged();
-}
-
-void TLXXYChart::SetShowUnit(const bool& B) {
-  ShowUnit = B;
-  UpdateCaptionLabel();
-  NotifyChanged();
-}
+// ---------------------------------------------------------------- looks
 
 void TLXXYChart::GetFont(TFLFont& F) const { F = CaptionLabel->GetFLFont(); }
 
 void TLXXYChart::SetFont(const TFLFont& F) {
-  FAxisScaleFont[0] = F;
-  FAxisScaleFont[1] = F;
-  ApplyAxisLook(0);
-  ApplyAxisLook(1);
+  SetScaleFonts(F);
   CaptionLabel->SetFLFont(F);
-  UpdateCaptionLabel();
+  RefreshCaption();
   PanelResize(this);
   RepaintChart();
   NotifyChanged();
@@ -430,8 +237,4 @@ void TLXXYChart::SetCurveBackColor(const TColor& C) {
   Chart->Model().BackColor = TColorToQColor(C, QPalette::Base);
   RepaintChart();
   NotifyChanged();
-}
-
-void TLXXYChart::RepaintChart() {
-  if (Chart) Chart->update();
 }
