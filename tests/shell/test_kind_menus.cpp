@@ -1,15 +1,26 @@
-// The main window offers the numeric display, the LEDs and the remote label
-// once they are built in, and its menu items place them on the sheet.
+// The main window offers every instrument kind once it is built in, and its
+// menu items place the instrument on the active sheet.
 #include <QAction>
 #include <QMenu>
 
 #include "MainWinFixture.h"
+#include "instruments/kinds/bargraph/uLXBargraph.h"
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
+#include "instruments/kinds/bmpbutton/uLXBMPButton.h"
+#include "instruments/kinds/bmpslider/uLXBMPSlider.h"
+#include "instruments/kinds/bmpswitch/uLXBMPSwitch.h"
 #include "instruments/kinds/console/uLXConsole.h"
+#include "instruments/kinds/filerec/uLXFileRec.h"
+#include "instruments/kinds/inout/uLXInOut.h"
 #include "instruments/kinds/led/uLXLED.h"
+#include "instruments/kinds/lut/uLXLUT.h"
 #include "instruments/kinds/numericdisp/uLXNumericDisp.h"
+#include "instruments/kinds/numericout/uLXNumericOut.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
+#include "instruments/kinds/stringsend/uLXStringSend.h"
+#include "instruments/kinds/switch/uLXSwitch.h"
+#include "instruments/kinds/trayicon/uLXTrayIcon.h"
 
 using namespace mainwintest;
 
@@ -17,23 +28,37 @@ namespace {
 
 using KindMenus = MainWinEnv;
 
-TEST_F(KindMenus, DisplayKindsAreChoosable) {
+template <class T>
+bool IsA(TLXElement* E) {
+  return dynamic_cast<T*>(E) != nullptr;
+}
+
+TEST_F(KindMenus, KindsAreChoosable) {
   struct Row {
     const char* Item;
     QMenu* TMainForm::*Menu;
     bool (*IsKind)(TLXElement*);
+    size_t Elements;  // with the kind's hidden sub-elements
+    QSize Size;       // of a new one, where it matters
   };
   const Row Rows[] = {
-      {"ButtonAddDigital", &TMainForm::Popup_AnalogDigital,
-       [](TLXElement* E) { return dynamic_cast<TLXNumericDisp*>(E) != nullptr; }},
-      {"ButtonAddLed", &TMainForm::Popup_Optische, [](TLXElement* E) { return dynamic_cast<TLXLED*>(E) != nullptr; }},
-      {"MenuItem_LXBlinkLED", &TMainForm::Popup_Optische,
-       [](TLXElement* E) { return dynamic_cast<TLXBlinkLED*>(E) != nullptr; }},
-      {"ButtonAddRemoteLabel", &TMainForm::Popup_Textinstrum,
-       [](TLXElement* E) { return dynamic_cast<TLXRemoteLabel*>(E) != nullptr; }},
-      {"MenuItem_LXConsole", &TMainForm::Popup_Textinstrum,
-       [](TLXElement* E) { return dynamic_cast<TLXConsole*>(E) != nullptr; }},
-      {"MenuItem_LXBeep", &TMainForm::Popup_Optische, [](TLXElement* E) { return dynamic_cast<TLXBeep*>(E) != nullptr; }},
+      {"ButtonAddDigital", &TMainForm::Popup_AnalogDigital, &IsA<TLXNumericDisp>, 1, {}},
+      {"ButtonAddLed", &TMainForm::Popup_Optische, &IsA<TLXLED>, 1, {}},
+      {"MenuItem_LXBlinkLED", &TMainForm::Popup_Optische, &IsA<TLXBlinkLED>, 1, {}},
+      {"ButtonAddRemoteLabel", &TMainForm::Popup_Textinstrum, &IsA<TLXRemoteLabel>, 1, {}},
+      {"MenuItem_LXConsole", &TMainForm::Popup_Textinstrum, &IsA<TLXConsole>, 1, {}},
+      {"MenuItem_LXBeep", &TMainForm::Popup_Optische, &IsA<TLXBeep>, 1, {}},
+      {"ButtonAddInOut", &TMainForm::Popup_Erweitert, &IsA<TLXInOut>, 2, {}},
+      {"ButtonAddSwitch", &TMainForm::Popup_Schaltinstrum, &IsA<TLXSwitch>, 2, {}},
+      {"ButtonAddStringSend", &TMainForm::Popup_Textinstrum, &IsA<TLXStringSend>, 1, {}},
+      {"MenuItem_LXNumericOut", &TMainForm::Popup_AnalogDigital, &IsA<TLXNumericOut>, 1, {}},
+      {"ButtonAddBargraph", &TMainForm::Popup_AnalogDigital, &IsA<TLXBargraph>, 2, {}},
+      {"MenuItem_LXTRAYICON", &TMainForm::Popup_Erweitert, &IsA<TLXTrayIcon>, 2, {}},
+      {"ButtonAddFileRec", &TMainForm::Popup_Erweitert, &IsA<TLXFileRec>, 10, {}},
+      {"MenuItem_LXLUT", &TMainForm::Popup_Erweitert, &IsA<TLXLUT>, 1, {}},
+      {"MenuItem_LXBmpButton", &TMainForm::Popup_BmpInstr, &IsA<TLXBmpButton>, 1, {98, 40}},
+      {"MenuItem_LXBmpSwitch", &TMainForm::Popup_BmpInstr, &IsA<TLXBmpSwitch>, 1, {55, 88}},
+      {"MenuItem_LXBmpSlider", &TMainForm::Popup_BmpInstr, &IsA<TLXBmpSlider>, 1, {72, 231}},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Item);
@@ -43,10 +68,13 @@ TEST_F(KindMenus, DisplayKindsAreChoosable) {
     EXPECT_TRUE(Action->isEnabled());
     const size_t Count = ActiveSheet->ElementList.size();
     Action->trigger();
-    ASSERT_EQ(ActiveSheet->ElementList.size(), Count + 1);
-    TLXElement* E = ActiveSheet->ElementList.back();
+    ASSERT_EQ(ActiveSheet->ElementList.size(), Count + R.Elements);
+    TLXElement* E = ActiveSheet->ElementList[Count];
     EXPECT_TRUE(R.IsKind(E));
     EXPECT_EQ(E->parentWidget(), ActiveSheet->Client());
+    if (R.Size.isValid()) {
+      EXPECT_EQ(E->size(), R.Size);
+    }
   }
 }
 
