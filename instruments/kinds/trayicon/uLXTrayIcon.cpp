@@ -120,12 +120,7 @@ TEEListing* TLXTrayIcon::GetEditListing() {
 
 // ---------------------------------------------------------------- the icon
 
-std::string TLXTrayIcon::IconFilePath(const std::string& Name) {
-  if (Name.empty()) return Name;
-  if (TGlobalSettings::Hooks.MakeAbsolute) return TGlobalSettings::Hooks.MakeAbsolute(Name);
-  if (Name.find_first_of("/\\") != std::string::npos) return Name;
-  return TFileLoad::ProjectPath + Name;
-}
+std::string TLXTrayIcon::IconFilePath(const std::string& Name) { return Name.empty() ? Name : ProjectFilePath(Name); }
 
 void TLXTrayIcon::ShowTrayIcon(int Index) {
   const size_t I = size_t(std::clamp(Index, 0, MaxIcons - 1));
