@@ -19,6 +19,7 @@
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 #include "core/uVirtualTickCount64.h"
+#include "editing/pages/uEEPages.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEELXControls.h"
 #include "editing/uPropertyEditor.h"
@@ -323,6 +324,7 @@ void TGlobal::GlobalInit() {
   TGlobalSettings::Init();
   // The background's page first; the instruments' pages after it.
   TSheetBckgnd::BuildEditListing();
+  RegisterAllPages();
   TLXElement::RebuildEditors();
   RegisterAllKinds();
   TLXElement::RegisterSchemas();
