@@ -40,20 +40,21 @@ stage() { # name build-dir ctest-args -- cmake-args [-- build-args]
 }
 
 # Line tables (-g1) are all a failure's backtrace needs; full debug info
-# took a third of the compile time of the tests. The test files compile in
-# batches (LUMATRA_UNITY_TESTS): that takes less than half the CPU time.
+# took a third of the compile time of the tests. The test files and the
+# library files compile in batches (LUMATRA_UNITY_TESTS, LUMATRA_UNITY_LIBS):
+# that takes less than half the CPU time.
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON
+  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON
 # The browser and load runs (Chromium, wrk) take seconds of real time; the
 # sanitizers would only stretch them, so they run in the normal build.
 stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON
+  -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON
 # Everything with threads: channel core, the GUI-thread dispatcher, ports,
 # instruments, the web visualisation and the shell's posted events.
 # Only the test programs of those labels are built.
 stage threads build/tsan -L '^(core|widgets|ports|instruments|webvisu|shell)$' \
   -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DLUMATRA_TSAN=ON \
-  -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON \
+  -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON \
   -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 
 printf '%s\n' "${timings[@]}"

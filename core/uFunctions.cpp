@@ -17,7 +17,6 @@ std::function<void(int Index)> TFunctionBase::SheetSelectHook;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double PiValue = 3.141592653589793;
 constexpr double EulerValue = 2.718281828459045;
 
@@ -38,7 +37,7 @@ template <int Width, bool Signed>
 void IntWidth() {
   uint64_t Bits;
   if (!FormulaIntBits(Pop(), Bits)) {
-    Push(NaN);
+    Push(FormulaNaN);
     return;
   }
   const uint64_t Low = Bits & ((uint64_t{1} << Width) - 1);
@@ -106,12 +105,12 @@ void TFunctionBase::Tan(void*, uint32_t) { Push(std::tan(Pop())); }
 
 void TFunctionBase::ArcSin(void*, uint32_t) {
   const double X = Pop();
-  Push(X >= -1.0 && X <= 1.0 ? std::asin(X) : NaN);
+  Push(X >= -1.0 && X <= 1.0 ? std::asin(X) : FormulaNaN);
 }
 
 void TFunctionBase::ArcCos(void*, uint32_t) {
   const double X = Pop();
-  Push(X >= -1.0 && X <= 1.0 ? std::acos(X) : NaN);
+  Push(X >= -1.0 && X <= 1.0 ? std::acos(X) : FormulaNaN);
 }
 
 void TFunctionBase::ArcTan(void*, uint32_t) { Push(std::atan(Pop())); }
@@ -120,25 +119,25 @@ void TFunctionBase::Rad(void*, uint32_t) { Push(Pop() * PiValue / 180.0); }
 
 void TFunctionBase::Sqrt(void*, uint32_t) {
   const double X = Pop();
-  Push(X >= 0.0 ? std::sqrt(X) : NaN);
+  Push(X >= 0.0 ? std::sqrt(X) : FormulaNaN);
 }
 
 void TFunctionBase::NRoot(void*, uint32_t) {
   const double X = Pop();
   const double N = Pop();
-  Push(X < 0.0 ? NaN : FormulaPower(X, 1.0 / N));
+  Push(X < 0.0 ? FormulaNaN : FormulaPower(X, 1.0 / N));
 }
 
 void TFunctionBase::Eule(void*, uint32_t) { Push(EulerValue); }
 
 void TFunctionBase::Log(void*, uint32_t) {
   const double X = Pop();
-  Push(X > 0.0 ? std::log10(X) : NaN);
+  Push(X > 0.0 ? std::log10(X) : FormulaNaN);
 }
 
 void TFunctionBase::Ln(void*, uint32_t) {
   const double X = Pop();
-  Push(X > 0.0 ? std::log(X) : NaN);
+  Push(X > 0.0 ? std::log(X) : FormulaNaN);
 }
 
 void TFunctionBase::Abs(void*, uint32_t) { Push(std::fabs(Pop())); }
@@ -184,7 +183,7 @@ void TFunctionBase::BitNot(void*, uint32_t) {
   const double N = std::trunc(Pop());
   uint64_t Bits;
   if (!FormulaIntBits(Pop(), Bits) || std::isnan(N)) {
-    Push(NaN);
+    Push(FormulaNaN);
     return;
   }
   const int Width = N < 1.0 ? 1 : N > 32.0 ? 32 : static_cast<int>(N);

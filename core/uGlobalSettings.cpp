@@ -7,7 +7,7 @@
 TGlobalSettings* GlobalSettings = nullptr;
 
 namespace {
-std::unique_ptr<TGlobalSettings>& Instance() {
+std::unique_ptr<TGlobalSettings>& SettingsInstance() {
   static std::unique_ptr<TGlobalSettings> Owned;
   return Owned;
 }
@@ -16,8 +16,8 @@ std::unique_ptr<TGlobalSettings>& Instance() {
 void TGlobalSettings::Init() {
   // The section refers to the old instance: it goes first.
   TSettingLoad::Init();
-  Instance() = std::make_unique<TGlobalSettings>();
-  GlobalSettings = Instance().get();
+  SettingsInstance() = std::make_unique<TGlobalSettings>();
+  GlobalSettings = SettingsInstance().get();
   GlobalSettings->RegisterSettings();
   GlobalSettings->DecimalSeparator = ProcessDecimalSeparator();
 }

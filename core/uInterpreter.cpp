@@ -16,7 +16,6 @@ namespace {
 
 double NoChannelValue(int) { return 0.0; }
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // In "and" and "xor" a NaN counts as true: only a value at or below the
 // threshold is false there.
@@ -26,7 +25,7 @@ inline double FromBool(bool B) { return B ? 1.0 : 0.0; }
 
 inline double BitOp(uint32_t Op, double A, double B) {
   uint64_t X, Y;
-  if (!FormulaIntBits(A, X) || !FormulaIntBits(B, Y)) return NaN;
+  if (!FormulaIntBits(A, X) || !FormulaIntBits(B, Y)) return FormulaNaN;
   uint64_t R = Op == opBitAnd ? (X & Y) : Op == opBitOr ? (X | Y) : (X ^ Y);
   return static_cast<double>(static_cast<int64_t>(R));
 }
@@ -86,7 +85,7 @@ double FormulaPower(double A, double B) {
 
 double FormulaMod(double A, double B) {
   const double IB = std::trunc(B);
-  if (IB == 0.0) return NaN;
+  if (IB == 0.0) return FormulaNaN;
   // + 0.0 turns the -0 of e.g. -0.5 mod 2 into the 0 integer arithmetic gives.
   return std::fmod(std::trunc(A), IB) + 0.0;
 }

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "core/uToken.h"
+
+// The formula language's "no value".
+inline constexpr double FormulaNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The interpreter of compiled formulas, the one value stack every operator and
 // formula function works on, and the operator operations.

@@ -7,15 +7,15 @@
 TLoadSaveProgress* LoadSaveProgress = nullptr;
 
 namespace {
-std::unique_ptr<TLoadSaveProgress>& Instance() {
+std::unique_ptr<TLoadSaveProgress>& ProgressInstance() {
   static std::unique_ptr<TLoadSaveProgress> Owned;
   return Owned;
 }
 }  // namespace
 
 void TLoadSaveProgress::Init() {
-  Instance() = std::make_unique<TLoadSaveProgress>();
-  LoadSaveProgress = Instance().get();
+  ProgressInstance() = std::make_unique<TLoadSaveProgress>();
+  LoadSaveProgress = ProgressInstance().get();
 }
 
 void TLoadSaveProgress::Show(std::string_view NewCaption) {

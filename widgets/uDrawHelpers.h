@@ -47,6 +47,8 @@ constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
 constexpr TColor clMenuHighlight = clSystemColor | 29;
 constexpr TColor clMenuBar = clSystemColor | 30;
 constexpr TColor clForm = clSystemColor | 31;
+// The grey of a disabled control's own painted caption.
+constexpr TColor DisabledTextColor = 0x808080;
 
 // TColor -> QColor for drawing:
 //   $00BBGGRR        that colour, opaque

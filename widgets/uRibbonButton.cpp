@@ -9,7 +9,6 @@
 namespace {
 
 constexpr TColor Orange = 0xFE9A21;
-constexpr TColor DisabledTextColor = 0x808080;
 
 void Row(QPainter& P, int W, int y, TColor C) { P.fillRect(0, y, W, 1, TColorToQColor(C)); }
 

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr TColor TabFrameColor = 0x8F8F8F;
-constexpr TColor DisabledTextColor = 0x808080;
 
 QColor Grey(int Level) { return QColor(Level, Level, Level); }
 

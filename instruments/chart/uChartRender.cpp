@@ -18,6 +18,8 @@
 
 #include <sched.h>
 
+#include "instruments/chart/uChartMath.h"
+
 namespace {
 
 // The layer's pixels, fetched once (scanLine() would check for sharing on
@@ -220,8 +222,7 @@ void FillRects(const TPixels& Layer, const std::vector<QRect>& Rects, int Top, i
 // both its end pixels.
 using TSegment = TChartSegment;
 
-// floor(A / B) and ceil(A / B) for B > 0.
-int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && (A < 0)); }
+// ceil(A / B).
 int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
 
 // The pixels of one segment inside a run of its major axis: u = U0 .. U1,

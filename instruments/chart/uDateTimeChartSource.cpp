@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/uDateTime.h"
+#include "instruments/chart/uChartMath.h"
 
 namespace {
 
@@ -50,7 +51,6 @@ const std::vector<TLadderStep>& Ladder() {
   return L;
 }
 
-int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
 
 }  // namespace
 

@@ -33,7 +33,6 @@ void FillParity(QComboBox* Box) {
     Box->addItem(T->Q());
 }
 
-TComPort* ThePort() { return dynamic_cast<TComPort*>(TSettingsFrame::CurrentPort()); }
 
 }  // namespace
 
@@ -75,7 +74,7 @@ TframePortSettingsCOMPort::~TframePortSettingsCOMPort() {
 }
 
 void TframePortSettingsCOMPort::LoadFromPort() {
-  TComPort* Port = ThePort();
+  TComPort* Port = CurrentPortAs<TComPort>();
   if (!Port) return;
   LoadEnabled(*Port);
   {
@@ -101,7 +100,7 @@ void TframePortSettingsCOMPort::LangUpdate() {
 void TframePortSettingsCOMPort::UpdateAdresses() { FillGrid(StringGridPorts, TComPort::ListDevices()); }
 
 void TframePortSettingsCOMPort::ApplySettings() {
-  TComPort* Port = ThePort();
+  TComPort* Port = CurrentPortAs<TComPort>();
   if (!Port) return;
   Port->HideIndicator();
   Port->PortName = ComboBoxPort->currentText().toStdString();

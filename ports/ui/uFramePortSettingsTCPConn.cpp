@@ -14,11 +14,6 @@
 
 TframePortSettingsTCPConn* framePortSettingsTCPConn = nullptr;
 
-namespace {
-
-TTCPConnection* ThePort() { return dynamic_cast<TTCPConnection*>(TSettingsFrame::CurrentPort()); }
-
-}  // namespace
 
 TframePortSettingsTCPConn::TframePortSettingsTCPConn(QWidget* Owner) : TSettingsFrame(Owner) {
   namespace T = tframeportsettingstcpconn;
@@ -48,7 +43,7 @@ TframePortSettingsTCPConn::~TframePortSettingsTCPConn() {
 }
 
 void TframePortSettingsTCPConn::LoadFromPort() {
-  TTCPConnection* Port = ThePort();
+  TTCPConnection* Port = CurrentPortAs<TTCPConnection>();
   if (!Port) return;
   LoadEnabled(*Port);
   Local.Load(Port->LocalIP, Port->LocalPort);
@@ -65,7 +60,7 @@ void TframePortSettingsTCPConn::UpdateAdresses() {
 }
 
 void TframePortSettingsTCPConn::ApplySettings() {
-  TTCPConnection* Port = ThePort();
+  TTCPConnection* Port = CurrentPortAs<TTCPConnection>();
   if (!Port) return;
   Port->HideIndicator();
   Local.Read(Port->LocalIP, Port->LocalPort);

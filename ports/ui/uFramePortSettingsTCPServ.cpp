@@ -12,11 +12,6 @@
 
 TframePortSettingsTCPServ* framePortSettingsTCPServ = nullptr;
 
-namespace {
-
-TTCPServer* ThePort() { return dynamic_cast<TTCPServer*>(TSettingsFrame::CurrentPort()); }
-
-}  // namespace
 
 TframePortSettingsTCPServ::TframePortSettingsTCPServ(QWidget* Owner) : TSettingsFrame(Owner) {
   namespace T = tframeportsettingstcpserv;
@@ -37,7 +32,7 @@ TframePortSettingsTCPServ::~TframePortSettingsTCPServ() {
 }
 
 void TframePortSettingsTCPServ::LoadFromPort() {
-  TTCPServer* Port = ThePort();
+  TTCPServer* Port = CurrentPortAs<TTCPServer>();
   if (!Port) return;
   LoadEnabled(*Port);
   Local.Load(Port->LocalIP, Port->LocalPort);
@@ -47,7 +42,7 @@ void TframePortSettingsTCPServ::LoadFromPort() {
 void TframePortSettingsTCPServ::UpdateAdresses() { FillGrid(StringGridAddresses, TTCPServer::ListLocalAddresses()); }
 
 void TframePortSettingsTCPServ::ApplySettings() {
-  TTCPServer* Port = ThePort();
+  TTCPServer* Port = CurrentPortAs<TTCPServer>();
   if (!Port) return;
   Port->HideIndicator();
   Local.Read(Port->LocalIP, Port->LocalPort);

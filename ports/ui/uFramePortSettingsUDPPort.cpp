@@ -12,11 +12,6 @@
 
 TframePortSettingsUDPPort* framePortSettingsUDPPort = nullptr;
 
-namespace {
-
-TUDPPort* ThePort() { return dynamic_cast<TUDPPort*>(TSettingsFrame::CurrentPort()); }
-
-}  // namespace
 
 TframePortSettingsUDPPort::TframePortSettingsUDPPort(QWidget* Owner) : TSettingsFrame(Owner) {
   namespace T = tframeportsettingsudpport;
@@ -39,7 +34,7 @@ TframePortSettingsUDPPort::~TframePortSettingsUDPPort() {
 }
 
 void TframePortSettingsUDPPort::LoadFromPort() {
-  TUDPPort* Port = ThePort();
+  TUDPPort* Port = CurrentPortAs<TUDPPort>();
   if (!Port) return;
   LoadEnabled(*Port);
   Local.Load(Port->LocalIP, Port->LocalPort);
@@ -50,7 +45,7 @@ void TframePortSettingsUDPPort::LoadFromPort() {
 void TframePortSettingsUDPPort::UpdateAdresses() { FillGrid(StringGridAddresses, TUDPPort::ListLocalAddresses()); }
 
 void TframePortSettingsUDPPort::ApplySettings() {
-  TUDPPort* Port = ThePort();
+  TUDPPort* Port = CurrentPortAs<TUDPPort>();
   if (!Port) return;
   Port->HideIndicator();
   Local.Read(Port->LocalIP, Port->LocalPort);

@@ -13,8 +13,6 @@ TframePortSettingsURLPort* framePortSettingsURLPort = nullptr;
 
 namespace {
 
-TURLPort* ThePort() { return dynamic_cast<TURLPort*>(TSettingsFrame::CurrentPort()); }
-
 QLineEdit* NewEdit(QWidget* Parent, const char* Name) {
   auto* E = new QLineEdit(Parent);
   E->setObjectName(QString::fromLatin1(Name));
@@ -52,7 +50,7 @@ TframePortSettingsURLPort::~TframePortSettingsURLPort() {
 }
 
 void TframePortSettingsURLPort::LoadFromPort() {
-  TURLPort* Port = ThePort();
+  TURLPort* Port = CurrentPortAs<TURLPort>();
   if (!Port) return;
   LoadEnabled(*Port);
   {
@@ -66,7 +64,7 @@ void TframePortSettingsURLPort::LoadFromPort() {
 }
 
 void TframePortSettingsURLPort::ApplySettings() {
-  TURLPort* Port = ThePort();
+  TURLPort* Port = CurrentPortAs<TURLPort>();
   if (!Port) return;
   Port->HideIndicator();
   Port->URL = EditBoxURL->text().toStdString();

@@ -97,6 +97,11 @@ class TSettingsFrame : public QWidget {
 
   // The port of the current box, or null.
   static TLXPort* CurrentPort();
+  // The current box's port if it is of kind P, else null.
+  template <class P>
+  static P* CurrentPortAs() {
+    return dynamic_cast<P*>(CurrentPort());
+  }
 
   TPanel* PortPanel = nullptr;
   QCheckBox* CheckBoxEnabled = nullptr;
