@@ -274,6 +274,12 @@ TEST_F(LedPages, CaptionsFollowTheLanguageWithTheirNumbers) {
                         {"zh", "熄灭颜色 (=0)", "熄灭颜色  (=0)", "点亮颜色 (=3)", "图片文件 (=2)"},
                         {"de", "Nachtfarbe (=0)", "Nachtfarbe  (=0)", "LeuchtFarbe (=3)", "Bilddatei (=2)"}};
   TEEListing* Led = EELED->Listing();
+  // A page shown with more items before the switch.
+  auto* L = Place<TLXLED>();
+  L->SetColorQty(4);
+  Open(L);
+  ASSERT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1, 2, 3, 4}));
+  TPropertyEditor::Clear();
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Code);
     ASSERT_TRUE(Language->SetLanguage(C.Code));
@@ -282,6 +288,9 @@ TEST_F(LedPages, CaptionsFollowTheLanguageWithTheirNumbers) {
     EXPECT_EQ(LedsCaptionOf(Row(EEBlinkLED, 9)), QString::fromUtf8(C.BlinkOff));
     EXPECT_EQ(LedsCaptionOf(EELED->ColorEntries()[2]), QString::fromUtf8(C.Third));
     EXPECT_EQ(LedsCaptionOf(EEPicture->FileEntries()[1]), QString::fromUtf8(C.File2));
+    // Rebuilt while not on show: the first colour and the first file only.
+    EXPECT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1}));
+    EXPECT_EQ(ShownItems(EEPicture->FileEntries()), (std::vector<int>{1}));
   }
 }
 
@@ -623,9 +632,12 @@ TEST_F(LedPages, Pictures) {
     MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/led_page_%1.png").arg(QLatin1String(Code)));
   }
   Language->SetLanguage("de");
+  // Saved first, so the file shows as the bare name it is stored as.
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("shots.visu")));
+  Png("shot.png", 120, 80);
   auto* P = Place<TLXPicture>(400);
   IndexedPropertyIndex = 1;
-  P->SetPicFile(Png("shot.png", 120, 80).toStdString());
+  P->SetPicFile("shot.png");
   P->SetViewMode(TLXPicture::vmFixWidth);
   Open(P);
   MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/picture_page_fixwidth.png"));
