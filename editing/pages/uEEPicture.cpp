@@ -29,9 +29,11 @@ std::vector<TEERow> PicturePageRows(TEEPicture* Page) {
   R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
                          &C::SetPositionY)
                   .With(Redraws));
+  // The other side follows a typed one in the fixed modes: the greyed field
+  // shows it, and the frames follow.
   R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
                   .Keep(TEEPicture::IdSize)
-                  .With(Redraws));
+                  .With(TEERule::FacadeCall([Page](TFLObject* O) { Page->ViewModeChanged(O); })));
   R.push_back(Line());
   R.push_back(IntField<C>(spicpicqty, &C::GetPicQty, &C::SetPicQty)
                   .Keep(TEEPicture::IdPicQty)

@@ -401,6 +401,18 @@ TEST_F(LedPages, ThePictureGreysOutTheSizeItsViewModeComputes) {
   EXPECT_TRUE(Size->FirstField->isEnabled());
   EXPECT_FALSE(Size->SecondField->isEnabled());
   EXPECT_EQ(Size->SecondField->text(), QString::number(P->height()));
+  // A width typed in "Feste Breite" shows the height it computes at once.
+  TypeInto(Size->FirstField, QStringLiteral("300"));
+  EXPECT_EQ(P->width(), 300);
+  EXPECT_EQ(P->height(), 2 * P->FrameWidth + (300 - 2 * P->FrameWidth) * 2 / 3);
+  EXPECT_EQ(Size->SecondField->text(), QString::number(P->height()));
+  ExpectFrameAround(P);
+  Choose(Row(EEPicture, 6), TLXPicture::vmFixHeight);
+  TypeInto(Size->SecondField, QStringLiteral("100"));
+  EXPECT_EQ(P->height(), 100);
+  EXPECT_EQ(Size->FirstField->text(), QString::number(P->width()));
+  EXPECT_FALSE(Size->FirstField->isEnabled());
+  ExpectFrameAround(P);
   // A count typed shows that many files.
   TypeInto(Row(EEPicture, 11), QStringLiteral("4"));
   EXPECT_EQ(ShownItems(EEPicture->FileEntries()), (std::vector<int>{1, 2, 3, 4}));
