@@ -8,9 +8,9 @@ inline const TResString sioonrun{"ulxinout.sioonrun", "Beim Ausführen"};
 inline const TResString siohide{"ulxinout.siohide", "ausblenden"};
 inline const TResString siodescr{
     "ulxinout.siodescr",
-    "Eingehende Werte werden berechnet und sofort an den Ausgang geleitet. Auf diese Weise können von der Gegenstelle "
-    "ausgelöste Berechungen durchgeführt werden oder auch Werte von einer Schnittstelle an die nächste weitergeleitet "
-    "werden.\r"
+    "Eingehende Werte werden berechnet und sofort an den Ausgang geleitet. Auf diese Weise können von der "
+    "Gegenstelle ausgelöste Berechungen durchgeführt werden oder auch Werte von einer Schnittstelle an die nächste "
+    "weitergeleitet werden.\r"
     "Wenn kein Ausgang angegeben ist, wird der Eingang dennoch berechnet."};
 }  // namespace ulxinout
 

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -55,7 +57,8 @@ std::map<std::string, std::string> LedsSection(const std::string& File, const st
   while (std::getline(In, Line)) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     const bool Header = !Line.empty() && Line.find(' ') == std::string::npos &&
-                        std::all_of(Line.begin(), Line.end(), [](char C) { return std::isupper(uint8_t(C)) || std::isdigit(uint8_t(C)); });
+                        std::all_of(Line.begin(), Line.end(),
+                                    [](char C) { return std::isupper(uint8_t(C)) || std::isdigit(uint8_t(C)); });
     if (Header) {
       if (Inside) break;
       Inside = Line == Section;
@@ -152,7 +155,9 @@ class LedPages : public edittest::EditEnv {
       Top = E->y() + E->height();
     }
   }
-  static QRect FrameRect() { return SelectionCount > 0 && SelectionFrames[0] ? SelectionFrames[0]->geometry() : QRect(); }
+  static QRect FrameRect() {
+    return SelectionCount > 0 && SelectionFrames[0] ? SelectionFrames[0]->geometry() : QRect();
+  }
   // The frame drawn around the instrument as it is now.
   static void ExpectFrameAround(TLXElement* E) {
     const QRect F = FrameRect();
@@ -257,7 +262,8 @@ TEST_F(LedPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
   ASSERT_NE(Modes, nullptr);
   QStringList Items;
   for (int I = 0; I < Modes->count(); ++I) Items << Modes->itemText(I);
-  EXPECT_EQ(Items.join(QLatin1Char('|')), QString::fromUtf8("Einpassen|Strecken|Feste Breite|Feste Höhe|Originalgröße"));
+  EXPECT_EQ(Items.join(QLatin1Char('|')),
+            QString::fromUtf8("Einpassen|Strecken|Feste Breite|Feste Höhe|Originalgröße"));
   EXPECT_EQ(static_cast<TEEEBeschreibung*>(Row(EERemoteLabel, 16))->Memo->toPlainText().count(QLatin1Char('\n')), 1);
   EXPECT_EQ(static_cast<TEEEBeschreibung*>(Row(EEPicture, 29))->Memo->toPlainText().count(QLatin1Char('\n')), 1);
   // Output row of the forwarder after its input.
@@ -445,7 +451,8 @@ TEST_F(LedPages, GreyedFieldsStayGreyedThroughTheActiveBox) {
     if (C.Mode >= 0) P->SetViewMode(C.Mode);
     Open(C.E);
     ASSERT_EQ(CurrentListing, C.Page->Listing());
-    auto* Size = dynamic_cast<TEEEIntPaar*>(C.Page->KeptOne(C.Page == EEInOut ? int(TEEInOut::IdSize) : int(TEEPicture::IdSize)));
+    auto* Size = dynamic_cast<TEEEIntPaar*>(
+        C.Page->KeptOne(C.Page == EEInOut ? int(TEEInOut::IdSize) : int(TEEPicture::IdSize)));
     ASSERT_NE(Size, nullptr);
     auto* Active = static_cast<TEEETitelActive*>(Row(C.Page, 1));
     auto* Descr = Row(C.Page, int(C.Page->Listing()->Entries.size()) - 1);
