@@ -117,6 +117,8 @@ TEERowTexts TEEPage::Texts(const TEERow& Row, int Item) {
   TEERowTexts T;
   if (Row.Caption) T.Caption = Row.Caption->Q();
   if (Row.IsFamily()) T.Caption.replace(QStringLiteral("%1"), QString::number(Item));
+  if (Row.CaptionTail)
+    T.Caption += QString::fromUtf8(Row.CaptionTail).replace(QStringLiteral("%1"), QString::number(Item));
   if (Row.Second) T.Second = Row.Second->Q();
   if (Row.Third) T.Third = Row.Third->Q();
   for (const TResString* S : Row.Items) T.Items << S->Q();
@@ -181,7 +183,7 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
     for (size_t I = 0; I < Fields.size() && I < 32; ++I)
       if (Row.GreyMask & (1u << I)) Fields[I]->setEnabled(false);
   }
-  if (Row.HiddenAtBuild) E->hide();
+  if (Row.HiddenAtBuild || (Row.ShownAtBuild >= 0 && Item >= Row.From + Row.ShownAtBuild)) E->hide();
   if (!Created) return;
 
   // Bindings and callbacks once; a rebuild keeps them.
@@ -219,6 +221,7 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
     case TEERuleKind::Facade:
       E->OnChanged = [this, &Row, E](TFLObject* O) { Apply(Row, E, O); };
       if (R.Kind == TEERuleKind::Facade && R.OnLoad) E->OnLoaded = E->OnChanged;
+      if (R.Kind == TEERuleKind::Facade && R.LoadCall) E->OnLoaded = [&Row](TFLObject* O) { Row.Rule.LoadCall(O); };
       break;
   }
 }

@@ -84,6 +84,7 @@ struct TEERule {
   std::vector<std::vector<int>> ByMode;
   TEECallback Call;
   bool OnLoad = false;  // a facade call also when the page loads
+  TEECallback LoadCall;  // a facade call of its own when the page loads
 
   // Items From..n of family Target for a count n; the first AlwaysShown
   // items stay whatever the count.
@@ -132,6 +133,12 @@ struct TEERule {
     R.OnLoad = AlsoOnLoad;
     return R;
   }
+  // One facade method when the page loads, another when the value changed.
+  static TEERule FacadeCalls(TEECallback Changed, TEECallback Loaded) {
+    TEERule R = FacadeCall(std::move(Changed));
+    R.LoadCall = std::move(Loaded);
+    return R;
+  }
 };
 
 // The texts a row is added with, in the current language.
@@ -166,6 +173,10 @@ struct TEERow {
   // AccessorIndex the number.
   int From = 0, To = -1;
   bool IsFamily() const { return To >= From; }
+  // A family's items after its first ShownAtBuild are hidden at each build.
+  int ShownAtBuild = -1;
+  // Fixed text put after the caption, its "%1" replaced by the item number.
+  const char* CaptionTail = nullptr;
   // A row that opens a sub-page: its rows; the sub-page goes back to the
   // page the row sits on.
   std::shared_ptr<std::vector<TEERow>> SubRows;
@@ -179,6 +190,8 @@ struct TEERow {
   TEERow& Recaption(const TResString& S) { return CaptionAfter = &S, *this; }
   TEERow& Colored(TColor C) { return RowColor = C, *this; }
   TEERow& Family(int A, int B) { return From = A, To = B, UsesIndex = true, *this; }
+  TEERow& HiddenBeyond(int N) { return ShownAtBuild = N, *this; }
+  TEERow& Tail(const char* Text) { return CaptionTail = Text, *this; }
   TEERow& Opens(std::vector<TEERow> Rows) {
     SubRows = std::make_shared<std::vector<TEERow>>(std::move(Rows));
     return *this;

@@ -4,6 +4,16 @@
 
 // Each kind's page file offers one function that registers its facade.
 // Keep one declaration and one call per line: the list grows kind by kind.
+void RegisterRemoteLabelPage();
+void RegisterLEDPage();
+void RegisterBlinkLEDPage();
+void RegisterPicturePage();
+void RegisterInOutPage();
 
 void RegisterAllPages() {
+  RegisterRemoteLabelPage();
+  RegisterLEDPage();
+  RegisterBlinkLEDPage();
+  RegisterPicturePage();
+  RegisterInOutPage();
 }

@@ -1,0 +1,92 @@
+#include "editing/pages/uEEPicture.h"
+
+#include "editing/uEELXControls.h"
+#include "editing/uEditMode.h"
+#include "instruments/base/uLXElementKinds.h"
+#include "instruments/kinds/picture/uLXPicture.h"
+
+TEEPicture* EEPicture = nullptr;
+
+namespace {
+
+std::vector<TEERow> PicturePageRows(TEEPicture* Page) {
+  using C = TLXPicture;
+  using namespace ee_rows;
+  using namespace ulxpicture;
+  const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
+  std::vector<TEERow> R;
+  R.push_back(TitleActive<C>(spictitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(Line());
+  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom));
+  R.push_back(InputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(Line());
+  R.push_back(Choice<C>(spicmodus, {&spicmfit, &spicmstretch, &spicmfixedwidth, &spicmfixedheight, &spicmorigsize},
+                        &C::GetViewMode, &C::SetViewMode)
+                  .Keep(TEEPicture::IdViewMode)
+                  .With(TEERule::FacadeCalls([Page](TFLObject* O) { Page->ViewModeChanged(O); },
+                                             [Page](TFLObject* O) { Page->ApplyViewMode(O); })));
+  R.push_back(Line());
+  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
+                         &C::SetPositionY)
+                  .With(Redraws));
+  // The other side follows a typed one in the fixed modes: the greyed field
+  // shows it, and the frames follow.
+  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
+                  .Keep(TEEPicture::IdSize)
+                  .With(TEERule::FacadeCall([Page](TFLObject* O) { Page->ViewModeChanged(O); })));
+  R.push_back(Line());
+  R.push_back(IntField<C>(spicpicqty, &C::GetPicQty, &C::SetPicQty)
+                  .Keep(TEEPicture::IdPicQty)
+                  .With(TEERule::Count<C>(&C::GetPicQty, TEEPicture::IdFiles)));
+  // A new file may resize the picture: the frames and the size row follow.
+  R.push_back(PictureFile<C>(spicfile, &C::GetPicFile, &C::SetPicFile)
+                  .Family(1, TLXPicture::MaxPics)
+                  .Tail(" (=%1)")
+                  .Keep(TEEPicture::IdFiles)
+                  .HiddenBeyond(1)
+                  .With(TEERule::Of(TEERuleKind::RedrawRefresh)));
+  R.push_back(Line());
+  R.push_back(RealField<C>(spicinitval, &C::GetInitialValue, &C::SetInitialValue));
+  R.push_back(Line());
+  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
+  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
+  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(Line());
+  R.push_back(Description(220, spicdescr));
+  R.push_back(Line());
+  return R;
+}
+
+}  // namespace
+
+TEEPicture::TEEPicture() : TEEPage("TEEPicture", PictureListing) { Rows = PicturePageRows(this); }
+
+TEEEIntPaar* TEEPicture::SizeEntry() const { return dynamic_cast<TEEEIntPaar*>(KeptOne(IdSize)); }
+
+void TEEPicture::ApplyViewMode(TFLObject* Element) {
+  auto* P = dynamic_cast<TLXPicture*>(Element);
+  TEEEIntPaar* Size = SizeEntry();
+  if (!P || !Size) return;
+  const bool WidthOn = P->ViewMode != TLXPicture::vmFixHeight && P->ViewMode != TLXPicture::vmOrig;
+  const bool HeightOn = P->ViewMode != TLXPicture::vmFixWidth && P->ViewMode != TLXPicture::vmOrig;
+  Size->FirstField->setEnabled(WidthOn);
+  Size->SecondField->setEnabled(HeightOn);
+  if (!WidthOn) Size->FirstField->Load(QString::number(P->width()));
+  if (!HeightOn) Size->SecondField->Load(QString::number(P->height()));
+}
+
+void TEEPicture::ViewModeChanged(TFLObject* Element) {
+  ApplyViewMode(Element);
+  TEditPanel::DrawSelection();
+}
+
+void TEEPicture::PicQtyChanged(TFLObject* Element) {
+  // The count entry's own rule shows the family.
+  if (TEEEintrag* Count = KeptOne(IdPicQty); Count && Count->OnChanged) Count->OnChanged(Element);
+}
+
+void RegisterPicturePage() {
+  static TEEPicture Page;
+  EEPicture = &Page;
+  EELXControls.Register(&Page);
+}
