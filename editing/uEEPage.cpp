@@ -117,6 +117,7 @@ TEERowTexts TEEPage::Texts(const TEERow& Row, int Item) {
   TEERowTexts T;
   if (Row.Caption) T.Caption = Row.Caption->Q();
   if (Row.IsFamily()) T.Caption.replace(QStringLiteral("%1"), QString::number(Item));
+  if (Row.IsFamily() && Row.ItemSuffix) T.Caption += QString::fromUtf8(Row.ItemSuffix).arg(Item);
   if (Row.Second) T.Second = Row.Second->Q();
   if (Row.Third) T.Third = Row.Third->Q();
   for (const TResString* S : Row.Items) T.Items << S->Q();
@@ -181,7 +182,7 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
     for (size_t I = 0; I < Fields.size() && I < 32; ++I)
       if (Row.GreyMask & (1u << I)) Fields[I]->setEnabled(false);
   }
-  if (Row.HiddenAtBuild) E->hide();
+  if (Row.HiddenAtBuild && Item >= Row.HiddenFromItem) E->hide();
   if (!Created) return;
 
   // Bindings and callbacks once; a rebuild keeps them.
@@ -302,8 +303,9 @@ void TEEPage::Apply(const TEERow& Row, TEEEintrag* Entry, TFLObject* Object) {
       int Count = 0;
       if (!R.Setting || !R.Setting(Object, Count)) return;
       const auto& Items = Kept(R.Target);
+      const int Last = R.Below ? Count - 1 : Count;
       for (size_t K = 0; K < Items.size(); ++K)
-        Items[K]->setVisible(Items[K]->AccessorIndex <= Count || int(K) < R.AlwaysShown);
+        Items[K]->setVisible(Items[K]->AccessorIndex <= Last || int(K) < R.AlwaysShown);
       Restack(Items.empty() ? Entry : Items.front());
       break;
     }

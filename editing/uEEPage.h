@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +80,8 @@ struct TEERule {
   int Target = -1;
   // Items of a count family shown whatever the count.
   int AlwaysShown = 1;
+  // A family numbered from 0 by position: a count n shows items 0..n-1.
+  bool Below = false;
   // Mode rules: per mode value, the row ids shown or enabled. Every id named
   // for any mode is governed; a mode beyond the table governs none on.
   std::vector<std::vector<int>> ByMode;
@@ -94,6 +97,13 @@ struct TEERule {
     R.Setting = fl_detail::BindGetter<C, int>(Get);
     R.Target = Family;
     R.AlwaysShown = Always;
+    return R;
+  }
+  // Items numbered below the count n (0..n-1); the first Always stay.
+  template <class C, class G>
+  static TEERule CountBelow(G Get, int Family, int Always = 1) {
+    TEERule R = Count<C>(Get, Family, Always);
+    R.Below = true;
     return R;
   }
   template <class C, class G>
@@ -156,6 +166,8 @@ struct TEERow {
   bool UsesIndex = false;
   int AccessorIndex = 0;
   bool HiddenAtBuild = false;
+  // A family hides only its items numbered from this one at build end.
+  int HiddenFromItem = INT_MIN;
   TEERule Rule;
   // Single input fields of the entry greyed out, bit n for the n-th.
   unsigned GreyMask = 0;
@@ -166,6 +178,8 @@ struct TEERow {
   // AccessorIndex the number.
   int From = 0, To = -1;
   bool IsFamily() const { return To >= From; }
+  // A fixed text after a family item's caption, "%1" the number (" (=%1)").
+  const char* ItemSuffix = nullptr;
   // A row that opens a sub-page: its rows; the sub-page goes back to the
   // page the row sits on.
   std::shared_ptr<std::vector<TEERow>> SubRows;
@@ -174,11 +188,13 @@ struct TEERow {
   TEERow& Keep(int AId) { return Id = AId, *this; }
   TEERow& Index(int N) { return UsesIndex = true, AccessorIndex = N, *this; }
   TEERow& Hidden() { return HiddenAtBuild = true, *this; }
+  TEERow& HiddenFrom(int Item) { return HiddenAtBuild = true, HiddenFromItem = Item, *this; }
   TEERow& With(TEERule R) { return Rule = std::move(R), *this; }
   TEERow& Grey(unsigned Mask) { return GreyMask = Mask, *this; }
   TEERow& Recaption(const TResString& S) { return CaptionAfter = &S, *this; }
   TEERow& Colored(TColor C) { return RowColor = C, *this; }
   TEERow& Family(int A, int B) { return From = A, To = B, UsesIndex = true, *this; }
+  TEERow& Suffix(const char* Text) { return ItemSuffix = Text, *this; }
   TEERow& Opens(std::vector<TEERow> Rows) {
     SubRows = std::make_shared<std::vector<TEERow>>(std::move(Rows));
     return *this;
