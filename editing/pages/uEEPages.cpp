@@ -5,5 +5,12 @@
 // Each kind's page file offers one function that registers its facade.
 // Keep one declaration and one call per line: the list grows kind by kind.
 
+void RegisterSwitchPage();
+void RegisterNumericOutPage();
+void RegisterTrayIconPage();
+
 void RegisterAllPages() {
+  RegisterSwitchPage();
+  RegisterNumericOutPage();
+  RegisterTrayIconPage();
 }
