@@ -305,8 +305,9 @@ void TEEPage::Apply(const TEERow& Row, TEEEintrag* Entry, TFLObject* Object) {
       int Count = 0;
       if (!R.Setting || !R.Setting(Object, Count)) return;
       const auto& Items = Kept(R.Target);
+      const int Last = R.Below ? Count - 1 : Count;
       for (size_t K = 0; K < Items.size(); ++K)
-        Items[K]->setVisible(Items[K]->AccessorIndex <= Count || int(K) < R.AlwaysShown);
+        Items[K]->setVisible(Items[K]->AccessorIndex <= Last || int(K) < R.AlwaysShown);
       Restack(Items.empty() ? Entry : Items.front());
       break;
     }

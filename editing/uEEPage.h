@@ -79,6 +79,8 @@ struct TEERule {
   int Target = -1;
   // Items of a count family shown whatever the count.
   int AlwaysShown = 1;
+  // A family numbered from 0 by position: a count n shows items 0..n-1.
+  bool Below = false;
   // Mode rules: per mode value, the row ids shown or enabled. Every id named
   // for any mode is governed; a mode beyond the table governs none on.
   std::vector<std::vector<int>> ByMode;
@@ -95,6 +97,13 @@ struct TEERule {
     R.Setting = fl_detail::BindGetter<C, int>(Get);
     R.Target = Family;
     R.AlwaysShown = Always;
+    return R;
+  }
+  // Items numbered below the count n (0..n-1); the first Always stay.
+  template <class C, class G>
+  static TEERule CountBelow(G Get, int Family, int Always = 1) {
+    TEERule R = Count<C>(Get, Family, Always);
+    R.Below = true;
     return R;
   }
   template <class C, class G>

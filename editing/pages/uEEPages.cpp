@@ -9,6 +9,9 @@ void RegisterLEDPage();
 void RegisterBlinkLEDPage();
 void RegisterPicturePage();
 void RegisterInOutPage();
+void RegisterSwitchPage();
+void RegisterNumericOutPage();
+void RegisterTrayIconPage();
 
 void RegisterAllPages() {
   RegisterRemoteLabelPage();
@@ -16,4 +19,7 @@ void RegisterAllPages() {
   RegisterBlinkLEDPage();
   RegisterPicturePage();
   RegisterInOutPage();
+  RegisterSwitchPage();
+  RegisterNumericOutPage();
+  RegisterTrayIconPage();
 }

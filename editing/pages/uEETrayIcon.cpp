@@ -1,0 +1,72 @@
+#include "editing/pages/uEETrayIcon.h"
+
+#include "editing/uEELXControls.h"
+#include "instruments/base/uLXElementKinds.h"
+#include "instruments/kinds/trayicon/uLXTrayIcon.h"
+
+namespace {
+
+std::vector<TEERow> TrayIconPageRows(TEETrayIcon* Page) {
+  using C = TLXTrayIcon;
+  using namespace ee_rows;
+  using namespace eetrayicon;
+  const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
+  std::vector<TEERow> R;
+  R.push_back(TitleActive<C>(straytitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(Line());
+  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom));
+  R.push_back(InputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(Output<C>(&C::GetOutSource, &C::SetOutSource)
+                  .Keep(TEETrayIcon::IdClickOutput)
+                  .Recaption(strayausgangklick));
+  R.push_back(Line());
+  R.push_back(Check<C>(straytraymodus, slxaktiv, &C::GetTrayMode, &C::SetTrayMode)
+                  .Keep(TEETrayIcon::IdTrayMode)
+                  .With(TEERule::FacadeCall([Page](TFLObject* O) { Page->TrayModeChanged(O); }, true)));
+  R.push_back(Line());
+  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
+                         &C::SetPositionY)
+                  .With(Redraws));
+  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
+                  .Keep(TEETrayIcon::IdSize)
+                  .With(Redraws));
+  R.push_back(Line());
+  R.push_back(PictureFile<C>(strayofflineiconfile, &C::GetOfflineIconFile, &C::SetOfflineIconFile).With(Redraws));
+  R.push_back(Line());
+  R.push_back(IntField<C>(strayiconqty, &C::GetPicQty, &C::SetPicQty)
+                  .Keep(TEETrayIcon::IdIconQty)
+                  .With(TEERule::CountBelow<C>(&C::GetPicQty, TEETrayIcon::IdIconFiles)));
+  // A new page shows the one picture of a new icon.
+  R.push_back(PictureFile<C>(strayiconfile, &C::GetIconFile, &C::SetIconFile)
+                  .Family(0, TLXTrayIcon::MaxIcons - 1)
+                  .Tail(" (=%1)")
+                  .Keep(TEETrayIcon::IdIconFiles)
+                  .HiddenBeyond(1)
+                  .With(Redraws));
+  R.push_back(Line());
+  R.push_back(Description(260, straydescr));
+  R.push_back(Line());
+  return R;
+}
+
+}  // namespace
+
+TEETrayIcon::TEETrayIcon() : TEEPage("TEETrayIcon", TrayIconListing) { Rows = TrayIconPageRows(this); }
+
+void TEETrayIcon::TrayModeChanged(TFLObject* Object) {
+  auto* Icon = dynamic_cast<TLXTrayIcon*>(Object);
+  if (!Icon) return;
+  if (auto* Box = dynamic_cast<TEEEAuswahlFeld*>(KeptOne(IdTrayMode))) Box->Check->setChecked(Icon->TrayModeActive);
+  TEEEintrag* Click = ClickOutputEntry();
+  if (!Click) return;
+  // In tray mode a click brings the window back and sends nothing.
+  Click->setVisible(!Icon->TrayModeActive);
+  if (Click->Listing) Click->Listing->ArrangeEntries();
+}
+
+TEETrayIcon& EETrayIcon() {
+  static TEETrayIcon Page;
+  return Page;
+}
+
+void RegisterTrayIconPage() { EELXControls.Register(&EETrayIcon()); }
