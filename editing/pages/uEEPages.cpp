@@ -12,6 +12,9 @@ void RegisterInOutPage();
 void RegisterSwitchPage();
 void RegisterNumericOutPage();
 void RegisterTrayIconPage();
+void RegisterBMPButtonPage();
+void RegisterBMPSwitchPage();
+void RegisterBMPSliderPage();
 
 void RegisterAllPages() {
   RegisterRemoteLabelPage();
@@ -22,4 +25,7 @@ void RegisterAllPages() {
   RegisterSwitchPage();
   RegisterNumericOutPage();
   RegisterTrayIconPage();
+  RegisterBMPButtonPage();
+  RegisterBMPSwitchPage();
+  RegisterBMPSliderPage();
 }
