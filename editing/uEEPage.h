@@ -84,6 +84,8 @@ struct TEERule {
   std::vector<std::vector<int>> ByMode;
   TEECallback Call;
   bool OnLoad = false;  // a facade call also when the page loads
+  // Mode rules: a mode beyond the table leaves every entry as it is.
+  bool KeepOutside = false;
 
   // Items From..n of family Target for a count n; the first AlwaysShown
   // items stay whatever the count.
