@@ -276,6 +276,7 @@ void TEEPage::Restack(TEEEintrag* Entry) {
 void TEEPage::ApplyMode(const TEERule& Rule, TFLObject* Object, bool Enables) {
   int Mode = 0;
   if (!Rule.Setting || !Rule.Setting(Object, Mode)) return;
+  if (Rule.KeepOutside && (Mode < 0 || size_t(Mode) >= Rule.ByMode.size())) return;
   std::set<int> Governed, On;
   for (const auto& Ids : Rule.ByMode) Governed.insert(Ids.begin(), Ids.end());
   if (Mode >= 0 && size_t(Mode) < Rule.ByMode.size())

@@ -87,6 +87,8 @@ struct TEERule {
   TEECallback Call;
   bool OnLoad = false;  // a facade call also when the page loads
   TEECallback LoadCall;  // a facade call of its own when the page loads
+  // Mode rules: a mode beyond the table leaves every entry as it is.
+  bool KeepOutside = false;
 
   // Items From..n of family Target for a count n; the first AlwaysShown
   // items stay whatever the count.

@@ -15,6 +15,9 @@ void RegisterTrayIconPage();
 void RegisterBMPButtonPage();
 void RegisterBMPSwitchPage();
 void RegisterBMPSliderPage();
+void RegisterBarGraphPage();
+void RegisterMultiLEDPage();
+void RegisterStringSendPage();
 
 void RegisterAllPages() {
   RegisterRemoteLabelPage();
@@ -28,4 +31,7 @@ void RegisterAllPages() {
   RegisterBMPButtonPage();
   RegisterBMPSwitchPage();
   RegisterBMPSliderPage();
+  RegisterBarGraphPage();
+  RegisterMultiLEDPage();
+  RegisterStringSendPage();
 }

@@ -216,14 +216,14 @@ void CollectTexts(const std::vector<TEERow>& Rows, std::vector<const TResString*
   }
 }
 
-struct TShape {
+struct TPageShape {
   std::vector<std::string> Kinds;
   std::vector<std::vector<std::string>> Subs;
-  bool operator==(const TShape&) const = default;
+  bool operator==(const TPageShape&) const = default;
 };
 
-TShape ShapeOf(TEEPage* P) {
-  TShape S;
+TPageShape ShapeOf(TEEPage* P) {
+  TPageShape S;
   for (TEEEintrag* E : P->Listing()->Entries) S.Kinds.push_back(typeid(*E).name());
   for (TEESubListing* Sub : P->SubPages()) {
     S.Subs.emplace_back();
@@ -286,7 +286,7 @@ TEST_F(PagesEnv, EveryRegisteredPageHasItsHeadTailKindsAndTexts) {
 TEST_F(PagesEnv, ALanguageSwitchRecaptionsEveryPageInPlace) {
   std::vector<TEEPage*> Pages = AllPages();
   Pages.push_back(&Page);
-  std::vector<TShape> Before;
+  std::vector<TPageShape> Before;
   std::vector<TEEListing*> Listings;
   for (TEEPage* P : Pages) Before.push_back(ShapeOf(P)), Listings.push_back(P->Listing());
   auto* Title = qobject_cast<QLabel*>(BackgroundListing->Entries[0]->findChild<QLabel*>());
