@@ -5,5 +5,14 @@
 // Each kind's page file offers one function that registers its facade.
 // Keep one declaration and one call per line: the list grows kind by kind.
 
+void RegisterButtonPage();
+void RegisterBeepPage();
+void RegisterConsolePage();
+void RegisterNumericDispPage();
+
 void RegisterAllPages() {
+  RegisterButtonPage();
+  RegisterBeepPage();
+  RegisterConsolePage();
+  RegisterNumericDispPage();
 }
