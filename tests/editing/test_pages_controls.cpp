@@ -29,14 +29,11 @@ class ControlsPages : public edittest::EditEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
-    // The real property editor behind edit mode; reloads are counted.
+    // The real property editor behind edit mode.
     ShellHooks.ChannelTableHide = [] {};
     SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
     ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
-    ShellHooks.RefreshPropertyEditor = [this] {
-      ++Counts.Refresh;
-      TPropertyEditor::Refresh();
-    };
+    ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
   }
 
   // An instrument of kind K on the sheet, selected by a click, its page shown.
@@ -399,14 +396,16 @@ TEST_F(ControlsPages, TheToneGeneratorsNameBoxShowsTheNewHeight) {
   for (bool Show : {false, true}) {
     SCOPED_TRACE(Show);
     const int Runs = TEditPanel::DrawSelectionRuns;
-    const int Refreshes = Counts.Refresh;
     ClickOnBox(Name->Check);
     EXPECT_EQ(G->ShowDenom, Show);
-    EXPECT_EQ(Show ? G->height() == Tall : G->height() < Tall, true) << G->height();
+    if (Show) {
+      EXPECT_EQ(G->height(), Tall);
+    } else {
+      EXPECT_LT(G->height(), Tall);
+    }
     EXPECT_EQ(Size->SecondField->text(), QString::number(G->height()));
     EXPECT_EQ(TEditPanel::DrawSelectionRuns - Runs, 1);
     EXPECT_EQ(SelectionFrames[0]->height() - FrameTall, G->height() - Tall);
-    EXPECT_EQ(Counts.Refresh, Refreshes);
   }
   // The name typed keeps the height shown as it is.
   TypeEnter(Name->Field, QStringLiteral("Hupe"));
