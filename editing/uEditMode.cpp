@@ -296,6 +296,7 @@ void TEditPanel::Deselect(TEditComp* Comp) {
 }
 
 void TEditPanel::DrawSelection() {
+  ++DrawSelectionRuns;
   for (int I = 0; I < SelectionCount; ++I) {
     auto* Frame = static_cast<TSelectionFrame*>(SelectionFrames[size_t(I)].data());
     if (!Frame) continue;

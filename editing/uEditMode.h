@@ -129,6 +129,8 @@ class TEditPanel : public QWidget {
   static void SelectElement(TLXElement* Element);
   static void ClearSelection();
   static void DrawSelection();
+  // Runs of DrawSelection, so that a page's callbacks can be seen to redraw once.
+  static inline int DrawSelectionRuns = 0;
   static void DeleteSelection();
   static void CopySelected();
   static void ApplyCompPosition(TEditComp* Comp);

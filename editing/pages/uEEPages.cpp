@@ -18,6 +18,10 @@ void RegisterBMPSliderPage();
 void RegisterBarGraphPage();
 void RegisterMultiLEDPage();
 void RegisterStringSendPage();
+void RegisterButtonPage();
+void RegisterBeepPage();
+void RegisterConsolePage();
+void RegisterNumericDispPage();
 
 void RegisterAllPages() {
   RegisterRemoteLabelPage();
@@ -34,4 +38,8 @@ void RegisterAllPages() {
   RegisterBarGraphPage();
   RegisterMultiLEDPage();
   RegisterStringSendPage();
+  RegisterButtonPage();
+  RegisterBeepPage();
+  RegisterConsolePage();
+  RegisterNumericDispPage();
 }

@@ -14,11 +14,15 @@ inline TResString sbutfreitext{"ulxbutton.sbutfreitext", "Freitext Zeichen (S)"}
 inline TResString sbutfreizahl{"ulxbutton.sbutfreizahl", "Freitext Zahl (F)"};
 inline TResString sbutausgabetext{"ulxbutton.sbutausgabetext", "Ausgabetext (S):"};
 inline TResString sbutausgabewert{"ulxbutton.sbutausgabewert", "Ausgabewert (F):"};
+// The page's help text; the CR LF puts the example on a line of its own.
 inline TResString sbutdescr{
     "ulxbutton.sbutdescr",
-    "Ein Druck auf den Taster sendet den Wert 1 als Zahl (F). Im Modus Ein-Aus-Signal sendet das "
+    "Sendet beim Dr\xC3\xBC"
+    "cken des Tasters den Wert 1 als Zahlenwert (\"F\"). Im Modus \"Ein-Aus-Signal\" wird beim "
+    "Durchdr\xC3\xBC"
+    "cken des Tasters der Wert 1 und beim Loslassen der Wert 0 gesendet.\r\nBsp: Mit Ausgang \"#5\" erzeugt ein "
     "Dr\xC3\xBC"
-    "cken 1 und das Loslassen 0. Mit dem Ausgang \"#5\" erzeugt ein Druck den Befehl \"#5F1;\"."};
+    "cken den Befehl \"#5F1;\""};
 
 class TLXButton;
 class TFLSet;
