@@ -84,6 +84,7 @@ struct TEERule {
   std::vector<std::vector<int>> ByMode;
   TEECallback Call;
   bool OnLoad = false;  // a facade call also when the page loads
+  TEECallback LoadCall;  // a facade call of its own when the page loads
 
   // Items From..n of family Target for a count n; the first AlwaysShown
   // items stay whatever the count.
@@ -132,6 +133,12 @@ struct TEERule {
     R.OnLoad = AlsoOnLoad;
     return R;
   }
+  // One facade method when the page loads, another after a change.
+  static TEERule FacadeCalls(TEECallback OnLoaded, TEECallback OnChanged) {
+    TEERule R = FacadeCall(std::move(OnChanged));
+    R.LoadCall = std::move(OnLoaded);
+    return R;
+  }
 };
 
 // The texts a row is added with, in the current language.
@@ -161,6 +168,9 @@ struct TEERow {
   unsigned GreyMask = 0;
   // A caption put on the entry after the Add.
   const TResString* CaptionAfter = nullptr;
+  // Fixed text after the caption (after CaptionAfter when set); a family
+  // with one puts its number after it instead of into "%1".
+  const char* CaptionJoint = nullptr;
   TColor RowColor = clNone;
   // A family: items From..To, the caption's "%1" replaced by the number,
   // AccessorIndex the number.
@@ -177,6 +187,7 @@ struct TEERow {
   TEERow& With(TEERule R) { return Rule = std::move(R), *this; }
   TEERow& Grey(unsigned Mask) { return GreyMask = Mask, *this; }
   TEERow& Recaption(const TResString& S) { return CaptionAfter = &S, *this; }
+  TEERow& Joined(const char* Joint) { return CaptionJoint = Joint, *this; }
   TEERow& Colored(TColor C) { return RowColor = C, *this; }
   TEERow& Family(int A, int B) { return From = A, To = B, UsesIndex = true, *this; }
   TEERow& Opens(std::vector<TEERow> Rows) {
