@@ -4,6 +4,12 @@
 
 // Each kind's page file offers one function that registers its facade.
 // Keep one declaration and one call per line: the list grows kind by kind.
+void RegisterAnalogDispPage();
+void RegisterTimeChartPage();
+void RegisterXYChartPage();
 
 void RegisterAllPages() {
+  RegisterAnalogDispPage();
+  RegisterTimeChartPage();
+  RegisterXYChartPage();
 }
