@@ -5,7 +5,8 @@
 // settings, X axis, Y axis and control channel.
 class TEEXYChart : public TEEPage {
  public:
-  enum : int { IdSourceX = 1, IdCurveQty, IdCurves, IdAxes, IdControl, IdPosition, IdSize, IdScaleY, IdSpacing };
+    // The ids the time chart's page gives the same rows.
+  enum : int { IdCurveQty = 1, IdCurves, IdAxes, IdControl, IdPosition, IdSize, IdScaleY, IdSpacing, IdSourceX };
 
   TEEXYChart();
   // Curve rows up to the curve count, restacked; what "Anzahl Kurven" runs.

@@ -506,6 +506,8 @@ TEST_F(PagesEnv, BuildAllRunsTheRegisteredBuildersInTheKindOrder) {
   EXPECT_EQ(LedListing->Entries.size(), 1u);
   EELXControls.Unregister(&Led);
   EELXControls.Unregister(&Analog);
+  // The kinds' own builders that the test's took the place of come back.
+  for (TEEPage* P : Before) EELXControls.Register(P);
   EXPECT_EQ(EELXControls.Registered(), Before);
 }
 
