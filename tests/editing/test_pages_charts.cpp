@@ -214,6 +214,12 @@ TEST_F(ChartPages, TheCaptionsASloppyBuildGetsWrong) {
   EXPECT_EQ(CaptionOf(X.KeptOne(TEEXYChart::IdSourceX)), QStringLiteral("Eingang X"));
   EXPECT_EQ(CaptionOf(T.Kept(IdYListers)[0]), QStringLiteral("Einstellungen Y-Achse  1"));
   EXPECT_EQ(CaptionOf(X.Kept(IdYListers)[5]), QStringLiteral("Einstellungen Y-Achse 6"));
+  // A lister's label shows its whole caption, the number at its end too.
+  for (const TEEPage* P : {&T, &X})
+    for (TEEEintrag* E : P->Kept(IdYListers)) {
+      QLabel* L = static_cast<TEEESubLister*>(E)->Caption;
+      EXPECT_GE(L->width(), L->sizeHint().width()) << L->text().toStdString();
+    }
   EXPECT_EQ(CaptionOf(T.KeptOne(IdXLister)), QStringLiteral("Einstellungen Zeitachse"));
   EXPECT_EQ(CaptionOf(X.KeptOne(IdXLister)), QStringLiteral("Einstellungen X-Achse"));
   // Position labels: lower case on the time chart only.
@@ -319,8 +325,14 @@ TEST_F(ChartPages, TheActiveBoxKeepsTheModeGreyAndTheDescriptionDisabled) {
   EXPECT_FALSE(A->Disabled);
   EXPECT_TRUE(P.KeptOne(TEEAnalogDisp::IdMode)->isEnabled());
   EXPECT_FALSE(P.KeptOne(TEEAnalogDisp::IdSteps)->isEnabled());
-  EXPECT_FALSE(Descr->isEnabled() && static_cast<TEEEBeschreibung*>(Descr)->Memo->isEnabled() &&
-               !static_cast<TEEEBeschreibung*>(Descr)->Memo->isReadOnly());
+  EXPECT_FALSE(Descr->isEnabled());
+  // In an output mode the steps come back with the box.
+  Choose(P.KeptOne(TEEAnalogDisp::IdMode), 2);
+  Active->Check->click();
+  EXPECT_FALSE(P.KeptOne(TEEAnalogDisp::IdSteps)->isEnabled());
+  Active->Check->click();
+  EXPECT_TRUE(P.KeptOne(TEEAnalogDisp::IdSteps)->isEnabled());
+  EXPECT_FALSE(Descr->isEnabled());
 }
 
 TEST_F(ChartPages, TheCountsShowTheirRowsAtOnce) {
@@ -365,6 +377,31 @@ TEST_F(ChartPages, TheCountsShowTheirRowsAtOnce) {
     TPropertyEditor::Clear();
     TEditPanel::ClearSelection();
   }
+}
+
+TEST_F(ChartPages, AfterALanguageSwitchThePagesKeepTheirRulesAndBindings) {
+  auto* T = Place<TLXTimeChart>(40, 40);
+  auto* A = Place<TLXAnalogDisp>(400, 40);
+  ASSERT_TRUE(Language->SetLanguage("en"));
+  Pick(T);
+  TEETimeChart& P = EETimeChart();
+  EXPECT_EQ(CaptionOf(P.Kept(TEETimeChart::IdCurves)[1]), ulxtimechart::smchin.Q() + QStringLiteral(" 2"));
+  Type(P.KeptOne(TEETimeChart::IdCurveQty), QStringLiteral("2"));
+  EXPECT_EQ(Shown(P.Kept(TEETimeChart::IdCurves)), (std::vector<int>{1, 2}));
+  ClickArrow(P.Kept(TEETimeChart::IdCurves)[1]);
+  EXPECT_EQ(CaptionOf(OpenSubListing->Entries[0]), ulxtimechart::smchkurveneinst.Q() + QStringLiteral(" 2"));
+  Type(P.KeptOne(IdCurveStrength), QStringLiteral("7"));
+  IndexedPropertyIndex = 2;
+  int Strength = 0;
+  T->GetCurveStrength(Strength);
+  EXPECT_EQ(Strength, 7);
+  TEESubListing::HideAll();
+  TEditPanel::ClearSelection();
+  Pick(A);
+  Choose(EEAnalogDisp().KeptOne(TEEAnalogDisp::IdMode), 1);
+  EXPECT_TRUE(EEAnalogDisp().KeptOne(TEEAnalogDisp::IdInput)->isHidden());
+  EXPECT_TRUE(EEAnalogDisp().KeptOne(TEEAnalogDisp::IdSteps)->isEnabled());
+  Language->SetLanguage("de");
 }
 
 // ---------------------------------------------------------------- indexed sub-pages
