@@ -141,8 +141,8 @@ std::vector<TEERow> YAxisRows(const TTexts& T) {
   std::vector<TEERow> R;
   R.push_back(IndexTitle(*T.YTitle).Joined(T.YJoint).Keep(IdYTitle));
   R.push_back(Line());
-  R.push_back(
-      TextCheck<C>(*T.AxisTitle, slxshow, &C::GetAxisTitel, &C::SetAxisTitel, &C::GetAxisShowLabel, &C::SetAxisShowLabel));
+  R.push_back(TextCheck<C>(*T.AxisTitle, slxshow, &C::GetAxisTitel, &C::SetAxisTitel, &C::GetAxisShowLabel,
+                           &C::SetAxisShowLabel));
   R.push_back(Line());
   R.push_back(Check<C>(*T.Arrangement, *T.LeftBox, &C::GetAxisLeft, &C::SetAxisLeft).Keep(IdYLeft));
   R.push_back(RealPair<C>(*T.YRange, &eechartpages::smin, &eechartpages::smax, &C::GetAxisYMin, &C::SetAxisYMin,

@@ -26,7 +26,6 @@
 
 namespace {
 
-using namespace ee_chart;
 
 // Counts how often the selection frame is placed around its instrument:
 // after each placing the frame is put aside, so the next one shows again.
@@ -196,8 +195,8 @@ TEST_F(ChartPages, EachPageHasItsRowsSubPagesAndDescriptionHeights) {
     EXPECT_EQ(S[2]->BackTarget, S[1]);
     EXPECT_EQ(S[3]->BackTarget, S[1]);
     EXPECT_EQ(S[4]->BackTarget, Main);
-    EXPECT_EQ(C.Page->SubPage(IdXLister), S[2]);
-    EXPECT_EQ(C.Page->SubPage(IdYListers), S[3]);
+    EXPECT_EQ(C.Page->SubPage(ee_chart::IdXLister), S[2]);
+    EXPECT_EQ(C.Page->SubPage(ee_chart::IdYListers), S[3]);
   }
 }
 
@@ -212,16 +211,16 @@ TEST_F(ChartPages, TheCaptionsASloppyBuildGetsWrong) {
   EXPECT_EQ(CaptionOf(T.Kept(TEETimeChart::IdCurves)[9]), QStringLiteral("Eingang Kurve 10"));
   EXPECT_EQ(CaptionOf(X.Kept(TEEXYChart::IdCurves)[0]), QStringLiteral("Eingang Y1"));
   EXPECT_EQ(CaptionOf(X.KeptOne(TEEXYChart::IdSourceX)), QStringLiteral("Eingang X"));
-  EXPECT_EQ(CaptionOf(T.Kept(IdYListers)[0]), QStringLiteral("Einstellungen Y-Achse  1"));
-  EXPECT_EQ(CaptionOf(X.Kept(IdYListers)[5]), QStringLiteral("Einstellungen Y-Achse 6"));
+  EXPECT_EQ(CaptionOf(T.Kept(ee_chart::IdYListers)[0]), QStringLiteral("Einstellungen Y-Achse  1"));
+  EXPECT_EQ(CaptionOf(X.Kept(ee_chart::IdYListers)[5]), QStringLiteral("Einstellungen Y-Achse 6"));
   // A lister's label shows its whole caption, the number at its end too.
   for (const TEEPage* P : {&T, &X})
-    for (TEEEintrag* E : P->Kept(IdYListers)) {
+    for (TEEEintrag* E : P->Kept(ee_chart::IdYListers)) {
       QLabel* L = static_cast<TEEESubLister*>(E)->Caption;
       EXPECT_GE(L->width(), L->sizeHint().width()) << L->text().toStdString();
     }
-  EXPECT_EQ(CaptionOf(T.KeptOne(IdXLister)), QStringLiteral("Einstellungen Zeitachse"));
-  EXPECT_EQ(CaptionOf(X.KeptOne(IdXLister)), QStringLiteral("Einstellungen X-Achse"));
+  EXPECT_EQ(CaptionOf(T.KeptOne(ee_chart::IdXLister)), QStringLiteral("Einstellungen Zeitachse"));
+  EXPECT_EQ(CaptionOf(X.KeptOne(ee_chart::IdXLister)), QStringLiteral("Einstellungen X-Achse"));
   // Position labels: lower case on the time chart only.
   EXPECT_EQ(LabelsOf(T.KeptOne(TEETimeChart::IdPosition)).mid(1), (QStringList{"x =", "y ="}));
   EXPECT_EQ(LabelsOf(X.KeptOne(TEEXYChart::IdPosition)).mid(1), (QStringList{"X =", "Y ="}));
@@ -241,9 +240,9 @@ TEST_F(ChartPages, TheCaptionsASloppyBuildGetsWrong) {
   EXPECT_EQ(BoxOf(XE[28]), QStringLiteral("zeigen"));
   EXPECT_EQ(CaptionOf(AE[14]), QStringLiteral("Feste Kommastellen"));
   EXPECT_EQ(BoxOf(AE[14]), QString());
-  EXPECT_EQ(BoxOf(T.KeptOne(IdXFixedDecimal)), QString());
-  EXPECT_EQ(BoxOf(X.KeptOne(IdYFixedDecimal)), QString());
-  EXPECT_EQ(BoxOf(T.KeptOne(IdYLeft)), QStringLiteral("linksseitig"));
+  EXPECT_EQ(BoxOf(T.KeptOne(ee_chart::IdXFixedDecimal)), QString());
+  EXPECT_EQ(BoxOf(X.KeptOne(ee_chart::IdYFixedDecimal)), QString());
+  EXPECT_EQ(BoxOf(T.KeptOne(ee_chart::IdYLeft)), QStringLiteral("linksseitig"));
   // The help texts keep their line breaks, typos and no Windows remark.
   auto Memo = [](TEEEintrag* E) { return static_cast<TEEEBeschreibung*>(E)->Memo->toPlainText(); };
   EXPECT_TRUE(Memo(AE[35]).contains(QStringLiteral("(Modus Augang)")));
@@ -264,8 +263,8 @@ TEST_F(ChartPages, InEveryCatalogueAYListerEndsInABlankAndItsNumber) {
     SCOPED_TRACE(Code);
     ASSERT_TRUE(Language->SetLanguage(Code));
     for (int N = 1; N <= 6; ++N) {
-      const QString Time = CaptionOf(EETimeChart().Kept(IdYListers)[size_t(N - 1)]);
-      const QString XY = CaptionOf(EEXYChart().Kept(IdYListers)[size_t(N - 1)]);
+      const QString Time = CaptionOf(EETimeChart().Kept(ee_chart::IdYListers)[size_t(N - 1)]);
+      const QString XY = CaptionOf(EEXYChart().Kept(ee_chart::IdYListers)[size_t(N - 1)]);
       EXPECT_EQ(Time, ulxtimechart::smchyachseinst.Q() + QLatin1Char(' ') + QString::number(N));
       EXPECT_EQ(XY, ulxxychart::sxychyachseinst.Q() + QString::number(N));
       // The catalogue's text ends in its blank: two before the time chart's number, one before the XY chart's.
@@ -349,10 +348,10 @@ TEST_F(ChartPages, TheCountsShowTheirRowsAtOnce) {
        TEETimeChart::IdCurveQty, TEETimeChart::IdCurves, false, {{"3", 3}, {"12", 10}}},
       {"XY chart curves", [this] { return Place<TLXXYChart>(40, 40); }, &EEXYChart(), TEEXYChart::IdCurveQty,
        TEEXYChart::IdCurves, false, {{"3", 3}, {"5", 5}}},
-      {"time chart Y axes", [this] { return Place<TLXTimeChart>(40, 40); }, &EETimeChart(), IdAxisQty, IdYListers,
-       true, {{"1", 1}, {"2", 2}, {"9", 6}, {"0", 1}}},
-      {"XY chart Y axes", [this] { return Place<TLXXYChart>(40, 40); }, &EEXYChart(), IdAxisQty, IdYListers, true,
-       {{"2", 2}, {"1", 1}}},
+      {"time chart Y axes", [this] { return Place<TLXTimeChart>(40, 40); }, &EETimeChart(), ee_chart::IdAxisQty,
+       ee_chart::IdYListers, true, {{"1", 1}, {"2", 2}, {"9", 6}, {"0", 1}}},
+      {"XY chart Y axes", [this] { return Place<TLXXYChart>(40, 40); }, &EEXYChart(), ee_chart::IdAxisQty,
+       ee_chart::IdYListers, true, {{"2", 2}, {"1", 1}}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -390,7 +389,7 @@ TEST_F(ChartPages, AfterALanguageSwitchThePagesKeepTheirRulesAndBindings) {
   EXPECT_EQ(Shown(P.Kept(TEETimeChart::IdCurves)), (std::vector<int>{1, 2}));
   ClickArrow(P.Kept(TEETimeChart::IdCurves)[1]);
   EXPECT_EQ(CaptionOf(OpenSubListing->Entries[0]), ulxtimechart::smchkurveneinst.Q() + QStringLiteral(" 2"));
-  Type(P.KeptOne(IdCurveStrength), QStringLiteral("7"));
+  Type(P.KeptOne(ee_chart::IdCurveStrength), QStringLiteral("7"));
   IndexedPropertyIndex = 2;
   int Strength = 0;
   T->GetCurveStrength(Strength);
@@ -428,26 +427,26 @@ TEST_F(ChartPages, AnIndexedSubPageEditsItsOwnSavedValue) {
   auto OpenY = [](TEEPage* P, int AxesId, int N) {
     return [=] {
       ClickArrow(P->KeptOne(AxesId));
-      ClickArrow(P->Kept(IdYListers)[size_t(N - 1)]);
+      ClickArrow(P->Kept(ee_chart::IdYListers)[size_t(N - 1)]);
     };
   };
   const Case Cases[] = {
-      {"time curve 4 axis", T, &TP, OpenCurve(&TP, TEETimeChart::IdCurves, 4), [&] { return TP.KeptOne(IdCurveAxis); },
-       "2", "curve4axis", "Einstellungen Kurve 4"},
+      {"time curve 4 axis", T, &TP, OpenCurve(&TP, TEETimeChart::IdCurves, 4),
+       [&] { return TP.KeptOne(ee_chart::IdCurveAxis); }, "2", "curve4axis", "Einstellungen Kurve 4"},
       {"time curve 4 colour", T, &TP, OpenCurve(&TP, TEETimeChart::IdCurves, 4),
-       [&] { return TP.KeptOne(IdCurveColor); }, "$FF", "curve4Color", "Einstellungen Kurve 4"},
+       [&] { return TP.KeptOne(ee_chart::IdCurveColor); }, "$FF", "curve4Color", "Einstellungen Kurve 4"},
       {"time axis decimals", T, &TP,
        [&] {
          ClickArrow(TP.KeptOne(TEETimeChart::IdAxes));
-         ClickArrow(TP.KeptOne(IdXLister));
+         ClickArrow(TP.KeptOne(ee_chart::IdXLister));
        },
-       [&] { return TP.KeptOne(IdXDecimal); }, "4", "axisXDecimal", nullptr},
-      {"Y axis 2 decimals", T, &TP, OpenY(&TP, TEETimeChart::IdAxes, 2), [&] { return TP.KeptOne(IdYDecimal); }, "5",
-       "axis2Decimal", "Einstellungen Y-Achse  2"},
-      {"XY curve 4 input", X, &XP, OpenCurve(&XP, TEEXYChart::IdCurves, 4), [&] { return XP.KeptOne(IdCurveInput); },
-       "#44", "sourceY4", "Einstellungen Kurve 4"},
-      {"XY Y axis 3 title", X, &XP, OpenY(&XP, TEEXYChart::IdAxes, 3), [&] { return XP.KeptOne(IdYTitle + 0); },
-       nullptr, "", "Einstellungen Y-Achse 3"},
+       [&] { return TP.KeptOne(ee_chart::IdXDecimal); }, "4", "axisXDecimal", nullptr},
+      {"Y axis 2 decimals", T, &TP, OpenY(&TP, TEETimeChart::IdAxes, 2),
+       [&] { return TP.KeptOne(ee_chart::IdYDecimal); }, "5", "axis2Decimal", "Einstellungen Y-Achse  2"},
+      {"XY curve 4 input", X, &XP, OpenCurve(&XP, TEEXYChart::IdCurves, 4),
+       [&] { return XP.KeptOne(ee_chart::IdCurveInput); }, "#44", "sourceY4", "Einstellungen Kurve 4"},
+      {"XY Y axis 3 title", X, &XP, OpenY(&XP, TEEXYChart::IdAxes, 3),
+       [&] { return XP.KeptOne(ee_chart::IdYTitle); }, nullptr, "", "Einstellungen Y-Achse 3"},
       // Right after Y axis 3 was on show, the main page's range is axis 1's.
       {"time main Y range", T, &TP,
        [&] {
@@ -496,8 +495,8 @@ TEST_F(ChartPages, BackTwiceFromAYAxisEndsOnTheMainPage) {
     Pick(C);
     ClickArrow(P->KeptOne(TEETimeChart::IdAxes));
     ASSERT_EQ(OpenSubListing, P->SubPages()[1]);
-    EXPECT_EQ(Shown(P->Kept(IdYListers)), (std::vector<int>{1, 2}));
-    ClickArrow(P->Kept(IdYListers)[1]);
+    EXPECT_EQ(Shown(P->Kept(ee_chart::IdYListers)), (std::vector<int>{1, 2}));
+    ClickArrow(P->Kept(ee_chart::IdYListers)[1]);
     ASSERT_EQ(OpenSubListing, P->SubPages()[3]);
     Back();
     EXPECT_EQ(OpenSubListing, P->SubPages()[1]);
@@ -571,18 +570,18 @@ TEST_F(ChartPages, ANewUserSetsUpATimeChartAndSavesItWithCtrlS) {
   EXPECT_TRUE(P.Kept(TEETimeChart::IdCurves)[3]->isVisible());
   // The Y axes first: an axis number beyond the axis count binds axis 1.
   ClickArrow(P.KeptOne(TEETimeChart::IdAxes));
-  Type(P.KeptOne(IdAxisQty), QStringLiteral("2"));
-  ASSERT_TRUE(P.Kept(IdYListers)[1]->isVisible());
-  ClickArrow(P.Kept(IdYListers)[1]);
-  auto* Left = static_cast<TEEEAuswahlFeld*>(P.KeptOne(IdYLeft));
+  Type(P.KeptOne(ee_chart::IdAxisQty), QStringLiteral("2"));
+  ASSERT_TRUE(P.Kept(ee_chart::IdYListers)[1]->isVisible());
+  ClickArrow(P.Kept(ee_chart::IdYListers)[1]);
+  auto* Left = static_cast<TEEEAuswahlFeld*>(P.KeptOne(ee_chart::IdYLeft));
   Left->Check->click();
   Back();
   Back();
   ASSERT_EQ(CurrentListing, P.Listing());
   ClickArrow(P.Kept(TEETimeChart::IdCurves)[3]);
   EXPECT_EQ(CaptionOf(OpenSubListing->Entries[0]), QStringLiteral("Einstellungen Kurve 4"));
-  Type(P.KeptOne(IdCurveColor), QStringLiteral("$FF"));
-  Type(P.KeptOne(IdCurveAxis), QStringLiteral("2"));
+  Type(P.KeptOne(ee_chart::IdCurveColor), QStringLiteral("$FF"));
+  Type(P.KeptOne(ee_chart::IdCurveAxis), QStringLiteral("2"));
   Back();
   // The chart changed at once.
   IndexedPropertyIndex = 4;
@@ -608,7 +607,7 @@ TEST_F(ChartPages, AnAxisNumberBeyondTheAxisCountShowsAxisOne) {
   T->SetCurveQty(2);
   Pick(T);
   ClickArrow(EETimeChart().Kept(TEETimeChart::IdCurves)[1]);
-  TEEEintrag* Axis = EETimeChart().KeptOne(IdCurveAxis);
+  TEEEintrag* Axis = EETimeChart().KeptOne(ee_chart::IdCurveAxis);
   Type(Axis, QStringLiteral("2"));
   EXPECT_EQ(FieldOf(Axis)->text(), QStringLiteral("1"));
   EXPECT_EQ(T->AxisNumberOf(2), 1);
@@ -626,8 +625,10 @@ TEST_F(ChartPages, Pictures) {
   MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/analog_page_output.png"));
   auto* T = Place<TLXTimeChart>(400, 40);
   T->SetAxisQty(2);
+  T->SetCurveQty(10);
   TEditPanel::ClearSelection();
   Pick(T);
+  MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/timechart_page_10_curves.png"));
   ClickArrow(EETimeChart().KeptOne(TEETimeChart::IdAxes));
   MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/timechart_axis_settings_2_axes.png"));
   TEESubListing::HideAll();
