@@ -163,7 +163,9 @@ void TEEEAuswahlbox::Store(int Index) {
 // ---------------------------------------------------------------- TEEESubLister
 
 TEEESubLister::TEEESubLister() {
-  Caption = MakeLabel({10, 10, 130, 20});
+  // The caption names the sub-page, often by its number at the end
+  // ("Einstellungen Y-Achse  3"): it takes the room up to the arrow.
+  Caption = MakeLabel({10, 10, 320, 20});
   Arrow = MakeArrow({332, 7, 28, 28});
   Arrow->OnClick = [this] { Open(); };
 }

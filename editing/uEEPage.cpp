@@ -113,12 +113,20 @@ TEESubListing* TEEPage::SubPage(int Id) const {
   return nullptr;
 }
 
+namespace {
+
+QString TailText(const TEERow& Row, int Item) {
+  if (!Row.CaptionTail) return {};
+  return QString::fromUtf8(Row.CaptionTail).replace(QStringLiteral("%1"), QString::number(Item));
+}
+
+}  // namespace
+
 TEERowTexts TEEPage::Texts(const TEERow& Row, int Item) {
   TEERowTexts T;
   if (Row.Caption) T.Caption = Row.Caption->Q();
   if (Row.IsFamily()) T.Caption.replace(QStringLiteral("%1"), QString::number(Item));
-  if (Row.CaptionTail)
-    T.Caption += QString::fromUtf8(Row.CaptionTail).replace(QStringLiteral("%1"), QString::number(Item));
+  if (!Row.CaptionAfter) T.Caption += TailText(Row, Item);
   if (Row.Second) T.Second = Row.Second->Q();
   if (Row.Third) T.Third = Row.Third->Q();
   for (const TResString* S : Row.Items) T.Items << S->Q();
@@ -176,7 +184,8 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
   if (Row.Id >= 0) FKept[Row.Id].push_back(E);
   if (Row.Kind == TEERowKind::TitleActive && Into == FListing && !FTitle) FTitle = E;
   if (Row.Rule.Kind == TEERuleKind::ModeEnables) FEnableRules.push_back(&Row);
-  if (Row.CaptionAfter) Recaption(E, Row.CaptionAfter->Q());
+  if (Row.CaptionAfter)
+    Recaption(E, Row.CaptionAfter->Q() + TailText(Row, Item));
   if (Row.RowColor != clNone) E->SetColor(Row.RowColor);
   if (Row.GreyMask) {
     const std::vector<QWidget*> Fields = InputFields(E);
@@ -221,7 +230,7 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
     case TEERuleKind::Facade:
       E->OnChanged = [this, &Row, E](TFLObject* O) { Apply(Row, E, O); };
       if (R.Kind == TEERuleKind::Facade && R.OnLoad) E->OnLoaded = E->OnChanged;
-      if (R.Kind == TEERuleKind::Facade && R.LoadCall) E->OnLoaded = [&Row](TFLObject* O) { Row.Rule.LoadCall(O); };
+      if (R.Kind == TEERuleKind::Facade && R.LoadCall) E->OnLoaded = R.LoadCall;
       break;
   }
 }

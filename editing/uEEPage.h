@@ -144,10 +144,10 @@ struct TEERule {
     R.OnLoad = AlsoOnLoad;
     return R;
   }
-  // One facade method when the page loads, another when the value changed.
-  static TEERule FacadeCalls(TEECallback Changed, TEECallback Loaded) {
-    TEERule R = FacadeCall(std::move(Changed));
-    R.LoadCall = std::move(Loaded);
+  // One facade method when the page loads, another after a change.
+  static TEERule FacadeCalls(TEECallback OnLoaded, TEECallback OnChanged) {
+    TEERule R = FacadeCall(std::move(OnChanged));
+    R.LoadCall = std::move(OnLoaded);
     return R;
   }
 };
@@ -186,7 +186,8 @@ struct TEERow {
   bool IsFamily() const { return To >= From; }
   // A family's items after its first ShownAtBuild are hidden at each build.
   int ShownAtBuild = -1;
-  // Fixed text put after the caption, its "%1" replaced by the item number.
+  // Fixed text put after the caption (after CaptionAfter when set), its
+  // "%1" replaced by the item number.
   const char* CaptionTail = nullptr;
   // A row that opens a sub-page: its rows; the sub-page goes back to the
   // page the row sits on.

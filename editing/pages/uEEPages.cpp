@@ -22,6 +22,9 @@ void RegisterButtonPage();
 void RegisterBeepPage();
 void RegisterConsolePage();
 void RegisterNumericDispPage();
+void RegisterAnalogDispPage();
+void RegisterTimeChartPage();
+void RegisterXYChartPage();
 
 void RegisterAllPages() {
   RegisterRemoteLabelPage();
@@ -42,4 +45,7 @@ void RegisterAllPages() {
   RegisterBeepPage();
   RegisterConsolePage();
   RegisterNumericDispPage();
+  RegisterAnalogDispPage();
+  RegisterTimeChartPage();
+  RegisterXYChartPage();
 }

@@ -23,8 +23,8 @@ std::vector<TEERow> PicturePageRows(TEEPicture* Page) {
   R.push_back(Choice<C>(spicmodus, {&spicmfit, &spicmstretch, &spicmfixedwidth, &spicmfixedheight, &spicmorigsize},
                         &C::GetViewMode, &C::SetViewMode)
                   .Keep(TEEPicture::IdViewMode)
-                  .With(TEERule::FacadeCalls([Page](TFLObject* O) { Page->ViewModeChanged(O); },
-                                             [Page](TFLObject* O) { Page->ApplyViewMode(O); })));
+                  .With(TEERule::FacadeCalls([Page](TFLObject* O) { Page->ApplyViewMode(O); },
+                                             [Page](TFLObject* O) { Page->ViewModeChanged(O); })));
   R.push_back(Line());
   R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
                          &C::SetPositionY)

@@ -25,10 +25,11 @@ inline TResString sanaskalencol{"ulxanalogdisp.sanaskalencol", "Skalenfarbe"};
 inline TResString sanascalebackcol{"ulxanalogdisp.sanascalebackcol", "Skalenhintergrund"};
 inline TResString sanadescr{
     "ulxanalogdisp.sanadescr",
-    "Das Instrument zeigt den Wert, den die Eingangsdefinition berechnet, auf einer analogen Skala "
-    "(Modus Eingang). Es kann auch als Schieber eingerichtet werden (Modus Ausgang) oder beides "
-    "(Modus Ein- und Ausgang). Eingangswerte m\xC3\xBCssen Zahlen sein (F-Befehle). Beispiel: Mit "
-    "dem Eingang \"#5\" setzt der Befehl \"#5F12;\" den Zeiger auf 12."};
+    "Zeigt Zahlenwert, der sich aus der in Eingang definierten Berechnungsvorschrift bestimmt, auf einer "
+    "Analogskala an (Modus Eingang). Alternativ kann das Instrument als Schieberegler konfiguriert werden "
+    "(Modus Augang) oder beides gemischt (Modus Ein- und Ausgang). Eingangswerte m\xC3\xBCssen als "
+    "Zahlenwert (\"F\") formatiert sein. \rBsp: Eingang \"#5\" f\xC3\xBChrt mit Befehl \"#5F12;\" zur "
+    "Darstellung des Wertes \"12\" auf der Skala."};
 
 class TLXAnalogDisp;
 class TFLSet;

@@ -191,10 +191,15 @@ void TLXTimeChart::ShowCompileState() {
   ShowCompileColor(DefValid || DefEmpty, std::span(CurveElem).first(size_t(CurveQty.load() - 1)));
 }
 
-TLXElement* TLXTimeChart::Clone() { return CloneInto(ElemCreate()); }
+TLXElement* TLXTimeChart::Clone() {
+  auto* Copy = static_cast<TLXTimeChart*>(CloneInto(ElemCreate()));
+  TimeChartEditElement = Copy;
+  return Copy;
+}
 
-// The property page comes with the editor.
-TEEListing* TLXTimeChart::GetEditListing() { return nullptr; }
+TEEListing* TLXTimeChart::GetEditListing() {
+  return TimeChartListing ? TimeChartListing : TLXElement::GetEditListing();
+}
 
 // ---------------------------------------------------------------- curves
 

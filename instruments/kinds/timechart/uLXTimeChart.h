@@ -20,8 +20,13 @@ namespace ulxtimechart {
 inline TResString scaptionunit{"ulxtimechart.scaptionunit", " in "};
 }  // namespace ulxtimechart
 
-// The settings schema of every time chart ("LXTIMECHART").
+class TLXTimeChart;
+
+// The settings schema of every time chart ("LXTIMECHART"), its property page
+// (null until the editor builds it) and the element the page is bound to.
 extern TFLSet* TimeChartSchema;
+inline TEEListing* TimeChartListing = nullptr;
+inline TLXTimeChart* TimeChartEditElement = nullptr;
 
 // Records up to ten formulas over time as curves against a scrolling time
 // axis, with up to six Y axes.
