@@ -121,6 +121,7 @@ TEERowTexts TEEPage::Texts(const TEERow& Row, int Item) {
   if (Row.Third) T.Third = Row.Third->Q();
   for (const TResString* S : Row.Items) T.Items << S->Q();
   T.Height = Row.Height;
+  T.Item = Item;
   return T;
 }
 
@@ -219,6 +220,7 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
     case TEERuleKind::Facade:
       E->OnChanged = [this, &Row, E](TFLObject* O) { Apply(Row, E, O); };
       if (R.Kind == TEERuleKind::Facade && R.OnLoad) E->OnLoaded = E->OnChanged;
+      if (R.Kind == TEERuleKind::Facade && R.LoadCall) E->OnLoaded = R.LoadCall;
       break;
   }
 }

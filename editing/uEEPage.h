@@ -84,6 +84,8 @@ struct TEERule {
   std::vector<std::vector<int>> ByMode;
   TEECallback Call;
   bool OnLoad = false;  // a facade call also when the page loads
+  // A facade call of its own when the page loads (instead of Call).
+  TEECallback LoadCall;
 
   // Items From..n of family Target for a count n; the first AlwaysShown
   // items stay whatever the count.
@@ -132,6 +134,12 @@ struct TEERule {
     R.OnLoad = AlsoOnLoad;
     return R;
   }
+  // One facade method after a store, another after a load.
+  static TEERule FacadeCalls(TEECallback OnChange, TEECallback OnLoad) {
+    TEERule R = FacadeCall(std::move(OnChange));
+    R.LoadCall = std::move(OnLoad);
+    return R;
+  }
 };
 
 // The texts a row is added with, in the current language.
@@ -139,6 +147,7 @@ struct TEERowTexts {
   QString Caption, Second, Third;
   QStringList Items;
   int Height = 0;
+  int Item = 0;  // a family item's number, else the accessor index
 };
 
 // One row of a page table.
