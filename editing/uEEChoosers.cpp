@@ -305,7 +305,12 @@ void TEEEArrayViewer::ShowColumns() {
 void TEEEArrayViewer::LoadFromElement(TFLObject* Object) {
   SelectIndex(true);
   std::string T;
-  if (TitleGetter && TitleGetter(Object, T)) Title->setText(QString::fromStdString(T));
+  if (TitleGetter && TitleGetter(Object, T)) {
+    Title->setText(QString::fromStdString(T));
+    // The status line ("Wertetabelle: Fehler beim Öffnen der Datei.") is
+    // read in full, so its label grows with it.
+    Title->resize(std::clamp(Title->sizeHint().width(), 130, EEEntryWidth - 20), 20);
+  }
   std::vector<double> X, Y;
   SelectIndex(true);
   if (XGetter) XGetter(Object, X);
