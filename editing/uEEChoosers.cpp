@@ -278,6 +278,12 @@ TEEEArrayViewer* TEEEArrayViewer::Add(TFLGetter<std::string> GetTitle, TFLGetter
     E->XGetter = std::move(GetX);
     E->YGetter = std::move(GetY);
   }
+  if (!E->FLoaded) {
+    E->Title->setText(upropertyeditor::seevaluetable.Q());
+    E->FirstColumn[0] = upropertyeditor::seeindex.Q();
+    E->SecondColumn[0] = upropertyeditor::seevalue.Q();
+    E->ShowColumns();
+  }
   return E;
 }
 
@@ -328,5 +334,6 @@ void TEEEArrayViewer::LoadFromElement(TFLObject* Object) {
     SecondColumn << upropertyeditor::seenovalues.Q();
   }
   ShowColumns();
+  FLoaded = true;
   Loaded(Object);
 }
