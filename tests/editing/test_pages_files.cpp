@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <optional>
@@ -211,6 +210,12 @@ TEST_F(FilesPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
 TEST_F(FilesPages, ALanguageSwitchRecaptionsColumnsAndKeepsTheNameColour) {
   auto* Name = EELUT.KeptOne(TEELUT::IdName);
   ASSERT_NE(Name, nullptr);
+  // A clock showing its decimals, then the table.
+  auto* C = Place<TLXClock>("TLXClock", 400, 100);
+  ASSERT_NE(C, nullptr);
+  C->SetShowOutValue(true);
+  Select(C);
+  ASSERT_FALSE(EEClock.DecimalsEntry()->isHidden());
   auto* L = Place<TLXLUT>("TLXLUT");
   ASSERT_NE(L, nullptr);
   Select(L);
@@ -231,6 +236,11 @@ TEST_F(FilesPages, ALanguageSwitchRecaptionsColumnsAndKeepsTheNameColour) {
   EXPECT_EQ(Value->Caption->text(), ulxclock::sclkvalue.Q());
   EXPECT_EQ(Value->Check->text(), slxshow.Q());
   EXPECT_NE(Value->Check->text(), QStringLiteral("zeigen"));
+  // The rebuilt clock page hides its decimals until a clock is loaded.
+  EXPECT_TRUE(EEClock.DecimalsEntry()->isHidden());
+  EXPECT_TRUE(EEClock.FixedDecimalEntry()->isHidden());
+  Select(C);
+  EXPECT_FALSE(EEClock.DecimalsEntry()->isHidden());
 }
 
 TEST_F(FilesPages, SelectingEachKindLoadsItsPageWithoutStoring) {
@@ -597,6 +607,24 @@ TEST_F(FilesLUTPage, ALookAtTheValuesLeavesTheCompiledTableAlone) {
   EXPECT_EQ(L->Table.X, (std::vector<double>{0, 10}));
   CompileAndInit();
   EXPECT_DOUBLE_EQ(L->Lookup(5), 500);
+}
+
+TEST_F(FilesPages, Pictures) {
+  const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
+  if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS names no folder";
+  auto* R = Place<TLXFileRec>("TLXFileRec");
+  auto* C = Place<TLXClock>("TLXClock", 400, 100);
+  ASSERT_NE(R, nullptr);
+  ASSERT_NE(C, nullptr);
+  R->SetChannelQty(3);
+  C->SetShowOutValue(true);
+  for (const char* Code : {"de", "en"}) {
+    Language->SetLanguage(Code);
+    Select(R);
+    MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/filerec_page_%1.png").arg(QLatin1String(Code)));
+    Select(C);
+    MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/clock_page_%1.png").arg(QLatin1String(Code)));
+  }
 }
 
 TEST_F(FilesLUTPage, Pictures) {
