@@ -280,6 +280,12 @@ TEEEArrayViewer* TEEEArrayViewer::Add(TFLGetter<std::string> GetTitle, TFLGetter
     E->XGetter = std::move(GetX);
     E->YGetter = std::move(GetY);
   }
+  if (!E->FLoaded) {
+    E->Title->setText(upropertyeditor::seevaluetable.Q());
+    E->FirstColumn[0] = upropertyeditor::seeindex.Q();
+    E->SecondColumn[0] = upropertyeditor::seevalue.Q();
+    E->ShowColumns();
+  }
   return E;
 }
 
@@ -307,7 +313,12 @@ void TEEEArrayViewer::ShowColumns() {
 void TEEEArrayViewer::LoadFromElement(TFLObject* Object) {
   SelectIndex(true);
   std::string T;
-  if (TitleGetter && TitleGetter(Object, T)) Title->setText(QString::fromStdString(T));
+  if (TitleGetter && TitleGetter(Object, T)) {
+    Title->setText(QString::fromStdString(T));
+    // The status line ("Wertetabelle: Fehler beim Öffnen der Datei.") is
+    // read in full, so its label grows with it.
+    Title->resize(std::clamp(Title->sizeHint().width(), 130, EEEntryWidth - 20), 20);
+  }
   std::vector<double> X, Y;
   SelectIndex(true);
   if (XGetter) XGetter(Object, X);
@@ -325,5 +336,6 @@ void TEEEArrayViewer::LoadFromElement(TFLObject* Object) {
     SecondColumn << upropertyeditor::seenovalues.Q();
   }
   ShowColumns();
+  FLoaded = true;
   Loaded(Object);
 }

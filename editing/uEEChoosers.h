@@ -200,4 +200,7 @@ class TEEEArrayViewer : public TEEEintrag {
  private:
   // The texts into the grid; the first of each column is its title.
   void ShowColumns();
+  // Until the first load the title and the column titles are the
+  // entry's own texts, re-captioned by every Add.
+  bool FLoaded = false;
 };

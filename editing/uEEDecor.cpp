@@ -1,5 +1,7 @@
 #include "editing/uEEDecor.h"
 
+#include <algorithm>
+
 #include "core/uConvert.h"
 #include "core/uIndexedPropertyIndex.h"
 #include "widgets/uDrawHelpers.h"
@@ -280,6 +282,9 @@ TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& ACaption, const QString& Ch
   E->Setter = std::move(Set);
   E->Caption->setText(ACaption);
   E->Check->setText(CheckText);
+  // A longer box text ("linear interpolieren") widens the box up to the
+  // entry's edge instead of being cut.
+  E->Check->resize(std::clamp(E->Check->sizeHint().width(), 60, EEEntryWidth - 145 - 10), 20);
   return E;
 }
 

@@ -45,7 +45,7 @@ std::vector<TEERow> AnalogDispRows(TEEAnalogDisp* Page) {
   R.push_back(Line());
   ee_chart::AddPlacementRows<A>(R, P::IdPosition, P::IdSize);
   R.push_back(Line());
-  R.push_back(RealPair<A>(sanalimits, &eechartpages::smin, &eechartpages::smax, &A::GetMinScale, &A::SetMinScale,
+  R.push_back(RealPair<A>(sanalimits, &eepages::smin, &eepages::smax, &A::GetMinScale, &A::SetMinScale,
                           &A::GetMaxScale, &A::SetMaxScale));
   R.push_back(Line());
   R.push_back(IntRange<A>(sanaspacing, sanasubspacing, &A::GetSpacing, &A::SetSpacing, &A::GetSubspacing,

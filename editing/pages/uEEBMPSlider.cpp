@@ -1,13 +1,14 @@
 #include "editing/pages/uEEBMPSlider.h"
 
 #include "editing/pages/uEEBmpRows.h"
+#include "editing/pages/uEEPageTexts.h"
 #include "instruments/kinds/bmpslider/uLXBMPSlider.h"
 
 namespace {
 
 using TBmpSliderClass = TLXBmpSlider;
 
-// "Skalenbereich" labels its fields with the fixed texts "Min" and "Max".
+// "Skalenbereich" labels its fields "Min" and "Max".
 TEERow BmpSliderScaleRow() {
   using C = TBmpSliderClass;
   using namespace ee_rows;
@@ -15,7 +16,7 @@ TEERow BmpSliderScaleRow() {
               [g1 = BindG<C, double>(&C::GetMinScale), s1 = BindS<C, double>(&C::SetMinScale),
                g2 = BindG<C, double>(&C::GetMaxScale),
                s2 = BindS<C, double>(&C::SetMaxScale)](const TEERowTexts& T) {
-                return TEEERealPaar::Add(T.Caption, QStringLiteral("Min"), QStringLiteral("Max"), g1, s1, g2, s2);
+                return TEEERealPaar::Add(T.Caption, eepages::smin.Q(), eepages::smax.Q(), g1, s1, g2, s2);
               });
 }
 

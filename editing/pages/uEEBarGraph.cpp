@@ -46,7 +46,7 @@ std::vector<TEERow> BarGraphPageRows() {
   R.push_back(
       Check<B>(sbarscalemarks, slxshow, &B::GetShowMarks, &B::SetShowMarks).Keep(E::IdMarks).With(RedrawRefresh));
   R.push_back(Line());
-  R.push_back(RealPair<B>(sbarscalelimits, &sbarmin, &sbarmax, &B::GetMinScale, &B::SetMinScale, &B::GetMaxScale,
+  R.push_back(RealPair<B>(sbarscalelimits, &eepages::smin, &eepages::smax, &B::GetMinScale, &B::SetMinScale, &B::GetMaxScale,
                           &B::SetMaxScale));
   R.push_back(Line());
   R.push_back(IntField<B>(sbarsteps, &B::GetStepQty, &B::SetStepQty));

@@ -1,13 +1,12 @@
 #pragma once
 #include "core/uResString.h"
+#include "editing/pages/uEEPageTexts.h"
 #include "editing/uEEPage.h"
 
 namespace ulxbargraph {
 inline TResString sbartitel{"ulxbargraph.sbartitel", "Balkenanzeige"};
 inline TResString sbarscalemarks{"ulxbargraph.sbarscalemarks", "Skalenbeschriftung"};
 inline TResString sbarscalelimits{"ulxbargraph.sbarscalelimits", "Skalenbereich"};
-inline TResString sbarmin{"ulxbargraph.sbarmin", "Min"};
-inline TResString sbarmax{"ulxbargraph.sbarmax", "Max"};
 inline TResString sbarsteps{"ulxbargraph.sbarsteps", "Anzahl Stufen"};
 inline TResString sbarstepclear{"ulxbargraph.sbarstepclear", "Stufenabstand"};
 inline TResString sbarframeclear{"ulxbargraph.sbarframeclear", "Randabstand"};

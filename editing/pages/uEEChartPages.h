@@ -121,7 +121,7 @@ std::vector<TEERow> XAxisRows(const TTexts& T, G1 GetMin, S1 SetMin, G2 GetMax, 
   R.push_back(TextCheck<C>(*T.AxisTitle, slxshow, &C::GetXAxisTitle, &C::SetXAxisTitle, &C::GetShowXAchsLabel,
                            &C::SetShowXAchsLabel));
   R.push_back(Line());
-  R.push_back(RealPair<C>(*T.XRange, &eechartpages::smin, &eechartpages::smax, GetMin, SetMin, GetMax, SetMax));
+  R.push_back(RealPair<C>(*T.XRange, &eepages::smin, &eepages::smax, GetMin, SetMin, GetMax, SetMax));
   R.push_back(IntField<C>(*T.Spacing, &C::GetSpacingX, &C::SetSpacingX));
   R.push_back(Line());
   // Index 0 of the decimals is the X axis.
@@ -146,7 +146,7 @@ std::vector<TEERow> YAxisRows(const TTexts& T) {
                            &C::SetAxisShowLabel));
   R.push_back(Line());
   R.push_back(Check<C>(*T.Arrangement, *T.LeftBox, &C::GetAxisLeft, &C::SetAxisLeft).Keep(IdYLeft));
-  R.push_back(RealPair<C>(*T.YRange, &eechartpages::smin, &eechartpages::smax, &C::GetAxisYMin, &C::SetAxisYMin,
+  R.push_back(RealPair<C>(*T.YRange, &eepages::smin, &eepages::smax, &C::GetAxisYMin, &C::SetAxisYMin,
                           &C::GetAxisYMax, &C::SetAxisYMax)
                   .Keep(IdYRange));
   R.push_back(IntField<C>(*T.Spacing, &C::GetAxisYSpacing, &C::SetAxisYSpacing).Keep(IdYSpacing));

@@ -1,12 +1,8 @@
 #pragma once
 #include "core/uResString.h"
+#include "editing/pages/uEEPageTexts.h"
 
 // Captions and help texts of the chart and analog display pages.
-
-namespace eechartpages {
-inline const TResString smin{"eechartpages.smin", "Min"};
-inline const TResString smax{"eechartpages.smax", "Max"};
-}  // namespace eechartpages
 
 namespace ulxtimechart {
 inline const TResString smchtitel{"ulxtimechart.smchtitel", "Zeitdiagramm"};

@@ -25,6 +25,9 @@ void RegisterNumericDispPage();
 void RegisterAnalogDispPage();
 void RegisterTimeChartPage();
 void RegisterXYChartPage();
+void RegisterFileRecPage();
+void RegisterLUTPage();
+void RegisterClockPage();
 
 void RegisterAllPages() {
   RegisterRemoteLabelPage();
@@ -48,4 +51,7 @@ void RegisterAllPages() {
   RegisterAnalogDispPage();
   RegisterTimeChartPage();
   RegisterXYChartPage();
+  RegisterFileRecPage();
+  RegisterLUTPage();
+  RegisterClockPage();
 }

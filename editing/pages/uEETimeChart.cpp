@@ -61,10 +61,10 @@ std::vector<TEERow> TimeChartRows() {
   R.push_back(Line());
   R.push_back(RealField<C>(smchperiode, &C::GetDutycycle, &C::SetDutycycle));
   R.push_back(Line());
-  R.push_back(RealPair<C>(smchscalex, &eechartpages::smin, &eechartpages::smax, &C::GetScaleTMin, &C::SetScaleTMin,
+  R.push_back(RealPair<C>(smchscalex, &eepages::smin, &eepages::smax, &C::GetScaleTMin, &C::SetScaleTMin,
                           &C::GetScaleTMax, &C::SetScaleTMax));
   // Y axis 1's own accessors: the index a sub-page left behind must not count.
-  R.push_back(RealPair<C>(smchscaley, &eechartpages::smin, &eechartpages::smax, &C::GetScaleYMin, &C::SetScaleYMin,
+  R.push_back(RealPair<C>(smchscaley, &eepages::smin, &eepages::smax, &C::GetScaleYMin, &C::SetScaleYMin,
                           &C::GetScaleYMax, &C::SetScaleYMax)
                   .Keep(P::IdScaleY));
   R.push_back(Line());

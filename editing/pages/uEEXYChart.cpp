@@ -62,10 +62,10 @@ std::vector<TEERow> XYChartRows() {
   R.push_back(Line());
   ee_chart::AddPlacementRows<C>(R, P::IdPosition, P::IdSize);
   R.push_back(Line());
-  R.push_back(RealPair<C>(sxychscalex, &eechartpages::smin, &eechartpages::smax, &C::GetScaleXMin, &C::SetScaleXMin,
+  R.push_back(RealPair<C>(sxychscalex, &eepages::smin, &eepages::smax, &C::GetScaleXMin, &C::SetScaleXMin,
                           &C::GetScaleXMax, &C::SetScaleXMax));
   // Y axis 1's own accessors: the index a sub-page left behind must not count.
-  R.push_back(RealPair<C>(sxychscaley, &eechartpages::smin, &eechartpages::smax, &C::GetScaleYMin, &C::SetScaleYMin,
+  R.push_back(RealPair<C>(sxychscaley, &eepages::smin, &eepages::smax, &C::GetScaleYMin, &C::SetScaleYMin,
                           &C::GetScaleYMax, &C::SetScaleYMax)
                   .Keep(P::IdScaleY));
   R.push_back(Line());

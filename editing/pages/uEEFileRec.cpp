@@ -1,0 +1,70 @@
+#include "editing/pages/uEEFileRec.h"
+
+#include "editing/uEELXControls.h"
+#include "instruments/base/uLXElementKinds.h"
+#include "instruments/kinds/filerec/uLXFileRec.h"
+
+TEEFileRec EEFileRec;
+
+namespace {
+
+const TResString* const FileRecTimeModes[] = {&ulxfilerec::srectimerelative, &ulxfilerec::srectimedatetime,
+                                              &ulxfilerec::srectimetime};
+
+std::vector<TEERow> FileRecRows() {
+  using R = TLXFileRec;
+  using namespace ee_rows;
+  using namespace ulxfilerec;
+  std::vector<TEERow> Rows;
+  Rows.push_back(TitleActive<R>(srectitel, &R::GetDisabled, &R::SetDisabled));
+  Rows.push_back(Line());
+  Rows.push_back(TextCheck<R>(slxname, slxshow, &R::GetDenom, &R::SetDenom, &R::GetShowDenom, &R::SetShowDenom));
+  Rows.push_back(Line());
+  Rows.push_back(IntField<R>(srecchqty, &R::GetChannelQty, &R::SetChannelQty)
+                     .Keep(TEEFileRec::IdChannelQty)
+                     .With(TEERule::Count<R>(&R::GetChannelQty, TEEFileRec::IdColumns, 0)));
+  Rows.push_back(InputCheck<R>(&R::GetSource, &R::SetSource, &R::GetShowSource, &R::SetShowSource));
+  // "Eingang Spalte 2" .. "Eingang Spalte 10".
+  Rows.push_back(Input<R>(&R::GetColumnSource, &R::SetColumnSource)
+                     .Family(2, TLXFileRec::MaxColumns)
+                     .Recaption(srecinputs)
+                     .Tail(" %1")
+                     .Keep(TEEFileRec::IdColumns));
+  Rows.push_back(Line());
+  Rows.push_back(IntPair<R>(slxpos, nullptr, nullptr, &R::GetPositionX, &R::SetPositionX, &R::GetPositionY,
+                            &R::SetPositionY)
+                     .With(TEERule::Of(TEERuleKind::Redraw)));
+  Rows.push_back(
+      IntPair<R>(slxsize, &slxwidth, &slxheight, &R::GetSizeX, &R::SetSizeX, &R::GetSizeY, &R::SetSizeY)
+          .With(TEERule::Of(TEERuleKind::Redraw)));
+  Rows.push_back(Line());
+  Rows.push_back(SaveFile<R>(srecfilename, &R::GetFile, &R::SetFile).Keep(TEEFileRec::IdFile));
+  Rows.push_back(Line());
+  Rows.push_back(Check<R>(srecnummerier, srecaufzeich, &R::GetOrdinal, &R::SetOrdinal));
+  Rows.push_back(Check<R>(sreczeitstemp, srecaufzeich, &R::GetTimestamp, &R::SetTimestamp));
+  Rows.push_back(Choice<R>(srectimemode, {std::begin(FileRecTimeModes), std::end(FileRecTimeModes)},
+                           &R::GetTimeMode, &R::SetTimeMode)
+                     .Keep(TEEFileRec::IdTimeMode));
+  Rows.push_back(Line());
+  Rows.push_back(Check<R>(srecfileaccess, srecbuffered, &R::GetWriteBuffered, &R::SetWriteBuffered));
+  Rows.push_back(Line());
+  Rows.push_back(Check<R>(srecfiletype, sreccsv, &R::GetCsvFile, &R::SetCsvFile));
+  Rows.push_back(Line());
+  Rows.push_back(Check<R>(sreconrun, srechide, &R::GetHideInRun, &R::SetHideInRun));
+  Rows.push_back(Line());
+  Rows.push_back(Description(320, srecdescr));
+  Rows.push_back(Line());
+  return Rows;
+}
+
+}  // namespace
+
+TEEFileRec::TEEFileRec() : TEEPage("TEEFileRec", FileRecListing) { Rows = FileRecRows(); }
+
+QStringList TEEFileRec::TimeModeNames() {
+  QStringList Names;
+  for (const TResString* S : FileRecTimeModes) Names << S->Q();
+  return Names;
+}
+
+void RegisterFileRecPage() { EELXControls.Register(&EEFileRec); }
