@@ -1,5 +1,6 @@
 #include "editing/pages/uEEAnalogDisp.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/pages/uEEChartPages.h"
 #include "editing/uEELXControls.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
@@ -12,16 +13,16 @@ std::vector<TEERow> AnalogDispRows(TEEAnalogDisp* Page) {
   using namespace ee_rows;
   const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<A>(sanatitel, &A::GetDisabled, &A::SetDisabled));
+  R.push_back(ActiveTitle<A>(sanatitel));
   R.push_back(Line());
-  R.push_back(TextCheck<A>(slxname, slxshow, &A::GetDenom, &A::SetDenom, &A::GetShowName, &A::SetShowName)
+  R.push_back(NameCheck<A>(&A::GetShowName, &A::SetShowName)
                   .Keep(P::IdName)
                   .With(Redraws));
   R.push_back(TextCheck<A>(slxnameout, slxshow, &A::GetOutDenom, &A::SetOutDenom, &A::GetShowOutName,
                            &A::SetShowOutName)
                   .Keep(P::IdOutName)
                   .With(Redraws));
-  R.push_back(InputCheck<A>(&A::GetSource, &A::SetSource, &A::GetShowSource, &A::SetShowSource)
+  R.push_back(InputShown<A>()
                   .Keep(P::IdInput)
                   .With(Redraws));
   R.push_back(OutputCheck<A>(&A::GetOutSource, &A::SetOutSource, &A::GetShowOutSource, &A::SetShowOutSource)
@@ -41,7 +42,7 @@ std::vector<TEERow> AnalogDispRows(TEEAnalogDisp* Page) {
   R.push_back(Check<A>(sananumval, slxshow, &A::GetShowNumeric, &A::SetShowNumeric).With(Redraws));
   R.push_back(Check<A>(sanashowmarks, slxshow, &A::GetScaleLabeling, &A::SetScaleLabeling).With(Redraws));
   R.push_back(IntField<A>(sanadecimal, &A::GetDecimal, &A::SetDecimal));
-  R.push_back(ee_chart::BareCheck<A>(sanafixeddecim, &A::GetFixedDecimal, &A::SetFixedDecimal));
+  R.push_back(BareCheck<A>(sanafixeddecim, &A::GetFixedDecimal, &A::SetFixedDecimal));
   R.push_back(Line());
   ee_chart::AddPlacementRows<A>(R, P::IdPosition, P::IdSize);
   R.push_back(Line());
@@ -57,15 +58,15 @@ std::vector<TEERow> AnalogDispRows(TEEAnalogDisp* Page) {
   R.push_back(IntField<A>(sanaslidersteps, &A::GetSlideSpacing, &A::SetSlideSpacing)
                   .Keep(P::IdSteps)
                   .With(TEERule::ModeEnables<A>(&A::GetMode, {{}, {P::IdSteps}, {P::IdSteps}})));
-  R.push_back(Check<A>(slxanimation, slxshow, &A::GetShowAnim, &A::SetShowAnim));
+  R.push_back(Animation<A>());
   R.push_back(Line());
-  R.push_back(Font<A>(slxfont, &A::GetFont, &A::SetFont));
+  R.push_back(FontRow<A>());
   R.push_back(Color<A>(sanazeigercol, &A::GetNeedleColor, &A::SetNeedleColor));
   R.push_back(Color<A>(sanaskalencol, &A::GetScaleColor, &A::SetScaleColor));
-  R.push_back(Color<A>(slxbackcol, &A::GetBckGndColor, &A::SetBckGndColor));
+  R.push_back(BackColor<A>());
   R.push_back(Color<A>(sanascalebackcol, &A::GetScaleBckGndColor, &A::SetScaleBckGndColor));
-  R.push_back(Color<A>(slxframecol, &A::GetFrameColor, &A::SetFrameColor));
-  R.push_back(IntField<A>(slxframewidth, &A::GetFrameWidth, &A::SetFrameWidth));
+  R.push_back(FrameColor<A>());
+  R.push_back(FrameWidth<A>());
   R.push_back(Line());
   R.push_back(Description(200, sanadescr));
   R.push_back(Line());

@@ -1,5 +1,6 @@
 #include "editing/pages/uEEBarGraph.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/bargraph/uLXBargraph.h"
@@ -18,12 +19,12 @@ std::vector<TEERow> BarGraphPageRows() {
   ModeChanged.KeepOutside = true;
 
   std::vector<TEERow> R;
-  R.push_back(TitleActive<B>(sbartitel, &B::GetDisabled, &B::SetDisabled));
+  R.push_back(ActiveTitle<B>(sbartitel));
   R.push_back(Line());
-  R.push_back(TextCheck<B>(slxname, slxshow, &B::GetDenom, &B::SetDenom, &B::GetShowName, &B::SetShowName)
+  R.push_back(NameCheck<B>(&B::GetShowName, &B::SetShowName)
                   .Keep(E::IdName)
                   .With(RedrawRefresh));
-  R.push_back(InputCheck<B>(&B::GetSource, &B::SetSource, &B::GetShowSource, &B::SetShowSource)
+  R.push_back(InputShown<B>()
                   .Keep(E::IdInput)
                   .With(RedrawRefresh));
   R.push_back(Output<B>(&B::GetOutSource, &B::SetOutSource).Keep(E::IdOutput));
@@ -36,12 +37,8 @@ std::vector<TEERow> BarGraphPageRows() {
                   .Keep(E::IdOrientation)
                   .With(RedrawRefresh));
   R.push_back(Line());
-  R.push_back(IntPair<B>(slxpos, nullptr, nullptr, &B::GetPositionX, &B::SetPositionX, &B::GetPositionY,
-                         &B::SetPositionY)
-                  .With(Redraw));
-  R.push_back(IntPair<B>(slxsize, &slxwidth, &slxheight, &B::GetSizeX, &B::SetSizeX, &B::GetSizeY, &B::SetSizeY)
-                  .Keep(E::IdSize)
-                  .With(Redraw));
+  R.push_back(Position<B>());
+  R.push_back(Size<B>().Keep(E::IdSize));
   R.push_back(Line());
   R.push_back(
       Check<B>(sbarscalemarks, slxshow, &B::GetShowMarks, &B::SetShowMarks).Keep(E::IdMarks).With(RedrawRefresh));
@@ -54,7 +51,7 @@ std::vector<TEERow> BarGraphPageRows() {
   R.push_back(IntPair<B>(sbarframeclear, &sbarclearx, &sbarcleary, &B::GetClearanceX, &B::SetClearanceX,
                          &B::GetClearanceY, &B::SetClearanceY));
   R.push_back(Line());
-  R.push_back(Check<B>(slxanimation, slxshow, &B::GetShowAnim, &B::SetShowAnim));
+  R.push_back(Animation<B>());
   R.push_back(Line());
   R.push_back(Check<B>(sbarlighteffect, sbarlightcol, &B::GetEffectA, &B::SetEffectA));
   R.push_back(Check<B>(sbarlighteffect, sbardarkcol, &B::GetEffectB, &B::SetEffectB));
@@ -62,9 +59,9 @@ std::vector<TEERow> BarGraphPageRows() {
   R.push_back(Color<B>(sbarlightcol, &B::GetLightColor, &B::SetLightColor));
   R.push_back(Color<B>(sbardarkcol, &B::GetDarkColor, &B::SetDarkColor));
   R.push_back(Color<B>(sbarbackgnd, &B::GetScaleBckGndColor, &B::SetScaleBckGndColor));
-  R.push_back(Color<B>(slxbackcol, &B::GetBckGndColor, &B::SetBckGndColor));
-  R.push_back(Color<B>(slxframecol, &B::GetFrameColor, &B::SetFrameColor));
-  R.push_back(IntField<B>(slxframewidth, &B::GetFrameWidth, &B::SetFrameWidth));
+  R.push_back(BackColor<B>());
+  R.push_back(FrameColor<B>());
+  R.push_back(FrameWidth<B>());
   R.push_back(Line());
   R.push_back(Description(140, sbardescr));
   R.push_back(Line());

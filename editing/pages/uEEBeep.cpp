@@ -1,5 +1,6 @@
 #include "editing/pages/uEEBeep.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/beep/uLXBeep.h"
@@ -14,21 +15,15 @@ std::vector<TEERow> BeepPageRows() {
   // Position and size redraw the frames as on every other page.
   const TEERule Redraw = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<B>(sbeeptitel, &B::GetDisabled, &B::SetDisabled));
+  R.push_back(ActiveTitle<B>(sbeeptitel));
   R.push_back(Line());
-  R.push_back(TextCheck<B>(slxname, slxshow, &B::GetDenom, &B::SetDenom, &B::GetShowDenom, &B::SetShowDenom)
+  R.push_back(NameCheck<B>()
                   .Keep(P::IdName)
                   .With(TEERule::Height<B>(&B::GetSizeY, P::IdSize)));
   R.push_back(Input<B>(&B::GetSource, &B::SetSource));
   R.push_back(Line());
-  R.push_back(IntPair<B>(slxpos, nullptr, nullptr, &B::GetPositionX, &B::SetPositionX, &B::GetPositionY,
-                         &B::SetPositionY)
-                  .Keep(P::IdPosition)
-                  .With(Redraw));
-  R.push_back(IntPair<B>(slxsize, &slxwidth, &slxheight, &B::GetSizeX, &B::SetSizeX, &B::GetSizeY, &B::SetSizeY)
-                  .Keep(P::IdSize)
-                  .Grey(2)
-                  .With(Redraw));
+  R.push_back(Position<B>().Keep(P::IdPosition));
+  R.push_back(Size<B>().Keep(P::IdSize).Grey(2));
   R.push_back(Line());
   R.push_back(Choice<B>(slxmodus, {&sbeepdauerton, &sbeepintervton, &sbeepimpulston}, &B::GetMode, &B::SetMode)
                   .Keep(P::IdMode)

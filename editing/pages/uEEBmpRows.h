@@ -3,6 +3,7 @@
 
 #include "core/uResString.h"
 #include "editing/uEELXControls.h"
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEEPage.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/uBmpParts.h"
@@ -19,18 +20,13 @@ template <class C>
 std::vector<TEERow> BmpHeadRows(const TResString& Title, int SizeId) {
   using namespace ee_rows;
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(Title, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(Title));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom));
-  R.push_back(OutputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(NameCheck<C>());
+  R.push_back(OutputShown<C>());
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .With(TEERule::Of(TEERuleKind::Redraw)));
-  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-                  .Keep(SizeId)
-                  .Grey(0x3)
-                  .With(TEERule::Of(TEERuleKind::Redraw)));
+  R.push_back(Position<C>());
+  R.push_back(Size<C>().Keep(SizeId).Grey(0x3));
   R.push_back(Line());
   return R;
 }
@@ -42,11 +38,11 @@ std::vector<TEERow> BmpTailRows(int DescrHeight, const TResString& Descr) {
   using namespace ee_rows;
   std::vector<TEERow> R;
   R.push_back(Line());
-  R.push_back(Check<C>(slxanimation, slxshow, &C::GetShowAnim, &C::SetShowAnim));
+  R.push_back(Animation<C>());
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(FontRow<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(DescrHeight, Descr));
   R.push_back(Line());

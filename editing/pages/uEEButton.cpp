@@ -1,5 +1,6 @@
 #include "editing/pages/uEEButton.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/button/uLXButton.h"
@@ -12,18 +13,13 @@ std::vector<TEERow> ButtonPageRows() {
   using P = TEEButton;
   const TEERule Redraw = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<B>(sbuttitel, &B::GetDisabled, &B::SetDisabled));
+  R.push_back(ActiveTitle<B>(sbuttitel));
   R.push_back(Line());
-  R.push_back(TextCheck<B>(slxname, slxshow, &B::GetDenom, &B::SetDenom, &B::GetShowDenom, &B::SetShowDenom));
-  R.push_back(OutputCheck<B>(&B::GetSource, &B::SetSource, &B::GetShowSource, &B::SetShowSource));
+  R.push_back(NameCheck<B>());
+  R.push_back(OutputShown<B>());
   R.push_back(Line());
-  R.push_back(IntPair<B>(slxpos, nullptr, nullptr, &B::GetPositionX, &B::SetPositionX, &B::GetPositionY,
-                         &B::SetPositionY)
-                  .Keep(P::IdPosition)
-                  .With(Redraw));
-  R.push_back(IntPair<B>(slxsize, &slxwidth, &slxheight, &B::GetSizeX, &B::SetSizeX, &B::GetSizeY, &B::SetSizeY)
-                  .Keep(P::IdSize)
-                  .With(Redraw));
+  R.push_back(Position<B>().Keep(P::IdPosition));
+  R.push_back(Size<B>().Keep(P::IdSize));
   R.push_back(Line());
   R.push_back(Choice<B>(slxmodus, {&sbutstandard, &sbutonoff, &sbutfreitext, &sbutfreizahl}, &B::GetMode, &B::SetMode)
                   .Keep(P::IdMode)
@@ -31,11 +27,11 @@ std::vector<TEERow> ButtonPageRows() {
   R.push_back(Text<B>(sbutausgabetext, &B::GetFreeText, &B::SetFreeText).Keep(P::IdFreeText).Hidden());
   R.push_back(RealField<B>(sbutausgabewert, &B::GetFreeNumber, &B::SetFreeNumber).Keep(P::IdFreeNumber).Hidden());
   R.push_back(Line());
-  R.push_back(Check<B>(slxanimation, slxshow, &B::GetShowAnim, &B::SetShowAnim));
+  R.push_back(Animation<B>());
   R.push_back(Line());
-  R.push_back(Font<B>(slxfont, &B::GetFont, &B::SetFont));
-  R.push_back(Color<B>(slxframecol, &B::GetFrameColor, &B::SetFrameColor));
-  R.push_back(IntField<B>(slxframewidth, &B::GetFrameWidth, &B::SetFrameWidth));
+  R.push_back(FontRow<B>());
+  R.push_back(FrameColor<B>());
+  R.push_back(FrameWidth<B>());
   R.push_back(Line());
   R.push_back(Description(140, sbutdescr));
   R.push_back(Line());

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "editing/pages/uEEChartTexts.h"
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEEPage.h"
 #include "instruments/base/uLXElementKinds.h"
 
@@ -59,15 +60,6 @@ struct TTexts {
   const TResString* TitleFont;
 };
 
-// A check box without a text of its own.
-template <class C, class G, class S>
-TEERow BareCheck(const TResString& Caption, G Get, S Set) {
-  return ee_rows::Make(TEERowKind::Check, &Caption,
-                       [g = ee_rows::BindG<C, bool>(Get), s = ee_rows::BindS<C, bool>(Set)](const TEERowTexts& T) {
-                         return TEEEAuswahlFeld::Add(T.Caption, QString(), g, s);
-                       });
-}
-
 // A number pair with fixed field labels ("x =", "y =").
 template <class C, class G1, class S1, class G2, class S2>
 TEERow LabelledIntPair(const TResString& Caption, const char* First, const char* Second, G1 Get1, S1 Set1, G2 Get2,
@@ -88,10 +80,7 @@ void AddPlacementRows(std::vector<TEERow>& R, int IdPosition, int IdSize, const 
                                  &C::SetPositionY)
                   .Keep(IdPosition)
                   .With(TEERule::Of(TEERuleKind::Redraw)));
-  R.push_back(ee_rows::IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY,
-                                  &C::SetSizeY)
-                  .Keep(IdSize)
-                  .With(TEERule::Of(TEERuleKind::Redraw)));
+  R.push_back(ee_rows::Size<C>().Keep(IdSize));
 }
 
 // The curve sub-page: every row works on the curve its opener names.

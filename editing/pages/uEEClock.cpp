@@ -1,5 +1,6 @@
 #include "editing/pages/uEEClock.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/clock/uLXClock.h"
@@ -19,23 +20,15 @@ TEERow ClockBoxText(TEERow Row, const TResString& Box) {
   return Row;
 }
 
-// A check box with no text of its own.
-TEERow ClockBareCheck(TEERow Row) {
-  Row.Second = nullptr;
-  return Row;
-}
-
 std::vector<TEERow> ClockRows(TEEClock* Page) {
   using C = TLXClock;
   using namespace ee_rows;
   using namespace ulxclock;
   const TEERule Height = TEERule::Height<C>(&C::GetSizeY, TEEClock::IdSize);
   std::vector<TEERow> Rows;
-  Rows.push_back(TitleActive<C>(sclktitel, &C::GetDisabled, &C::SetDisabled));
+  Rows.push_back(ActiveTitle<C>(sclktitel));
   Rows.push_back(Line());
-  Rows.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom)
-                     .Keep(TEEClock::IdName)
-                     .With(Height));
+  Rows.push_back(NameCheck<C>().Keep(TEEClock::IdName).With(Height));
   Rows.push_back(
       ClockBoxText(InputCheck<C>(&C::GetInSource, &C::SetInSource, &C::GetShowInSource, &C::SetShowInSource), slxshow)
           .Recaption(sclkvalue)
@@ -45,15 +38,9 @@ std::vector<TEERow> ClockRows(TEEClock* Page) {
                      .Keep(TEEClock::IdOutput)
                      .With(Height));
   Rows.push_back(Line());
-  Rows.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                            &C::SetPositionY)
-                     .With(TEERule::Of(TEERuleKind::Redraw)));
+  Rows.push_back(Position<C>());
   // The clock sets its height itself.
-  Rows.push_back(
-      IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-          .Keep(TEEClock::IdSize)
-          .Grey(2)
-          .With(TEERule::Of(TEERuleKind::Redraw)));
+  Rows.push_back(Size<C>().Keep(TEEClock::IdSize).Grey(2));
   Rows.push_back(Line());
   Rows.push_back(RealField<C>(sclkcycle, &C::GetInterval, &C::SetInterval));
   Rows.push_back(Line());
@@ -62,12 +49,12 @@ std::vector<TEERow> ClockRows(TEEClock* Page) {
                      .With(TEERule::FacadeCalls([Page](TFLObject* O) { Page->ShowDecimalEntries(O); },
                                                 [Page](TFLObject* O) { Page->OutValueChanged(O); })));
   Rows.push_back(IntField<C>(sclkdecimal, &C::GetDecimal, &C::SetDecimal).Keep(TEEClock::IdDecimals).Hidden());
-  Rows.push_back(ClockBareCheck(Check<C>(sclkfixeddecim, sclkfixeddecim, &C::GetFixedDecimal, &C::SetFixedDecimal))
+  Rows.push_back(BareCheck<C>(sclkfixeddecim, &C::GetFixedDecimal, &C::SetFixedDecimal)
                      .Keep(TEEClock::IdFixedDecimal)
                      .Hidden());
   Rows.push_back(Line());
   Rows.push_back(Check<C>(sclkonrun, sclkhide, &C::GetHideInRun, &C::SetHideInRun));
-  Rows.push_back(Check<C>(slxanimation, slxshow, &C::GetShowAnim, &C::SetShowAnim));
+  Rows.push_back(Animation<C>());
   Rows.push_back(Line());
   Rows.push_back(Description(180, sclkdescr));
   Rows.push_back(Line());

@@ -1,5 +1,6 @@
 #include "editing/pages/uEEConsole.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/console/uLXConsole.h"
@@ -13,18 +14,13 @@ std::vector<TEERow> ConsolePageRows() {
   using namespace ulxconsole;
   const TEERule Redraw = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(skonstitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(skonstitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowName, &C::SetShowName));
-  R.push_back(InputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(NameCheck<C>(&C::GetShowName, &C::SetShowName));
+  R.push_back(InputShown<C>());
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .Keep(P::IdPosition)
-                  .With(Redraw));
-  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-                  .Keep(P::IdSize)
-                  .With(Redraw));
+  R.push_back(Position<C>().Keep(P::IdPosition));
+  R.push_back(Size<C>().Keep(P::IdSize));
   R.push_back(Line());
   R.push_back(IntField<C>(ckonszeilenpuffer, &C::GetMaxLineQty, &C::SetMaxLineQty));
   R.push_back(Line());
@@ -34,11 +30,11 @@ std::vector<TEERow> ConsolePageRows() {
                         &C::SetTimeMode));
   R.push_back(Text<C>(skonstrennzeichen, &C::GetSeparator, &C::SetSeparator));
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
+  R.push_back(FontRow<C>());
   R.push_back(Color<C>(skonstagcolor, &C::GetFTagColor, &C::SetFTagColor));
-  R.push_back(Color<C>(slxbackcol, &C::GetBckGndColor, &C::SetBckGndColor));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(BackColor<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(160, skonsdescr));
   R.push_back(Line());

@@ -1,5 +1,6 @@
 #include "editing/pages/uEEFileRec.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/filerec/uLXFileRec.h"
@@ -16,14 +17,14 @@ std::vector<TEERow> FileRecRows() {
   using namespace ee_rows;
   using namespace ulxfilerec;
   std::vector<TEERow> Rows;
-  Rows.push_back(TitleActive<R>(srectitel, &R::GetDisabled, &R::SetDisabled));
+  Rows.push_back(ActiveTitle<R>(srectitel));
   Rows.push_back(Line());
-  Rows.push_back(TextCheck<R>(slxname, slxshow, &R::GetDenom, &R::SetDenom, &R::GetShowDenom, &R::SetShowDenom));
+  Rows.push_back(NameCheck<R>());
   Rows.push_back(Line());
   Rows.push_back(IntField<R>(srecchqty, &R::GetChannelQty, &R::SetChannelQty)
                      .Keep(TEEFileRec::IdChannelQty)
                      .With(TEERule::Count<R>(&R::GetChannelQty, TEEFileRec::IdColumns, 0)));
-  Rows.push_back(InputCheck<R>(&R::GetSource, &R::SetSource, &R::GetShowSource, &R::SetShowSource));
+  Rows.push_back(InputShown<R>());
   // "Eingang Spalte 2" .. "Eingang Spalte 10".
   Rows.push_back(Input<R>(&R::GetColumnSource, &R::SetColumnSource)
                      .Family(2, TLXFileRec::MaxColumns)
@@ -31,12 +32,9 @@ std::vector<TEERow> FileRecRows() {
                      .Tail(" %1")
                      .Keep(TEEFileRec::IdColumns));
   Rows.push_back(Line());
-  Rows.push_back(IntPair<R>(slxpos, nullptr, nullptr, &R::GetPositionX, &R::SetPositionX, &R::GetPositionY,
-                            &R::SetPositionY)
-                     .With(TEERule::Of(TEERuleKind::Redraw)));
+  Rows.push_back(Position<R>());
   Rows.push_back(
-      IntPair<R>(slxsize, &slxwidth, &slxheight, &R::GetSizeX, &R::SetSizeX, &R::GetSizeY, &R::SetSizeY)
-          .With(TEERule::Of(TEERuleKind::Redraw)));
+      Size<R>());
   Rows.push_back(Line());
   Rows.push_back(SaveFile<R>(srecfilename, &R::GetFile, &R::SetFile).Keep(TEEFileRec::IdFile));
   Rows.push_back(Line());

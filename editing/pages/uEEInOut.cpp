@@ -1,5 +1,6 @@
 #include "editing/pages/uEEInOut.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/inout/uLXInOut.h"
@@ -12,23 +13,17 @@ std::vector<TEERow> InOutPageRows() {
   using C = TLXInOut;
   using namespace ee_rows;
   using namespace ulxinout;
-  const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(siotitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(siotitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom)
+  R.push_back(NameCheck<C>()
                   .Keep(TEEInOut::IdName)
                   .With(TEERule::Height<C>(&C::GetSizeY, TEEInOut::IdSize)));
   R.push_back(Input<C>(&C::GetSource, &C::SetSource));
   R.push_back(Output<C>(&C::GetOutSource, &C::SetOutSource));
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .With(Redraws));
-  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-                  .Keep(TEEInOut::IdSize)
-                  .Grey(2)
-                  .With(Redraws));
+  R.push_back(Position<C>());
+  R.push_back(Size<C>().Keep(TEEInOut::IdSize).Grey(2));
   R.push_back(Line());
   R.push_back(Check<C>(sioonrun, siohide, &C::GetHideInRun, &C::SetHideInRun));
   R.push_back(Check<C>(slxsendanim, slxshow, &C::GetShowAnim, &C::SetShowAnim));

@@ -1,5 +1,6 @@
 #include "editing/pages/uEELED.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/led/uLXLED.h"
@@ -12,18 +13,14 @@ std::vector<TEERow> LEDPageRows() {
   using C = TLXLED;
   using namespace ee_rows;
   using namespace ulxled;
-  const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(sledtitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(sledtitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom));
-  R.push_back(InputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(NameCheck<C>());
+  R.push_back(InputShown<C>());
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .With(Redraws));
-  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-                  .With(Redraws));
+  R.push_back(Position<C>());
+  R.push_back(Size<C>());
   R.push_back(Line());
   R.push_back(IntField<C>(sledcolqty, &C::GetColorQty, &C::SetColorQty)
                   .Keep(TEELED::IdColorQty)
@@ -35,9 +32,9 @@ std::vector<TEERow> LEDPageRows() {
                   .Keep(TEELED::IdColors)
                   .HiddenBeyond(1));
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(FontRow<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(160, sleddescr));
   R.push_back(Line());

@@ -1,5 +1,6 @@
 #include "editing/pages/uEELUT.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/lut/uLXLUT.h"
@@ -13,18 +14,15 @@ std::vector<TEERow> LUTRows() {
   using namespace ee_rows;
   using namespace ulxlut;
   std::vector<TEERow> Rows;
-  Rows.push_back(TitleActive<L>(sluttitel, &L::GetDisabled, &L::SetDisabled));
+  Rows.push_back(ActiveTitle<L>(sluttitel));
   Rows.push_back(Line());
-  Rows.push_back(TextCheck<L>(slxname, slxshow, &L::GetDenom, &L::SetDenom, &L::GetShowDenom, &L::SetShowDenom)
+  Rows.push_back(NameCheck<L>()
                      .Keep(TEELUT::IdName)
                      .Colored(TEELUT::NameColor));
   Rows.push_back(Line());
-  Rows.push_back(IntPair<L>(slxpos, nullptr, nullptr, &L::GetPositionX, &L::SetPositionX, &L::GetPositionY,
-                            &L::SetPositionY)
-                     .With(TEERule::Of(TEERuleKind::Redraw)));
+  Rows.push_back(Position<L>());
   Rows.push_back(
-      IntPair<L>(slxsize, &slxwidth, &slxheight, &L::GetSizeX, &L::SetSizeX, &L::GetSizeY, &L::SetSizeY)
-          .With(TEERule::Of(TEERuleKind::Redraw)));
+      Size<L>());
   Rows.push_back(Line());
   Rows.push_back(OpenFile<L>(slutfile, &L::GetFilename, &L::SetFilename).Keep(TEELUT::IdFile));
   // The viewer reads the file into its own copy: a look never changes

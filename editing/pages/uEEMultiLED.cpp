@@ -1,5 +1,6 @@
 #include "editing/pages/uEEMultiLED.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/multiled/uLXMultiLED.h"
@@ -15,12 +16,12 @@ std::vector<TEERow> MultiLEDPageRows() {
   const TEERule CaptionFlagChanged = TEERule::Of(TEERuleKind::RefreshRedraw);
 
   std::vector<TEERow> R;
-  R.push_back(TitleActive<M>(smledtitel, &M::GetDisabled, &M::SetDisabled));
+  R.push_back(ActiveTitle<M>(smledtitel));
   R.push_back(Line());
-  R.push_back(TextCheck<M>(slxname, slxshow, &M::GetDenom, &M::SetDenom, &M::GetShowDenom, &M::SetShowDenom)
+  R.push_back(NameCheck<M>()
                   .Keep(E::IdName)
                   .With(CaptionFlagChanged));
-  R.push_back(InputCheck<M>(&M::GetSource, &M::SetSource, &M::GetShowSource, &M::SetShowSource)
+  R.push_back(InputShown<M>()
                   .Keep(E::IdSource)
                   .With(CaptionFlagChanged));
   R.push_back(Line());
@@ -28,12 +29,8 @@ std::vector<TEERow> MultiLEDPageRows() {
                   .Keep(E::IdValue)
                   .With(CaptionFlagChanged));
   R.push_back(Line());
-  R.push_back(IntPair<M>(slxpos, nullptr, nullptr, &M::GetPositionX, &M::SetPositionX, &M::GetPositionY,
-                         &M::SetPositionY)
-                  .With(Redraw));
-  R.push_back(IntPair<M>(slxsize, &slxwidth, &slxheight, &M::GetSizeX, &M::SetSizeX, &M::GetSizeY, &M::SetSizeY)
-                  .Keep(E::IdSize)
-                  .With(Redraw));
+  R.push_back(Position<M>());
+  R.push_back(Size<M>().Keep(E::IdSize));
   R.push_back(Line());
   // The setter keeps 2..32; the field reloads what it kept.
   R.push_back(IntField<M>(smledanzahl, &M::GetBits, &M::SetBits).Keep(E::IdBits));
@@ -43,10 +40,10 @@ std::vector<TEERow> MultiLEDPageRows() {
                   .Keep(E::IdLedColor)
                   .With(TEERule::Of(TEERuleKind::Refresh)));
   R.push_back(Line());
-  R.push_back(Font<M>(slxfont, &M::GetFont, &M::SetFont));
-  R.push_back(Color<M>(slxbackcol, &M::GetBckGndColor, &M::SetBckGndColor));
-  R.push_back(Color<M>(slxframecol, &M::GetFrameColor, &M::SetFrameColor));
-  R.push_back(IntField<M>(slxframewidth, &M::GetFrameWidth, &M::SetFrameWidth));
+  R.push_back(FontRow<M>());
+  R.push_back(BackColor<M>());
+  R.push_back(FrameColor<M>());
+  R.push_back(FrameWidth<M>());
   R.push_back(Line());
   R.push_back(Description(200, smleddescr));
   R.push_back(Line());

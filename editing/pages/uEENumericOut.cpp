@@ -1,5 +1,6 @@
 #include "editing/pages/uEENumericOut.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/numericout/uLXNumericOut.h"
@@ -10,30 +11,23 @@ std::vector<TEERow> NumericOutPageRows() {
   using C = TLXNumericOut;
   using namespace ee_rows;
   using namespace eenumericout;
-  const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(snumotitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(snumotitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowName, &C::SetShowName));
-  R.push_back(OutputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(NameCheck<C>(&C::GetShowName, &C::SetShowName));
+  R.push_back(OutputShown<C>());
   R.push_back(TextCheck<C>(slxunit, slxshow, &C::GetUnit, &C::SetUnit, &C::GetShowUnit, &C::SetShowUnit));
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .With(Redraws));
-  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-                  .With(Redraws));
+  R.push_back(Position<C>());
+  R.push_back(Size<C>());
   R.push_back(Line());
-  // The box of "Nur Ganzzahlen" has no text of its own.
-  TEERow IntOnly = Check<C>(snumonatval, snumonatval, &C::GetIntOnly, &C::SetIntOnly);
-  IntOnly.Second = nullptr;
-  R.push_back(std::move(IntOnly));
-  R.push_back(Check<C>(slxanimation, slxshow, &C::GetShowAnim, &C::SetShowAnim));
+  R.push_back(BareCheck<C>(snumonatval, &C::GetIntOnly, &C::SetIntOnly));
+  R.push_back(Animation<C>());
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
-  R.push_back(Color<C>(slxbackcol, &C::GetBckGndColor, &C::SetBckGndColor));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(FontRow<C>());
+  R.push_back(BackColor<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(100, snumodescr));
   R.push_back(Line());

@@ -1,5 +1,6 @@
 #include "editing/pages/uEEPicture.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "editing/uEditMode.h"
 #include "instruments/base/uLXElementKinds.h"
@@ -13,12 +14,11 @@ std::vector<TEERow> PicturePageRows(TEEPicture* Page) {
   using C = TLXPicture;
   using namespace ee_rows;
   using namespace ulxpicture;
-  const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(spictitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(spictitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom));
-  R.push_back(InputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(NameCheck<C>());
+  R.push_back(InputShown<C>());
   R.push_back(Line());
   R.push_back(Choice<C>(spicmodus, {&spicmfit, &spicmstretch, &spicmfixedwidth, &spicmfixedheight, &spicmorigsize},
                         &C::GetViewMode, &C::SetViewMode)
@@ -26,9 +26,7 @@ std::vector<TEERow> PicturePageRows(TEEPicture* Page) {
                   .With(TEERule::FacadeCalls([Page](TFLObject* O) { Page->ApplyViewMode(O); },
                                              [Page](TFLObject* O) { Page->ViewModeChanged(O); })));
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .With(Redraws));
+  R.push_back(Position<C>());
   // The other side follows a typed one in the fixed modes: the greyed field
   // shows it, and the frames follow.
   R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
@@ -48,9 +46,9 @@ std::vector<TEERow> PicturePageRows(TEEPicture* Page) {
   R.push_back(Line());
   R.push_back(RealField<C>(spicinitval, &C::GetInitialValue, &C::SetInitialValue));
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(FontRow<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(220, spicdescr));
   R.push_back(Line());

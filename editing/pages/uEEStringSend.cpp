@@ -1,5 +1,6 @@
 #include "editing/pages/uEEStringSend.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/stringsend/uLXStringSend.h"
@@ -14,27 +15,22 @@ std::vector<TEERow> StringSendPageRows() {
   const TEERule Redraw = TEERule::Of(TEERuleKind::Redraw);
 
   std::vector<TEERow> R;
-  R.push_back(TitleActive<S>(sstrotitel, &S::GetDisabled, &S::SetDisabled));
+  R.push_back(ActiveTitle<S>(sstrotitel));
   R.push_back(Line());
   R.push_back(
-      TextCheck<S>(slxname, slxshow, &S::GetDenom, &S::SetDenom, &S::GetShowName, &S::SetShowName).Keep(E::IdName));
-  R.push_back(OutputCheck<S>(&S::GetSource, &S::SetSource, &S::GetShowSource, &S::SetShowSource).Keep(E::IdOutput));
+      NameCheck<S>(&S::GetShowName, &S::SetShowName).Keep(E::IdName));
+  R.push_back(OutputShown<S>().Keep(E::IdOutput));
   R.push_back(Line());
-  R.push_back(IntPair<S>(slxpos, nullptr, nullptr, &S::GetPositionX, &S::SetPositionX, &S::GetPositionY,
-                         &S::SetPositionY)
-                  .Keep(E::IdPosition)
-                  .With(Redraw));
-  R.push_back(IntPair<S>(slxsize, &slxwidth, &slxheight, &S::GetSizeX, &S::SetSizeX, &S::GetSizeY, &S::SetSizeY)
-                  .Keep(E::IdSize)
-                  .With(Redraw));
+  R.push_back(Position<S>().Keep(E::IdPosition));
+  R.push_back(Size<S>().Keep(E::IdSize));
   R.push_back(Line());
-  R.push_back(Check<S>(slxanimation, slxshow, &S::GetShowAnim, &S::SetShowAnim));
+  R.push_back(Animation<S>());
   R.push_back(Line());
-  R.push_back(Font<S>(slxfont, &S::GetFont, &S::SetFont));
-  R.push_back(Color<S>(slxbackcol, &S::GetBckGndColor, &S::SetBckGndColor));
+  R.push_back(FontRow<S>());
+  R.push_back(BackColor<S>());
   R.push_back(Color<S>(sstrocoltextback, &S::GetEditBackColor, &S::SetEditBackColor));
-  R.push_back(Color<S>(slxframecol, &S::GetFrameColor, &S::SetFrameColor));
-  R.push_back(IntField<S>(slxframewidth, &S::GetFrameWidth, &S::SetFrameWidth));
+  R.push_back(FrameColor<S>());
+  R.push_back(FrameWidth<S>());
   R.push_back(Line());
   R.push_back(Description(120, sstrodescr));
   R.push_back(Line());

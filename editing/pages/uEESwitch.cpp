@@ -1,5 +1,6 @@
 #include "editing/pages/uEESwitch.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/switch/uLXSwitch.h"
@@ -12,11 +13,11 @@ std::vector<TEERow> SwitchPageRows() {
   using namespace eeswitch;
   const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(sswititel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(sswititel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom)
+  R.push_back(NameCheck<C>()
                   .With(Redraws));
-  R.push_back(OutputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource).With(Redraws));
+  R.push_back(OutputShown<C>().With(Redraws));
   R.push_back(Line());
   // The orientation setter reshapes the bar: the size row must follow.
   R.push_back(Choice<C>(slxorient, {&slxhorz, &slxvert}, &C::GetIsVert, &C::SetIsVert)
@@ -24,12 +25,8 @@ std::vector<TEERow> SwitchPageRows() {
                   .With(TEERule::Of(TEERuleKind::RedrawRefresh)));
   R.push_back(Choice<C>(slxmodus, {&sswixor, &sswiswibar, &sswidip}, &C::GetMode, &C::SetMode));
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .With(Redraws));
-  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-                  .Keep(TEESwitch::IdSize)
-                  .With(Redraws));
+  R.push_back(Position<C>());
+  R.push_back(Size<C>().Keep(TEESwitch::IdSize));
   R.push_back(Line());
   R.push_back(IntField<C>(sswiquanty, &C::GetSwitchQty, &C::SetSwitchQty)
                   .Keep(TEESwitch::IdSwitchQty)
@@ -47,12 +44,12 @@ std::vector<TEERow> SwitchPageRows() {
                   .Opens({Title(slxsteuerkanal), Line(), Input<C>(&C::GetControlSource, &C::SetControlSource), Line(),
                           Description(160, sswisteuerkanaldescr)}));
   R.push_back(Line());
-  R.push_back(Check<C>(slxanimation, slxshow, &C::GetShowAnim, &C::SetShowAnim));
+  R.push_back(Animation<C>());
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
-  R.push_back(Color<C>(slxbackcol, &C::GetBckGndColor, &C::SetBckGndColor));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(FontRow<C>());
+  R.push_back(BackColor<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(500, sswidescr));
   R.push_back(Line());

@@ -1,5 +1,6 @@
 #include "editing/pages/uEETimeChart.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/pages/uEEChartPages.h"
 #include "editing/uEELXControls.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
@@ -41,9 +42,9 @@ std::vector<TEERow> TimeChartRows() {
   using namespace ulxtimechart;
   const ee_chart::TTexts& T = TimeChartTexts();
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(smchtitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(smchtitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowName, &C::SetShowName));
+  R.push_back(NameCheck<C>(&C::GetShowName, &C::SetShowName));
   R.push_back(Line());
   R.push_back(IntField<C>(smchanzkurven, &C::GetCurveQty, &C::SetCurveQty)
                   .Keep(P::IdCurveQty)
@@ -83,11 +84,11 @@ std::vector<TEERow> TimeChartRows() {
                   .Keep(P::IdControl)
                   .Opens(ee_chart::ControlRows<C>(slxsteuerkanal, smchsteuerkanaldescr, 340)));
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
+  R.push_back(FontRow<C>());
   R.push_back(Color<C>(smchcurvebackcol, &C::GetCurveBackColor, &C::SetCurveBackColor));
-  R.push_back(Color<C>(slxbackcol, &C::GetBckGndColor, &C::SetBckGndColor));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(BackColor<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(200, smchdescr));
   R.push_back(Line());

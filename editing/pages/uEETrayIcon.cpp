@@ -1,5 +1,6 @@
 #include "editing/pages/uEETrayIcon.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/uEELXControls.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/trayicon/uLXTrayIcon.h"
@@ -12,10 +13,10 @@ std::vector<TEERow> TrayIconPageRows(TEETrayIcon* Page) {
   using namespace eetrayicon;
   const TEERule Redraws = TEERule::Of(TEERuleKind::Redraw);
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(straytitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(straytitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowDenom, &C::SetShowDenom));
-  R.push_back(InputCheck<C>(&C::GetSource, &C::SetSource, &C::GetShowSource, &C::SetShowSource));
+  R.push_back(NameCheck<C>());
+  R.push_back(InputShown<C>());
   R.push_back(Output<C>(&C::GetOutSource, &C::SetOutSource)
                   .Keep(TEETrayIcon::IdClickOutput)
                   .Recaption(strayausgangklick));
@@ -24,12 +25,8 @@ std::vector<TEERow> TrayIconPageRows(TEETrayIcon* Page) {
                   .Keep(TEETrayIcon::IdTrayMode)
                   .With(TEERule::FacadeCall([Page](TFLObject* O) { Page->TrayModeChanged(O); }, true)));
   R.push_back(Line());
-  R.push_back(IntPair<C>(slxpos, nullptr, nullptr, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                         &C::SetPositionY)
-                  .With(Redraws));
-  R.push_back(IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
-                  .Keep(TEETrayIcon::IdSize)
-                  .With(Redraws));
+  R.push_back(Position<C>());
+  R.push_back(Size<C>().Keep(TEETrayIcon::IdSize));
   R.push_back(Line());
   R.push_back(PictureFile<C>(strayofflineiconfile, &C::GetOfflineIconFile, &C::SetOfflineIconFile).With(Redraws));
   R.push_back(Line());

@@ -1,5 +1,6 @@
 #include "editing/pages/uEEXYChart.h"
 
+#include "editing/pages/uEEPageRows.h"
 #include "editing/pages/uEEChartPages.h"
 #include "editing/uEELXControls.h"
 #include "instruments/kinds/xychart/uLXXYChart.h"
@@ -41,9 +42,9 @@ std::vector<TEERow> XYChartRows() {
   using namespace ulxxychart;
   const ee_chart::TTexts& T = XYChartTexts();
   std::vector<TEERow> R;
-  R.push_back(TitleActive<C>(sxychtitel, &C::GetDisabled, &C::SetDisabled));
+  R.push_back(ActiveTitle<C>(sxychtitel));
   R.push_back(Line());
-  R.push_back(TextCheck<C>(slxname, slxshow, &C::GetDenom, &C::SetDenom, &C::GetShowName, &C::SetShowName));
+  R.push_back(NameCheck<C>(&C::GetShowName, &C::SetShowName));
   R.push_back(Line());
   // "Eingang X": the input entry's own caption replaced after the Add.
   R.push_back(Input<C>(&C::GetSource, &C::SetSource).Recaption(slxin).Tail(" X").Keep(P::IdSourceX));
@@ -84,11 +85,11 @@ std::vector<TEERow> XYChartRows() {
                   .Keep(P::IdControl)
                   .Opens(ee_chart::ControlRows<C>(sxychsteuerkanal, sxychsteuerkanaldescr, 300)));
   R.push_back(Line());
-  R.push_back(Font<C>(slxfont, &C::GetFont, &C::SetFont));
+  R.push_back(FontRow<C>());
   R.push_back(Color<C>(sxychcurvebackcol, &C::GetCurveBackColor, &C::SetCurveBackColor));
-  R.push_back(Color<C>(slxbackcol, &C::GetBckGndColor, &C::SetBckGndColor));
-  R.push_back(Color<C>(slxframecol, &C::GetFrameColor, &C::SetFrameColor));
-  R.push_back(IntField<C>(slxframewidth, &C::GetFrameWidth, &C::SetFrameWidth));
+  R.push_back(BackColor<C>());
+  R.push_back(FrameColor<C>());
+  R.push_back(FrameWidth<C>());
   R.push_back(Line());
   R.push_back(Description(180, sxychdescr));
   R.push_back(Line());
