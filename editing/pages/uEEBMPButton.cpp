@@ -32,9 +32,7 @@ std::vector<TEERow> BmpButtonPageRows() {
 
 }  // namespace
 
-TEEBMPButton::TEEBMPButton() : TEEPage("TEEBMPButton", BmpButtonListing) { Rows = BmpButtonPageRows(); }
-
-QStringList TEEBMPButton::ChoiceList() const { return ee_bmp_rows::ChoiceItems(ModeEntry()); }
+TEEBMPButton::TEEBMPButton() : TEEBmpModePage("TEEBMPButton", BmpButtonListing) { Rows = BmpButtonPageRows(); }
 
 TEEBMPButton& EEBMPButton() {
   static TEEBMPButton Page;

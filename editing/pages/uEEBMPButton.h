@@ -1,6 +1,6 @@
 #pragma once
 #include "core/uResString.h"
-#include "editing/uEEPage.h"
+#include "editing/pages/uEEBmpModePage.h"
 
 // The bitmap button's property page. Its free text and free number show
 // only in the mode that sends them.
@@ -25,20 +25,9 @@ inline TResString sbmpbutdescr{
     "Bsp: Mit Ausgang \"#5\" erzeugt ein Drücken den Befehl \"#5F1;\""};
 }  // namespace ulxbmpbutton
 
-class TEEBMPButton final : public TEEPage {
+class TEEBMPButton final : public TEEBmpModePage {
  public:
-  // Row ids of the entries the facade and the mode rule reach.
-  enum : int { IdMode = 1, IdFreeText = 2, IdFreeNumber = 3, IdSize = 4, IdFirstPicture = 5 };
-
   TEEBMPButton();
-
-  TEEEintrag* ModeEntry() const { return KeptOne(IdMode); }
-  TEEEintrag* FreeTextEntry() const { return KeptOne(IdFreeText); }
-  TEEEintrag* FreeNumberEntry() const { return KeptOne(IdFreeNumber); }
-  TEEEintrag* SizeEntry() const { return KeptOne(IdSize); }
-  TEEEintrag* FirstPictureEntry() const { return KeptOne(IdFirstPicture); }
-  // The mode captions in the current language, as the choice box lists them.
-  QStringList ChoiceList() const;
 };
 
 // The one page builder of the kind.

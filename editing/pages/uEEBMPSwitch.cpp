@@ -32,9 +32,7 @@ std::vector<TEERow> BmpSwitchPageRows() {
 
 }  // namespace
 
-TEEBMPSwitch::TEEBMPSwitch() : TEEPage("TEEBMPSwitch", BmpSwitchListing) { Rows = BmpSwitchPageRows(); }
-
-QStringList TEEBMPSwitch::ChoiceList() const { return ee_bmp_rows::ChoiceItems(ModeEntry()); }
+TEEBMPSwitch::TEEBMPSwitch() : TEEBmpModePage("TEEBMPSwitch", BmpSwitchListing) { Rows = BmpSwitchPageRows(); }
 
 TEEBMPSwitch& EEBMPSwitch() {
   static TEEBMPSwitch Page;

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/uResString.h"
-#include "editing/uEEPage.h"
+#include "editing/pages/uEEBmpModePage.h"
 
 // The bitmap switch's property page. Its free text and free number show
 // only in the mode that sends them.
@@ -24,20 +24,9 @@ inline TResString sbmpswidescr{
     "Modus Freitext und Freizahl kann dem Wert der Schaltstellung ein beliebiger Text vorangestellt werden"};
 }  // namespace ulxbmpswitch
 
-class TEEBMPSwitch final : public TEEPage {
+class TEEBMPSwitch final : public TEEBmpModePage {
  public:
-  // Row ids of the entries the facade and the mode rule reach.
-  enum : int { IdMode = 1, IdFreeText = 2, IdFreeNumber = 3, IdSize = 4, IdFirstPicture = 5 };
-
   TEEBMPSwitch();
-
-  TEEEintrag* ModeEntry() const { return KeptOne(IdMode); }
-  TEEEintrag* FreeTextEntry() const { return KeptOne(IdFreeText); }
-  TEEEintrag* FreeNumberEntry() const { return KeptOne(IdFreeNumber); }
-  TEEEintrag* SizeEntry() const { return KeptOne(IdSize); }
-  TEEEintrag* FirstPictureEntry() const { return KeptOne(IdFirstPicture); }
-  // The mode captions in the current language, as the choice box lists them.
-  QStringList ChoiceList() const;
 };
 
 // The one page builder of the kind.
