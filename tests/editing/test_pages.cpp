@@ -16,6 +16,7 @@
 #include "editing/uEELXControls.h"
 #include "editing/uEEPage.h"
 #include "editing/uEditMode.h"
+#include "editing/page_test_helpers.h"
 #include "shell/EditFixture.h"
 #include "shell/uFileHandling.h"
 #include "shell/uLanguage.h"
@@ -154,7 +155,7 @@ std::vector<TEERow> RuleRows(int* FacadeCalls) {
 }
 
 // The Edit page of the started window with the test kind's page built.
-class PagesEnv : public edittest::EditEnv {
+class PagesEnv : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
@@ -171,27 +172,7 @@ class PagesEnv : public edittest::EditEnv {
     F->setText(Text);
     QTest::keyClick(F, Qt::Key_Return);
   }
-  static void Choose(TEEEintrag* E, int Index) {
-    auto* C = E->findChild<QComboBox*>();
-    ASSERT_NE(C, nullptr);
-    C->setCurrentIndex(Index);
-    emit C->activated(Index);
-  }
-  std::vector<int> VisibleItems(int Id) const {
-    std::vector<int> V;
-    for (TEEEintrag* E : Page.Kept(Id))
-      if (!E->isHidden()) V.push_back(E->AccessorIndex);
-    return V;
-  }
-  // The shown entries follow each other without a gap.
-  static void ExpectStacked(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
-  }
+  std::vector<int> VisibleItems(int Id) const { return ShownItems(Page.Kept(Id)); }
 
   TEEListing* Listing = nullptr;
   int FacadeCalls = 0;

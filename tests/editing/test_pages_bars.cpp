@@ -18,6 +18,7 @@
 #include "editing/pages/uEEBarGraph.h"
 #include "editing/pages/uEEMultiLED.h"
 #include "editing/pages/uEEStringSend.h"
+#include "editing/page_test_helpers.h"
 #include "editing/uEELXControls.h"
 #include "editing/uEditMode.h"
 #include "instruments/kinds/bargraph/uLXBargraph.h"
@@ -64,7 +65,7 @@ class TBarsRedrawCounter final : public QObject {
 constexpr int BarsNameRow = TEEBarGraph::IdName;
 static_assert(BarsNameRow == TEEMultiLED::IdName && BarsNameRow == TEEStringSend::IdName);
 
-class BarsPages : public edittest::EditEnv {
+class BarsPages : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
@@ -105,31 +106,6 @@ class BarsPages : public edittest::EditEnv {
     auto* E = dynamic_cast<T*>(Row(Page, N));
     EXPECT_NE(E, nullptr) << "row " << N;
     return E;
-  }
-  static void TypeInto(QLineEdit* Field, const QString& Text) {
-    Field->setFocus(Qt::MouseFocusReason);
-    Field->selectAll();
-    QTest::keyClicks(Field, Text);
-    QTest::keyClick(Field, Qt::Key_Return);
-  }
-  static void Choose(TEEEintrag* E, int Index) {
-    auto* C = E->findChild<QComboBox*>();
-    ASSERT_NE(C, nullptr);
-    C->setCurrentIndex(Index);
-    emit C->activated(Index);
-  }
-  // The rows' tops follow each other without a gap.
-  static void ExpectStacked(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
-  }
-  static QString LabelText(TEEEintrag* E) {
-    auto* L = E->findChild<QLabel*>();
-    return L ? L->text() : QString();
   }
   static QString BoxText(TEEEintrag* E) {
     auto* B = E->findChild<QCheckBox*>();
@@ -279,7 +255,7 @@ TEST_F(BarsPages, TypedValuesAreSavedUnderTheirKeys) {
     } else {
       const auto Fields = R->findChildren<QLineEdit*>();
       ASSERT_GT(Fields.size(), C.Field);
-      TypeInto(Fields[C.Field], QString::fromUtf8(C.Typed));
+      TypeEnter(Fields[C.Field], QString::fromUtf8(C.Typed));
     }
     EXPECT_NE(Saved().find(C.Saved), std::string::npos) << C.Saved;
   }
@@ -395,7 +371,7 @@ TEST_F(BarsPages, EachRowRedrawsAndReloadsAsItsRuleSays) {
     if (C.Typed) {
       auto* F = R->findChild<QLineEdit*>();
       ASSERT_NE(F, nullptr);
-      TypeInto(F, QString::fromUtf8(C.Typed));
+      TypeEnter(F, QString::fromUtf8(C.Typed));
     } else {
       auto* Box = R->findChild<QCheckBox*>();
       ASSERT_NE(Box, nullptr);
@@ -457,7 +433,7 @@ TEST_F(BarsPages, CountFieldsShowWhatTheSettersKept) {
     auto* Field =
         Bar ? RowAs<TEEEIntFeld>(TEEBarGraph::Instance(), 18) : RowAs<TEEEIntFeld>(TEEMultiLED::Instance(), 11);
     ASSERT_NE(Field, nullptr);
-    TypeInto(Field->ValueField, QString::fromLatin1(C.Typed));
+    TypeEnter(Field->ValueField, QString::fromLatin1(C.Typed));
     int N = 0;
     if (Bar)
       B->GetStepQty(N);
@@ -477,7 +453,7 @@ TEST_F(BarsPages, TheMultiLEDLightColourShowsItsDarkenedOffColour) {
   auto* Off = RowAs<TEEEFarbe>(P, 12);
   ASSERT_NE(Light, nullptr);
   ASSERT_NE(Off, nullptr);
-  TypeInto(Light->Field, QStringLiteral("$0000FF"));
+  TypeEnter(Light->Field, QStringLiteral("$0000FF"));
   TColor C = 0;
   M->GetLedOffColor(C);
   EXPECT_EQ(C, TColor(0x66));
@@ -500,7 +476,7 @@ TEST_F(BarsPages, AfterALanguageSwitchThePagesSpeakItAndStillStore) {
   // The rows keep their bindings and rules.
   Choose(P.KeptOne(TEEBarGraph::IdMode), 0);
   EXPECT_TRUE(P.OutputEntry()->isHidden());
-  TypeInto(RowAs<TEEEIntFeld>(P, 18)->ValueField, QStringLiteral("8"));
+  TypeEnter(RowAs<TEEEIntFeld>(P, 18)->ValueField, QStringLiteral("8"));
   int Steps = 0;
   B->GetStepQty(Steps);
   EXPECT_EQ(Steps, 8);

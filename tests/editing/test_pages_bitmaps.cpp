@@ -16,6 +16,7 @@
 #include "editing/pages/uEEBMPButton.h"
 #include "editing/pages/uEEBMPSlider.h"
 #include "editing/pages/uEEBMPSwitch.h"
+#include "editing/page_test_helpers.h"
 #include "editing/uEELXControls.h"
 #include "editing/uEditMode.h"
 #include "instruments/kinds/bmpbutton/uLXBMPButton.h"
@@ -65,13 +66,7 @@ std::vector<TBmpPageCase> BmpPageCases() {
                          K::PictureFile, K::PictureFile})}};
 }
 
-// The caption label of an entry: the first label it made.
-QString BmpCaptionOf(TEEEintrag* E) {
-  auto* L = E ? E->findChild<QLabel*>() : nullptr;
-  return L ? L->text() : QString();
-}
-
-class BmpPagesEnv : public edittest::EditEnv {
+class BmpPagesEnv : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
@@ -100,12 +95,6 @@ class BmpPagesEnv : public edittest::EditEnv {
     ASSERT_FALSE(MainForm->PanelProperties->isHidden());
   }
 
-  static void TypeInto(QLineEdit* F, const QString& Text) {
-    F->setFocus(Qt::MouseFocusReason);
-    F->selectAll();
-    QTest::keyClicks(F, Text);
-    QTest::keyClick(F, Qt::Key_Return);
-  }
   static void Choose(TEEEintrag* E, int Index) {
     auto* Box = dynamic_cast<TEEEAuswahlbox*>(E);
     ASSERT_NE(Box, nullptr);
@@ -120,15 +109,6 @@ class BmpPagesEnv : public edittest::EditEnv {
   }
   static std::pair<QString, QString> SizeText(const TLXElement* E) {
     return {QString::number(E->width()), QString::number(E->height())};
-  }
-  // The shown entries follow each other without a gap.
-  static void ExpectNoGaps(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
   }
   QString WriteBmpPicture(const QString& Name, QSize Size) {
     QImage Img(Size, QImage::Format_RGB32);
@@ -195,7 +175,7 @@ TEST_F(BmpPagesEnv, EachPageHasTheRowsCaptionsAndHeightsOfItsTable) {
   }
   // The texts a careless build gets wrong.
   const auto& S = EEBMPSlider().Listing()->Entries;
-  EXPECT_EQ(BmpCaptionOf(S[13]), QStringLiteral("Hintergr. markiert"));
+  EXPECT_EQ(LabelText(S[13]), QStringLiteral("Hintergr. markiert"));
   auto* Offsets = SizeOf(S[16]);
   ASSERT_NE(Offsets, nullptr);
   EXPECT_EQ(Offsets->Caption->text(), QStringLiteral("Versatz Anschlag"));
@@ -219,11 +199,11 @@ TEST_F(BmpPagesEnv, EachPageHasTheRowsCaptionsAndHeightsOfItsTable) {
   EXPECT_EQ(EEBMPSwitch().ChoiceList(),
             (QStringList{QStringLiteral("Standard (F)"), QStringLiteral("Freitext Zeichen (S)"),
                          QStringLiteral("Freitext Zahl (F)")}));
-  EXPECT_EQ(BmpCaptionOf(EEBMPButton().FreeTextEntry()), QStringLiteral("Ausgabetext (S):"));
-  EXPECT_EQ(BmpCaptionOf(EEBMPSwitch().FreeNumberEntry()), QStringLiteral("Ausgabewert (F):"));
-  EXPECT_EQ(BmpCaptionOf(EEBMPButton().FirstPictureEntry()), QString::fromUtf8("Taster ungedrückt"));
-  EXPECT_EQ(BmpCaptionOf(EEBMPSwitch().FirstPictureEntry()), QStringLiteral("Schaltstellung 0"));
-  EXPECT_EQ(BmpCaptionOf(EEBMPSlider().FirstPictureEntry()), QStringLiteral("Hintergrund"));
+  EXPECT_EQ(LabelText(EEBMPButton().FreeTextEntry()), QStringLiteral("Ausgabetext (S):"));
+  EXPECT_EQ(LabelText(EEBMPSwitch().FreeNumberEntry()), QStringLiteral("Ausgabewert (F):"));
+  EXPECT_EQ(LabelText(EEBMPButton().FirstPictureEntry()), QString::fromUtf8("Taster ungedrückt"));
+  EXPECT_EQ(LabelText(EEBMPSwitch().FirstPictureEntry()), QStringLiteral("Schaltstellung 0"));
+  EXPECT_EQ(LabelText(EEBMPSlider().FirstPictureEntry()), QStringLiteral("Hintergrund"));
 }
 
 TEST_F(BmpPagesEnv, BuildAllRunsButtonSwitchThenSlider) {
@@ -273,7 +253,7 @@ TEST_F(BmpPagesEnv, TheFreeRowOfTheModeShowsRightUnderModus) {
     if (C.Number) {
       EXPECT_EQ(Number->y(), Under);
     }
-    ExpectNoGaps(P.Listing());
+    ExpectStacked(P.Listing());
   }
   // Picked on the page: "Freitext Zahl (F)" then "Standard (F1)" closes the gap.
   Click(EmptySpot());
@@ -284,13 +264,13 @@ TEST_F(BmpPagesEnv, TheFreeRowOfTheModeShowsRightUnderModus) {
   EXPECT_TRUE(EEBMPButton().FreeTextEntry()->isHidden());
   auto* Number = dynamic_cast<TEEERealFeld*>(EEBMPButton().FreeNumberEntry());
   ASSERT_NE(Number, nullptr);
-  TypeInto(Number->ValueField, QStringLiteral("7,5"));
+  TypeEnter(Number->ValueField, QStringLiteral("7,5"));
   EXPECT_DOUBLE_EQ(Button->FreeNumber, 7.5);
   Choose(EEBMPButton().ModeEntry(), 0);
   EXPECT_EQ(Button->Mode, TLXBmpButton::bmStandard);
   EXPECT_TRUE(EEBMPButton().FreeNumberEntry()->isHidden());
   EXPECT_TRUE(EEBMPButton().FreeTextEntry()->isHidden());
-  ExpectNoGaps(EEBMPButton().Listing());
+  ExpectStacked(EEBMPButton().Listing());
   // The switch's text typed on the page is saved with its mode.
   Click(EmptySpot());
   Open(Switch);
@@ -298,7 +278,7 @@ TEST_F(BmpPagesEnv, TheFreeRowOfTheModeShowsRightUnderModus) {
   auto* Text = dynamic_cast<TEEEZeichenfeld*>(EEBMPSwitch().FreeTextEntry());
   ASSERT_NE(Text, nullptr);
   ASSERT_FALSE(Text->isHidden());
-  TypeInto(Text->Field, QStringLiteral("LAMP"));
+  TypeEnter(Text->Field, QStringLiteral("LAMP"));
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("bmp.visu")));
   QFile F(Path("bmp.visu"));
   ASSERT_TRUE(F.open(QIODevice::ReadOnly));
@@ -336,7 +316,7 @@ TEST_F(BmpPagesEnv, AFirstPictureRedrawsThenReloadsTheGreyedSize) {
     WatchReloads(L, Reloads);
     auto* Pic = dynamic_cast<TEEEBildDatei*>(L->Entries[size_t(C.Row)]);
     ASSERT_NE(Pic, nullptr);
-    TypeInto(Pic->Field, Picture);
+    TypeEnter(Pic->Field, Picture);
     StopWatching(L);
     // The picture plus the frame of 6 on each side.
     EXPECT_EQ(E->size(), QSize(132, 62));
@@ -350,7 +330,7 @@ TEST_F(BmpPagesEnv, AFirstPictureRedrawsThenReloadsTheGreyedSize) {
     WatchReloads(L, Reloads);
     auto* Second = dynamic_cast<TEEEBildDatei*>(L->Entries[size_t(C.Row) + 1]);
     ASSERT_NE(Second, nullptr);
-    TypeInto(Second->Field, Picture);
+    TypeEnter(Second->Field, Picture);
     StopWatching(L);
     EXPECT_EQ(Reloads.Count, 1);
   }
@@ -377,20 +357,20 @@ TEST_F(BmpPagesEnv, OrientationAndStepsShowWhatTheSliderTook) {
   // No page limit on the steps: the slider stores at least 1, the field shows it.
   auto* Steps = dynamic_cast<TEEEIntFeld*>(L->Entries[19]);
   ASSERT_NE(Steps, nullptr);
-  EXPECT_EQ(BmpCaptionOf(Steps), QStringLiteral("Schritte Schieber"));
-  TypeInto(Steps->ValueField, QStringLiteral("0"));
+  EXPECT_EQ(LabelText(Steps), QStringLiteral("Schritte Schieber"));
+  TypeEnter(Steps->ValueField, QStringLiteral("0"));
   EXPECT_EQ(S->SlideSteps, 1);
   EXPECT_EQ(Steps->ValueField->text(), QStringLiteral("1"));
   // The end offsets go to their own settings.
   auto* Offsets = SizeOf(L->Entries[16]);
-  TypeInto(Offsets->FirstField, QStringLiteral("3"));
-  TypeInto(Offsets->SecondField, QStringLiteral("-4"));
+  TypeEnter(Offsets->FirstField, QStringLiteral("3"));
+  TypeEnter(Offsets->SecondField, QStringLiteral("-4"));
   EXPECT_EQ(S->EndOffset1, 3);
   EXPECT_EQ(S->EndOffset2, -4);
   // The decimals are clamped by the slider and shown as clamped.
   auto* Decimals = dynamic_cast<TEEEIntFeld*>(L->Entries[21]);
   ASSERT_NE(Decimals, nullptr);
-  TypeInto(Decimals->ValueField, QStringLiteral("25"));
+  TypeEnter(Decimals->ValueField, QStringLiteral("25"));
   EXPECT_EQ(S->Decimal, 20);
   EXPECT_EQ(Decimals->ValueField->text(), QStringLiteral("20"));
 }
@@ -402,7 +382,7 @@ TEST_F(BmpPagesEnv, ThePositionRedrawsTheFrameWithoutAReload) {
   const QPoint Before = SelectionFrames[0]->pos();
   TReloads Reloads;
   WatchReloads(L, Reloads);
-  TypeInto(SizeOf(L->Entries[5])->FirstField, QStringLiteral("260"));
+  TypeEnter(SizeOf(L->Entries[5])->FirstField, QStringLiteral("260"));
   StopWatching(L);
   EXPECT_EQ(B->x(), 260);
   EXPECT_EQ(SelectionFrames[0]->x() - Before.x(), 110);
@@ -455,14 +435,14 @@ TEST_F(BmpPagesEnv, ALanguageSwitchTranslatesTheChoicesAndKeepsTheBindings) {
                          QStringLiteral("Free text (S)"), QStringLiteral("Free number (F)")}));
   EXPECT_EQ(EEBMPSlider().ChoiceList(), (QStringList{QStringLiteral("Horizontal"), QStringLiteral("Vertical")}));
   EXPECT_EQ(EEBMPSwitch().ChoiceList().front(), QStringLiteral("Standard (F)"));
-  EXPECT_EQ(BmpCaptionOf(EEBMPButton().FreeTextEntry()), QStringLiteral("Output text (S):"));
+  EXPECT_EQ(LabelText(EEBMPButton().FreeTextEntry()), QStringLiteral("Output text (S):"));
   // The page on show keeps working: the mode still picks the free row.
   EXPECT_EQ(CurrentListing, BmpButtonListing);
   Choose(EEBMPButton().ModeEntry(), 2);
   EXPECT_EQ(B->Mode, TLXBmpButton::bmFreeText);
   EXPECT_FALSE(EEBMPButton().FreeTextEntry()->isHidden());
   EXPECT_TRUE(EEBMPButton().FreeNumberEntry()->isHidden());
-  ExpectNoGaps(BmpButtonListing);
+  ExpectStacked(BmpButtonListing);
 }
 
 // ---------------------------------------------------------------- pictures

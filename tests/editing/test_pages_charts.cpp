@@ -16,6 +16,7 @@
 #include "editing/pages/uEEChartPages.h"
 #include "editing/pages/uEETimeChart.h"
 #include "editing/pages/uEEXYChart.h"
+#include "editing/page_test_helpers.h"
 #include "editing/uEELXControls.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
@@ -58,26 +59,17 @@ class TChartRedrawCount : public QObject {
   const QPoint AsidePos{-900, -900};
 };
 
-class ChartPages : public edittest::EditEnv {
+class ChartPages : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
     // The real hooks: the fixture counts them otherwise.
-    ShellHooks.ChannelTableHide = [] {};
-    SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-    ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
+    UseRealPropertyEditor(false);
     ASSERT_NE(AnalogDispListing, nullptr);
     ASSERT_NE(TimeChartListing, nullptr);
     ASSERT_NE(XYChartListing, nullptr);
   }
 
-  template <class T>
-  T* Place(int X, int Y) {
-    auto* E = static_cast<T*>(T::ElemCreate());
-    E->move(X, Y);
-    Comp(E)->UpdateSnapshot();
-    return E;
-  }
   // Clicked in edit mode: selected, its page on show.
   void Pick(TLXElement* E) {
     Click(Mid(E));
@@ -99,12 +91,6 @@ class ChartPages : public edittest::EditEnv {
     QTest::keyClicks(F, Text);
     QTest::keyClick(F, Qt::Key_Return);
   }
-  static void Choose(TEEEintrag* E, int Index) {
-    auto* C = E->findChild<QComboBox*>();
-    ASSERT_NE(C, nullptr);
-    C->setCurrentIndex(Index);
-    emit C->activated(Index);
-  }
   static void ClickArrow(TEEEintrag* E) {
     TRibbonButton* Arrow = nullptr;
     if (auto* L = dynamic_cast<TEEESubLister*>(E)) Arrow = L->Arrow;
@@ -116,37 +102,17 @@ class ChartPages : public edittest::EditEnv {
     ASSERT_TRUE(BackButton);
     QTest::mouseClick(BackButton, Qt::LeftButton, {}, QPoint(5, 5));
   }
-  static QString CaptionOf(TEEEintrag* E) {
-    auto* L = E->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    return L ? L->text() : QString();
-  }
   // The labels of an entry in creation order.
   static QStringList LabelsOf(TEEEintrag* E) {
     QStringList S;
     for (QLabel* L : E->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) S << L->text();
     return S;
   }
-  static std::vector<int> Shown(const std::vector<TEEEintrag*>& Items) {
-    std::vector<int> V;
-    for (TEEEintrag* E : Items)
-      if (!E->isHidden()) V.push_back(E->AccessorIndex);
-    return V;
-  }
-  // The shown entries follow each other without a gap.
-  static void ExpectStacked(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
-  }
   // The project file's lines as the program saves it now.
   std::set<std::string> SavedLines() {
     const QString File = Path(QStringLiteral("charts.visu"));
-    EXPECT_TRUE(FileHandling->SaveAsFile(File.toStdString()));
     std::set<std::string> Lines;
-    for (const QByteArray& L : QByteArray::fromStdString(mainwintest::ReadFile(File)).split('\n'))
+    for (const QByteArray& L : QByteArray::fromStdString(SavedFile(File)).split('\n'))
       Lines.insert(L.trimmed().toStdString());
     return Lines;
   }
@@ -280,7 +246,7 @@ TEST_F(ChartPages, InEveryCatalogueAYListerEndsInABlankAndItsNumber) {
 // ---------------------------------------------------------------- visibility
 
 TEST_F(ChartPages, TheAnalogModeShowsItsRowsAndEnablesTheSliderSteps) {
-  auto* A = Place<TLXAnalogDisp>(40, 40);
+  auto* A = PlaceAt<TLXAnalogDisp>(40, 40);
   Pick(A);
   TEEAnalogDisp& P = EEAnalogDisp();
   struct Case {
@@ -311,7 +277,7 @@ TEST_F(ChartPages, TheAnalogModeShowsItsRowsAndEnablesTheSliderSteps) {
 }
 
 TEST_F(ChartPages, TheActiveBoxKeepsTheModeGreyAndTheDescriptionDisabled) {
-  auto* A = Place<TLXAnalogDisp>(40, 40);
+  auto* A = PlaceAt<TLXAnalogDisp>(40, 40);
   A->SetMode(0);
   Pick(A);
   TEEAnalogDisp& P = EEAnalogDisp();
@@ -344,13 +310,13 @@ TEST_F(ChartPages, TheCountsShowTheirRowsAtOnce) {
     std::vector<std::pair<const char*, int>> Typed;  // text, rows shown (and the field after)
   };
   const Case Cases[] = {
-      {"time chart curves", [this] { return Place<TLXTimeChart>(40, 40); }, &EETimeChart(),
+      {"time chart curves", [this] { return PlaceAt<TLXTimeChart>(40, 40); }, &EETimeChart(),
        TEETimeChart::IdCurveQty, TEETimeChart::IdCurves, false, {{"3", 3}, {"12", 10}}},
-      {"XY chart curves", [this] { return Place<TLXXYChart>(40, 40); }, &EEXYChart(), TEEXYChart::IdCurveQty,
+      {"XY chart curves", [this] { return PlaceAt<TLXXYChart>(40, 40); }, &EEXYChart(), TEEXYChart::IdCurveQty,
        TEEXYChart::IdCurves, false, {{"3", 3}, {"5", 5}}},
-      {"time chart Y axes", [this] { return Place<TLXTimeChart>(40, 40); }, &EETimeChart(), ee_chart::IdAxisQty,
+      {"time chart Y axes", [this] { return PlaceAt<TLXTimeChart>(40, 40); }, &EETimeChart(), ee_chart::IdAxisQty,
        ee_chart::IdYListers, true, {{"1", 1}, {"2", 2}, {"9", 6}, {"0", 1}}},
-      {"XY chart Y axes", [this] { return Place<TLXXYChart>(40, 40); }, &EEXYChart(), ee_chart::IdAxisQty,
+      {"XY chart Y axes", [this] { return PlaceAt<TLXXYChart>(40, 40); }, &EEXYChart(), ee_chart::IdAxisQty,
        ee_chart::IdYListers, true, {{"2", 2}, {"1", 1}}},
   };
   for (const Case& C : Cases) {
@@ -368,7 +334,7 @@ TEST_F(ChartPages, TheCountsShowTheirRowsAtOnce) {
       Type(C.Page->KeptOne(C.CountId), QString::fromLatin1(Text));
       std::vector<int> Expected;
       for (int N = 1; N <= Rows; ++N) Expected.push_back(N);
-      EXPECT_EQ(Shown(C.Page->Kept(C.FamilyId)), Expected);
+      EXPECT_EQ(ShownItems(C.Page->Kept(C.FamilyId)), Expected);
       EXPECT_EQ(FieldOf(C.Page->KeptOne(C.CountId))->text(), QString::number(Rows));
       ExpectStacked(L);
     }
@@ -379,14 +345,14 @@ TEST_F(ChartPages, TheCountsShowTheirRowsAtOnce) {
 }
 
 TEST_F(ChartPages, AfterALanguageSwitchThePagesKeepTheirRulesAndBindings) {
-  auto* T = Place<TLXTimeChart>(40, 40);
-  auto* A = Place<TLXAnalogDisp>(400, 40);
+  auto* T = PlaceAt<TLXTimeChart>(40, 40);
+  auto* A = PlaceAt<TLXAnalogDisp>(400, 40);
   ASSERT_TRUE(Language->SetLanguage("en"));
   Pick(T);
   TEETimeChart& P = EETimeChart();
   EXPECT_EQ(CaptionOf(P.Kept(TEETimeChart::IdCurves)[1]), ulxtimechart::smchin.Q() + QStringLiteral(" 2"));
   Type(P.KeptOne(TEETimeChart::IdCurveQty), QStringLiteral("2"));
-  EXPECT_EQ(Shown(P.Kept(TEETimeChart::IdCurves)), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ShownItems(P.Kept(TEETimeChart::IdCurves)), (std::vector<int>{1, 2}));
   ClickArrow(P.Kept(TEETimeChart::IdCurves)[1]);
   EXPECT_EQ(CaptionOf(OpenSubListing->Entries[0]), ulxtimechart::smchkurveneinst.Q() + QStringLiteral(" 2"));
   Type(P.KeptOne(ee_chart::IdCurveStrength), QStringLiteral("7"));
@@ -406,8 +372,8 @@ TEST_F(ChartPages, AfterALanguageSwitchThePagesKeepTheirRulesAndBindings) {
 // ---------------------------------------------------------------- indexed sub-pages
 
 TEST_F(ChartPages, AnIndexedSubPageEditsItsOwnSavedValue) {
-  auto* T = Place<TLXTimeChart>(40, 40);
-  auto* X = Place<TLXXYChart>(400, 40);
+  auto* T = PlaceAt<TLXTimeChart>(40, 40);
+  auto* X = PlaceAt<TLXXYChart>(400, 40);
   for (TLXChartKind* C : std::initializer_list<TLXChartKind*>{T, X}) C->SetAxisQty(3);
   T->SetCurveQty(4);
   X->SetCurveQty(4);
@@ -488,14 +454,14 @@ TEST_F(ChartPages, AnIndexedSubPageEditsItsOwnSavedValue) {
 TEST_F(ChartPages, BackTwiceFromAYAxisEndsOnTheMainPage) {
   for (TEEPage* P : std::initializer_list<TEEPage*>{&EETimeChart(), &EEXYChart()}) {
     SCOPED_TRACE(P->Name);
-    TLXElement* C = P == &EETimeChart() ? static_cast<TLXElement*>(Place<TLXTimeChart>(40, 40))
-                                         : static_cast<TLXElement*>(Place<TLXXYChart>(40, 40));
+    TLXElement* C = P == &EETimeChart() ? static_cast<TLXElement*>(PlaceAt<TLXTimeChart>(40, 40))
+                                         : static_cast<TLXElement*>(PlaceAt<TLXXYChart>(40, 40));
     static_cast<TLXChartKind*>(C)->SetAxisQty(2);
     TEditPanel::ClearSelection();
     Pick(C);
     ClickArrow(P->KeptOne(TEETimeChart::IdAxes));
     ASSERT_EQ(OpenSubListing, P->SubPages()[1]);
-    EXPECT_EQ(Shown(P->Kept(ee_chart::IdYListers)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ShownItems(P->Kept(ee_chart::IdYListers)), (std::vector<int>{1, 2}));
     ClickArrow(P->Kept(ee_chart::IdYListers)[1]);
     ASSERT_EQ(OpenSubListing, P->SubPages()[3]);
     Back();
@@ -512,9 +478,9 @@ TEST_F(ChartPages, BackTwiceFromAYAxisEndsOnTheMainPage) {
 // ---------------------------------------------------------------- redraws
 
 TEST_F(ChartPages, PositionRowsRedrawOnceAndTheOrientationRedrawsThenRefreshes) {
-  auto* A = Place<TLXAnalogDisp>(40, 40);
-  auto* T = Place<TLXTimeChart>(400, 40);
-  auto* X = Place<TLXXYChart>(40, 300);
+  auto* A = PlaceAt<TLXAnalogDisp>(40, 40);
+  auto* T = PlaceAt<TLXTimeChart>(400, 40);
+  auto* X = PlaceAt<TLXXYChart>(40, 300);
   struct Case {
     const char* Name;
     TLXElement* E;
@@ -562,7 +528,7 @@ TEST_F(ChartPages, PositionRowsRedrawOnceAndTheOrientationRedrawsThenRefreshes) 
 
 TEST_F(ChartPages, ANewUserSetsUpATimeChartAndSavesItWithCtrlS) {
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("trial.visu")));
-  auto* T = Place<TLXTimeChart>(60, 60);
+  auto* T = PlaceAt<TLXTimeChart>(60, 60);
   Pick(T);
   TEETimeChart& P = EETimeChart();
   Type(P.KeptOne(TEETimeChart::IdCurveQty), QStringLiteral("4"));
@@ -603,7 +569,7 @@ TEST_F(ChartPages, ANewUserSetsUpATimeChartAndSavesItWithCtrlS) {
 }
 
 TEST_F(ChartPages, AnAxisNumberBeyondTheAxisCountShowsAxisOne) {
-  auto* T = Place<TLXTimeChart>(60, 60);
+  auto* T = PlaceAt<TLXTimeChart>(60, 60);
   T->SetCurveQty(2);
   Pick(T);
   ClickArrow(EETimeChart().Kept(TEETimeChart::IdCurves)[1]);
@@ -619,11 +585,11 @@ TEST_F(ChartPages, AnAxisNumberBeyondTheAxisCountShowsAxisOne) {
 TEST_F(ChartPages, Pictures) {
   const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
   if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS names no folder";
-  auto* A = Place<TLXAnalogDisp>(40, 40);
+  auto* A = PlaceAt<TLXAnalogDisp>(40, 40);
   A->SetMode(1);
   Pick(A);
   MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/analog_page_output.png"));
-  auto* T = Place<TLXTimeChart>(400, 40);
+  auto* T = PlaceAt<TLXTimeChart>(400, 40);
   T->SetAxisQty(2);
   T->SetCurveQty(10);
   TEditPanel::ClearSelection();

@@ -14,6 +14,7 @@
 #include "editing/pages/uEEButton.h"
 #include "editing/pages/uEEConsole.h"
 #include "editing/pages/uEENumericDisp.h"
+#include "editing/page_test_helpers.h"
 #include "editing/uEditMode.h"
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/button/uLXButton.h"
@@ -25,70 +26,33 @@
 
 namespace {
 
-class ControlsPages : public edittest::EditEnv {
+class ControlsPages : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
     // The real property editor behind edit mode.
-    ShellHooks.ChannelTableHide = [] {};
-    SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-    ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
-    ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
+    UseRealPropertyEditor();
   }
 
   // An instrument of kind K on the sheet, selected by a click, its page shown.
   template <class K>
   K* PlaceAndOpen(int X, int Y) {
-    auto* E = static_cast<K*>(K::ElemCreate());
-    E->move(X, Y);
-    Comp(E)->UpdateSnapshot();
+    K* E = PlaceAt<K>(X, Y);
     QCoreApplication::processEvents();
     Click(Mid(E));
     QCoreApplication::processEvents();
     return E;
   }
 
-  // Types into a field as a user does and presses Enter.
-  static void TypeEnter(QLineEdit* Field, const QString& Text) {
-    Field->setFocus(Qt::MouseFocusReason);
-    Field->selectAll();
-    QTest::keyClicks(Field, Text);
-    QTest::keyClick(Field, Qt::Key_Return);
-  }
   // A click on a box as the user makes it, scrolled into view first.
   static void ClickOnBox(QCheckBox* Box) {
     ASSERT_NE(Box, nullptr);
-    for (QWidget* W = Box->parentWidget(); W; W = W->parentWidget())
-      if (auto* Area = qobject_cast<QScrollArea*>(W)) {
-        Area->ensureWidgetVisible(Box);
-        break;
-      }
-    shelltest::Click(Box, QPoint(6, Box->height() / 2));
-  }
-  static void Choose(TEEEintrag* E, int Index) {
-    auto* C = E->findChild<QComboBox*>();
-    ASSERT_NE(C, nullptr);
-    C->setCurrentIndex(Index);
-    emit C->activated(Index);
-  }
-  static QString CaptionOf(TEEEintrag* E) {
-    auto* L = E->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    return L ? L->text() : QString();
-  }
-  // The shown entries follow each other without a gap.
-  static void ExpectStacked(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
+    ClickScrolledTo(Box, QPoint(6, Box->height() / 2));
   }
   static TEEEIntPaar* PairOf(TEEPage& P, int Id) { return dynamic_cast<TEEEIntPaar*>(P.KeptOne(Id)); }
   static TEEETitelActive* ActiveBox(TEEPage& P) { return dynamic_cast<TEEETitelActive*>(P.Listing()->Entries[0]); }
   static QString Saved(const QString& File) {
-    EXPECT_TRUE(FileHandling->SaveAsFile(File.toStdString()));
-    return QString::fromStdString(mainwintest::ReadFile(File));
+    return QString::fromStdString(SavedFile(File));
   }
 };
 

@@ -15,6 +15,7 @@
 #include "editing/pages/uEEClock.h"
 #include "editing/pages/uEEFileRec.h"
 #include "editing/pages/uEELUT.h"
+#include "editing/page_test_helpers.h"
 #include "editing/uEELXControls.h"
 #include "editing/uEditMode.h"
 #include "instruments/base/uCompileAndInit.h"
@@ -30,15 +31,12 @@
 
 namespace {
 
-class FilesPages : public edittest::EditEnv {
+class FilesPages : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
     // The real hooks: the fixture only counts them.
-    ShellHooks.ChannelTableHide = [] {};
-    SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-    ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
-    ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
+    UseRealPropertyEditor();
     SetEEDialogs(&Dialogs);
     OldProjectPath = TFileLoad::ProjectPath;
     TFileLoad::ProjectPath = Folder();
@@ -85,15 +83,6 @@ class FilesPages : public edittest::EditEnv {
     ASSERT_NE(Field, nullptr);
     Store(Field, Text);
   }
-  // A click as the user makes it, on a control scrolled into view first.
-  static void FilesClickOn(QWidget* W) {
-    for (QWidget* P = W->parentWidget(); P; P = P->parentWidget())
-      if (auto* Box = qobject_cast<QScrollArea*>(P)) {
-        Box->ensureWidgetVisible(W);
-        break;
-      }
-    shelltest::Click(W, {10, 10});
-  }
   static QString FieldText(TEEEintrag* E) {
     auto* Field = E ? E->findChild<QLineEdit*>() : nullptr;
     return Field ? Field->text() : QStringLiteral("<no field>");
@@ -104,21 +93,7 @@ class FilesPages : public edittest::EditEnv {
     Box->click();
   }
 
-  // The shown entries follow each other without a gap.
-  static void ExpectFilesStacked(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
-  }
-  static std::vector<int> VisibleColumns() {
-    std::vector<int> V;
-    for (TEEEintrag* E : EEFileRec.ColumnEntries())
-      if (!E->isHidden()) V.push_back(E->AccessorIndex);
-    return V;
-  }
+  static std::vector<int> VisibleColumns() { return ShownItems(EEFileRec.ColumnEntries()); }
   // The entry whose label reads Caption, first of the page.
   static TEEEintrag* EntryCaptioned(TEEListing* L, const QString& Caption) {
     for (TEEEintrag* E : L->Entries)
@@ -263,7 +238,7 @@ TEST_F(FilesPages, SelectingEachKindLoadsItsPageWithoutStoring) {
     TEESubListing::HideAll();
     EXPECT_EQ(EEAccessorProbe.SetterCalls, 0);
     EXPECT_EQ(EEAccessorProbe.GetterRefusals, 0);
-    ExpectFilesStacked(C.Page->Listing());
+    ExpectStacked(C.Page->Listing());
   }
 }
 
@@ -276,7 +251,7 @@ TEST_F(FilesPages, TheRecorderShowsItsColumnsUpToTheChannelCount) {
   Select(R);
   ASSERT_EQ(CurrentListing, FileRecListing);
   EXPECT_EQ(VisibleColumns(), (std::vector<int>{2, 3}));
-  ExpectFilesStacked(FileRecListing);
+  ExpectStacked(FileRecListing);
   struct Case {
     const char* Typed;
     std::vector<int> Visible;
@@ -290,7 +265,7 @@ TEST_F(FilesPages, TheRecorderShowsItsColumnsUpToTheChannelCount) {
     EXPECT_EQ(R->ChannelQty.load(), C.Stored);
     EXPECT_EQ(FieldText(Qty), QString::number(C.Stored));
     EXPECT_EQ(VisibleColumns(), C.Visible);
-    ExpectFilesStacked(FileRecListing);
+    ExpectStacked(FileRecListing);
   }
   // A recorder of one channel selected after one of ten shows none.
   auto* Ten = Place<TLXFileRec>("TLXFileRec", 400, 100);
@@ -356,7 +331,7 @@ TEST_F(FilesPages, TheRecorderFileIsChosenInTheSaveDialogOrTyped) {
         Dialogs.Files.push_back(*C.Answer);
       else
         Dialogs.Files.push_back(std::nullopt);
-      FilesClickOn(File->Arrow);
+      ClickScrolledTo(File->Arrow);
       ASSERT_EQ(Dialogs.FilesOffered.size(), Offered + 1);
       const TEEFileDialog& D = Dialogs.FilesOffered.back();
       EXPECT_EQ(D.Title, QStringLiteral("Dateiname"));
@@ -427,7 +402,7 @@ TEST_F(FilesPages, TheClockShowsItsDecimalsWithTheOutputValueAndItsNewHeight) {
     EXPECT_EQ(SelectionFrames[0]->geometry().height() - Comp(C)->height(),
               SelectionFrames[0]->geometry().width() - Comp(C)->width());
     EXPECT_EQ(Comp(C)->height(), K.Height);
-    ExpectFilesStacked(ClockListing);
+    ExpectStacked(ClockListing);
   }
   // Loading another clock shows its own state: the entries follow on load.
   auto* Other = Place<TLXClock>("TLXClock", 400, 100);
@@ -437,7 +412,7 @@ TEST_F(FilesPages, TheClockShowsItsDecimalsWithTheOutputValueAndItsNewHeight) {
   EXPECT_EQ(Size->SecondField->text(), QStringLiteral("60"));
   Select(C);
   EXPECT_FALSE(EEClock.DecimalsEntry()->isHidden());
-  ExpectFilesStacked(ClockListing);
+  ExpectStacked(ClockListing);
 }
 
 TEST_F(FilesPages, TheClockNameAndShowBoxesRefreshTheHeightField) {
@@ -541,12 +516,12 @@ class FilesLUTPage : public FilesPages {
   // Opens "Tabellenwerte" from the main page as a user does.
   // Back from the values to the table's page, as a user goes.
   static void Back() {
-    if (OpenSubListing && BackButton) FilesClickOn(BackButton);
+    if (OpenSubListing && BackButton) ClickScrolledTo(BackButton);
   }
   TEEEArrayViewer* OpenValues() {
     Back();
     if (OpenSubListing || CurrentListing != LUTListing) return nullptr;
-    FilesClickOn(EELUT.TableLister()->Arrow);
+    ClickScrolledTo(EELUT.TableLister()->Arrow);
     return OpenSubListing == EELUT.TableListing() && !OpenSubListing->ScrollBox->isHidden()
                ? dynamic_cast<TEEEArrayViewer*>(EELUT.TableListing()->Entries.front())
                : nullptr;

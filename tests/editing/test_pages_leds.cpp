@@ -24,6 +24,7 @@
 #include "editing/pages/uEELED.h"
 #include "editing/pages/uEEPicture.h"
 #include "editing/pages/uEERemoteLabel.h"
+#include "editing/page_test_helpers.h"
 #include "editing/uEELXControls.h"
 #include "editing/uEEPage.h"
 #include "editing/uEditMode.h"
@@ -71,15 +72,12 @@ std::map<std::string, std::string> LedsSection(const std::string& File, const st
   return Keys;
 }
 
-class LedPages : public edittest::EditEnv {
+class LedPages : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
     // The real hooks: the fixture counts them otherwise.
-    ShellHooks.ChannelTableHide = [] {};
-    SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-    ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
-    ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
+    UseRealPropertyEditor();
     SetEEDialogs(&Dialogs);
     ASSERT_NE(EELED, nullptr);
     ASSERT_NE(EEBlinkLED, nullptr);
@@ -114,46 +112,12 @@ class LedPages : public edittest::EditEnv {
   static void TypeInto(QLineEdit* F, const QString& Text) {
     ASSERT_NE(F, nullptr);
     ASSERT_TRUE(F->isEnabled());
-    F->setFocus(Qt::MouseFocusReason);
-    F->selectAll();
-    QTest::keyClicks(F, Text);
-    QTest::keyClick(F, Qt::Key_Return);
+    TypeEnter(F, Text);
   }
   static void TypeInto(TEEEintrag* E, const QString& Text) { TypeInto(E->findChild<QLineEdit*>(), Text); }
-  static void Choose(TEEEintrag* E, int Index) {
-    auto* C = E->findChild<QComboBox*>();
-    ASSERT_NE(C, nullptr);
-    C->setCurrentIndex(Index);
-    emit C->activated(Index);
-  }
-  // A click as the user makes it, on a control scrolled into view first.
-  static void ClickOn(QWidget* W) {
-    for (QWidget* P = W->parentWidget(); P; P = P->parentWidget())
-      if (auto* Box = qobject_cast<QScrollArea*>(P)) {
-        Box->ensureWidgetVisible(W);
-        break;
-      }
-    shelltest::Click(W, {10, 10});
-  }
   static QString FieldText(TEEEintrag* E) {
     auto* F = E->findChild<QLineEdit*>();
     return F ? F->text() : QString();
-  }
-  // The item numbers of a family shown.
-  static std::vector<int> ShownItems(const std::vector<TEEEintrag*>& Family) {
-    std::vector<int> V;
-    for (TEEEintrag* E : Family)
-      if (!E->isHidden()) V.push_back(E->AccessorIndex);
-    return V;
-  }
-  // The shown entries follow each other without a gap.
-  static void ExpectStacked(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
   }
   static QRect FrameRect() {
     return SelectionCount > 0 && SelectionFrames[0] ? SelectionFrames[0]->geometry() : QRect();
@@ -167,10 +131,7 @@ class LedPages : public edittest::EditEnv {
     EXPECT_TRUE(F.contains(E->geometry()));
   }
 
-  std::string SaveAndRead(const char* Name) {
-    EXPECT_TRUE(FileHandling->SaveAsFile(PathStd(Name)));
-    return mainwintest::ReadFile(Path(Name));
-  }
+  std::string SaveAndRead(const char* Name) { return SavedFile(Path(Name)); }
   // A PNG fixture in the project folder.
   QString Png(const char* Name, int W, int H) {
     QImage Img(W, H, QImage::Format_RGB32);
@@ -493,7 +454,7 @@ TEST_F(LedPages, AnEditSavesItsOwnKeyAndNoOther) {
       {"picture file 2", P, "LXPICTURE",
        [this, &Pic2] {
          Dialogs.Files.push_back(Pic2);
-         ClickOn(static_cast<TEEEBildDatei*>(EEPicture->FileEntries()[1])->Arrow);
+         ClickScrolledTo(static_cast<TEEEBildDatei*>(EEPicture->FileEntries()[1])->Arrow);
        },
        {{"picFile2", "\"pic2.png\""}}},
       {"picture initial value", P, "LXPICTURE", [] { TypeInto(Row(EEPicture, 23), QStringLiteral("2,5")); },
@@ -606,7 +567,7 @@ TEST_F(LedPages, ANewPictureFileShowsTheNewSizeAndFrames) {
   TEEEIntPaar* Size = EEPicture->SizeEntry();
   const QRect Was = FrameRect();
   Dialogs.Files.push_back(File);
-  ClickOn(static_cast<TEEEBildDatei*>(EEPicture->FileEntries()[0])->Arrow);
+  ClickScrolledTo(static_cast<TEEEBildDatei*>(EEPicture->FileEntries()[0])->Arrow);
   const int F = P->FrameWidth;
   EXPECT_EQ(P->PicFiles[1], "p120x80.png");
   EXPECT_EQ(P->size(), QSize(120 + 2 * F, 80 + 2 * F));

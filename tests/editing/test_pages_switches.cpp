@@ -14,6 +14,7 @@
 
 #include "core/uPoCatalog.h"
 #include "editing/editor_fixture.h"
+#include "editing/page_test_helpers.h"
 #include "editing/pages/uEENumericOut.h"
 #include "editing/pages/uEESwitch.h"
 #include "editing/pages/uEETrayIcon.h"
@@ -37,7 +38,7 @@ class TSwitchPagesTray final : public TTrayIconHandle {
   void SetCloseCaption(const QString&) override {}
 };
 
-class SwitchPages : public edittest::EditEnv {
+class SwitchPages : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     SavedTrayHooks = TrayHooks;
@@ -56,14 +57,6 @@ class SwitchPages : public edittest::EditEnv {
     TrayHooks = SavedTrayHooks;
   }
 
-  template <class T>
-  static T* Place(int X, int Y) {
-    auto* E = static_cast<T*>(T::ElemCreate());
-    E->move(X, Y);
-    // The snapshot follows the move as the sheet's own placing does.
-    if (TEditComp* C = Comp(E)) C->UpdateSnapshot();
-    return E;
-  }
   // Selects the instrument and shows its page, as a click in edit mode does.
   static void ShowPage(TLXElement* E) {
     TEditPanel::ClearSelection();
@@ -77,35 +70,7 @@ class SwitchPages : public edittest::EditEnv {
     ASSERT_NE(E, nullptr);
     auto* F = E->findChild<QLineEdit*>();
     ASSERT_NE(F, nullptr);
-    F->setFocus(Qt::MouseFocusReason);
-    F->selectAll();
-    QTest::keyClicks(F, Text);
-    QTest::keyClick(F, Qt::Key_Return);
-  }
-  static void Choose(TEEEintrag* E, int Index) {
-    auto* C = E->findChild<QComboBox*>();
-    ASSERT_NE(C, nullptr);
-    C->setCurrentIndex(Index);
-    emit C->activated(Index);
-  }
-  static std::vector<int> VisibleItems(const std::vector<TEEEintrag*>& Entries) {
-    std::vector<int> V;
-    for (TEEEintrag* E : Entries)
-      if (!E->isHidden()) V.push_back(E->AccessorIndex);
-    return V;
-  }
-  // The shown entries follow each other without a gap.
-  static void ExpectStacked(TEEListing* L) {
-    int Top = 0;
-    for (TEEEintrag* E : L->Entries) {
-      if (E->isHidden()) continue;
-      EXPECT_EQ(E->y(), Top) << E->metaObject()->className();
-      Top = E->y() + E->height();
-    }
-  }
-  static QString CaptionOf(TEEEintrag* E) {
-    auto* L = E ? E->findChild<QLabel*>() : nullptr;
-    return L ? L->text() : QString();
+    TypeEnter(F, Text);
   }
   static QString Saved(const QString& File) {
     QFile F(File);
@@ -146,14 +111,14 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
   EXPECT_EQ(Control->Entries[4]->height(), 160);
   EXPECT_EQ(Control->BackTarget, SwitchListing);
   EXPECT_EQ(EESwitch().ControlLister()->SubListing, Control);
-  EXPECT_EQ(CaptionOf(Control->Entries[0]), QStringLiteral("Steuerkanal"));
+  EXPECT_EQ(LabelText(Control->Entries[0]), QStringLiteral("Steuerkanal"));
 
   auto* Mode = dynamic_cast<TEEEAuswahlbox*>(SwitchListing->Entries[6]);
   ASSERT_NE(Mode, nullptr);
   EXPECT_EQ(Mode->Choice->itemText(0), QStringLiteral("XOR - Radioleiste"));
   EXPECT_EQ(Mode->Choice->count(), 3);
   ASSERT_EQ(EESwitch().CaptionEntries().size(), 10u);
-  EXPECT_EQ(CaptionOf(EESwitch().CaptionEntries()[3]), QStringLiteral("Beschriftung (=3)"));
+  EXPECT_EQ(LabelText(EESwitch().CaptionEntries()[3]), QStringLiteral("Beschriftung (=3)"));
   EXPECT_EQ(EESwitch().CaptionEntries()[3]->AccessorIndex, 3);
 
   auto* IntOnly = dynamic_cast<TEEEAuswahlFeld*>(NumericOutListing->Entries[9]);
@@ -165,10 +130,10 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
   ASSERT_NE(TrayMode, nullptr);
   EXPECT_EQ(TrayMode->Caption->text(), QStringLiteral("Tray-Modus"));
   EXPECT_EQ(TrayMode->Check->text(), QStringLiteral("aktiv"));
-  EXPECT_EQ(CaptionOf(EETrayIcon().ClickOutputEntry()), QStringLiteral("Ausgang (Klick)"));
-  EXPECT_EQ(CaptionOf(TrayIconListing->Entries[11]), QStringLiteral("Offlinesymbol"));
+  EXPECT_EQ(LabelText(EETrayIcon().ClickOutputEntry()), QStringLiteral("Ausgang (Klick)"));
+  EXPECT_EQ(LabelText(TrayIconListing->Entries[11]), QStringLiteral("Offlinesymbol"));
   ASSERT_EQ(EETrayIcon().IconFileEntries().size(), 10u);
-  EXPECT_EQ(CaptionOf(EETrayIcon().IconFileEntries()[2]), QStringLiteral("Symboldatei (=2)"));
+  EXPECT_EQ(LabelText(EETrayIcon().IconFileEntries()[2]), QStringLiteral("Symboldatei (=2)"));
   EXPECT_EQ(EETrayIcon().SizeEntry(), TrayIconListing->Entries[9]);
 
   // The help says nothing of a Windows-only function, in no language.
@@ -186,9 +151,9 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
 }
 
 TEST_F(SwitchPages, AFreshPageShowsTwoCaptionsAndOneIconFile) {
-  auto* Bar = Place<TLXSwitch>(40, 40);
+  auto* Bar = PlaceAt<TLXSwitch>(40, 40);
   Bar->SetSwitchQty(7);
-  auto* Icon = Place<TLXTrayIcon>(300, 40);
+  auto* Icon = PlaceAt<TLXTrayIcon>(300, 40);
   Icon->SetPicQty(5);
   ShowPage(Bar);
   ShowPage(Icon);
@@ -196,14 +161,14 @@ TEST_F(SwitchPages, AFreshPageShowsTwoCaptionsAndOneIconFile) {
   TPropertyEditor::Clear();
   EESwitch().BuildPage();
   EETrayIcon().BuildPage();
-  EXPECT_EQ(VisibleItems(EESwitch().CaptionEntries()), (std::vector<int>{0, 1}));
-  EXPECT_EQ(VisibleItems(EETrayIcon().IconFileEntries()), (std::vector<int>{0}));
+  EXPECT_EQ(ShownItems(EESwitch().CaptionEntries()), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ShownItems(EETrayIcon().IconFileEntries()), (std::vector<int>{0}));
 }
 
 TEST_F(SwitchPages, LoadingStoresNothingAndNoAccessorRefuses) {
-  std::vector<std::pair<TLXElement*, TEEPage*>> Cases{{Place<TLXSwitch>(40, 40), &EESwitch()},
-                                                      {Place<TLXNumericOut>(40, 200), &EENumericOut()},
-                                                      {Place<TLXTrayIcon>(40, 300), &EETrayIcon()}};
+  std::vector<std::pair<TLXElement*, TEEPage*>> Cases{{PlaceAt<TLXSwitch>(40, 40), &EESwitch()},
+                                                      {PlaceAt<TLXNumericOut>(40, 200), &EENumericOut()},
+                                                      {PlaceAt<TLXTrayIcon>(40, 300), &EETrayIcon()}};
   for (const auto& [E, Page] : Cases) {
     SCOPED_TRACE(Page->Name);
     EEAccessorProbe = {};
@@ -219,10 +184,10 @@ TEST_F(SwitchPages, LoadingStoresNothingAndNoAccessorRefuses) {
 // ---------------------------------------------------------------- visibility
 
 TEST_F(SwitchPages, TheCountsShowTheirCaptionAndIconEntries) {
-  auto* Bar = Place<TLXSwitch>(40, 40);
+  auto* Bar = PlaceAt<TLXSwitch>(40, 40);
   Bar->SetSwitchQty(4);
   ShowPage(Bar);
-  EXPECT_EQ(VisibleItems(EESwitch().CaptionEntries()), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ShownItems(EESwitch().CaptionEntries()), (std::vector<int>{0, 1, 2, 3}));
   ExpectStacked(SwitchListing);
   struct Case {
     const char* Typed;
@@ -237,14 +202,14 @@ TEST_F(SwitchPages, TheCountsShowTheirCaptionAndIconEntries) {
     TypeInto(Qty, QString::fromLatin1(C.Typed));
     EXPECT_EQ(Bar->SwitchQty, C.Stored);
     EXPECT_EQ(Qty->ValueField->text(), QString::number(C.Stored));
-    EXPECT_EQ(VisibleItems(EESwitch().CaptionEntries()), C.Shown);
+    EXPECT_EQ(ShownItems(EESwitch().CaptionEntries()), C.Shown);
     ExpectStacked(SwitchListing);
   }
 
-  auto* Icon = Place<TLXTrayIcon>(300, 40);
+  auto* Icon = PlaceAt<TLXTrayIcon>(300, 40);
   Icon->SetPicQty(3);
   ShowPage(Icon);
-  EXPECT_EQ(VisibleItems(EETrayIcon().IconFileEntries()), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(ShownItems(EETrayIcon().IconFileEntries()), (std::vector<int>{0, 1, 2}));
   ExpectStacked(TrayIconListing);
   const Case IconCases[] = {{"1", 1, {0}}, {"4", 4, {0, 1, 2, 3}}, {"0", 1, {0}}};
   auto* IconQty = EETrayIcon().KeptOne(TEETrayIcon::IdIconQty);
@@ -252,16 +217,16 @@ TEST_F(SwitchPages, TheCountsShowTheirCaptionAndIconEntries) {
     SCOPED_TRACE(C.Typed);
     TypeInto(IconQty, QString::fromLatin1(C.Typed));
     EXPECT_EQ(Icon->IconQty, C.Stored);
-    EXPECT_EQ(VisibleItems(EETrayIcon().IconFileEntries()), C.Shown);
+    EXPECT_EQ(ShownItems(EETrayIcon().IconFileEntries()), C.Shown);
     ExpectStacked(TrayIconListing);
   }
   // Back on the bar, whose count the page follows again.
   ShowPage(Bar);
-  EXPECT_EQ(VisibleItems(EESwitch().CaptionEntries()).size(), 10u);
+  EXPECT_EQ(ShownItems(EESwitch().CaptionEntries()).size(), 10u);
 }
 
 TEST_F(SwitchPages, VerticalShowsTheNewSizeAndMovesTheFrame) {
-  auto* Bar = Place<TLXSwitch>(40, 40);
+  auto* Bar = PlaceAt<TLXSwitch>(40, 40);
   Bar->SetSwitchQty(3);
   ShowPage(Bar);
   ASSERT_EQ(SelectionCount, 1);
@@ -283,7 +248,7 @@ TEST_F(SwitchPages, VerticalShowsTheNewSizeAndMovesTheFrame) {
 }
 
 TEST_F(SwitchPages, PositionRowsRedrawTheFrame) {
-  auto* Out = Place<TLXNumericOut>(40, 40);
+  auto* Out = PlaceAt<TLXNumericOut>(40, 40);
   ShowPage(Out);
   ASSERT_EQ(SelectionCount, 1);
   const QPoint FrameBefore = SelectionFrames[0]->pos();
@@ -302,8 +267,8 @@ TEST_F(SwitchPages, PositionRowsRedrawTheFrame) {
 // ---------------------------------------------------------------- tray mode
 
 TEST_F(SwitchPages, ARefusedTrayModeShowsUntickedAndKeepsTheClickOutput) {
-  auto* First = Place<TLXTrayIcon>(40, 40);
-  auto* Second = Place<TLXTrayIcon>(300, 40);
+  auto* First = PlaceAt<TLXTrayIcon>(40, 40);
+  auto* Second = PlaceAt<TLXTrayIcon>(300, 40);
   Second->SetDenom("second");
   auto* Box = dynamic_cast<TEEEAuswahlFeld*>(EETrayIcon().KeptOne(TEETrayIcon::IdTrayMode));
   ASSERT_NE(Box, nullptr);
@@ -352,7 +317,7 @@ TEST_F(SwitchPages, ARefusedTrayModeShowsUntickedAndKeepsTheClickOutput) {
 
 TEST_F(SwitchPages, ATrayModeWithoutANotificationAreaIsRefusedOnThePage) {
   TrayHooks.Available = [] { return false; };
-  auto* Icon = Place<TLXTrayIcon>(40, 40);
+  auto* Icon = PlaceAt<TLXTrayIcon>(40, 40);
   ShowPage(Icon);
   auto* Box = dynamic_cast<TEEEAuswahlFeld*>(EETrayIcon().KeptOne(TEETrayIcon::IdTrayMode));
   ASSERT_NE(Box, nullptr);
@@ -369,7 +334,7 @@ TEST_F(SwitchPages, TheIconFileEntryStoresItsOwnIndex) {
   QImage Picture(16, 16, QImage::Format_RGB32);
   Picture.fill(Qt::red);
   ASSERT_TRUE(Picture.save(Path("c.png")));
-  auto* Icon = Place<TLXTrayIcon>(40, 40);
+  auto* Icon = PlaceAt<TLXTrayIcon>(40, 40);
   Icon->SetPicQty(3);
   ShowPage(Icon);
   auto* Entry = dynamic_cast<TEEEBildDatei*>(EETrayIcon().IconFileEntries()[2]);
@@ -394,7 +359,7 @@ TEST_F(SwitchPages, TheIconFileEntryStoresItsOwnIndex) {
 // As a new user tries it: four switches, a caption, vertical, Ctrl+S.
 TEST_F(SwitchPages, ASwitchBarSetUpOnItsPageIsSaved) {
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("bar.visu")));
-  auto* Bar = Place<TLXSwitch>(40, 40);
+  auto* Bar = PlaceAt<TLXSwitch>(40, 40);
   ShowPage(Bar);
   TypeInto(EESwitch().KeptOne(TEESwitch::IdSwitchQty), QStringLiteral("4"));
   ASSERT_EQ(Bar->SwitchQty, 4);
@@ -420,7 +385,7 @@ TEST_F(SwitchPages, ASwitchBarSetUpOnItsPageIsSaved) {
 // ---------------------------------------------------------------- languages
 
 TEST_F(SwitchPages, ALanguageSwitchRecaptionsTheChoicesAndNumberedEntries) {
-  auto* Bar = Place<TLXSwitch>(40, 40);
+  auto* Bar = PlaceAt<TLXSwitch>(40, 40);
   Bar->SetSwitchQty(6);
   ShowPage(Bar);
   ASSERT_TRUE(Language->SetLanguage("en"));
@@ -428,20 +393,20 @@ TEST_F(SwitchPages, ALanguageSwitchRecaptionsTheChoicesAndNumberedEntries) {
   ASSERT_NE(Mode, nullptr);
   EXPECT_EQ(Mode->Choice->itemText(0), QStringLiteral("XOR - radio bar"));
   EXPECT_EQ(Mode->Choice->count(), 3);
-  EXPECT_EQ(CaptionOf(EESwitch().CaptionEntries()[5]), QStringLiteral("Caption (=5)"));
-  EXPECT_EQ(CaptionOf(EETrayIcon().ClickOutputEntry()), QStringLiteral("Output (click)"));
-  EXPECT_EQ(CaptionOf(EETrayIcon().IconFileEntries()[9]), QStringLiteral("Icon file (=9)"));
+  EXPECT_EQ(LabelText(EESwitch().CaptionEntries()[5]), QStringLiteral("Caption (=5)"));
+  EXPECT_EQ(LabelText(EETrayIcon().ClickOutputEntry()), QStringLiteral("Output (click)"));
+  EXPECT_EQ(LabelText(EETrayIcon().IconFileEntries()[9]), QStringLiteral("Icon file (=9)"));
   // The page on show keeps the bar's six captions.
-  EXPECT_EQ(VisibleItems(EESwitch().CaptionEntries()), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(ShownItems(EESwitch().CaptionEntries()), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   ExpectStacked(SwitchListing);
   Language->SetLanguage("de");
-  EXPECT_EQ(CaptionOf(EESwitch().CaptionEntries()[5]), QStringLiteral("Beschriftung (=5)"));
+  EXPECT_EQ(LabelText(EESwitch().CaptionEntries()[5]), QStringLiteral("Beschriftung (=5)"));
 }
 
 TEST_F(SwitchPages, Pictures) {
   const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
   if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS names no folder";
-  auto* Bar = Place<TLXSwitch>(40, 40);
+  auto* Bar = PlaceAt<TLXSwitch>(40, 40);
   Bar->SetSwitchQty(6);
   for (const char* Code : {"de", "en"}) {
     Language->SetLanguage(Code);
