@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "editing/uEELXControls.h"
 #include "editing/uPropertyEditor.h"
 #include "shell/EditFixture.h"
 #include "shell/MainWinFixture.h"
@@ -40,6 +42,17 @@ class TPageEnv : public edittest::EditEnv {
     E->move(X, Y);
     if (TEditComp* C = Comp(E)) C->UpdateSnapshot();
     return E;
+  }
+
+  // The page is registered and built with Rows entries, its description (the
+  // last row but one) DescriptionHeight high.
+  static void ExpectBuiltPage(TEEPage* Page, size_t Rows, int DescriptionHeight) {
+    const std::vector<TEEPage*> Registered = EELXControls.Registered();
+    EXPECT_NE(std::find(Registered.begin(), Registered.end(), Page), Registered.end());
+    ASSERT_NE(Page->Listing(), nullptr);
+    const auto& E = Page->Listing()->Entries;
+    ASSERT_EQ(E.size(), Rows);
+    EXPECT_EQ(E[E.size() - 2]->height(), DescriptionHeight);
   }
 
   // The project saved to File, as the file then reads.

@@ -120,14 +120,10 @@ TEST_F(FilesPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
   const Case Cases[] = {{&EEFileRec, 33, 320, QStringLiteral("Dateirekorder")},
                         {&EELUT, 16, 320, QStringLiteral("Lookup-Tabelle")},
                         {&EEClock, 20, 180, QStringLiteral("Getaktete Ausgabe")}};
-  const std::vector<TEEPage*> Registered = EELXControls.Registered();
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Page->Name);
-    EXPECT_NE(std::find(Registered.begin(), Registered.end(), C.Page), Registered.end());
-    ASSERT_NE(C.Page->Listing(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectBuiltPage(C.Page, C.Rows, C.DescriptionHeight));
     const auto& E = C.Page->Listing()->Entries;
-    ASSERT_EQ(E.size(), C.Rows);
-    EXPECT_EQ(E[E.size() - 2]->height(), C.DescriptionHeight);
     EXPECT_EQ(static_cast<TEEETitelActive*>(E[0])->Caption->text(), C.Title);
   }
   // The check boxes' texts, the ones a sloppy build gets wrong.

@@ -91,14 +91,9 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
     int Description;
   };
   const Case Cases[] = {{&EESwitch(), 35, 500}, {&EENumericOut(), 19, 100}, {&EETrayIcon(), 27, 260}};
-  const std::vector<TEEPage*> Registered = EELXControls.Registered();
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Page->Name);
-    EXPECT_NE(std::find(Registered.begin(), Registered.end(), C.Page), Registered.end());
-    ASSERT_NE(C.Page->Listing(), nullptr);
-    const auto& E = C.Page->Listing()->Entries;
-    ASSERT_EQ(E.size(), C.Rows);
-    EXPECT_EQ(E[E.size() - 2]->height(), C.Description);
+    ASSERT_NO_FATAL_FAILURE(ExpectBuiltPage(C.Page, C.Rows, C.Description));
   }
   EXPECT_EQ(SwitchListing, EESwitch().Listing());
   EXPECT_EQ(NumericOutListing, EENumericOut().Listing());
