@@ -13,15 +13,7 @@ std::vector<TEERow> BlinkLEDPageRows() {
   using C = TLXBlinkLED;
   using namespace ee_rows;
   using namespace ulxblinkled;
-  std::vector<TEERow> R;
-  R.push_back(ActiveTitle<C>(sbledtitel));
-  R.push_back(Line());
-  R.push_back(NameCheck<C>());
-  R.push_back(InputShown<C>());
-  R.push_back(Line());
-  R.push_back(Position<C>());
-  R.push_back(Size<C>());
-  R.push_back(Line());
+  std::vector<TEERow> R = InputHeadRows<C>(sbledtitel);
   R.push_back(Color<C>(sblednachtcol, &C::GetLedOffColor, &C::SetLedOffColor)
                   .Tail("  (=0)")
                   .Keep(TEEBlinkLED::IdOffColor));

@@ -13,15 +13,7 @@ std::vector<TEERow> LEDPageRows() {
   using C = TLXLED;
   using namespace ee_rows;
   using namespace ulxled;
-  std::vector<TEERow> R;
-  R.push_back(ActiveTitle<C>(sledtitel));
-  R.push_back(Line());
-  R.push_back(NameCheck<C>());
-  R.push_back(InputShown<C>());
-  R.push_back(Line());
-  R.push_back(Position<C>());
-  R.push_back(Size<C>());
-  R.push_back(Line());
+  std::vector<TEERow> R = InputHeadRows<C>(sledtitel);
   R.push_back(IntField<C>(sledcolqty, &C::GetColorQty, &C::SetColorQty)
                   .Keep(TEELED::IdColorQty)
                   .With(TEERule::Count<C>(&C::GetColorQty, TEELED::IdColors)));

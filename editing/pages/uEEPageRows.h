@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "editing/uEEPage.h"
 #include "instruments/base/uLXElementKinds.h"
 
@@ -43,6 +45,13 @@ template <class C>
 TEERow Size() {
   return IntPair<C>(slxsize, &slxwidth, &slxheight, &C::GetSizeX, &C::SetSizeX, &C::GetSizeY, &C::SetSizeY)
       .With(TEERule::Of(TEERuleKind::Redraw));
+}
+
+// Title, line, name, shown input, line, position, size, line: the head of
+// the LED pages, none of its rows kept.
+template <class C>
+std::vector<TEERow> InputHeadRows(const TResString& Title) {
+  return {ActiveTitle<C>(Title), Line(), NameCheck<C>(), InputShown<C>(), Line(), Position<C>(), Size<C>(), Line()};
 }
 
 // A check box without a text of its own.
