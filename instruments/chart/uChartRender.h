@@ -1,6 +1,9 @@
 #pragma once
 #include <QRect>
 #include <QRgb>
+#include <QSize>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "instruments/chart/uChartModel.h"
@@ -40,3 +43,46 @@ struct TChartSegment {
 };
 void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
                          QRgb Pixel, int Slices);
+
+// The curves of a model kept at the plot's resolution from paint to paint:
+// for every pixel the number of the series drawn there last, so a repaint
+// only looks up colours. Points appended to an arrival-order series are
+// added on; a change of the view, the plot size, an axis transform, a
+// series' switches or its points taken away draws all afresh. The picture
+// is the one DrawChartSeries gives for the series in order.
+struct TTileCounts;
+class TChartCurveCache {
+ public:
+  TChartCurveCache();
+  ~TChartCurveCache();
+
+  // Fills Layer (the plot's size, M.Plot at 0, 0) with the curves. False,
+  // with Layer untouched, while a series cannot be kept this way (thick
+  // lines, blended over what lies below): then draw each with DrawChartSeries.
+  bool Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M);
+
+ private:
+  struct TSeriesState {
+    const TChartSeries* S;
+    bool Active, Lines, Points;
+    int PointSize;
+    double YScale, YOffset;
+    bool Sorted;
+    uint64_t Generation;
+    size_t Count;
+    bool SameDrawing(const TSeriesState& O) const {
+      return S == O.S && Active == O.Active && Lines == O.Lines && Points == O.Points && PointSize == O.PointSize &&
+             YScale == O.YScale && YOffset == O.YOffset && Sorted == O.Sorted && Generation == O.Generation;
+    }
+  };
+  static bool Holds(const TChartSeries& S);
+  static TSeriesState StateOf(const TChartModel& Model, size_t I);
+
+  bool FValid = false;
+  QSize FSize;
+  TChartRect FView;
+  double FXScale = 0, FXOffset = 0;
+  std::vector<TSeriesState> FStates;
+  std::vector<uint8_t> FOwners;  // series number + 1 per pixel, 0 for none
+  std::unique_ptr<TTileCounts> FTiles;
+};
