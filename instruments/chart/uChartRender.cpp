@@ -300,28 +300,42 @@ void DrawRun(const TPixelsOf<T>& Layer, bool XMajor, TRun R, T Pixel) {
 
 // While the curves are drawn last to first into an owner map, a pixel once
 // set is final (every series still to come is drawn below it). Counting the
-// set pixels of each 16 x 16 tile lets a line skip the tiles already full:
-// thousands of random lines fill the middle of a plot long before the last
-// of them is drawn.
+// set pixels of each 16 x 16 tile, and the full tiles of each 64 x 64 block,
+// lets a line skip what is already full: thousands of random lines fill the
+// middle of a plot long before the last of them is drawn.
 constexpr int kTileShift = 4, kTile = 1 << kTileShift;
+constexpr int kBlockShift = 6, kBlock = 1 << kBlockShift;
 }  // namespace
 
 struct TTileCounts {
-  std::vector<uint16_t> N;  // set pixels, counted from 256 - pixels in the layer
-  int Cols = 0;
+  // Set pixels per tile and full tiles per block, each counted up from what
+  // the layer's edge cuts away, so that full is always the same number.
+  std::vector<uint16_t> N, B;
+  int Cols = 0, BCols = 0;
+  static constexpr int kFullTile = kTile * kTile, kFullBlock = (kBlock / kTile) * (kBlock / kTile);
   void Reset(int W, int H) {
     Cols = (W + kTile - 1) >> kTileShift;
     const int Rows = (H + kTile - 1) >> kTileShift;
+    BCols = (W + kBlock - 1) >> kBlockShift;
+    const int BRows = (H + kBlock - 1) >> kBlockShift;
     N.assign(static_cast<size_t>(Cols) * static_cast<size_t>(Rows), 0);
+    B.assign(static_cast<size_t>(BCols) * static_cast<size_t>(BRows), kFullBlock);
     for (int R = 0; R < Rows; ++R)
       for (int C = 0; C < Cols; ++C) {
         const int TW = std::min(kTile, W - (C << kTileShift)), TH = std::min(kTile, H - (R << kTileShift));
-        N[static_cast<size_t>(R * Cols + C)] = static_cast<uint16_t>(kTile * kTile - TW * TH);
+        N[static_cast<size_t>(R * Cols + C)] = static_cast<uint16_t>(kFullTile - TW * TH);
+        --BlockAt(C << kTileShift, R << kTileShift);
       }
   }
-  uint16_t& At(int X, int Y) { return N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))]; }
+  uint16_t& BlockAt(int X, int Y) { return B[static_cast<size_t>((Y >> kBlockShift) * BCols + (X >> kBlockShift))]; }
+  void Set(int X, int Y) {
+    if (++N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kFullTile) ++BlockAt(X, Y);
+  }
   bool Full(int X, int Y) const {
-    return N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kTile * kTile;
+    return N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kFullTile;
+  }
+  bool BlockFull(int X, int Y) const {
+    return B[static_cast<size_t>((Y >> kBlockShift) * BCols + (X >> kBlockShift))] == kFullBlock;
   }
 };
 
@@ -330,32 +344,49 @@ namespace {
 inline void PutFirst(uint8_t& P, uint8_t V, TTileCounts& T, int X, int Y) {
   if (P) return;
   P = V;
-  ++T.At(X, Y);
+  T.Set(X, Y);
 }
 
-// DrawRun for an owner map drawn last to first: a block of the run that
-// stays in one tile column (or row) touches at most two tiles, as the run
-// moves at most one pixel across per step; when both are full it is skipped.
+// DrawRun for an owner map drawn last to first. A stretch of the run inside
+// one column (or row) of blocks or tiles touches at most two of them, as the
+// run moves at most one pixel across per step; when both are full the
+// stretch is skipped.
 void DrawRunFirst(const TOwners& Layer, bool XMajor, TRun R, uint8_t Id, TTileCounts& T) {
   int64_t VFix = R.VFix;
   const int64_t Slope = R.Slope, U1 = R.U1;
   uint8_t* const Bits = Layer.Bits;
   const qsizetype Stride = Layer.Stride;
-  for (int64_t U = R.U0; U <= U1;) {
-    const int64_t UE = std::min<int64_t>(U1, U | (kTile - 1));
-    const int V0 = static_cast<int>(VFix >> 32), VE = static_cast<int>((VFix + Slope * (UE - U)) >> 32);
+  // Full at (u, v) along the run: tiles (Block false) or blocks.
+  auto Full = [&](bool Block, int64_t U, int V) {
     const int Ui = static_cast<int>(U);
-    if (XMajor ? (T.Full(Ui, V0) && T.Full(Ui, VE)) : (T.Full(V0, Ui) && T.Full(VE, Ui))) {
-      VFix += Slope * (UE - U + 1);
-      U = UE + 1;
+    if (Block) return XMajor ? T.BlockFull(Ui, V) : T.BlockFull(V, Ui);
+    return XMajor ? T.Full(Ui, V) : T.Full(V, Ui);
+  };
+  auto Skips = [&](bool Block, int64_t U, int64_t UE) {
+    return Full(Block, U, static_cast<int>(VFix >> 32)) &&
+           Full(Block, U, static_cast<int>((VFix + Slope * (UE - U)) >> 32));
+  };
+  for (int64_t U = R.U0; U <= U1;) {
+    const int64_t BE = std::min<int64_t>(U1, U | (kBlock - 1));
+    if (Skips(true, U, BE)) {
+      VFix += Slope * (BE - U + 1);
+      U = BE + 1;
       continue;
     }
-    for (; U <= UE; ++U, VFix += Slope) {
-      const int V = static_cast<int>(VFix >> 32), Uc = static_cast<int>(U);
-      if (XMajor)
-        PutFirst(Bits[V * Stride + U], Id, T, Uc, V);
-      else
-        PutFirst(Bits[U * Stride + V], Id, T, V, Uc);
+    while (U <= BE) {
+      const int64_t UE = std::min<int64_t>(BE, U | (kTile - 1));
+      if (Skips(false, U, UE)) {
+        VFix += Slope * (UE - U + 1);
+        U = UE + 1;
+        continue;
+      }
+      for (; U <= UE; ++U, VFix += Slope) {
+        const int V = static_cast<int>(VFix >> 32), Uc = static_cast<int>(U);
+        if (XMajor)
+          PutFirst(Bits[V * Stride + U], Id, T, Uc, V);
+        else
+          PutFirst(Bits[U * Stride + V], Id, T, V, Uc);
+      }
     }
   }
 }
@@ -366,6 +397,12 @@ void FillRectsFirst(const TOwners& Layer, const std::vector<QRect>& Rects, int T
   for (const QRect& R : Rects) {
     if (R.top() > Bottom || R.bottom() < Top) continue;
     const QRect C = R & Clip;
+    if (C.isEmpty()) continue;
+    bool AllFull = true;  // a marker spans a few tiles at most
+    for (int TY = C.top() >> kTileShift; AllFull && TY <= C.bottom() >> kTileShift; ++TY)
+      for (int TX = C.left() >> kTileShift; AllFull && TX <= C.right() >> kTileShift; ++TX)
+        AllFull = T.Full(TX << kTileShift, TY << kTileShift);
+    if (AllFull) continue;
     for (int Y = C.top(); Y <= C.bottom(); ++Y) {
       uint8_t* Row = Layer.Row(Y);
       for (int X = C.left(); X <= C.right(); ++X) PutFirst(Row[X], Id, T, X, Y);
@@ -488,8 +525,8 @@ TScratch& Scratch() {
 // strips draw the wide segments; then the bands the tall ones and the
 // rectangles' rows.
 // With Tiles (an owner map drawn last to first), pixels already set stay
-// and full tiles are skipped; the slices then follow tile borders, so each
-// tile's count is kept by one thread at a time.
+// and full tiles are skipped; the slices then follow block borders, so each
+// tile's and block's count is kept by one thread at a time.
 template <class T>
 void RasterSlices(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
                   T Pixel, unsigned Slices, TTileCounts* Tiles = nullptr) {
@@ -520,7 +557,7 @@ void RasterSlices(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, 
   const unsigned Chunks = Slices;
   if (Sc.Filed.size() < size_t(Chunks) * 2 * Slices) Sc.Filed.resize(size_t(Chunks) * 2 * Slices);
   for (std::vector<TRun>& F : Sc.Filed) F.clear();
-  const int Align = Tiles ? ~(kTile - 1) : ~0;
+  const int Align = Tiles ? ~(kBlock - 1) : ~0;
   auto Edge = [Slices, Align](int Size, unsigned I) {
     return I == Slices ? Size : static_cast<int>(static_cast<int64_t>(Size) * I / Slices) & Align;
   };

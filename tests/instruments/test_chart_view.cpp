@@ -271,7 +271,7 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
     TChartSeries* B = M.AddSeries(TChartOrder::Arrival);
     B->Color = QColor(33, 98, 146);
     B->PointsVisible = false;
-    Scatter(*B, 12, 3000, 0.2, 0.7);
+    Scatter(*B, 12, 10000, 0.2, 0.7);  // enough to be shared out over the threads
     TChartSeries* C = M.AddSeries(TChartOrder::RisingX);
     C->Color = QColor(21, 136, 15);
     C->SetYAxis(1);
@@ -306,7 +306,10 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
          M.Series(4).Add(8, INFINITY);
          Scatter(M.Series(4), 25, 100, 0.3, 0.5);
        }},
-      {"a curve gets its first points", [&](TChartView& V) { Scatter(V.Model().Series(5), 26, 400, 0.35, 0.55); }},
+      // On top of the others, so that each of its segments shows.
+      {"a curve gets its first point", [](TChartView& V) { V.Model().Series(5).Add(7.6, 0.40); }},
+      {"and a second one", [](TChartView& V) { V.Model().Series(5).Add(8.8, 0.58); }},
+      {"and more", [&](TChartView& V) { Scatter(V.Model().Series(5), 26, 400, 0.35, 0.55); }},
       {"new colour", [](TChartView& V) { V.Model().Series(0).Color = QColor(0, 128, 255); }},
       {"panned", [](TChartView& V) { V.SetViewExtent({6.8, 8.6, 0.35, 0.67}); }},
       {"new axis range", [](TChartView& V) { V.Model().YAxes[1].Transform = RangeOntoUnit(-0.5, 1.5); }},
@@ -336,7 +339,7 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
     SCOPED_TRACE(Step.Name);
     T.Each(Step.Change);
     const QImage Fast = Picture(T.Reduced);
-    ASSERT_EQ(Fast, Picture(T.Plain));
+    ASSERT_TRUE(Fast == Picture(T.Plain));
     // Every curve still shows in the plot (the translucent one blended).
     if (Step.Name == std::string("full view")) {
       std::set<QRgb> Seen;
