@@ -74,6 +74,19 @@ void BM_XYChartRepaintNewView(benchmark::State& state) {
 }
 BENCHMARK(BM_XYChartRepaintNewView)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// For comparison: every paint draws every point afresh, the plain way.
+void BM_XYChartRepaintPlain(benchmark::State& state) {
+  TWindowWithXYChart W;
+  Fill(W.Chart);
+  W.Chart->Chart->SetReduction(false);
+  QImage Raster(W.Chart->Chart->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    W.Chart->Chart->render(&Raster);
+    benchmark::DoNotOptimize(Raster.constBits());
+  }
+}
+BENCHMARK(BM_XYChartRepaintPlain)->Unit(benchmark::kMillisecond);
+
 // The repaint after a 400-ms pass that added 999 points to every curve.
 void BM_XYChartRepaintAfterPass(benchmark::State& state) {
   TWindowWithXYChart W;

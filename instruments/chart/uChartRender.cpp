@@ -754,14 +754,14 @@ TChartCurveCache::TChartCurveCache() : FTiles(std::make_unique<TTileCounts>()) {
 TChartCurveCache::~TChartCurveCache() = default;
 
 bool TChartCurveCache::Holds(const TChartSeries& S) {
-  return !S.Active || S.Count() == 0 || !S.LineVisible || S.LineWidth <= 1;
+  return !S.Active || S.Count() == 0 || !S.LineVisible || S.LineWidth <= 1 || S.Color.alpha() == 255;
 }
 
 TChartCurveCache::TSeriesState TChartCurveCache::StateOf(const TChartModel& Model, size_t I) {
   const TChartSeries& S = Model.Series(I);
   const TChartAxis& Y = Model.AxisOf(S);
-  return {&S, S.Active, S.LineVisible && S.LineWidth > 0, S.PointsVisible, S.PointSize, Y.Transform.Scale,
-          Y.Transform.Offset, S.Sorted(), S.Generation(), S.Count()};
+  return {&S,         S.Active,         S.LineVisible && S.LineWidth > 0, S.LineWidth, S.PointsVisible, S.PointSize,
+          Y.Transform.Scale, Y.Transform.Offset, S.Sorted(), S.Generation(), S.Count()};
 }
 
 bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M) {
@@ -787,7 +787,7 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
     const TSeriesState &Was = FStates[I], &Is = Now[I];
     if (Was.Count == Is.Count && Was.SameDrawing(Is)) {
       From[I] = Is.Count;  // nothing new
-    } else if (Was.SameDrawing(Is) && !Is.Sorted && Was.Count < Is.Count) {
+    } else if (Was.SameDrawing(Is) && !Is.Sorted && !(Is.Lines && Is.LineWidth > 1) && Was.Count < Is.Count) {
       From[I] = Was.Count > 0 ? Was.Count - 1 : 0;
     } else {
       Grown = false;
@@ -820,9 +820,36 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
       First = From[I];
       Last = S.Count();
     }
+    const uint8_t Id = static_cast<uint8_t>(I + 1);
+    // A thick line goes through QPainter, as in DrawChartSeries, but onto a
+    // clear picture of its own: without smoothing, and opaque, it covers its
+    // pixels whole whatever lies below, so where it drew is where it owns.
+    std::unique_ptr<QPainter> Thick;
+    if (Parts.Lines && S.LineWidth > 1) {
+      if (FStroke.size() != Layer.size()) FStroke = QImage(Layer.size(), QImage::Format_ARGB32_Premultiplied);
+      FStroke.fill(Qt::transparent);
+      Thick = std::make_unique<QPainter>(&FStroke);
+      Thick->setPen(QPen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      Thick->setBrush(Qt::NoBrush);
+    }
     const std::vector<QRect>* Rects = nullptr;
-    CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, nullptr, Sc, Rects);
-    RasterSegments(O, Sc.Segs, *Rects, static_cast<uint8_t>(I + 1), Tiles);
+    CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, Thick.get(), Sc, Rects);
+    if (Thick) {
+      Thick.reset();
+      const TPixels Stroke = PixelsOf(FStroke);
+      for (int Y = 0; Y < Stroke.H; ++Y) {
+        const uint32_t* Row = Stroke.Row(Y);
+        uint8_t* To = O.Row(Y);
+        for (int X = 0; X < Stroke.W; ++X) {
+          if (!Row[X]) continue;
+          if (Tiles)
+            PutFirst(To[X], Id, *Tiles, X, Y);
+          else
+            Put(To[X], Id);
+        }
+      }
+    }
+    RasterSegments(O, Sc.Segs, *Rects, Id, Tiles);
   }
   FValid = true;
   FSize = Layer.size();

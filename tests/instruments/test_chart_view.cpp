@@ -326,8 +326,11 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
          Scatter(V.Model().Series(3), 28, 100, 0.4, 0.5);
        }},
       {"thick line", [](TChartView& V) { V.Model().Series(4).LineVisible = true; V.Model().Series(4).LineWidth = 3; }},
+      {"points added to the thick line", [&](TChartView& V) { Scatter(V.Model().Series(4), 31, 60, 0.3, 0.7); }},
+      {"thick translucent line", [](TChartView& V) { V.Model().Series(3).LineWidth = 2; }},
       {"thin again, points added",
        [&](TChartView& V) {
+         V.Model().Series(3).LineWidth = 1;
          V.Model().Series(4).LineWidth = 1;
          Scatter(V.Model().Series(4), 29, 100, 0.2, 0.9);
        }},
