@@ -518,6 +518,15 @@ TScratch& Scratch() {
   return S;
 }
 
+// Buffers of the pieces of one series collected at once by the pool.
+std::vector<TScratch>& PieceScratch() {
+  thread_local std::vector<TScratch> S;
+  return S;
+}
+
+// A series this long is mapped to pixels in pieces, one per task.
+constexpr size_t kPiecePoints = size_t(1) << 16;
+
 // Draws Segs in Slices column strips and Slices row bands, then the
 // rectangles Fill (point markers of the same colour: the order does not
 // matter). Three steps, each shared over the threads: the segment list, cut
@@ -833,7 +842,33 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
       Thick->setBrush(Qt::NoBrush);
     }
     const std::vector<QRect>* Rects = nullptr;
-    CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, Thick.get(), Sc, Rects);
+    TWorkerPool& Pool = TWorkerPool::Instance();
+    const size_t MostPieces = Thick ? 1 : (Last - First) / kPiecePoints;
+    const unsigned Pieces = static_cast<unsigned>(std::min<size_t>(Pool.Threads() * kSlicesPerThread, MostPieces));
+    if (Pieces > 1) {
+      // Each piece starts at the last point of the one before, so the
+      // segment between them is drawn; the shared point's marker twice,
+      // which changes nothing in an owner map.
+      std::vector<TScratch>& Piece = PieceScratch();
+      if (Piece.size() < Pieces) Piece.resize(Pieces);
+      const size_t Span = Last - First;
+      Pool.Run(Pieces, [&](unsigned P) {
+        const size_t A = First + Span * P / Pieces, B = First + Span * (P + 1) / Pieces;
+        const std::vector<QRect>* PieceRects = nullptr;
+        CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, P == 0 ? A : A - 1, B, true, nullptr, Piece[P],
+                      PieceRects);
+        if (PieceRects != &Piece[P].Rects) Piece[P].Rects.clear();
+      });
+      Sc.Segs.clear();
+      Sc.Rects.clear();
+      for (unsigned P = 0; P < Pieces; ++P) {
+        Sc.Segs.insert(Sc.Segs.end(), Piece[P].Segs.begin(), Piece[P].Segs.end());
+        Sc.Rects.insert(Sc.Rects.end(), Piece[P].Rects.begin(), Piece[P].Rects.end());
+      }
+      Rects = &Sc.Rects;
+    } else {
+      CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, Thick.get(), Sc, Rects);
+    }
     if (Thick) {
       Thick.reset();
       const TPixels Stroke = PixelsOf(FStroke);

@@ -148,7 +148,8 @@ void TChartView::paintEvent(QPaintEvent*) {
     // The curves go into a transparent layer over the plot, drawn by our own
     // pixel loops, then onto the widget in one step.
     bool Any = false;
-    for (size_t i = 0; i < FModel.SeriesCount(); ++i) Any = Any || (FModel.Series(i).Active && FModel.Series(i).Count() > 0);
+    for (size_t i = 0; i < FModel.SeriesCount(); ++i)
+      Any = Any || (FModel.Series(i).Active && FModel.Series(i).Count() > 0);
     if (Any) {
       if (FLayer.size() != FPlot.size()) FLayer = QImage(FPlot.size(), QImage::Format_ARGB32_Premultiplied);
       const TChartMapping LM{V, QRect(QPoint(0, 0), FPlot.size())};

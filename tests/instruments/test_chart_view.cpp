@@ -295,6 +295,8 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
       {"full view", [](TChartView&) {}},
       {"zoomed", [](TChartView& V) { V.SetViewExtent({7.3, 9.1, 0.3, 0.62}); }},
       {"points added to a middle curve", [&](TChartView& V) { Scatter(V.Model().Series(1), 21, 500, 0.1, 0.8); }},
+      // Enough at once to be mapped to pixels in pieces by several threads.
+      {"a long run of points", [&](TChartView& V) { Scatter(V.Model().Series(1), 32, 140000, 0.2, 0.5); }},
       {"points added to every curve, some not finite",
        [&](TChartView& V) {
          TChartModel& M = V.Model();
@@ -352,6 +354,23 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
         EXPECT_TRUE(Seen.count(C.rgb())) << C.name().toStdString();
     }
   }
+}
+
+// A long curve is mapped to pixels in pieces; the one segment of this
+// curve joins its two halves, where the pieces meet.
+TEST(ChartRendering, ALongCurveInPiecesKeepsTheSegmentWherePiecesMeet) {
+  TwinViews T;
+  T.Each([](TChartView& V) {
+    V.SetFullExtent({0, 20, 0, 1});
+    TChartSeries* S = V.Model().AddSeries(TChartOrder::Arrival);
+    for (int i = 0; i < 140000; ++i) S->Add(i < 70000 ? 5 : 15, i < 70000 ? 0.3 : 0.7);
+  });
+  const QImage Fast = Picture(T.Reduced);
+  EXPECT_TRUE(Fast == Picture(T.Plain));
+  const QRect Plot = T.Reduced.PlotRect();
+  int Red = 0;  // the joining line crosses the middle column of the plot
+  for (int Y = Plot.top(); Y <= Plot.bottom(); ++Y) Red += QColor(Fast.pixel(Plot.center().x(), Y)) == QColor(Qt::red);
+  EXPECT_EQ(Red, 1);
 }
 
 TEST(ChartRendering, NonFinitePointsBreakTheLineAndDrawNothing) {
