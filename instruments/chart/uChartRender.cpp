@@ -769,8 +769,9 @@ bool TChartCurveCache::Holds(const TChartSeries& S) {
 TChartCurveCache::TSeriesState TChartCurveCache::StateOf(const TChartModel& Model, size_t I) {
   const TChartSeries& S = Model.Series(I);
   const TChartAxis& Y = Model.AxisOf(S);
-  return {&S,         S.Active,         S.LineVisible && S.LineWidth > 0, S.LineWidth, S.PointsVisible, S.PointSize,
-          Y.Transform.Scale, Y.Transform.Offset, S.Sorted(), S.Generation(), S.Count()};
+  const bool Lines = S.LineVisible && S.LineWidth > 0;
+  return {&S, S.Active, Lines, S.LineWidth, S.PointsVisible, S.PointSize, Y.Transform.Scale, Y.Transform.Offset,
+          S.Sorted(), S.Generation(), S.Count()};
 }
 
 bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M) {

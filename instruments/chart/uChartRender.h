@@ -46,9 +46,10 @@ void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, 
 // The curves of a model kept at the plot's resolution from paint to paint:
 // for every pixel the number of the series drawn there last, so a repaint
 // only looks up colours. Points appended to an arrival-order series with a
-// one-pixel line (or none) are added on; a change of the view, the plot size, an axis transform, a
-// series' switches or its points taken away draws all afresh. The picture
-// is the one DrawChartSeries gives for the series in order.
+// one-pixel line (or none) are added on; a change of the view, the plot
+// size, an axis transform, a series' switches or its points taken away
+// draws all afresh. The picture is the one DrawChartSeries gives for the
+// series in order.
 struct TTileCounts;
 class TChartCurveCache {
  public:
@@ -74,8 +75,8 @@ class TChartCurveCache {
     size_t Count;
     bool SameDrawing(const TSeriesState& O) const {
       return S == O.S && Active == O.Active && Lines == O.Lines && LineWidth == O.LineWidth && Points == O.Points &&
-             PointSize == O.PointSize &&
-             YScale == O.YScale && YOffset == O.YOffset && Sorted == O.Sorted && Generation == O.Generation;
+             PointSize == O.PointSize && YScale == O.YScale && YOffset == O.YOffset && Sorted == O.Sorted &&
+             Generation == O.Generation;
     }
   };
   static bool Holds(const TChartSeries& S);
