@@ -38,18 +38,73 @@ void Fill(TLXXYChart* C) {
   }
 }
 
-// Argument: lines drawn (1, the default) or points only (0).
+// Argument: lines drawn (1, the default) or points only (0). A repaint of
+// the unchanged chart (an expose, another instrument's update): the first
+// paint, before the timing, draws the curves.
 void BM_XYChartRepaint(benchmark::State& state) {
   TWindowWithXYChart W;
   Fill(W.Chart);
   W.Chart->SetLineVisible(state.range(0) != 0);
   QImage Raster(W.Chart->Chart->size(), QImage::Format_ARGB32_Premultiplied);
+  W.Chart->Chart->render(&Raster);
   for (auto _ : state) {
     W.Chart->Chart->render(&Raster);
     benchmark::DoNotOptimize(Raster.constBits());
   }
 }
 BENCHMARK(BM_XYChartRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The first paint after the view changed (zoom or pan): every point drawn
+// afresh. Argument as above.
+void BM_XYChartRepaintNewView(benchmark::State& state) {
+  TWindowWithXYChart W;
+  Fill(W.Chart);
+  W.Chart->SetLineVisible(state.range(0) != 0);
+  QImage Raster(W.Chart->Chart->size(), QImage::Format_ARGB32_Premultiplied);
+  bool Zoomed = false;
+  for (auto _ : state) {
+    if (Zoomed)
+      W.Chart->Chart->ZoomFull();
+    else
+      W.Chart->Chart->SetViewExtent({0, 19, 0, 0.95});
+    Zoomed = !Zoomed;
+    W.Chart->Chart->render(&Raster);
+    benchmark::DoNotOptimize(Raster.constBits());
+  }
+}
+BENCHMARK(BM_XYChartRepaintNewView)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// For comparison: every paint draws every point afresh, the plain way.
+void BM_XYChartRepaintPlain(benchmark::State& state) {
+  TWindowWithXYChart W;
+  Fill(W.Chart);
+  W.Chart->Chart->SetReduction(false);
+  QImage Raster(W.Chart->Chart->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    W.Chart->Chart->render(&Raster);
+    benchmark::DoNotOptimize(Raster.constBits());
+  }
+}
+BENCHMARK(BM_XYChartRepaintPlain)->Unit(benchmark::kMillisecond);
+
+// The repaint after a 400-ms pass that added 999 points to every curve.
+void BM_XYChartRepaintAfterPass(benchmark::State& state) {
+  TWindowWithXYChart W;
+  Fill(W.Chart);
+  QImage Raster(W.Chart->Chart->size(), QImage::Format_ARGB32_Premultiplied);
+  W.Chart->Chart->render(&Raster);
+  std::mt19937 Gen(4);
+  std::uniform_real_distribution<double> X(0, 20), Y(0.5, 9.5);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (TChartSeries* S : W.Chart->Series)
+      for (int I = 0; I < TLXXYChart::BufferRows - 1; ++I) S->Add(X(Gen), Y(Gen));
+    state.ResumeTiming();
+    W.Chart->Chart->render(&Raster);
+    benchmark::DoNotOptimize(Raster.constBits());
+  }
+}
+BENCHMARK(BM_XYChartRepaintAfterPass)->Unit(benchmark::kMillisecond);
 
 void BM_XYChartPass(benchmark::State& state) {
   TWindowWithXYChart W;

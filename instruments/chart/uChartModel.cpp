@@ -15,6 +15,7 @@ void TChartSeries::Clear() {
   FY.clear();
   FStart = 0;
   FSorted = true;
+  ++FGeneration;
 }
 
 void TChartSeries::DeleteFront(size_t N) {
@@ -23,6 +24,7 @@ void TChartSeries::DeleteFront(size_t N) {
     return;
   }
   FStart += N;
+  ++FGeneration;
   // Compact once the dead front outgrows the live points: amortised O(1).
   if (FStart >= Count()) {
     FX.erase(FX.begin(), FX.begin() + static_cast<std::ptrdiff_t>(FStart));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,9 +86,13 @@ class TChartSeries {
   double Y(size_t I) const { return FY[FStart + I]; }
   const double* XData() const { return FX.data() + FStart; }
   const double* YData() const { return FY.data() + FStart; }
+  // Changes whenever points are taken away (Clear, DeleteFront), so a
+  // drawing kept of the points so far knows it cannot just be added to.
+  uint64_t Generation() const { return FGeneration; }
 
  private:
   TChartOrder FOrder;
+  uint64_t FGeneration = 0;
   int FYAxis = 0;
   bool FSorted = true;
   size_t FStart = 0;  // trimmed points stay in front until compaction

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,17 +24,27 @@
 namespace {
 
 // The layer's pixels, fetched once (scanLine() would check for sharing on
-// every call).
-struct TPixels {
-  uint32_t* Bits;
+// every call): colours of a picture (uint32_t) or series numbers of an
+// owner map (uint8_t).
+template <class T>
+struct TPixelsOf {
+  T* Bits;
   qsizetype Stride;  // in pixels
   int W, H;
-  explicit TPixels(QImage& Image)
-      : Bits(reinterpret_cast<uint32_t*>(Image.bits())), Stride(Image.bytesPerLine() / 4), W(Image.width()),
-        H(Image.height()) {}
-  uint32_t* Row(int Y) const { return Bits + Y * Stride; }
+  T* Row(int Y) const { return Bits + Y * Stride; }
 };
+using TPixels = TPixelsOf<uint32_t>;
+using TOwners = TPixelsOf<uint8_t>;
 
+TPixels PixelsOf(QImage& Image) {
+  return {reinterpret_cast<uint32_t*>(Image.bits()), Image.bytesPerLine() / 4, Image.width(), Image.height()};
+}
+
+// A colour overwrites what was there, as the series drawn later covers the
+// earlier ones; a series number only raises the pixel's number, so the
+// highest (the series drawn last) wins in whatever order they come.
+inline void Put(uint32_t& P, uint32_t V) { P = V; }
+inline void Put(uint8_t& P, uint8_t V) { P = std::max(P, V); }
 
 // Pixels this far outside the plot are clipped away in floating point before
 // they become integers, so huge values neither overflow nor bend a line.
@@ -202,14 +213,15 @@ class TMarkerSink {
 };
 
 // Fills the rows Top..Bottom of the rectangles.
-void FillRects(const TPixels& Layer, const std::vector<QRect>& Rects, int Top, int Bottom, uint32_t Pixel) {
+template <class T>
+void FillRects(const TPixelsOf<T>& Layer, const std::vector<QRect>& Rects, int Top, int Bottom, T Pixel) {
   const QRect Clip(0, Top, Layer.W, Bottom - Top + 1);
   for (const QRect& R : Rects) {
     if (R.top() > Bottom || R.bottom() < Top) continue;
     const QRect C = R & Clip;
     for (int Y = C.top(); Y <= C.bottom(); ++Y) {
-      uint32_t* Row = Layer.Row(Y);
-      std::fill(Row + C.left(), Row + C.right() + 1, Pixel);
+      T* Row = Layer.Row(Y);
+      for (int X = C.left(); X <= C.right(); ++X) Put(Row[X], Pixel);
     }
   }
 }
@@ -271,18 +283,131 @@ bool SegmentRun(TSegment S, int W, int H, bool& XMajor, TRun& R) {
 // column strips, of tall ones into row bands. Cutting along the major axis
 // needs no division, and each strip or band writes only its own pixels.
 // Columns and rows cross, so the two kinds are drawn one after the other.
-void DrawRun(const TPixels& Layer, bool XMajor, TRun R, uint32_t Pixel) {
+template <class T>
+void DrawRun(const TPixelsOf<T>& Layer, bool XMajor, TRun R, T Pixel) {
   // Taken by value: a pixel store could alias the run's int fields, and
   // reloading them each step would stall the loop.
   int64_t VFix = R.VFix;
   const int64_t Slope = R.Slope, U1 = R.U1;
-  uint32_t* const Bits = Layer.Bits;
+  T* const Bits = Layer.Bits;
   const qsizetype Stride = Layer.Stride;
   if (XMajor) {
-    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope) Bits[(VFix >> 32) * Stride + U] = Pixel;
+    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope) Put(Bits[(VFix >> 32) * Stride + U], Pixel);
   } else {
-    uint32_t* Row = Bits + R.U0 * Stride;
-    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope, Row += Stride) Row[VFix >> 32] = Pixel;
+    T* Row = Bits + R.U0 * Stride;
+    for (int64_t U = R.U0; U <= U1; ++U, VFix += Slope, Row += Stride) Put(Row[VFix >> 32], Pixel);
+  }
+}
+
+// While the curves are drawn last to first into an owner map, a pixel once
+// set is final (every series still to come is drawn below it). Counting the
+// set pixels of each 16 x 16 tile, and the full tiles of each 64 x 64 block,
+// lets a line skip what is already full: thousands of random lines fill the
+// middle of a plot long before the last of them is drawn.
+constexpr int kTileShift = 4, kTile = 1 << kTileShift;
+constexpr int kBlockShift = 6, kBlock = 1 << kBlockShift;
+}  // namespace
+
+struct TTileCounts {
+  // Set pixels per tile and full tiles per block, each counted up from what
+  // the layer's edge cuts away, so that full is always the same number.
+  std::vector<uint16_t> N, B;
+  int Cols = 0, BCols = 0;
+  static constexpr int kFullTile = kTile * kTile, kFullBlock = (kBlock / kTile) * (kBlock / kTile);
+  void Reset(int W, int H) {
+    Cols = (W + kTile - 1) >> kTileShift;
+    const int Rows = (H + kTile - 1) >> kTileShift;
+    BCols = (W + kBlock - 1) >> kBlockShift;
+    const int BRows = (H + kBlock - 1) >> kBlockShift;
+    N.assign(static_cast<size_t>(Cols) * static_cast<size_t>(Rows), 0);
+    B.assign(static_cast<size_t>(BCols) * static_cast<size_t>(BRows), kFullBlock);
+    for (int R = 0; R < Rows; ++R)
+      for (int C = 0; C < Cols; ++C) {
+        const int TW = std::min(kTile, W - (C << kTileShift)), TH = std::min(kTile, H - (R << kTileShift));
+        N[static_cast<size_t>(R * Cols + C)] = static_cast<uint16_t>(kFullTile - TW * TH);
+        --BlockAt(C << kTileShift, R << kTileShift);
+      }
+  }
+  uint16_t& BlockAt(int X, int Y) { return B[static_cast<size_t>((Y >> kBlockShift) * BCols + (X >> kBlockShift))]; }
+  void Set(int X, int Y) {
+    if (++N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kFullTile) ++BlockAt(X, Y);
+  }
+  bool Full(int X, int Y) const {
+    return N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kFullTile;
+  }
+  bool BlockFull(int X, int Y) const {
+    return B[static_cast<size_t>((Y >> kBlockShift) * BCols + (X >> kBlockShift))] == kFullBlock;
+  }
+};
+
+namespace {
+
+inline void PutFirst(uint8_t& P, uint8_t V, TTileCounts& T, int X, int Y) {
+  if (P) return;
+  P = V;
+  T.Set(X, Y);
+}
+
+// DrawRun for an owner map drawn last to first. A stretch of the run inside
+// one column (or row) of blocks or tiles touches at most two of them, as the
+// run moves at most one pixel across per step; when both are full the
+// stretch is skipped.
+void DrawRunFirst(const TOwners& Layer, bool XMajor, TRun R, uint8_t Id, TTileCounts& T) {
+  int64_t VFix = R.VFix;
+  const int64_t Slope = R.Slope, U1 = R.U1;
+  uint8_t* const Bits = Layer.Bits;
+  const qsizetype Stride = Layer.Stride;
+  // Full at (u, v) along the run: tiles (Block false) or blocks.
+  auto Full = [&](bool Block, int64_t U, int V) {
+    const int Ui = static_cast<int>(U);
+    if (Block) return XMajor ? T.BlockFull(Ui, V) : T.BlockFull(V, Ui);
+    return XMajor ? T.Full(Ui, V) : T.Full(V, Ui);
+  };
+  auto Skips = [&](bool Block, int64_t U, int64_t UE) {
+    return Full(Block, U, static_cast<int>(VFix >> 32)) &&
+           Full(Block, U, static_cast<int>((VFix + Slope * (UE - U)) >> 32));
+  };
+  for (int64_t U = R.U0; U <= U1;) {
+    const int64_t BE = std::min<int64_t>(U1, U | (kBlock - 1));
+    if (Skips(true, U, BE)) {
+      VFix += Slope * (BE - U + 1);
+      U = BE + 1;
+      continue;
+    }
+    while (U <= BE) {
+      const int64_t UE = std::min<int64_t>(BE, U | (kTile - 1));
+      if (Skips(false, U, UE)) {
+        VFix += Slope * (UE - U + 1);
+        U = UE + 1;
+        continue;
+      }
+      for (; U <= UE; ++U, VFix += Slope) {
+        const int V = static_cast<int>(VFix >> 32), Uc = static_cast<int>(U);
+        if (XMajor)
+          PutFirst(Bits[V * Stride + U], Id, T, Uc, V);
+        else
+          PutFirst(Bits[U * Stride + V], Id, T, V, Uc);
+      }
+    }
+  }
+}
+
+void FillRectsFirst(const TOwners& Layer, const std::vector<QRect>& Rects, int Top, int Bottom, uint8_t Id,
+                    TTileCounts& T) {
+  const QRect Clip(0, Top, Layer.W, Bottom - Top + 1);
+  for (const QRect& R : Rects) {
+    if (R.top() > Bottom || R.bottom() < Top) continue;
+    const QRect C = R & Clip;
+    if (C.isEmpty()) continue;
+    bool AllFull = true;  // a marker spans a few tiles at most
+    for (int TY = C.top() >> kTileShift; AllFull && TY <= C.bottom() >> kTileShift; ++TY)
+      for (int TX = C.left() >> kTileShift; AllFull && TX <= C.right() >> kTileShift; ++TX)
+        AllFull = T.Full(TX << kTileShift, TY << kTileShift);
+    if (AllFull) continue;
+    for (int Y = C.top(); Y <= C.bottom(); ++Y) {
+      uint8_t* Row = Layer.Row(Y);
+      for (int X = C.left(); X <= C.right(); ++X) PutFirst(Row[X], Id, T, X, Y);
+    }
   }
 }
 
@@ -394,14 +519,39 @@ TScratch& Scratch() {
   return S;
 }
 
+// Buffers of the pieces of one series collected at once by the pool.
+std::vector<TScratch>& PieceScratch() {
+  thread_local std::vector<TScratch> S;
+  return S;
+}
+
+// A series this long is mapped to pixels in pieces, one per task.
+constexpr size_t kPiecePoints = size_t(1) << 16;
+
 // Draws Segs in Slices column strips and Slices row bands, then the
 // rectangles Fill (point markers of the same colour: the order does not
 // matter). Three steps, each shared over the threads: the segment list, cut
 // into chunks, is clipped and its runs filed per strip and band; then the
 // strips draw the wide segments; then the bands the tall ones and the
 // rectangles' rows.
-void RasterSlices(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
-                  uint32_t Pixel, unsigned Slices) {
+// With Tiles (an owner map drawn last to first), pixels already set stay
+// and full tiles are skipped; the slices then follow block borders, so each
+// tile's and block's count is kept by one thread at a time.
+template <class T>
+void RasterSlices(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
+                  T Pixel, unsigned Slices, TTileCounts* Tiles = nullptr) {
+  auto Run = [&](bool XMajor, const TRun& R) {
+    if constexpr (std::is_same_v<T, uint8_t>) {
+      if (Tiles) return DrawRunFirst(Layer, XMajor, R, Pixel, *Tiles);
+    }
+    DrawRun(Layer, XMajor, R, Pixel);
+  };
+  auto Rects = [&](int Top, int Bottom) {
+    if constexpr (std::is_same_v<T, uint8_t>) {
+      if (Tiles) return FillRectsFirst(Layer, Fill, Top, Bottom, Pixel, *Tiles);
+    }
+    FillRects(Layer, Fill, Top, Bottom, Pixel);
+  };
   const int W = Layer.W, H = Layer.H;
   if (W < 1 || H < 1) return;
   Slices = std::clamp(Slices, 1u, kMaxSlices);
@@ -409,15 +559,18 @@ void RasterSlices(const TPixels& Layer, const std::vector<TSegment>& Segs, const
     TRun R;
     bool XMajor;
     for (const TSegment& S : Segs)
-      if (SegmentRun(S, W, H, XMajor, R)) DrawRun(Layer, XMajor, R, Pixel);
-    FillRects(Layer, Fill, 0, H - 1, Pixel);
+      if (SegmentRun(S, W, H, XMajor, R)) Run(XMajor, R);
+    Rects(0, H - 1);
     return;
   }
   TScratch& Sc = Scratch();
   const unsigned Chunks = Slices;
   if (Sc.Filed.size() < size_t(Chunks) * 2 * Slices) Sc.Filed.resize(size_t(Chunks) * 2 * Slices);
   for (std::vector<TRun>& F : Sc.Filed) F.clear();
-  auto Edge = [Slices](int Size, unsigned I) { return static_cast<int>(static_cast<int64_t>(Size) * I / Slices); };
+  const int Align = Tiles ? ~(kBlock - 1) : ~0;
+  auto Edge = [Slices, Align](int Size, unsigned I) {
+    return I == Slices ? Size : static_cast<int>(static_cast<int64_t>(Size) * I / Slices) & Align;
+  };
   auto Map = [&](std::vector<uint8_t>& Of, int Size) {
     Of.resize(static_cast<size_t>(Size));
     for (unsigned I = 0; I < Slices; ++I) std::fill(Of.begin() + Edge(Size, I), Of.begin() + Edge(Size, I + 1), I);
@@ -448,8 +601,8 @@ void RasterSlices(const TPixels& Layer, const std::vector<TSegment>& Segs, const
   };
   auto DrawSlice = [&](bool Tall, unsigned Slice) {
     for (unsigned Chunk = 0; Chunk < Chunks; ++Chunk)
-      for (const TRun& R : Filed(Chunk, Tall, Slice)) DrawRun(Layer, !Tall, R, Pixel);
-    if (Tall && !Fill.empty()) FillRects(Layer, Fill, Edge(H, Slice), Edge(H, Slice + 1) - 1, Pixel);
+      for (const TRun& R : Filed(Chunk, Tall, Slice)) Run(!Tall, R);
+    if (Tall && !Fill.empty()) Rects(Edge(H, Slice), Edge(H, Slice + 1) - 1);
   };
   TWorkerPool& Pool = TWorkerPool::Instance();
   if (!Segs.empty()) {
@@ -460,16 +613,17 @@ void RasterSlices(const TPixels& Layer, const std::vector<TSegment>& Segs, const
 }
 
 // Long work is shared out over the pool's threads.
-void RasterSegments(const TPixels& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
-                    uint32_t Pixel) {
+template <class T>
+void RasterSegments(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
+                    T Pixel, TTileCounts* Tiles = nullptr) {
   int64_t Work = 0;
   for (const TSegment& S : Segs) Work += std::max(std::abs(S.X1 - S.X0), std::abs(S.Y1 - S.Y0)) + 1;
   for (const QRect& R : Fill) Work += R.height();  // a short row fills about as fast as a line pixel
   if (Work < (1 << 20)) {
-    RasterSlices(Layer, Segs, Fill, Pixel, 1);
+    RasterSlices(Layer, Segs, Fill, Pixel, 1, Tiles);
     return;
   }
-  RasterSlices(Layer, Segs, Fill, Pixel, TWorkerPool::Instance().Threads() * kSlicesPerThread);
+  RasterSlices(Layer, Segs, Fill, Pixel, TWorkerPool::Instance().Threads() * kSlicesPerThread, Tiles);
 }
 
 // The index range [First, Last) worth drawing: for sorted X the visible
@@ -490,18 +644,27 @@ void VisibleRange(const TChartSeries& S, const TChartAxis& XAxis, const TChartMa
   Last = Hi < N ? Hi + 1 : N;
 }
 
-}  // namespace
-
-void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
-                     const TChartMapping& M, bool Reduce) {
-  if (!S.Active || S.Count() == 0) return;
+// Line and marker switches of a series, and whether it draws at all.
+struct TSeriesParts {
+  bool Lines, Points;
+};
+bool SeriesParts(const TChartSeries& S, const TChartMapping& M, TSeriesParts& Parts) {
+  if (!S.Active || S.Count() == 0) return false;
   if (!(M.View.XMax > M.View.XMin) || !(M.View.YMax > M.View.YMin) || M.Plot.width() < 1 || M.Plot.height() < 1)
-    return;
-  const bool Lines = S.LineVisible && S.LineWidth > 0;
-  const bool Points = S.PointsVisible && S.PointSize >= 0;
-  if (!Lines && !Points) return;
-  size_t First, Last;
-  VisibleRange(S, XAxis, M, First, Last);
+    return false;
+  Parts.Lines = S.LineVisible && S.LineWidth > 0;
+  Parts.Points = S.PointsVisible && S.PointSize >= 0;
+  return Parts.Lines || Parts.Points;
+}
+
+// Maps the points [First, Last) of a series to pixels: one-pixel lines go to
+// Sc.Segs and markers to Rects (both in Sc), thick lines straight to Thick.
+// A segment depends only on its two points, so the segments of a range that
+// starts at the last point of an earlier range add on to that one's.
+void CollectSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis, const TChartMapping& M,
+                   TSeriesParts Parts, size_t First, size_t Last, bool Reduce, QPainter* Thick, TScratch& Sc,
+                   const std::vector<QRect>*& Rects) {
+  const bool Lines = Parts.Lines, Points = Parts.Points;
   const double* XD = S.XData();
   const double* YD = S.YData();
   const TGuardBox Box{M.Plot.left() - kGuard, M.Plot.top() - kGuard, M.Plot.right() + kGuard,
@@ -517,23 +680,11 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
   constexpr double Bias = 1 << 22;
   auto ToInt = [](double V) { return static_cast<int>(V + 0.5 + Bias) - static_cast<int>(Bias); };
 
-  const uint32_t Pixel = qPremultiply(S.Color.rgba());
-  const bool Thick = S.LineWidth > 1;
-  std::unique_ptr<QPainter> P;
-  TScratch& Sc = Scratch();
   std::vector<TSegment>& Segs = Sc.Segs;
   Segs.clear();
-  if (Lines && Thick) {
-    // Round ends and joins: the stroke is the union of its segments, so
-    // cutting column runs leaves it as it is.
-    P = std::make_unique<QPainter>(&Layer);
-    QPen Pen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    P->setPen(Pen);
-    P->setBrush(Qt::NoBrush);
-  }
   auto Polyline = [&](const std::vector<QPoint>& Pts) {
-    if (P) {
-      P->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
+    if (Thick) {
+      Thick->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
       return;
     }
     for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
@@ -581,14 +732,181 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
     PY = Y;
   }
   if (Lines) Line.Break();
-  P.reset();
-  const TPixels Pixels(Layer);
-  // Markers go over the line; being of its colour, they may be drawn along with it.
   static const std::vector<QRect> NoRects;
-  RasterSegments(Pixels, Segs, Points ? Marks.Rects() : NoRects, Pixel);
+  Rects = Points ? &Marks.Rects() : &NoRects;
+}
+
+}  // namespace
+
+void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
+                     const TChartMapping& M, bool Reduce) {
+  TSeriesParts Parts;
+  if (!SeriesParts(S, M, Parts)) return;
+  size_t First, Last;
+  VisibleRange(S, XAxis, M, First, Last);
+  std::unique_ptr<QPainter> Thick;
+  if (Parts.Lines && S.LineWidth > 1) {
+    // Round ends and joins: the stroke is the union of its segments, so
+    // cutting column runs leaves it as it is.
+    Thick = std::make_unique<QPainter>(&Layer);
+    Thick->setPen(QPen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    Thick->setBrush(Qt::NoBrush);
+  }
+  TScratch& Sc = Scratch();
+  const std::vector<QRect>* Rects = nullptr;
+  CollectSeries(S, XAxis, YAxis, M, Parts, First, Last, Reduce, Thick.get(), Sc, Rects);
+  Thick.reset();
+  // Markers go over the line; being of its colour, they may be drawn along with it.
+  RasterSegments(PixelsOf(Layer), Sc.Segs, *Rects, qPremultiply(S.Color.rgba()));
+}
+
+TChartCurveCache::TChartCurveCache() : FTiles(std::make_unique<TTileCounts>()) {}
+TChartCurveCache::~TChartCurveCache() = default;
+
+bool TChartCurveCache::Holds(const TChartSeries& S) {
+  return !S.Active || S.Count() == 0 || !S.LineVisible || S.LineWidth <= 1 || S.Color.alpha() == 255;
+}
+
+TChartCurveCache::TSeriesState TChartCurveCache::StateOf(const TChartModel& Model, size_t I) {
+  const TChartSeries& S = Model.Series(I);
+  const TChartAxis& Y = Model.AxisOf(S);
+  const bool Lines = S.LineVisible && S.LineWidth > 0;
+  return {&S, S.Active, Lines, S.LineWidth, S.PointsVisible, S.PointSize, Y.Transform.Scale, Y.Transform.Offset,
+          S.Sorted(), S.Generation(), S.Count()};
+}
+
+bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M) {
+  const size_t N = Model.SeriesCount();
+  bool Fits = N < 256 && Layer.format() == QImage::Format_ARGB32_Premultiplied && Layer.size() == M.Plot.size() &&
+              M.Plot.topLeft() == QPoint(0, 0);
+  for (size_t I = 0; Fits && I < N; ++I) Fits = Holds(Model.Series(I));
+  if (!Fits) {
+    FValid = false;
+    FOwners = {};
+    return false;
+  }
+  std::vector<TSeriesState> Now(N);
+  for (size_t I = 0; I < N; ++I) Now[I] = StateOf(Model, I);
+  const TLinearAxisTransform& XT = Model.XAxis.Transform;
+  const bool Same = FValid && FSize == Layer.size() && FView == M.View && FXScale == XT.Scale &&
+                    FXOffset == XT.Offset && FStates.size() == N;
+  // Only points appended in arrival order can be added to what is drawn:
+  // for rising X the visible range moves as points come.
+  std::vector<size_t> From(N, 0);
+  bool Grown = Same;
+  for (size_t I = 0; Grown && I < N; ++I) {
+    const TSeriesState &Was = FStates[I], &Is = Now[I];
+    if (Was.Count == Is.Count && Was.SameDrawing(Is)) {
+      From[I] = Is.Count;  // nothing new
+    } else if (Was.SameDrawing(Is) && !Is.Sorted && !(Is.Lines && Is.LineWidth > 1) && Was.Count < Is.Count) {
+      From[I] = Was.Count > 0 ? Was.Count - 1 : 0;
+    } else {
+      Grown = false;
+    }
+  }
+  const TPixelsOf<uint8_t> Owners{nullptr, Layer.width(), Layer.width(), Layer.height()};
+  if (!Grown) {
+    FOwners.assign(static_cast<size_t>(Layer.width()) * static_cast<size_t>(Layer.height()), 0);
+    std::fill(From.begin(), From.end(), 0);
+  }
+  TPixelsOf<uint8_t> O = Owners;
+  O.Bits = FOwners.data();
+  TScratch& Sc = Scratch();
+  // Afresh, the series go last to first, each only where none drawn later
+  // lies, skipping full tiles; added on, each raises what it covers.
+  TTileCounts* Tiles = nullptr;
+  if (!Grown) {
+    FTiles->Reset(Layer.width(), Layer.height());
+    Tiles = FTiles.get();
+  }
+  for (size_t K = 0; K < N; ++K) {
+    const size_t I = Grown ? K : N - 1 - K;
+    const TChartSeries& S = Model.Series(I);
+    TSeriesParts Parts;
+    if (From[I] >= S.Count() || !SeriesParts(S, M, Parts)) continue;
+    size_t First, Last;
+    if (From[I] == 0) {
+      VisibleRange(S, Model.XAxis, M, First, Last);
+    } else {
+      First = From[I];
+      Last = S.Count();
+    }
+    const uint8_t Id = static_cast<uint8_t>(I + 1);
+    // A thick line goes through QPainter, as in DrawChartSeries, but onto a
+    // clear picture of its own: without smoothing, and opaque, it covers its
+    // pixels whole whatever lies below, so where it drew is where it owns.
+    std::unique_ptr<QPainter> Thick;
+    if (Parts.Lines && S.LineWidth > 1) {
+      if (FStroke.size() != Layer.size()) FStroke = QImage(Layer.size(), QImage::Format_ARGB32_Premultiplied);
+      FStroke.fill(Qt::transparent);
+      Thick = std::make_unique<QPainter>(&FStroke);
+      Thick->setPen(QPen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      Thick->setBrush(Qt::NoBrush);
+    }
+    const std::vector<QRect>* Rects = nullptr;
+    TWorkerPool& Pool = TWorkerPool::Instance();
+    const size_t MostPieces = Thick ? 1 : (Last - First) / kPiecePoints;
+    const unsigned Pieces = static_cast<unsigned>(std::min<size_t>(Pool.Threads() * kSlicesPerThread, MostPieces));
+    if (Pieces > 1) {
+      // Each piece starts at the last point of the one before, so the
+      // segment between them is drawn; the shared point's marker twice,
+      // which changes nothing in an owner map.
+      std::vector<TScratch>& Piece = PieceScratch();
+      if (Piece.size() < Pieces) Piece.resize(Pieces);
+      const size_t Span = Last - First;
+      Pool.Run(Pieces, [&](unsigned P) {
+        const size_t A = First + Span * P / Pieces, B = First + Span * (P + 1) / Pieces;
+        const std::vector<QRect>* PieceRects = nullptr;
+        CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, P == 0 ? A : A - 1, B, true, nullptr, Piece[P],
+                      PieceRects);
+        if (PieceRects != &Piece[P].Rects) Piece[P].Rects.clear();
+      });
+      Sc.Segs.clear();
+      Sc.Rects.clear();
+      for (unsigned P = 0; P < Pieces; ++P) {
+        Sc.Segs.insert(Sc.Segs.end(), Piece[P].Segs.begin(), Piece[P].Segs.end());
+        Sc.Rects.insert(Sc.Rects.end(), Piece[P].Rects.begin(), Piece[P].Rects.end());
+      }
+      Rects = &Sc.Rects;
+    } else {
+      CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, Thick.get(), Sc, Rects);
+    }
+    if (Thick) {
+      Thick.reset();
+      const TPixels Stroke = PixelsOf(FStroke);
+      for (int Y = 0; Y < Stroke.H; ++Y) {
+        const uint32_t* Row = Stroke.Row(Y);
+        uint8_t* To = O.Row(Y);
+        for (int X = 0; X < Stroke.W; ++X) {
+          if (!Row[X]) continue;
+          if (Tiles)
+            PutFirst(To[X], Id, *Tiles, X, Y);
+          else
+            Put(To[X], Id);
+        }
+      }
+    }
+    RasterSegments(O, Sc.Segs, *Rects, Id, Tiles);
+  }
+  FValid = true;
+  FSize = Layer.size();
+  FView = M.View;
+  FXScale = XT.Scale;
+  FXOffset = XT.Offset;
+  FStates = std::move(Now);
+  // The colours are looked up at every paint: a new colour needs no drawing.
+  uint32_t Colour[256] = {};
+  for (size_t I = 0; I < N; ++I) Colour[I + 1] = qPremultiply(Model.Series(I).Color.rgba());
+  const TPixels Out = PixelsOf(Layer);
+  for (int Y = 0; Y < Out.H; ++Y) {
+    const uint8_t* From8 = O.Row(Y);
+    uint32_t* Row = Out.Row(Y);
+    for (int X = 0; X < Out.W; ++X) Row[X] = Colour[From8[X]];
+  }
+  return true;
 }
 
 void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
                          QRgb Pixel, int Slices) {
-  RasterSlices(TPixels(Layer), Segs, Fill, Pixel, static_cast<unsigned>(std::max(Slices, 1)));
+  RasterSlices(PixelsOf(Layer), Segs, Fill, uint32_t(Pixel), static_cast<unsigned>(std::max(Slices, 1)));
 }

@@ -1,11 +1,13 @@
 #pragma once
+#include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "instruments/chart/uChartModel.h"
-
-class QImage;
 
 // Maps plot units onto the pixels of the plot rectangle.
 struct TChartMapping {
@@ -40,3 +42,52 @@ struct TChartSegment {
 };
 void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
                          QRgb Pixel, int Slices);
+
+// The curves of a model kept at the plot's resolution from paint to paint:
+// for every pixel the number of the series drawn there last, so a repaint
+// only looks up colours. Points appended to an arrival-order series with a
+// one-pixel line (or none) are added on; a change of the view, the plot
+// size, an axis transform, a series' switches or its points taken away
+// draws all afresh. The picture is the one DrawChartSeries gives for the
+// series in order.
+struct TTileCounts;
+class TChartCurveCache {
+ public:
+  TChartCurveCache();
+  ~TChartCurveCache();
+
+  // Fills Layer (the plot's size, M.Plot at 0, 0) with the curves. False,
+  // with Layer untouched, while a series cannot be kept this way (a thick
+  // line of a translucent colour, blended over what lies below): then draw
+  // each with DrawChartSeries.
+  bool Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M);
+
+ private:
+  struct TSeriesState {
+    const TChartSeries* S;
+    bool Active, Lines;
+    int LineWidth;
+    bool Points;
+    int PointSize;
+    double YScale, YOffset;
+    bool Sorted;
+    uint64_t Generation;
+    size_t Count;
+    bool SameDrawing(const TSeriesState& O) const {
+      return S == O.S && Active == O.Active && Lines == O.Lines && LineWidth == O.LineWidth && Points == O.Points &&
+             PointSize == O.PointSize && YScale == O.YScale && YOffset == O.YOffset && Sorted == O.Sorted &&
+             Generation == O.Generation;
+    }
+  };
+  static bool Holds(const TChartSeries& S);
+  static TSeriesState StateOf(const TChartModel& Model, size_t I);
+
+  bool FValid = false;
+  QSize FSize;
+  TChartRect FView;
+  double FXScale = 0, FXOffset = 0;
+  std::vector<TSeriesState> FStates;
+  std::vector<uint8_t> FOwners;  // series number + 1 per pixel, 0 for none
+  std::unique_ptr<TTileCounts> FTiles;
+  QImage FStroke;  // a thick line, before it is taken into FOwners
+};

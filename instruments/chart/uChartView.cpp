@@ -147,17 +147,19 @@ void TChartView::paintEvent(QPaintEvent*) {
     P.restore();
     // The curves go into a transparent layer over the plot, drawn by our own
     // pixel loops, then onto the widget in one step.
-    if (FLayer.size() != FPlot.size()) FLayer = QImage(FPlot.size(), QImage::Format_ARGB32_Premultiplied);
-    FLayer.fill(Qt::transparent);
-    const TChartMapping LM{V, QRect(QPoint(0, 0), FPlot.size())};
     bool Any = false;
-    for (size_t i = 0; i < FModel.SeriesCount(); ++i) {
-      const TChartSeries& S = FModel.Series(i);
-      if (!S.Active || S.Count() == 0) continue;
-      DrawChartSeries(FLayer, S, FModel.XAxis, FModel.AxisOf(S), LM, FReduce);
-      Any = true;
+    for (size_t i = 0; i < FModel.SeriesCount(); ++i)
+      Any = Any || (FModel.Series(i).Active && FModel.Series(i).Count() > 0);
+    if (Any) {
+      if (FLayer.size() != FPlot.size()) FLayer = QImage(FPlot.size(), QImage::Format_ARGB32_Premultiplied);
+      const TChartMapping LM{V, QRect(QPoint(0, 0), FPlot.size())};
+      if (!FReduce || !FCurves.Paint(FLayer, FModel, LM)) {
+        FLayer.fill(Qt::transparent);
+        for (size_t i = 0; i < FModel.SeriesCount(); ++i)
+          DrawChartSeries(FLayer, FModel.Series(i), FModel.XAxis, FModel.AxisOf(FModel.Series(i)), LM, FReduce);
+      }
+      P.drawImage(FPlot.topLeft(), FLayer);
     }
-    if (Any) P.drawImage(FPlot.topLeft(), FLayer);
   }
   P.setPen(QPen(Qt::black, 0));
   P.setBrush(Qt::NoBrush);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "instruments/chart/uChartModel.h"
+#include "instruments/chart/uChartRender.h"
 
 // The chart widget: paints the model in paintEvent only (so grab() shows it)
 // and carries the mouse tools:
@@ -47,7 +48,9 @@ class TChartView : public QWidget {
   // The plot area in widget pixels as of the last layout.
   QRect PlotRect();
 
-  // Off draws every stored point as it is (for tests comparing the pictures).
+  // Off draws every stored point as it is, afresh at every paint (the plain
+  // way, for tests comparing the pictures); on, the curves are reduced to
+  // the plot's pixels and kept until they change.
   void SetReduction(bool On) { FReduce = On; }
   bool Reduction() const { return FReduce; }
 
@@ -80,6 +83,7 @@ class TChartView : public QWidget {
   bool FReduce = true;
   QRect FPlot;  // plot rectangle of the last layout
   QImage FLayer;  // the curves, over the plot
+  TChartCurveCache FCurves;
   TAxisMarks FXMarks;
   std::array<TAxisMarks, kChartYAxes> FYMarks;
   TDrag FDrag = TDrag::None;

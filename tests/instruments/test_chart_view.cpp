@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
 #include <memory>
 #include <random>
 #include <thread>
@@ -247,6 +249,128 @@ TEST(ChartRendering, ReductionKeepsThePicturePixelForPixel) {
     });
     EXPECT_EQ(Picture(T.Reduced), Picture(T.Plain));
   }
+}
+
+// The reduced curves are kept from paint to paint and added to as points
+// arrive; after every kind of change they must still be the plain drawing,
+// pixel for pixel: overlapping curves of several colours (one translucent),
+// lines and points, rising and arrival order, zoomed, panned, resized.
+TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
+  TwinViews T;
+  auto Scatter = [](TChartSeries& S, unsigned Seed, int N, double Lo, double Hi) {
+    std::mt19937 Gen(Seed);
+    std::uniform_real_distribution<double> X(-0.5, 20.5), Y(Lo, Hi);
+    for (int i = 0; i < N; ++i) S.Add(X(Gen), Y(Gen));
+  };
+  T.Each([&](TChartView& V) {
+    V.SetFullExtent({0, 20, 0, 1});
+    TChartModel& M = V.Model();
+    TChartSeries* A = M.AddSeries(TChartOrder::Arrival);
+    A->Color = QColor(240, 70, 28);
+    FillNoisy(*A, false, 11);
+    TChartSeries* B = M.AddSeries(TChartOrder::Arrival);
+    B->Color = QColor(33, 98, 146);
+    B->PointsVisible = false;
+    Scatter(*B, 12, 10000, 0.2, 0.7);  // enough to be shared out over the threads
+    TChartSeries* C = M.AddSeries(TChartOrder::RisingX);
+    C->Color = QColor(21, 136, 15);
+    C->SetYAxis(1);
+    M.YAxes[1].Transform = RangeOntoUnit(0, 2);
+    FillNoisy(*C, true, 13);
+    TChartSeries* D = M.AddSeries(TChartOrder::Arrival);
+    D->Color = QColor(128, 0, 255, 128);
+    D->PointSize = 3;
+    Scatter(*D, 14, 800, 0.4, 0.9);
+    TChartSeries* E = M.AddSeries(TChartOrder::Arrival);
+    E->Color = QColor(255, 204, 5);
+    E->LineVisible = false;
+    Scatter(*E, 15, 2000, 0.0, 1.0);
+    M.AddSeries(TChartOrder::Arrival)->Color = QColor(0, 0, 64);  // empty until later
+  });
+  struct TStep {
+    const char* Name;
+    std::function<void(TChartView&)> Change;
+  };
+  const std::vector<TStep> Steps{
+      {"full view", [](TChartView&) {}},
+      {"zoomed", [](TChartView& V) { V.SetViewExtent({7.3, 9.1, 0.3, 0.62}); }},
+      {"points added to a middle curve", [&](TChartView& V) { Scatter(V.Model().Series(1), 21, 500, 0.1, 0.8); }},
+      // Enough at once to be mapped to pixels in pieces by several threads.
+      {"a long run of points", [&](TChartView& V) { Scatter(V.Model().Series(1), 32, 140000, 0.2, 0.5); }},
+      {"points added to every curve, some not finite",
+       [&](TChartView& V) {
+         TChartModel& M = V.Model();
+         Scatter(M.Series(0), 22, 300, 0.3, 0.5);
+         M.Series(0).Add(NAN, 0.5);
+         Scatter(M.Series(0), 23, 300, 0.5, 0.6);
+         M.Series(2).Add(20.5, 0.4);
+         Scatter(M.Series(3), 24, 200, 0.0, 1.0);
+         M.Series(4).Add(8, INFINITY);
+         Scatter(M.Series(4), 25, 100, 0.3, 0.5);
+       }},
+      // On top of the others, so that each of its segments shows.
+      {"a curve gets its first point", [](TChartView& V) { V.Model().Series(5).Add(7.6, 0.40); }},
+      {"and a second one", [](TChartView& V) { V.Model().Series(5).Add(8.8, 0.58); }},
+      {"and more", [&](TChartView& V) { Scatter(V.Model().Series(5), 26, 400, 0.35, 0.55); }},
+      {"new colour", [](TChartView& V) { V.Model().Series(0).Color = QColor(0, 128, 255); }},
+      {"panned", [](TChartView& V) { V.SetViewExtent({6.8, 8.6, 0.35, 0.67}); }},
+      {"new axis range", [](TChartView& V) { V.Model().YAxes[1].Transform = RangeOntoUnit(-0.5, 1.5); }},
+      {"oldest points dropped", [](TChartView& V) { V.Model().Series(0).DeleteFront(2000); }},
+      {"curve hidden, points added",
+       [&](TChartView& V) {
+         V.Model().Series(1).Active = false;
+         Scatter(V.Model().Series(1), 27, 200, 0.4, 0.6);
+       }},
+      {"curve shown again", [](TChartView& V) { V.Model().Series(1).Active = true; }},
+      {"cleared and refilled",
+       [&](TChartView& V) {
+         V.Model().Series(3).Clear();
+         Scatter(V.Model().Series(3), 28, 100, 0.4, 0.5);
+       }},
+      {"thick line", [](TChartView& V) { V.Model().Series(4).LineVisible = true; V.Model().Series(4).LineWidth = 3; }},
+      {"points added to the thick line", [&](TChartView& V) { Scatter(V.Model().Series(4), 31, 60, 0.3, 0.7); }},
+      {"thick translucent line", [](TChartView& V) { V.Model().Series(3).LineWidth = 2; }},
+      {"thin again, points added",
+       [&](TChartView& V) {
+         V.Model().Series(3).LineWidth = 1;
+         V.Model().Series(4).LineWidth = 1;
+         Scatter(V.Model().Series(4), 29, 100, 0.2, 0.9);
+       }},
+      {"resized", [](TChartView& V) { V.resize(300, 250); }},
+      {"full view again", [](TChartView& V) { V.ZoomFull(); }},
+      {"points added in the full view", [&](TChartView& V) { Scatter(V.Model().Series(3), 30, 50, 0.0, 1.0); }},
+  };
+  for (const TStep& Step : Steps) {
+    SCOPED_TRACE(Step.Name);
+    T.Each(Step.Change);
+    const QImage Fast = Picture(T.Reduced);
+    ASSERT_TRUE(Fast == Picture(T.Plain));
+    // Every curve still shows in the plot (the translucent one blended).
+    if (Step.Name == std::string("full view")) {
+      std::set<QRgb> Seen;
+      for (int y = 0; y < Fast.height(); ++y)
+        for (int x = 0; x < Fast.width(); ++x) Seen.insert(Fast.pixel(x, y));
+      for (QColor C : {QColor(240, 70, 28), QColor(33, 98, 146), QColor(21, 136, 15), QColor(255, 204, 5)})
+        EXPECT_TRUE(Seen.count(C.rgb())) << C.name().toStdString();
+    }
+  }
+}
+
+// A long curve is mapped to pixels in pieces; the one segment of this
+// curve joins its two halves, where the pieces meet.
+TEST(ChartRendering, ALongCurveInPiecesKeepsTheSegmentWherePiecesMeet) {
+  TwinViews T;
+  T.Each([](TChartView& V) {
+    V.SetFullExtent({0, 20, 0, 1});
+    TChartSeries* S = V.Model().AddSeries(TChartOrder::Arrival);
+    for (int i = 0; i < 140000; ++i) S->Add(i < 70000 ? 5 : 15, i < 70000 ? 0.3 : 0.7);
+  });
+  const QImage Fast = Picture(T.Reduced);
+  EXPECT_TRUE(Fast == Picture(T.Plain));
+  const QRect Plot = T.Reduced.PlotRect();
+  int Red = 0;  // the joining line crosses the middle column of the plot
+  for (int Y = Plot.top(); Y <= Plot.bottom(); ++Y) Red += QColor(Fast.pixel(Plot.center().x(), Y)) == QColor(Qt::red);
+  EXPECT_EQ(Red, 1);
 }
 
 TEST(ChartRendering, NonFinitePointsBreakTheLineAndDrawNothing) {
