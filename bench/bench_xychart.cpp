@@ -126,6 +126,12 @@ BENCHMARK(BM_XYChartPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-LUMATRA_GOAL("XY chart 10 x 1000000 random points repaint", "ms", 60, false,
+// The goal holds for every paint: the first one after a zoom or pan draws
+// every point afresh, later ones draw from the kept curves.
+LUMATRA_GOAL("XY chart 10 x 1000000 random points repaint, new view", "ms", 60, false,
+             benchgoals::MillisecondsOf("BM_XYChartRepaintNewView/1"));
+LUMATRA_GOAL("XY chart 10 x 1000000 random points repaint, same view", "ms", 60, false,
              benchgoals::MillisecondsOf("BM_XYChartRepaint/1"));
+LUMATRA_GOAL("XY chart 10 x 1000000 random points repaint after a pass", "ms", 60, false,
+             benchgoals::MillisecondsOf("BM_XYChartRepaintAfterPass"));
 LUMATRA_GOAL("XY chart pass of 999 rows x 10 curves", "ms", 2, false, benchgoals::MillisecondsOf("BM_XYChartPass"));
