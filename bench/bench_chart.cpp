@@ -1,6 +1,8 @@
 // The chart control repainting into an offscreen raster of 900 x 500: ten
 // time curves of 100,000 points with markers (full view and zoomed to 1 % of
-// the time), and one XY-style curve of 100,000 points in arrival order.
+// the time), and one XY-style curve of 100,000 points in arrival order. Each
+// paint follows a change of the view, so it draws every visible point afresh
+// (a paint of an unchanged view draws from the kept curves).
 #include <QImage>
 #include <QPainter>
 
@@ -35,6 +37,15 @@ struct TBenchChart {
     View.render(&Raster);
     benchmark::DoNotOptimize(Raster.constBits());
   }
+  // Shows R, every other time a hair higher: a new view each paint.
+  void PaintAfresh(TChartRect R) {
+    if ((FFlip = !FFlip)) R.YMax += 1e-9 * (R.YMax - R.YMin);
+    View.SetViewExtent(R);
+    Paint();
+  }
+
+ private:
+  bool FFlip = false;
 };
 
 std::unique_ptr<TBenchChart> TimeChart() {
@@ -55,7 +66,8 @@ std::unique_ptr<TBenchChart> TimeChart() {
 
 void BM_TimeChartFullView(benchmark::State& state) {
   auto C = TimeChart();
-  for (auto _ : state) C->Paint();
+  const TChartRect F = C->View.FullExtent();
+  for (auto _ : state) C->PaintAfresh(F);
 }
 BENCHMARK(BM_TimeChartFullView)->Unit(benchmark::kMillisecond);
 
@@ -63,8 +75,7 @@ void BM_TimeChartZoomedToOnePercent(benchmark::State& state) {
   auto C = TimeChart();
   const TChartRect F = C->View.FullExtent();
   const double Width = (F.XMax - F.XMin) / 100;
-  C->View.SetViewExtent({F.XMin + 40 * Width, F.XMin + 41 * Width, 0, 1});
-  for (auto _ : state) C->Paint();
+  for (auto _ : state) C->PaintAfresh({F.XMin + 40 * Width, F.XMin + 41 * Width, 0, 1});
 }
 BENCHMARK(BM_TimeChartZoomedToOnePercent)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +89,7 @@ void BM_XYArrivalOrder(benchmark::State& state) {
   for (int i = 0; i < Points; ++i) S->Add(Any(Gen) * 20, Any(Gen));
   C.XMarks.SetDefaultExtentMax(20);
   C.View.SetFullExtent({0, 20, 0, 1});
-  for (auto _ : state) C.Paint();
+  for (auto _ : state) C.PaintAfresh({0, 20, 0, 1});
 }
 BENCHMARK(BM_XYArrivalOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
