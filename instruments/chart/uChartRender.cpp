@@ -19,7 +19,6 @@
 
 #include <sched.h>
 
-#include "instruments/chart/uChartMath.h"
 
 namespace {
 
@@ -83,18 +82,16 @@ bool ClipSegment(const TGuardBox& Box, double& AX, double& AY, double& BX, doubl
   return true;
 }
 
-// Collects polylines, cutting column runs when reducing, and draws them.
+// Takes polylines point by point, cutting column runs when reducing: Out
+// gets Point(X, Y) for each vertex and Break() where the pen lifts.
+template <class TOut>
 class TLineSink {
  public:
-  using TPolyline = std::function<void(const std::vector<QPoint>&)>;
-  TLineSink(TPolyline Out, bool Reduce, std::vector<QPoint>& Buffer)
-      : FPolyline(std::move(Out)), FReduce(Reduce), FOut(Buffer) {
-    FOut.clear();
-  }
+  TLineSink(TOut& Out, bool Reduce) : FOut(Out), FReduce(Reduce) {}
   void Add(int X, int Y) {
     ++FInCount;
     if (!FReduce) {
-      FOut.push_back(QPoint(X, Y));
+      Put(X, Y);
       return;
     }
     if (FRunLen > 0 && X == FRunX) {
@@ -113,16 +110,21 @@ class TLineSink {
   void Break() {
     FlushRun();
     // A line whose points all fell on one pixel still draws that pixel.
-    if (FReduce && FOut.size() == 1 && FInCount > 1) FOut.push_back(FOut.back());
-    if (FOut.size() > 1) FPolyline(FOut);
-    FOut.clear();
+    if (FReduce && FPut == 1 && FInCount > 1) Put(FPutX, FPutY);
+    FOut.Break();
+    FPut = 0;
     FInCount = 0;
   }
 
  private:
+  void Put(int X, int Y) {
+    FOut.Point(X, Y);
+    FPutX = X;
+    FPutY = Y;
+    ++FPut;
+  }
   void Emit(int Y) {
-    const QPoint Pt(FRunX, Y);
-    if (FOut.empty() || FOut.back() != Pt) FOut.push_back(Pt);
+    if (FPut == 0 || FPutX != FRunX || FPutY != Y) Put(FRunX, Y);
   }
   void FlushRun() {
     if (FRunLen == 0) return;
@@ -135,12 +137,24 @@ class TLineSink {
     FRunLen = 0;
   }
 
-  TPolyline FPolyline;
+  TOut& FOut;
   bool FReduce;
-  std::vector<QPoint>& FOut;
-  size_t FInCount = 0;
+  size_t FInCount = 0, FPut = 0;
+  int FPutX = 0, FPutY = 0;
   int FRunX = 0, FFirst = 0, FMin = 0, FMax = 0, FLast = 0;
   size_t FRunLen = 0;
+};
+
+// Polylines whole, each handed on at its end.
+template <class F>
+struct TPolylineOut {
+  std::vector<QPoint>& Pts;
+  F Polyline;
+  void Point(int X, int Y) { Pts.push_back(QPoint(X, Y)); }
+  void Break() {
+    if (Pts.size() > 1) Polyline(Pts);
+    Pts.clear();
+  }
 };
 
 // Square point markers, collected and drawn after the line; when reducing,
@@ -234,8 +248,16 @@ void FillRects(const TPixelsOf<T>& Layer, const std::vector<QRect>& Rects, int T
 // both its end pixels.
 using TSegment = TChartSegment;
 
-// ceil(A / B).
-int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
+// floor(A / B) and ceil(A / B) for B > 0 and |A| < 2^53, where a quotient in
+// double precision is off by one at most: a 64-bit integer division is the
+// slow part of cutting a line to a band.
+int64_t FloorDivNear(int64_t A, int64_t B) {
+  int64_t Q = static_cast<int64_t>(static_cast<double>(A) / static_cast<double>(B));  // truncated
+  while (Q * B > A) --Q;
+  while ((Q + 1) * B <= A) ++Q;
+  return Q;
+}
+int64_t CeilDivNear(int64_t A, int64_t B) { return -FloorDivNear(-A, B); }
 
 // The pixels of one segment inside a run of its major axis: u = U0 .. U1,
 // v = (VFix + (u - U0) Slope) >> 32.
@@ -244,8 +266,12 @@ struct TRun {
   int64_t VFix, Slope;
 };
 
-// Cuts a segment down to the layer. Returns false when nothing is left.
-bool SegmentRun(TSegment S, int W, int H, bool& XMajor, TRun& R) {
+// Cuts a segment down to the pixels inside Clip (left, top, right, bottom,
+// all included). Returns false when nothing is left.
+struct TClip {
+  int X0, Y0, X1, Y1;
+};
+bool SegmentRun(TSegment S, const TClip& Clip, bool& XMajor, TRun& R) {
   int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
   XMajor = std::llabs(DX) >= std::llabs(DY);
   int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1, V1 = XMajor ? S.Y1 : S.X1;
@@ -256,22 +282,25 @@ bool SegmentRun(TSegment S, int W, int H, bool& XMajor, TRun& R) {
     DU = -DU;
     DV = -DV;
   }
-  const int UEnd = XMajor ? W - 1 : H - 1, VEnd = XMajor ? H - 1 : W - 1;
-  int64_t Us = std::max(U0, 0), Ue = std::min(U1, UEnd);
-  const int64_t Slope = DU == 0 ? 0 : (DV * (int64_t(1) << 32)) / DU;  // |DV| <= DU < 2^20: 0 only for DV = 0
+  const int UFirst = XMajor ? Clip.X0 : Clip.Y0, UEnd = XMajor ? Clip.X1 : Clip.Y1;
+  const int VFirst = XMajor ? Clip.Y0 : Clip.X0, VEnd = XMajor ? Clip.Y1 : Clip.X1;
+  int64_t Us = std::max(U0, UFirst), Ue = std::min(U1, UEnd);
+  // |DV| <= DU < 2^20: 0 only for DV = 0; rounded towards 0
+  const int64_t Slope = DU == 0 ? 0 : DV >= 0 ? FloorDivNear(DV << 32, DU) : -FloorDivNear(-DV << 32, DU);
   const int64_t VBase = (int64_t(V0) << 32) + (int64_t(1) << 31);
-  // v(u) runs monotonically from V0 to V1, so the pixels inside the layer
+  // v(u) runs monotonically from V0 to V1, so the pixels inside the clip
   // form one run of u, found in the same fixed point: exact, whatever the
   // slope and length.
-  if (std::min(V0, V1) < 0 || std::max(V0, V1) > VEnd) {
-    const int64_t Lo = 0, Hi = (int64_t(VEnd + 1) << 32) - 1;  // v(u) inside: Lo <= fix <= Hi
+  if (std::min(V0, V1) < VFirst || std::max(V0, V1) > VEnd) {
+    // v(u) inside: Lo <= fix <= Hi
+    const int64_t Lo = int64_t(VFirst) * (int64_t(1) << 32), Hi = int64_t(VEnd + 1) * (int64_t(1) << 32) - 1;
     if (Slope == 0) return false;  // level, and so wholly outside
     if (Slope > 0) {
-      Us = std::max(Us, U0 + CeilDiv(Lo - VBase, Slope));
-      Ue = std::min(Ue, U0 + FloorDiv(Hi - VBase, Slope));
+      Us = std::max(Us, U0 + CeilDivNear(Lo - VBase, Slope));
+      Ue = std::min(Ue, U0 + FloorDivNear(Hi - VBase, Slope));
     } else {
-      Us = std::max(Us, U0 + CeilDiv(VBase - Hi, -Slope));
-      Ue = std::min(Ue, U0 + FloorDiv(VBase - Lo, -Slope));
+      Us = std::max(Us, U0 + CeilDivNear(VBase - Hi, -Slope));
+      Ue = std::min(Ue, U0 + FloorDivNear(VBase - Lo, -Slope));
     }
   }
   if (Us > Ue) return false;
@@ -301,26 +330,35 @@ void DrawRun(const TPixelsOf<T>& Layer, bool XMajor, TRun R, T Pixel) {
 
 // While the curves are drawn last to first into an owner map, a pixel once
 // set is final (every series still to come is drawn below it). Counting the
-// set pixels of each 16 x 16 tile, and the full tiles of each 64 x 64 block,
+// set pixels of each 16 x 16 tile, and the full tiles of each 32 x 32 block,
 // lets a line skip what is already full: thousands of random lines fill the
 // middle of a plot long before the last of them is drawn.
 constexpr int kTileShift = 4, kTile = 1 << kTileShift;
-constexpr int kBlockShift = 6, kBlock = 1 << kBlockShift;
+constexpr int kBlockShift = 5, kBlock = 1 << kBlockShift;
+// A curve drawn afresh is drawn in bands of rows at once, each one row of
+// blocks high: more bands than threads even out the work where the curves
+// crowd into part of the plot.
+constexpr int kBandShift = kBlockShift;
 }  // namespace
 
 struct TTileCounts {
   // Set pixels per tile and full tiles per block, each counted up from what
   // the layer's edge cuts away, so that full is always the same number.
   std::vector<uint16_t> N, B;
-  int Cols = 0, BCols = 0;
+  // Per row of blocks, a bit for each full block: whether a stretch of
+  // blocks is all full is a mask test.
+  std::vector<uint64_t> FullBits;
+  int Cols = 0, BCols = 0, Words = 0;
   static constexpr int kFullTile = kTile * kTile, kFullBlock = (kBlock / kTile) * (kBlock / kTile);
   void Reset(int W, int H) {
     Cols = (W + kTile - 1) >> kTileShift;
     const int Rows = (H + kTile - 1) >> kTileShift;
     BCols = (W + kBlock - 1) >> kBlockShift;
     const int BRows = (H + kBlock - 1) >> kBlockShift;
+    Words = (BCols + 63) >> 6;
     N.assign(static_cast<size_t>(Cols) * static_cast<size_t>(Rows), 0);
     B.assign(static_cast<size_t>(BCols) * static_cast<size_t>(BRows), kFullBlock);
+    FullBits.assign(static_cast<size_t>(Words) * static_cast<size_t>(BRows), 0);
     for (int R = 0; R < Rows; ++R)
       for (int C = 0; C < Cols; ++C) {
         const int TW = std::min(kTile, W - (C << kTileShift)), TH = std::min(kTile, H - (R << kTileShift));
@@ -330,13 +368,40 @@ struct TTileCounts {
   }
   uint16_t& BlockAt(int X, int Y) { return B[static_cast<size_t>((Y >> kBlockShift) * BCols + (X >> kBlockShift))]; }
   void Set(int X, int Y) {
-    if (++N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kFullTile) ++BlockAt(X, Y);
+    if (++N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kFullTile &&
+        ++BlockAt(X, Y) == kFullBlock) {
+      const int BX = X >> kBlockShift;
+      FullBits[static_cast<size_t>((Y >> kBlockShift) * Words + (BX >> 6))] |= uint64_t(1) << (BX & 63);
+    }
   }
   bool Full(int X, int Y) const {
     return N[static_cast<size_t>((Y >> kTileShift) * Cols + (X >> kTileShift))] == kFullTile;
   }
   bool BlockFull(int X, int Y) const {
     return B[static_cast<size_t>((Y >> kBlockShift) * BCols + (X >> kBlockShift))] == kFullBlock;
+  }
+  // Calls F(C) for each block C of the columns C0..C1 in row R that is not full.
+  template <class F>
+  void EachOpenBlock(int R, int C0, int C1, F Fn) const {
+    const uint64_t* Row = FullBits.data() + static_cast<size_t>(R) * static_cast<size_t>(Words);
+    for (int W = C0 >> 6; W <= C1 >> 6; ++W) {
+      const int Lo = W == C0 >> 6 ? C0 & 63 : 0, Hi = W == C1 >> 6 ? C1 & 63 : 63;
+      uint64_t Open = ~Row[W] & (~uint64_t(0) >> (63 - Hi)) & (~uint64_t(0) << Lo);
+      for (; Open; Open &= Open - 1) Fn((W << 6) + __builtin_ctzll(Open));
+    }
+  }
+  // Every block touching the pixels X0..X1 x Y0..Y1 (inside the layer) full.
+  bool AllFull(int X0, int Y0, int X1, int Y1) const {
+    const int C0 = X0 >> kBlockShift, C1 = X1 >> kBlockShift;
+    for (int R = Y0 >> kBlockShift; R <= Y1 >> kBlockShift; ++R) {
+      const uint64_t* Row = FullBits.data() + static_cast<size_t>(R) * static_cast<size_t>(Words);
+      for (int W = C0 >> 6; W <= C1 >> 6; ++W) {
+        const int Lo = W == C0 >> 6 ? C0 & 63 : 0, Hi = W == C1 >> 6 ? C1 & 63 : 63;
+        const uint64_t Want = (~uint64_t(0) >> (63 - Hi)) & (~uint64_t(0) << Lo);
+        if ((Row[W] & Want) != Want) return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -392,22 +457,26 @@ void DrawRunFirst(const TOwners& Layer, bool XMajor, TRun R, uint8_t Id, TTileCo
   }
 }
 
+// Fills C (inside the layer) where nothing is set yet.
+void FillRectFirst(const TOwners& Layer, const QRect& C, uint8_t Id, TTileCounts& T) {
+  bool AllFull = true;  // a marker spans a few tiles at most
+  for (int TY = C.top() >> kTileShift; AllFull && TY <= C.bottom() >> kTileShift; ++TY)
+    for (int TX = C.left() >> kTileShift; AllFull && TX <= C.right() >> kTileShift; ++TX)
+      AllFull = T.Full(TX << kTileShift, TY << kTileShift);
+  if (AllFull) return;
+  for (int Y = C.top(); Y <= C.bottom(); ++Y) {
+    uint8_t* Row = Layer.Row(Y);
+    for (int X = C.left(); X <= C.right(); ++X) PutFirst(Row[X], Id, T, X, Y);
+  }
+}
+
 void FillRectsFirst(const TOwners& Layer, const std::vector<QRect>& Rects, int Top, int Bottom, uint8_t Id,
                     TTileCounts& T) {
   const QRect Clip(0, Top, Layer.W, Bottom - Top + 1);
   for (const QRect& R : Rects) {
     if (R.top() > Bottom || R.bottom() < Top) continue;
     const QRect C = R & Clip;
-    if (C.isEmpty()) continue;
-    bool AllFull = true;  // a marker spans a few tiles at most
-    for (int TY = C.top() >> kTileShift; AllFull && TY <= C.bottom() >> kTileShift; ++TY)
-      for (int TX = C.left() >> kTileShift; AllFull && TX <= C.right() >> kTileShift; ++TX)
-        AllFull = T.Full(TX << kTileShift, TY << kTileShift);
-    if (AllFull) continue;
-    for (int Y = C.top(); Y <= C.bottom(); ++Y) {
-      uint8_t* Row = Layer.Row(Y);
-      for (int X = C.left(); X <= C.right(); ++X) PutFirst(Row[X], Id, T, X, Y);
-    }
+    if (!C.isEmpty()) FillRectFirst(Layer, C, Id, T);
   }
 }
 
@@ -490,7 +559,7 @@ class TWorkerPool {
     if (--FBusy == 0) FDone.notify_all();
   }
 
-  static constexpr unsigned kMaxThreads = 4;
+  static constexpr unsigned kMaxThreads = 8;
   std::mutex FBatchLock;  // one batch at a time
   std::mutex FLock;
   std::condition_variable FWake, FDone;
@@ -559,7 +628,7 @@ void RasterSlices(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, 
     TRun R;
     bool XMajor;
     for (const TSegment& S : Segs)
-      if (SegmentRun(S, W, H, XMajor, R)) Run(XMajor, R);
+      if (SegmentRun(S, {0, 0, W - 1, H - 1}, XMajor, R)) Run(XMajor, R);
     Rects(0, H - 1);
     return;
   }
@@ -585,7 +654,7 @@ void RasterSlices(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, 
     TRun R;
     bool XMajor;
     for (size_t I = From; I < To; ++I) {
-      if (!SegmentRun(Segs[I], W, H, XMajor, R)) continue;
+      if (!SegmentRun(Segs[I], {0, 0, W - 1, H - 1}, XMajor, R)) continue;
       const std::vector<uint8_t>& Of = XMajor ? Sc.SliceOfColumn : Sc.SliceOfRow;
       const int Size = XMajor ? W : H;
       const unsigned P0 = Of[static_cast<size_t>(R.U0)], P1 = Of[static_cast<size_t>(R.U1)];
@@ -657,13 +726,13 @@ bool SeriesParts(const TChartSeries& S, const TChartMapping& M, TSeriesParts& Pa
   return Parts.Lines || Parts.Points;
 }
 
-// Maps the points [First, Last) of a series to pixels: one-pixel lines go to
-// Sc.Segs and markers to Rects (both in Sc), thick lines straight to Thick.
-// A segment depends only on its two points, so the segments of a range that
-// starts at the last point of an earlier range add on to that one's.
-void CollectSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis, const TChartMapping& M,
-                   TSeriesParts Parts, size_t First, size_t Last, bool Reduce, QPainter* Thick, TScratch& Sc,
-                   const std::vector<QRect>*& Rects) {
+// Maps the points [First, Last) of a series to pixels: the line's vertices
+// to Line (a TLineSink), the marker centres to Marks (Add(X, Y)). A segment
+// depends only on its two points, so a range that starts at the last point
+// of an earlier range adds on to that one's segments.
+template <class TLine, class TMarks>
+void WalkSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis, const TChartMapping& M,
+                TSeriesParts Parts, size_t First, size_t Last, TLine& Line, TMarks& Marks) {
   const bool Lines = Parts.Lines, Points = Parts.Points;
   const double* XD = S.XData();
   const double* YD = S.YData();
@@ -680,17 +749,6 @@ void CollectSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartA
   constexpr double Bias = 1 << 22;
   auto ToInt = [](double V) { return static_cast<int>(V + 0.5 + Bias) - static_cast<int>(Bias); };
 
-  std::vector<TSegment>& Segs = Sc.Segs;
-  Segs.clear();
-  auto Polyline = [&](const std::vector<QPoint>& Pts) {
-    if (Thick) {
-      Thick->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
-      return;
-    }
-    for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
-  };
-  TLineSink Line(Polyline, Reduce, Sc.Line);
-  TMarkerSink Marks(S.PointSize, M.Plot, Reduce, Sc.Rows, Sc.Rects);
   bool HavePrev = false, PrevInside = false;
   double PX = 0, PY = 0;
   for (size_t i = First; i < Last; ++i) {
@@ -732,8 +790,148 @@ void CollectSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartA
     PY = Y;
   }
   if (Lines) Line.Break();
+}
+
+// WalkSeries into segments: one-pixel lines go to Sc.Segs and markers to
+// Rects (both in Sc), thick lines straight to Thick.
+void CollectSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis, const TChartMapping& M,
+                   TSeriesParts Parts, size_t First, size_t Last, bool Reduce, QPainter* Thick, TScratch& Sc,
+                   const std::vector<QRect>*& Rects) {
+  std::vector<TSegment>& Segs = Sc.Segs;
+  Segs.clear();
+  auto Polyline = [&](const std::vector<QPoint>& Pts) {
+    if (Thick) {
+      Thick->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
+      return;
+    }
+    for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
+  };
+  Sc.Line.clear();
+  TPolylineOut<decltype(Polyline)> Out{Sc.Line, Polyline};
+  TLineSink Line(Out, Reduce);
+  TMarkerSink Marks(S.PointSize, M.Plot, Reduce, Sc.Rows, Sc.Rects);
+  WalkSeries(S, XAxis, YAxis, M, Parts, First, Last, Line, Marks);
   static const std::vector<QRect> NoRects;
-  Rects = Points ? &Marks.Rects() : &NoRects;
+  Rects = Parts.Points ? &Marks.Rects() : &NoRects;
+}
+
+// A part of a curve mapped to pixels for drawing afresh band by band: its
+// polyline (a vertex with X = kPenUp lifts the pen) and its marker centres.
+struct TPixelPoint {
+  int32_t X, Y;
+};
+constexpr int32_t kPenUp = INT32_MIN;
+
+struct TPixelPath {
+  std::vector<TPixelPoint> Line, Marks;
+  // Filed by band of rows: the segments (index of their second vertex) and
+  // the markers reaching each band.
+  std::vector<std::vector<uint32_t>> SegOf, MarkOf;
+  int Half = 0;  // of a marker
+  void Clear(int MarkHalf) {
+    Line.clear();
+    Marks.clear();
+    Half = MarkHalf;
+  }
+  // As the out of a TLineSink.
+  void Point(int X, int Y) { Line.push_back({X, Y}); }
+  void Break() {
+    if (!Line.empty() && Line.back().X != kPenUp) Line.push_back({kPenUp, kPenUp});
+  }
+  // Files segments and markers by the bands of a picture Height rows high.
+  void File(int Height) {
+    const int Bands = ((Height - 1) >> kBandShift) + 1;
+    if (SegOf.size() < static_cast<size_t>(Bands)) {
+      SegOf.resize(static_cast<size_t>(Bands));
+      MarkOf.resize(static_cast<size_t>(Bands));
+    }
+    for (int B = 0; B < Bands; ++B) {
+      SegOf[static_cast<size_t>(B)].clear();
+      MarkOf[static_cast<size_t>(B)].clear();
+    }
+    auto Spread = [&](int Y0, int Y1, uint32_t I, std::vector<std::vector<uint32_t>>& Of) {
+      if (Y1 < 0 || Y0 >= Height) return;
+      for (int B = std::max(Y0, 0) >> kBandShift, B1 = std::min(Y1, Height - 1) >> kBandShift; B <= B1; ++B)
+        Of[static_cast<size_t>(B)].push_back(I);
+    };
+    for (size_t I = 1; I < Line.size(); ++I) {
+      const TPixelPoint A = Line[I - 1], B = Line[I];
+      if (A.X != kPenUp && B.X != kPenUp) Spread(std::min(A.Y, B.Y), std::max(A.Y, B.Y), static_cast<uint32_t>(I), SegOf);
+    }
+    for (size_t I = 0; I < Marks.size(); ++I)
+      Spread(Marks[I].Y - Half, Marks[I].Y + Half, static_cast<uint32_t>(I), MarkOf);
+  }
+};
+
+// The marker centres of a path whose squares reach the plot; a marker on the
+// pixel of the one before adds nothing.
+struct TPathMarks {
+  TPixelPath& Path;
+  int Half, X0, X1, Y0, Y1;
+  TPathMarks(TPixelPath& P, int H, const QRect& Plot)
+      : Path(P), Half(H), X0(Plot.left() - H), X1(Plot.right() + H), Y0(Plot.top() - H), Y1(Plot.bottom() + H) {}
+  void Add(int X, int Y) {
+    if (X < X0 || X > X1 || Y < Y0 || Y > Y1) return;
+    if (!Path.Marks.empty() && Path.Marks.back().X == X && Path.Marks.back().Y == Y) return;
+    Path.Marks.push_back({X, Y});
+  }
+};
+
+// The pieces of one curve in a batch drawn afresh, and its number.
+struct TBandCurve {
+  uint8_t Id;
+  size_t From, To;  // its paths
+};
+
+// Draws a batch of curves, the first on top, into one band of rows of an
+// owner map, each pixel only where none is set yet. Bands share no tile or
+// block, so they can be drawn at once.
+void DrawBandFirst(const TOwners& O, int Band, const std::vector<TBandCurve>& Curves, const TPixelPath* Paths,
+                   TTileCounts& T) {
+  const int Top = Band << kBandShift, Bottom = std::min(Top + (1 << kBandShift), O.H) - 1, Right = O.W - 1;
+  const TClip Clip{0, Top, Right, Bottom};
+  const size_t B = static_cast<size_t>(Band);
+  for (const TBandCurve& Curve : Curves) {
+    if (T.AllFull(0, Top, Right, Bottom)) return;
+    const uint8_t Id = Curve.Id;
+    for (size_t P = Curve.From; P < Curve.To; ++P) {
+      const TPixelPath& Path = Paths[P];
+      const TPixelPoint* V = Path.Line.data();
+      for (const uint32_t I : Path.SegOf[B]) {
+        const TPixelPoint A = V[I - 1], E = V[I];
+        TRun R;
+        bool XMajor;
+        if (!SegmentRun({A.X, A.Y, E.X, E.Y}, Clip, XMajor, R)) continue;
+        if (!XMajor) {
+          DrawRunFirst(O, false, R, Id, T);
+          continue;
+        }
+        // A wide run keeps to the band's one row of blocks: only the blocks
+        // not yet full are walked.
+        T.EachOpenBlock(Top >> kBlockShift, R.U0 >> kBlockShift, R.U1 >> kBlockShift, [&](int C) {
+          const int U0 = std::max(R.U0, C << kBlockShift), U1 = std::min(R.U1, (C << kBlockShift) + kBlock - 1);
+          DrawRunFirst(O, true, {U0, U1, R.VFix + R.Slope * (U0 - R.U0), R.Slope}, Id, T);
+        });
+      }
+      const int H = Path.Half;
+      for (const uint32_t K : Path.MarkOf[B]) {
+        const TPixelPoint C = Path.Marks[K];
+        const QRect R = QRect(C.X - H, C.Y - H, 2 * H + 1, 2 * H + 1) & QRect(0, Top, O.W, Bottom - Top + 1);
+        if (!R.isEmpty()) FillRectFirst(O, R, Id, T);
+      }
+    }
+  }
+}
+
+// Curves drawn afresh are taken in batches of about this many points: the
+// bands of a batch even out over the threads, and the scratch holds the
+// pixels of one batch only.
+constexpr size_t kBatchPoints = size_t(1) << 22;
+
+// The paths of the curves drawn afresh, piece by piece.
+std::vector<TPixelPath>& PathScratch() {
+  thread_local std::vector<TPixelPath> S;
+  return S;
 }
 
 }  // namespace
@@ -759,6 +957,130 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
   // Markers go over the line; being of its colour, they may be drawn along with it.
   RasterSegments(PixelsOf(Layer), Sc.Segs, *Rects, qPremultiply(S.Color.rgba()));
 }
+
+namespace {
+
+// Points appended since the last paint, each series raising what it covers.
+void AddOnCurves(const TOwners& O, const TChartModel& Model, const TChartMapping& M, const std::vector<size_t>& From) {
+  TScratch& Sc = Scratch();
+  TWorkerPool& Pool = TWorkerPool::Instance();
+  for (size_t I = 0; I < Model.SeriesCount(); ++I) {
+    const TChartSeries& S = Model.Series(I);
+    TSeriesParts Parts;
+    if (From[I] >= S.Count() || !SeriesParts(S, M, Parts)) continue;
+    const size_t First = From[I], Last = S.Count();
+    const std::vector<QRect>* Rects = nullptr;
+    const unsigned Pieces =
+        static_cast<unsigned>(std::min<size_t>(Pool.Threads() * kSlicesPerThread, (Last - First) / kPiecePoints));
+    if (Pieces > 1) {
+      // Each piece starts at the last point of the one before, so the
+      // segment between them is drawn; the shared point's marker twice,
+      // which changes nothing in an owner map.
+      std::vector<TScratch>& Piece = PieceScratch();
+      if (Piece.size() < Pieces) Piece.resize(Pieces);
+      const size_t Span = Last - First;
+      Pool.Run(Pieces, [&](unsigned P) {
+        const size_t A = First + Span * P / Pieces, B = First + Span * (P + 1) / Pieces;
+        const std::vector<QRect>* PieceRects = nullptr;
+        CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, P == 0 ? A : A - 1, B, true, nullptr, Piece[P],
+                      PieceRects);
+        if (PieceRects != &Piece[P].Rects) Piece[P].Rects.clear();
+      });
+      Sc.Segs.clear();
+      Sc.Rects.clear();
+      for (unsigned P = 0; P < Pieces; ++P) {
+        Sc.Segs.insert(Sc.Segs.end(), Piece[P].Segs.begin(), Piece[P].Segs.end());
+        Sc.Rects.insert(Sc.Rects.end(), Piece[P].Rects.begin(), Piece[P].Rects.end());
+      }
+      Rects = &Sc.Rects;
+    } else {
+      CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, nullptr, Sc, Rects);
+    }
+    RasterSegments(O, Sc.Segs, *Rects, static_cast<uint8_t>(I + 1));
+  }
+}
+
+// All series afresh, last to first, each only where none drawn later lies,
+// skipping what is full. The one-pixel curves of a batch are mapped to
+// pixels in pieces at once, then drawn in bands of rows at once.
+void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMapping& M, TTileCounts& Tiles,
+                      QImage& Stroke) {
+  Tiles.Reset(O.W, O.H);
+  TWorkerPool& Pool = TWorkerPool::Instance();
+  std::vector<TPixelPath>& Paths = PathScratch();
+  struct TPiece {
+    size_t Series, First, Last;
+    TSeriesParts Parts;
+  };
+  std::vector<TPiece> Pieces;
+  std::vector<TBandCurve> Curves;
+  size_t BatchPoints = 0;
+  auto DrawBatch = [&] {
+    if (Pieces.empty()) return;
+    if (Paths.size() < Pieces.size()) Paths.resize(Pieces.size());
+    Pool.Run(static_cast<unsigned>(Pieces.size()), [&](unsigned K) {
+      const TPiece& P = Pieces[K];
+      const TChartSeries& S = Model.Series(P.Series);
+      TPixelPath& Path = Paths[K];
+      Path.Clear(S.PointSize);
+      TLineSink Line(Path, true);
+      TPathMarks Marks(Path, S.PointSize, M.Plot);
+      WalkSeries(S, Model.XAxis, Model.AxisOf(S), M, P.Parts, P.First, P.Last, Line, Marks);
+      Path.File(O.H);
+    });
+    Pool.Run(static_cast<unsigned>(((O.H - 1) >> kBandShift) + 1),
+             [&](unsigned Band) { DrawBandFirst(O, static_cast<int>(Band), Curves, Paths.data(), Tiles); });
+    Pieces.clear();
+    Curves.clear();
+    BatchPoints = 0;
+  };
+  for (size_t K = Model.SeriesCount(); K-- > 0;) {
+    const TChartSeries& S = Model.Series(K);
+    TSeriesParts Parts;
+    if (!SeriesParts(S, M, Parts)) continue;
+    size_t First, Last;
+    VisibleRange(S, Model.XAxis, M, First, Last);
+    const uint8_t Id = static_cast<uint8_t>(K + 1);
+    if (!(Parts.Lines && S.LineWidth > 1)) {
+      // Each piece starts at the last point of the one before, so the
+      // segment between them is drawn.
+      const size_t N = std::max<size_t>(1, (Last - First) / kPiecePoints);
+      Curves.push_back({Id, Pieces.size(), Pieces.size() + N});
+      for (size_t P = 0; P < N; ++P) {
+        const size_t A = First + (Last - First) * P / N, B = First + (Last - First) * (P + 1) / N;
+        Pieces.push_back({K, P == 0 ? A : A - 1, B, Parts});
+      }
+      BatchPoints += Last - First;
+      if (BatchPoints >= kBatchPoints) DrawBatch();
+      continue;
+    }
+    DrawBatch();
+    // A thick line goes through QPainter, as in DrawChartSeries, but onto a
+    // clear picture of its own: without smoothing, and opaque, it covers its
+    // pixels whole whatever lies below, so where it drew is where it owns.
+    if (Stroke.size() != QSize(O.W, O.H)) Stroke = QImage(O.W, O.H, QImage::Format_ARGB32_Premultiplied);
+    Stroke.fill(Qt::transparent);
+    TScratch& Sc = Scratch();
+    const std::vector<QRect>* Rects = nullptr;
+    {
+      QPainter Thick(&Stroke);
+      Thick.setPen(QPen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      Thick.setBrush(Qt::NoBrush);
+      CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, &Thick, Sc, Rects);
+    }
+    const TPixels Drawn = PixelsOf(Stroke);
+    for (int Y = 0; Y < Drawn.H; ++Y) {
+      const uint32_t* Row = Drawn.Row(Y);
+      uint8_t* To = O.Row(Y);
+      for (int X = 0; X < Drawn.W; ++X)
+        if (Row[X]) PutFirst(To[X], Id, Tiles, X, Y);
+    }
+    RasterSegments(O, Sc.Segs, *Rects, Id, &Tiles);
+  }
+  DrawBatch();
+}
+
+}  // namespace
 
 TChartCurveCache::TChartCurveCache() : FTiles(std::make_unique<TTileCounts>()) {}
 TChartCurveCache::~TChartCurveCache() = default;
@@ -805,89 +1127,13 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
     }
   }
   const TPixelsOf<uint8_t> Owners{nullptr, Layer.width(), Layer.width(), Layer.height()};
-  if (!Grown) {
-    FOwners.assign(static_cast<size_t>(Layer.width()) * static_cast<size_t>(Layer.height()), 0);
-    std::fill(From.begin(), From.end(), 0);
-  }
+  if (!Grown) FOwners.assign(static_cast<size_t>(Layer.width()) * static_cast<size_t>(Layer.height()), 0);
   TPixelsOf<uint8_t> O = Owners;
   O.Bits = FOwners.data();
-  TScratch& Sc = Scratch();
-  // Afresh, the series go last to first, each only where none drawn later
-  // lies, skipping full tiles; added on, each raises what it covers.
-  TTileCounts* Tiles = nullptr;
-  if (!Grown) {
-    FTiles->Reset(Layer.width(), Layer.height());
-    Tiles = FTiles.get();
-  }
-  for (size_t K = 0; K < N; ++K) {
-    const size_t I = Grown ? K : N - 1 - K;
-    const TChartSeries& S = Model.Series(I);
-    TSeriesParts Parts;
-    if (From[I] >= S.Count() || !SeriesParts(S, M, Parts)) continue;
-    size_t First, Last;
-    if (From[I] == 0) {
-      VisibleRange(S, Model.XAxis, M, First, Last);
-    } else {
-      First = From[I];
-      Last = S.Count();
-    }
-    const uint8_t Id = static_cast<uint8_t>(I + 1);
-    // A thick line goes through QPainter, as in DrawChartSeries, but onto a
-    // clear picture of its own: without smoothing, and opaque, it covers its
-    // pixels whole whatever lies below, so where it drew is where it owns.
-    std::unique_ptr<QPainter> Thick;
-    if (Parts.Lines && S.LineWidth > 1) {
-      if (FStroke.size() != Layer.size()) FStroke = QImage(Layer.size(), QImage::Format_ARGB32_Premultiplied);
-      FStroke.fill(Qt::transparent);
-      Thick = std::make_unique<QPainter>(&FStroke);
-      Thick->setPen(QPen(S.Color, S.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      Thick->setBrush(Qt::NoBrush);
-    }
-    const std::vector<QRect>* Rects = nullptr;
-    TWorkerPool& Pool = TWorkerPool::Instance();
-    const size_t MostPieces = Thick ? 1 : (Last - First) / kPiecePoints;
-    const unsigned Pieces = static_cast<unsigned>(std::min<size_t>(Pool.Threads() * kSlicesPerThread, MostPieces));
-    if (Pieces > 1) {
-      // Each piece starts at the last point of the one before, so the
-      // segment between them is drawn; the shared point's marker twice,
-      // which changes nothing in an owner map.
-      std::vector<TScratch>& Piece = PieceScratch();
-      if (Piece.size() < Pieces) Piece.resize(Pieces);
-      const size_t Span = Last - First;
-      Pool.Run(Pieces, [&](unsigned P) {
-        const size_t A = First + Span * P / Pieces, B = First + Span * (P + 1) / Pieces;
-        const std::vector<QRect>* PieceRects = nullptr;
-        CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, P == 0 ? A : A - 1, B, true, nullptr, Piece[P],
-                      PieceRects);
-        if (PieceRects != &Piece[P].Rects) Piece[P].Rects.clear();
-      });
-      Sc.Segs.clear();
-      Sc.Rects.clear();
-      for (unsigned P = 0; P < Pieces; ++P) {
-        Sc.Segs.insert(Sc.Segs.end(), Piece[P].Segs.begin(), Piece[P].Segs.end());
-        Sc.Rects.insert(Sc.Rects.end(), Piece[P].Rects.begin(), Piece[P].Rects.end());
-      }
-      Rects = &Sc.Rects;
-    } else {
-      CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, Thick.get(), Sc, Rects);
-    }
-    if (Thick) {
-      Thick.reset();
-      const TPixels Stroke = PixelsOf(FStroke);
-      for (int Y = 0; Y < Stroke.H; ++Y) {
-        const uint32_t* Row = Stroke.Row(Y);
-        uint8_t* To = O.Row(Y);
-        for (int X = 0; X < Stroke.W; ++X) {
-          if (!Row[X]) continue;
-          if (Tiles)
-            PutFirst(To[X], Id, *Tiles, X, Y);
-          else
-            Put(To[X], Id);
-        }
-      }
-    }
-    RasterSegments(O, Sc.Segs, *Rects, Id, Tiles);
-  }
+  if (Grown)
+    AddOnCurves(O, Model, M, From);
+  else
+    DrawCurvesAfresh(O, Model, M, *FTiles, FStroke);
   FValid = true;
   FSize = Layer.size();
   FView = M.View;

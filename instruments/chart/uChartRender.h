@@ -28,7 +28,7 @@ struct TChartMapping {
 // are merged into as few rectangles as cover the same pixels: the picture
 // stays the same. Non-finite points break the line and draw no marker.
 // One-pixel lines are drawn by our own loops; a long batch of them is shared
-// out to up to four threads (kept from paint to paint), all done before
+// out to up to eight threads (kept from paint to paint), all done before
 // returning.
 void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis& YAxis,
                      const TChartMapping& M, bool Reduce);

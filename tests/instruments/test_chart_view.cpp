@@ -337,6 +337,10 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
          Scatter(V.Model().Series(4), 29, 100, 0.2, 0.9);
        }},
       {"resized", [](TChartView& V) { V.resize(300, 250); }},
+      // More than 64 blocks of 32 pixels across: the full blocks of a row
+      // no longer fit one 64-bit mask.
+      {"wider than 2048 pixels", [](TChartView& V) { V.resize(2300, 200); }},
+      {"narrow again", [](TChartView& V) { V.resize(300, 250); }},
       {"full view again", [](TChartView& V) { V.ZoomFull(); }},
       {"points added in the full view", [&](TChartView& V) { Scatter(V.Model().Series(3), 30, 50, 0.0, 1.0); }},
   };
