@@ -2,8 +2,11 @@
 // evaluation beside muparser on the same expressions.
 #include <muParser.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchGoals.h"
 #include "FormulaBench.h"
@@ -15,8 +18,6 @@ namespace {
 BenchFormula* Receiver = nullptr;
 volatile double Delivered = 0;
 
-double ReadChannel(int Channel) { return Terminal->Kanal[static_cast<size_t>(Channel)].Value; }
-
 void BM_ProcessCommand(benchmark::State& state) {
   auto store = std::make_unique<TTerminal>();
   Terminal = store.get();
@@ -26,7 +27,8 @@ void BM_ProcessCommand(benchmark::State& state) {
     return;
   }
   Receiver = &formula;
-  TInterpreter::ChannelValue = ReadChannel;
+  // As the program reads channels: straight from the store.
+  TInterpreter::UseChannelSlots(&Terminal->Kanal[0].Value, sizeof(TKanal));
   Terminal->Hooks.Calculate = [](TLXElement*) { Delivered = Receiver->Evaluate(); };
   Terminal->AddReceiver(1, reinterpret_cast<TLXElement*>(&formula));
   const std::string command = "#1F12,3;";
@@ -58,7 +60,7 @@ void BM_Formula(benchmark::State& state) {
     state.SkipWithError("formula did not compile");
     return;
   }
-  TInterpreter::ChannelValue = [](int Channel) { return Channels[Channel & 3]; };
+  TInterpreter::UseChannelSlots(Channels, sizeof(double));
   for (auto _ : state) {
     Channels[1] += 1e-9;  // keeps the values live
     benchmark::DoNotOptimize(formula.Evaluate());
@@ -80,17 +82,75 @@ void BM_MuParser(benchmark::State& state) {
 }
 BENCHMARK(BM_MuParser)->DenseRange(0, 3);
 
+// Both evaluators in turns inside one benchmark: each iteration is one round
+// of a batch of ours and a batch of muparser's (the order alternating), and
+// the counter "ratio" is the median of the rounds' time ratios, so that a
+// loaded machine slows both sides alike.
+void BM_FormulaVsMuParser(benchmark::State& state) {
+  const Expression& e = Expressions[state.range(0)];
+  BenchFormula formula(e.Ours);
+  if (!formula.Valid) {
+    state.SkipWithError("formula did not compile");
+    return;
+  }
+  TInterpreter::UseChannelSlots(Channels, sizeof(double));
+  mu::Parser parser;
+  parser.DefineVar("a", &Channels[1]);
+  parser.DefineVar("b", &Channels[2]);
+  parser.DefineVar("c", &Channels[3]);
+  parser.SetExpr(e.Mu);
+  if (formula.Evaluate() != parser.Eval()) {
+    state.SkipWithError("the evaluators disagree");
+    return;
+  }
+  constexpr int Batch = 2000;
+  using Clock = std::chrono::steady_clock;
+  auto timeOurs = [&] {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < Batch; ++i) {
+      Channels[1] += 1e-9;
+      benchmark::DoNotOptimize(formula.Evaluate());
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  auto timeMu = [&] {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < Batch; ++i) {
+      Channels[1] += 1e-9;
+      benchmark::DoNotOptimize(parser.Eval());
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  std::vector<double> ratios;
+  ratios.reserve(1 << 16);
+  for (auto _ : state) {
+    double ours, mu;
+    if (ratios.size() % 2 == 0) {
+      ours = timeOurs();
+      mu = timeMu();
+    } else {
+      mu = timeMu();
+      ours = timeOurs();
+    }
+    if (mu > 0) ratios.push_back(ours / mu);
+  }
+  if (ratios.size() < 9) return;  // a calibration run; the measured run has thousands
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["rounds"] = static_cast<double>(ratios.size());
+}
+BENCHMARK(BM_FormulaVsMuParser)->DenseRange(0, 3);
+
 }  // namespace
 
-// About a fifth of the 17.6 M/s measured when it was set, so that a
-// fivefold slowdown shows.
-LUMATRA_GOAL("ProcessCommand with one formula receiver", "commands/s", 3.5e6, true,
+// A command parsed, stored and its one receiver's formula evaluated.
+LUMATRA_GOAL("ProcessCommand with one formula receiver", "commands/s", 25e6, true,
              benchgoals::CounterOf("BM_ProcessCommand", "items_per_second"));
-LUMATRA_GOAL("formula a*b+c vs muparser", "x muparser time", 2, false,
-             benchgoals::TimeRatio("BM_Formula/0", "BM_MuParser/0"));
-LUMATRA_GOAL("formula (a+b)*0.5-sin(c) vs muparser", "x muparser time", 2, false,
-             benchgoals::TimeRatio("BM_Formula/1", "BM_MuParser/1"));
-LUMATRA_GOAL("formula sqrt(a*a+b*b) vs muparser", "x muparser time", 2, false,
-             benchgoals::TimeRatio("BM_Formula/2", "BM_MuParser/2"));
-LUMATRA_GOAL("formula if-choice vs muparser", "x muparser time", 2, false,
-             benchgoals::TimeRatio("BM_Formula/3", "BM_MuParser/3"));
+LUMATRA_GOAL("formula a*b+c vs muparser", "x muparser time", 1.0, false,
+             benchgoals::CounterOf("BM_FormulaVsMuParser/0", "ratio"));
+LUMATRA_GOAL("formula (a+b)*0.5-sin(c) vs muparser", "x muparser time", 1.0, false,
+             benchgoals::CounterOf("BM_FormulaVsMuParser/1", "ratio"));
+LUMATRA_GOAL("formula sqrt(a*a+b*b) vs muparser", "x muparser time", 1.0, false,
+             benchgoals::CounterOf("BM_FormulaVsMuParser/2", "ratio"));
+LUMATRA_GOAL("formula if-choice vs muparser", "x muparser time", 1.0, false,
+             benchgoals::CounterOf("BM_FormulaVsMuParser/3", "ratio"));

@@ -228,7 +228,40 @@ int StrToIntCheck(std::string_view Text, bool& OK) {
   return DecimalDigitsToInt(Text.substr(Negative ? 1 : 0), Negative, OK);
 }
 
+// The common form of a received number, [+|-]digits[(,|.)digits] with at
+// most 15 digits: the mantissa and 10^(fraction digits) are exact doubles, so
+// one division gives the correctly rounded value, the same one the general
+// parser's from_chars gives. False for every other text.
+static bool ParseShortDecimal(std::string_view Text, double& Value) {
+  static constexpr double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t I = 0;
+  const size_t N = Text.size();
+  bool Negative = false;
+  if (I < N && (Text[I] == '+' || Text[I] == '-')) Negative = Text[I++] == '-';
+  uint64_t M = 0;
+  int Digits = 0, Frac = 0;
+  const size_t IntStart = I;
+  for (; I < N && IsDigit(Text[I]); ++I, ++Digits) M = M * 10 + uint64_t(Text[I] - '0');
+  if (I == IntStart) return false;
+  if (I < N) {
+    if (Text[I] != ',' && Text[I] != '.') return false;
+    const size_t FracStart = ++I;
+    for (; I < N && IsDigit(Text[I]); ++I, ++Digits) M = M * 10 + uint64_t(Text[I] - '0');
+    Frac = int(I - FracStart);
+    if (Frac == 0 || I != N) return false;
+  }
+  if (Digits > 15) return false;
+  const double V = double(M) / Pow10[Frac];
+  Value = Negative ? -V : V;
+  return true;
+}
+
 double StrToFloatCheck(std::string_view Text, bool& OK) {
+  double Quick;
+  if (ParseShortDecimal(Text, Quick)) {
+    OK = true;
+    return Quick;
+  }
   const char Sep = ProcessDecimalSeparator();
   return ParseDecimal(SetDecimalSeparator(Text, Sep), Sep, OK);
 }

@@ -117,61 +117,220 @@ LUMATRA_OPERATORS(LUMATRA_PROC)
 
 void TInterpreter::Init() { UPNStack.Clear(); }
 
-// A table operator on the two top values; with fewer values its own
-// operation runs, which reports the empty stack.
-#define LUMATRA_BINARY(Expr)                        \
-  if (N >= 2) [[likely]] {                          \
-    const double A = Items[N - 1], B = Items[N];    \
-    Items[--N] = (Expr);                            \
-  } else {                                          \
-    S.Count = N;                                    \
-    P->Proc();                                      \
-    N = S.Count;                                    \
-  }                                                 \
-  break;
+const char* TInterpreter::FSlots = nullptr;
+size_t TInterpreter::FStride = 0;
 
-// The stack top lives in a local while literals, channels and the table's
-// operators run; a function or an operator's own operation works on UPNStack,
-// so the count is handed over around such calls.
-void TInterpreter::Interprete() {
-  TUPNStack& S = UPNStack;
-  double* const Items = S.Items;
-  const auto Read = ChannelValue;
-  int32_t N = 0;
-  S.Count = 0;
-  if (Code != nullptr) {
-    for (const TCodeStep *P = Code->Steps(), *End = Code->StepsEnd(); P != End; ++P) {
-      switch (P->Kind) {
-        case TCodeStep::PushValue:
-        case TCodeStep::PushChannel: {
-          const double V = P->Kind == TCodeStep::PushValue ? P->Value : Read(static_cast<int>(P->Arg));
-          if (N < TUPNStack::MaxItems) [[likely]] {
-            Items[++N] = V;
-          } else {
-            S.Count = N;
-            S.Push(V);
-          }
-          break;
-        }
-        case TCodeStep::Function:
-          S.Count = N;
-          if (P->Method) P->Method(P->Arg);
-          N = S.Count;
-          break;
-        case TCodeStep::Operator:
-          S.Count = N;
-          if (P->Proc != nullptr) P->Proc();
-          N = S.Count;
-          break;
+void TInterpreter::UseChannelSlots(const double* First, size_t StrideBytes) {
+  FSlots = reinterpret_cast<const char*>(First);
+  FStride = StrideBytes;
+  ChannelValue = nullptr;
+}
+
+void TInterpreter::DropChannelSlots(const void* Begin, const void* End) {
+  const auto* B = static_cast<const char*>(Begin);
+  const auto* E = static_cast<const char*>(End);
+  if (FSlots != nullptr && FSlots >= B && FSlots < E) FSlots = nullptr;
+}
+
+inline double TInterpreter::ReadChannel(uint32_t Channel) {
+  if (ChannelValue != nullptr) return ChannelValue(static_cast<int>(Channel));
+  if (FSlots != nullptr) return *reinterpret_cast<const double*>(FSlots + Channel * FStride);
+  return 0.0;
+}
+
+double TInterpreter::Operate(TCodeStep::TKind Kind, double A, double B) {
+  switch (Kind) {
 #define LUMATRA_CASE(Name, Expr) \
   case TCodeStep::Op##Name:      \
-    LUMATRA_BINARY(Expr)
-        LUMATRA_OPERATORS(LUMATRA_CASE)
+    return (Expr);
+    LUMATRA_OPERATORS(LUMATRA_CASE)
 #undef LUMATRA_CASE
+    default:
+      return FormulaNaN;
+  }
+}
+
+void TInterpreter::InterpreteTokens() {
+  UPNStack.Clear();
+  if (Code != nullptr) {
+    for (int I = 0; I < Code->Count(); ++I) {
+      const TToken* T = (*Code)[I];
+      switch (T->TokenType) {
+        case ttInteger: UPNStack.Push(static_cast<const TIntToken*>(T)->Value); break;
+        case ttReal: UPNStack.Push(static_cast<const TRealToken*>(T)->Value); break;
+        case ttChannel:
+          UPNStack.Push(ReadChannel(static_cast<uint32_t>(static_cast<const TChannelToken*>(T)->Channel)));
+          break;
+        case ttOperator:
+          if (auto Proc = static_cast<const TOperatorToken*>(T)->Proc) Proc();
+          break;
+        case ttFunction: {
+          auto* F = static_cast<const TFunctionToken*>(T);
+          if (F->Method) F->Method(F->ArgCount);
+          break;
+        }
+        default: break;
       }
     }
   }
+  Result = UPNStack.Count > 0 ? UPNStack.Pop() : 0.0;
+}
+
+// The stack top lives in a local while literals, channels, the table's
+// operators and the inline built-ins run; a function or an operation of its
+// own works on UPNStack, so the count is handed over around such calls.
+// Every fast path needs the operands on the stack and, where the token form
+// would push, room for the push; otherwise the step does what the tokens do.
+// One loop for channels read from slots, one for a reading routine.
+template <bool FromSlots>
+static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(int), const char* Slots,
+                     size_t Stride) {
+  TUPNStack& S = UPNStack;
+  double* const Items = S.Items;
+  int32_t N = 0;
+  S.Count = 0;
+  auto Channel = [&](uint32_t C) -> double {
+    if constexpr (FromSlots)
+      return *reinterpret_cast<const double*>(Slots + C * Stride);
+    else
+      return Read(static_cast<int>(C));
+  };
+  // Both operands on the stack.
+#define LUMATRA_BINARY(Expr)                     \
+  if (N >= 2) [[likely]] {                       \
+    const double A = Items[N - 1], B = Items[N]; \
+    Items[--N] = (Expr);                         \
+  } else {                                       \
+    S.Count = N;                                 \
+    P->Proc();                                   \
+    N = S.Count;                                 \
+  }                                              \
+  break;
+  // The right operand from the step itself.
+#define LUMATRA_FUSED(Expr, Operand)               \
+  {                                                \
+    const double B = (Operand);                    \
+    if (N >= 1 && N < TUPNStack::MaxItems) [[likely]] { \
+      const double A = Items[N];                   \
+      Items[N] = (Expr);                           \
+    } else {                                       \
+      S.Count = N;                                 \
+      S.Push(B);                                   \
+      P->Proc();                                   \
+      N = S.Count;                                 \
+    }                                              \
+  }                                                \
+  break;
+  for (; P != End; ++P) {
+    switch (P->Kind) {
+      case TCodeStep::PushValue:
+      case TCodeStep::PushChannel: {
+        const double V = P->Kind == TCodeStep::PushValue ? P->Value : Channel(P->Arg);
+        if (N < TUPNStack::MaxItems) [[likely]] {
+          Items[++N] = V;
+        } else {
+          S.Count = N;
+          S.Push(V);
+        }
+        break;
+      }
+      case TCodeStep::Function:
+        S.Count = N;
+        if (P->Method) P->Method(P->Arg);
+        N = S.Count;
+        break;
+      case TCodeStep::Operator:
+        S.Count = N;
+        if (P->Proc != nullptr) P->Proc();
+        N = S.Count;
+        break;
+      case TCodeStep::FnSqrt:
+        if (N >= 1) [[likely]] {
+          const double X = Items[N];
+          Items[N] = X >= 0.0 ? std::sqrt(X) : FormulaNaN;
+          break;
+        }
+        S.Count = N;
+        P->Method(P->Arg);
+        N = S.Count;
+        break;
+      case TCodeStep::FnSin:
+        if (N >= 1) [[likely]] {
+          Items[N] = std::sin(Items[N]);
+          break;
+        }
+        S.Count = N;
+        P->Method(P->Arg);
+        N = S.Count;
+        break;
+      case TCodeStep::FnIf2:
+        if (N >= 2) [[likely]] {
+          const double Then = Items[N];
+          N -= 1;
+          Items[N] = FormulaTrue(Items[N]) ? Then : 0.0;
+          break;
+        }
+        S.Count = N;
+        P->Method(P->Arg);
+        N = S.Count;
+        break;
+      case TCodeStep::FnIf3:
+        if (N >= 3) [[likely]] {
+          const double Else = Items[N], Then = Items[N - 1];
+          N -= 2;
+          Items[N] = FormulaTrue(Items[N]) ? Then : Else;
+          break;
+        }
+        S.Count = N;
+        P->Method(P->Arg);
+        N = S.Count;
+        break;
+  // Both operands read by the step: the left channel first.
+#define LUMATRA_FUSED2(Expr)                                    \
+  {                                                             \
+    const double A = Channel(P->Arg), B = Channel(P->Arg2);     \
+    if (N < TUPNStack::MaxItems - 1) [[likely]] {               \
+      Items[++N] = (Expr);                                      \
+    } else {                                                    \
+      S.Count = N;                                              \
+      S.Push(A);                                                \
+      S.Push(B);                                                \
+      P->Proc();                                                \
+      N = S.Count;                                              \
+    }                                                           \
+  }                                                             \
+  break;
+#define LUMATRA_CASE(Name, Expr) \
+  case TCodeStep::Op##Name##CC:  \
+    LUMATRA_FUSED2(Expr)         \
+  case TCodeStep::Op##Name:      \
+    LUMATRA_BINARY(Expr)         \
+  case TCodeStep::Op##Name##C:   \
+    LUMATRA_FUSED(Expr, Channel(P->Arg)) \
+  case TCodeStep::Op##Name##V:   \
+    LUMATRA_FUSED(Expr, P->Value)
+      LUMATRA_OPERATORS(LUMATRA_CASE)
+#undef LUMATRA_CASE
+    }
+  }
   S.Count = N;
-  Result = N > 0 ? S.Pop() : 0.0;
 }
 #undef LUMATRA_BINARY
+#undef LUMATRA_FUSED
+#undef LUMATRA_FUSED2
+
+void TInterpreter::Interprete() {
+  const TCodeStep *P = nullptr, *End = nullptr;
+  if (Code != nullptr) {
+    P = Code->Steps();
+    End = Code->StepsEnd();
+  }
+  if (ChannelValue != nullptr)
+    RunSteps<false>(P, End, ChannelValue, nullptr, 0);
+  else if (FSlots != nullptr)
+    RunSteps<true>(P, End, nullptr, FSlots, FStride);
+  else
+    RunSteps<false>(P, End, NoChannelValue, nullptr, 0);
+  TUPNStack& S = UPNStack;
+  Result = S.Count > 0 ? S.Items[S.Count--] : 0.0;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -60,12 +61,32 @@ class TInterpreter {
   static double CurrentValue;  // the instrument's value before this evaluation ("ans")
   static double Result;
 
-  // Reads the value of channel Channel (0..999) at this moment. The channel
-  // store installs it; the default gives 0.0 for every channel.
+  // Reads the value of channel Channel (0..999) at this moment; the default
+  // gives 0.0 for every channel. When it is null, channels are read straight
+  // from the slots given to UseChannelSlots (0.0 without slots).
   static double (*ChannelValue)(int Channel);
 
+  // Channel n's value lives at First + n * StrideBytes. Clears ChannelValue.
+  static void UseChannelSlots(const double* First, size_t StrideBytes);
+  // Forgets slots that lie in [Begin, End) (their owner goes away): channels
+  // read 0.0 until new slots or a new ChannelValue are installed.
+  static void DropChannelSlots(const void* Begin, const void* End);
+
   static void Init();  // empties UPNStack
+  // Runs the compact steps of Code.
   static void Interprete();
+  // Runs the tokens of Code one by one; gives the same result and the same
+  // reports as Interprete.
+  static void InterpreteTokens();
+
+  // A table operator of kind Kind (TCodeStep::OpEqual..OpBitXor) on a and b,
+  // exactly as evaluation computes it.
+  static double Operate(TCodeStep::TKind Kind, double A, double B);
+
+ private:
+  static const char* FSlots;
+  static size_t FStride;
+  static double ReadChannel(uint32_t Channel);
 };
 
 // A value counts as true when it is greater than 0.000001.

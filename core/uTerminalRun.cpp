@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/uDataLossNotify.h"
+#include "core/uInterpreter.h"
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 
@@ -69,6 +70,8 @@ TTerminal::~TTerminal() {
   TransmitThread.reset();
   if (Connected.load() && Ports) Ports->DisconnectAll();
   Connected.store(false);
+  // Formulas read channel values straight from Kanal.
+  TInterpreter::DropChannelSlots(Kanal.data(), Kanal.data() + Kanal.size());
 }
 
 void TTerminal::ShowStatus(int State) { Run(RunHooks->ShowStatus, State); }

@@ -1,5 +1,8 @@
 #include "core/uToken.h"
 
+#include <algorithm>
+
+#include "core/uFunctions.h"
 #include "core/uInterpreter.h"
 #include "core/uParser.h"
 
@@ -61,17 +64,27 @@ TChannelToken* TChannelToken::Create(TTokenList& List, int32_t Channel) {
 
 void TCodeList::Add(TToken* Token) {
   FTokens.push_back(Token);
+  const int32_t Before = FDepth;
+  // Pops Count values (a pop from an empty stack takes none), then pushes Pushes.
+  auto Track = [&](uint32_t Count, int32_t Pushes) {
+    if (FDepth < 0) return;
+    FDepth = FDepth > static_cast<int32_t>(Count) ? FDepth - static_cast<int32_t>(Count) : 0;
+    FDepth = std::min(FDepth + Pushes, TUPNStack::MaxItems);
+  };
   TCodeStep S;
   switch (Token->TokenType) {
     case ttInteger:
+      Track(0, 1);
       S.Kind = TCodeStep::PushValue;
       S.Value = static_cast<TIntToken*>(Token)->Value;
       break;
     case ttReal:
+      Track(0, 1);
       S.Kind = TCodeStep::PushValue;
       S.Value = static_cast<TRealToken*>(Token)->Value;
       break;
     case ttChannel:
+      Track(0, 1);
       S.Kind = TCodeStep::PushChannel;
       S.Arg = static_cast<uint32_t>(static_cast<TChannelToken*>(Token)->Channel);
       break;
@@ -80,13 +93,56 @@ void TCodeList::Add(TToken* Token) {
       S.Kind = OperatorKind(Op->OpIndex, Op->Proc);
       S.Arg = Op->OpIndex;
       S.Proc = Op->Proc;
+      if (S.Kind == TCodeStep::Operator) {
+        FDepth = -1;
+        break;
+      }
+      Track(2, 1);
+      // A push directly before the operator is its right operand, two pushes
+      // are both operands. Table operators are pure, so two literals fold into
+      // the value the operator gives them at run time.
+      const size_t N = FSteps.size();
+      if (N >= 2 && FSteps[N - 1].Kind == TCodeStep::PushValue && FSteps[N - 2].Kind == TCodeStep::PushValue &&
+          Before >= 0 && Before < TUPNStack::MaxItems) {
+        FSteps[N - 2].Value = TInterpreter::Operate(S.Kind, FSteps[N - 2].Value, FSteps[N - 1].Value);
+        FSteps.pop_back();
+        return;
+      }
+      if (N >= 2 && FSteps[N - 1].Kind == TCodeStep::PushChannel && FSteps[N - 2].Kind == TCodeStep::PushChannel) {
+        TCodeStep& First = FSteps[N - 2];
+        First.Kind = static_cast<TCodeStep::TKind>(S.Kind + (TCodeStep::OpEqualCC - TCodeStep::OpEqual));
+        First.Arg2 = FSteps[N - 1].Arg;
+        First.Proc = S.Proc;
+        FSteps.pop_back();
+        return;
+      }
+      if (N >= 1 && (FSteps[N - 1].Kind == TCodeStep::PushChannel || FSteps[N - 1].Kind == TCodeStep::PushValue)) {
+        TCodeStep& Last = FSteps[N - 1];
+        const int Shift = Last.Kind == TCodeStep::PushChannel ? TCodeStep::OpEqualC - TCodeStep::OpEqual
+                                                              : TCodeStep::OpEqualV - TCodeStep::OpEqual;
+        Last.Kind = static_cast<TCodeStep::TKind>(S.Kind + Shift);
+        Last.Proc = S.Proc;
+        return;
+      }
       break;
     }
     case ttFunction: {
       auto* Fn = static_cast<TFunctionToken*>(Token);
+      Track(Fn->ArgCount, 1);  // every function pops its arguments and pushes one result
       S.Kind = TCodeStep::Function;
       S.Arg = Fn->ArgCount;
       S.Method = Fn->Method;
+      // Built-ins whose work the interpreter does itself; the method stays
+      // for a stack short of arguments, which it reports.
+      const TFunctionMethod::TCode C = Fn->Method.Code;
+      if (C == TFunctionBase::Sqrt && S.Arg == 1)
+        S.Kind = TCodeStep::FnSqrt;
+      else if (C == TFunctionBase::Sin && S.Arg == 1)
+        S.Kind = TCodeStep::FnSin;
+      else if (C == TFunctionBase::If && S.Arg == 2)
+        S.Kind = TCodeStep::FnIf2;
+      else if (C == TFunctionBase::If && S.Arg == 3)
+        S.Kind = TCodeStep::FnIf3;
       break;
     }
     default:

@@ -102,52 +102,62 @@ class TChannelToken : public TToken {
   explicit TChannelToken(int32_t C) : TToken(ttChannel), Channel(C) {}
 };
 
-// One step of compiled code: a flat copy of what the interpreter needs from a
-// token, so that an evaluation walks one array and touches no token object.
-// Operators of the operator table get a kind each, so that the interpreter
-// dispatches once per step; any other operator runs its Proc.
+// The table operators, in TCodeStep's order; each gets four step kinds: both
+// operands on the stack, the right one a channel read at that step, the right
+// one a literal, or both channels read at that step.
+#define LUMATRA_STEP_OPERATORS(X) \
+  X(Equal) X(NotEqual) X(LessEqual) X(Less) X(GreaterEqual) X(Greater) X(Add) X(Sub) X(Mul) X(Div) X(Power) \
+      X(Mod) X(And) X(Or) X(Xor) X(BitAnd) X(BitOr) X(BitXor)
+
+// One step of the compact code the interpreter runs: a flat copy of what it
+// needs from a token, so that an evaluation walks one array and touches no
+// token object. Operators of the operator table get a kind each, also fused
+// with a right operand that is a channel or a literal; a table operator on two
+// literals is folded into its literal result; "sqrt", "sin" and "if" run
+// inline. Any other operator runs its Proc, any other function its Method.
 struct TCodeStep {
   enum TKind : uint8_t {
     PushValue,
     PushChannel,
     Function,
     Operator,
-    OpEqual,
-    OpNotEqual,
-    OpLessEqual,
-    OpLess,
-    OpGreaterEqual,
-    OpGreater,
-    OpAdd,
-    OpSub,
-    OpMul,
-    OpDiv,
-    OpPower,
-    OpMod,
-    OpAnd,
-    OpOr,
-    OpXor,
-    OpBitAnd,
-    OpBitOr,
-    OpBitXor,
+    FnSqrt,
+    FnSin,
+    FnIf2,
+    FnIf3,
+#define LUMATRA_STEP_KIND(Name) Op##Name,
+    LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
+#undef LUMATRA_STEP_KIND
+#define LUMATRA_STEP_KIND(Name) Op##Name##C,
+    LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
+#undef LUMATRA_STEP_KIND
+#define LUMATRA_STEP_KIND(Name) Op##Name##V,
+    LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
+#undef LUMATRA_STEP_KIND
+#define LUMATRA_STEP_KIND(Name) Op##Name##CC,
+    LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
+#undef LUMATRA_STEP_KIND
   };
   TKind Kind = PushValue;
-  uint32_t Arg = 0;  // channel, operator id or argument count
-  double Value = 0.0;
+  uint32_t Arg = 0;    // channel (also of a fused operand), operator id or argument count
+  uint32_t Arg2 = 0;   // the right channel of a step that reads two
+  double Value = 0.0;  // literal (also of a fused operand)
   TOperatorProc Proc = nullptr;
   TFunctionMethod Method;
 };
 
 // Reverse Polish code of one definition: references to tokens of the same
 // definition's token list, in evaluation order (it owns none of them), and
-// beside them the flat steps the interpreter runs. A token is copied into its
-// step when it is added, so the parser adds a token only once it is final
-// (function tokens after their ArgCount is stored).
+// beside them the compact steps the interpreter runs. A token is turned into
+// steps when it is added, so the parser adds a token only once it is final
+// (function tokens after their ArgCount is stored). Both forms give the same
+// results bit for bit: TInterpreter::InterpreteTokens runs the token form.
 class TCodeList {
  public:
   void Clear() {
     FTokens.clear();
     FSteps.clear();
+    FDepth = 0;
   }
   void Add(TToken* Token);
   int Count() const { return static_cast<int>(FTokens.size()); }
@@ -158,4 +168,8 @@ class TCodeList {
  private:
   std::vector<TToken*> FTokens;
   std::vector<TCodeStep> FSteps;
+  // Values on the stack after the steps so far, as the tokens would leave
+  // them (a push onto a full stack is dropped); -1 when an operation of its
+  // own makes it unknown. Literals fold only where no push was dropped.
+  int32_t FDepth = 0;
 };

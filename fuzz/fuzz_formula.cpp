@@ -11,10 +11,15 @@
 // Checks: the lexer lists only channels 0..999 and the interpreter reads only
 // those; a definition compiles the same twice; a valid definition never pops
 // an empty stack and leaves it empty, unless a push overflowed it (a reported
-// error that drops the value).
+// error that drops the value); the compact steps (reading channels from their
+// slots) and the token form (reading them through the hook) give the same
+// result bits, the same reports, the same stack and the same memory-function
+// state. Two NaNs count as equal: which operand's payload an operation keeps
+// may differ where the compiler swapped the operands of a commutative one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -113,12 +118,46 @@ void Compile(TCompiled& C, const std::string& Definition) {
   C.Valid = TParser::Valid;
 }
 
+bool SameValue(double A, double B) {
+  if (std::isnan(A) || std::isnan(B)) return std::isnan(A) && std::isnan(B);
+  uint64_t X, Y;
+  std::memcpy(&X, &A, 8);
+  std::memcpy(&Y, &B, 8);
+  return X == Y;
+}
+
+std::vector<double> MemoState() {
+  std::vector<double> State;
+  for (const auto& M : MemoInstances) State.push_back(M->Last);
+  return State;
+}
+
 void Evaluate(const TCompiled& C, double Current) {
+  const std::vector<double> MemoBefore = MemoState();
+
   OverflowReports = EmptyReports = 0;
   TInterpreter::Code = &C.Code;
   TInterpreter::CurrentValue = Current;
+  TInterpreter::UseChannelSlots(ChannelValues, sizeof(double));
   TInterpreter::Interprete();
+  TInterpreter::ChannelValue = ReadChannel;
   if (OverflowReports == 0 && (EmptyReports != 0 || UPNStack.Count != 0)) std::abort();
+  const double Compact = TInterpreter::Result;
+  const int32_t CompactCount = UPNStack.Count;
+  const int CompactOverflows = OverflowReports, CompactEmpties = EmptyReports;
+  const std::vector<double> MemoAfter = MemoState();
+
+  for (size_t I = 0; I < MemoInstances.size(); ++I) MemoInstances[I]->Last = MemoBefore[I];
+  OverflowReports = EmptyReports = 0;
+  TInterpreter::CurrentValue = Current;
+  TInterpreter::InterpreteTokens();
+  if (!SameValue(Compact, TInterpreter::Result) || CompactCount != UPNStack.Count ||
+      CompactOverflows != OverflowReports || CompactEmpties != EmptyReports)
+    std::abort();
+  const std::vector<double> MemoTokens = MemoState();
+  for (size_t I = 0; I < MemoAfter.size(); ++I)
+    if (!SameValue(MemoAfter[I], MemoTokens[I])) std::abort();
+  TInterpreter::Result = Compact;
 }
 
 }  // namespace

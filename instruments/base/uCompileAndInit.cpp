@@ -136,7 +136,7 @@ void InitFormulaBindings() {
   TInterpreter::Init();
   if (Terminal != nullptr) {
     // Read under the value lock, which every caller of the interpreter holds.
-    TInterpreter::ChannelValue = [](int Channel) { return Terminal->Kanal[static_cast<size_t>(Channel)].Value; };
+    TInterpreter::UseChannelSlots(&Terminal->Kanal[0].Value, sizeof(TKanal));
     Terminal->Hooks.Calculate = Calculate;
     Terminal->Hooks.CalculateText = CalculateText;
   }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,29 @@ class FormulaTest : public ::testing::Test {
     TInterpreter::CurrentValue = CurrentValue;
     TInterpreter::Interprete();
     return TInterpreter::Result;
+  }
+
+  // Runs Code in both forms, compact steps and tokens, and expects the same
+  // result bit for bit (NaN payloads included), the same reports and the same
+  // stack left behind. Gives the result.
+  static double RunBothForms(const TCodeList& Code, double CurrentValue = 0.0) {
+    const size_t ErrorsBefore = Errors.size();
+    TInterpreter::Code = &Code;
+    TInterpreter::CurrentValue = CurrentValue;
+    TInterpreter::Interprete();
+    const double Compact = TInterpreter::Result;
+    const int32_t CompactCount = UPNStack.Count;
+    const std::vector<std::string> CompactErrors(Errors.begin() + static_cast<ptrdiff_t>(ErrorsBefore), Errors.end());
+    Errors.resize(ErrorsBefore);
+    TInterpreter::CurrentValue = CurrentValue;
+    TInterpreter::InterpreteTokens();
+    const double FromTokens = TInterpreter::Result;
+    const std::vector<std::string> TokenErrors(Errors.begin() + static_cast<ptrdiff_t>(ErrorsBefore), Errors.end());
+    EXPECT_EQ(std::bit_cast<uint64_t>(Compact), std::bit_cast<uint64_t>(FromTokens))
+        << "compact " << Compact << ", tokens " << FromTokens;
+    EXPECT_EQ(CompactCount, UPNStack.Count);
+    EXPECT_EQ(CompactErrors, TokenErrors);
+    return Compact;
   }
 
   // The code as text: literals, "#n", operator names, "name/argcount".

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
+#include <cstdlib>
 #include <clocale>
 #include <cstring>
 #include <cmath>
@@ -102,6 +104,31 @@ TEST(Convert, StrToIntCheck) {
     bool OK = !C.OK;
     EXPECT_EQ(StrToIntCheck(C.Text, OK), C.Value) << Show(C.Text);
     EXPECT_EQ(OK, C.OK) << Show(C.Text);
+  }
+}
+
+// Short plain decimals, the usual received numbers, give the correctly
+// rounded value bit for bit, as the general decimal reading does.
+TEST(Convert, StrToFloatCheckShortDecimalsRoundCorrectly) {
+  std::mt19937_64 Rng(12345);
+  for (int Round = 0; Round < 200000; ++Round) {
+    const int IntDigits = int(Rng() % 9), FracDigits = int(Rng() % 9);
+    if (IntDigits + FracDigits == 0) continue;
+    std::string Text = Rng() % 4 == 0 ? "-" : (Rng() % 8 == 0 ? "+" : "");
+    for (int I = 0; I < IntDigits; ++I) Text += char('0' + Rng() % 10);
+    if (FracDigits > 0) {
+      Text += Rng() % 2 ? ',' : '.';
+      for (int I = 0; I < FracDigits; ++I) Text += char('0' + Rng() % 10);
+    }
+    std::string Plain = Text;
+    for (char& C : Plain)
+      if (C == ',') C = '.';
+    if (!Plain.empty() && Plain[0] == '+') Plain.erase(0, 1);
+    bool OK = false;
+    const double Got = StrToFloatCheck(Text, OK);
+    const double Want = std::strtod(Plain.c_str(), nullptr);
+    ASSERT_TRUE(OK) << Text;
+    ASSERT_EQ(std::bit_cast<uint64_t>(Got), std::bit_cast<uint64_t>(Want)) << Text;
   }
 }
 

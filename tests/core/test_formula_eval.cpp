@@ -1,6 +1,7 @@
 // The known-answer table of the formula language: definition, channel values,
 // expected result or invalid.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -371,7 +372,7 @@ TEST_F(FormulaTest, KnownAnswers) {
     Compile(C, R.Definition);
     EXPECT_EQ(C.Valid, R.Expected.has_value());
     if (!R.Expected || !C.Valid) continue;
-    const double Got = Run(C);
+    const double Got = RunBothForms(C.Code);
     const double Want = *R.Expected;
     if (std::isnan(Want))
       EXPECT_TRUE(std::isnan(Got)) << Got;
@@ -379,6 +380,87 @@ TEST_F(FormulaTest, KnownAnswers) {
       EXPECT_EQ(Got, Want);
     else
       EXPECT_NEAR(Got, Want, R.Tolerance * std::max(1.0, std::fabs(Want)));
+  }
+}
+
+// Every valid definition of the table gives the same bits in both forms for
+// special channel values too, which reach every fused and inline step.
+TEST_F(FormulaTest, BothFormsAgreeOnSpecialValues) {
+  const double Specials[] = {0.0, -0.0, 1.0, -1.5, 0.000001, 2.5, 1e300, -1e-300, Inf, -Inf, NaN};
+  for (const Row& R : Table()) {
+    const std::string Definition = R.Definition;
+    // Clock readings differ from one evaluation to the next.
+    if (Definition.find("time") != std::string::npos || Definition.find("date") != std::string::npos) continue;
+    TCompiled C;
+    Compile(C, Definition);
+    if (!C.Valid) continue;
+    SCOPED_TRACE("definition: " + Definition);
+    for (double A : Specials)
+      for (double B : Specials) {
+        ChannelValues.fill(B);
+        ChannelValues[1] = A;
+        ChannelValues[3] = -A;
+        RunBothForms(C.Code, A);
+      }
+  }
+}
+
+// Hand-made code that leaves the fused and inline steps short of operands or
+// of stack room: they fall back to what the tokens do, with the same reports.
+TEST_F(FormulaTest, BothFormsAgreeOnShortAndFullStacks) {
+  ChannelValues[1] = 3;
+  ChannelValues[2] = 5;
+  auto Channel = [](TTokenList& T, TCodeList& C, int N) { C.Add(TChannelToken::Create(T, N)); };
+  auto Op = [](TTokenList& T, TCodeList& C, uint32_t Id) {
+    C.Add(TOperatorToken::Create(T, Id, OperatorTable[Id].Proc));
+  };
+  auto Fn = [](TTokenList& T, TCodeList& C, const char* Name, uint32_t Args) {
+    for (int I = 1; I <= FunctionCount; ++I)
+      if (FunctionDefins[I]->Name == Name) {
+        TFunctionToken* F = TFunctionToken::Create(T, FunctionDefins[I]);
+        F->ArgCount = Args;
+        C.Add(F);
+      }
+  };
+  using Build = std::function<void(TTokenList&, TCodeList&)>;
+  const std::vector<std::pair<const char*, Build>> Tails = {
+      {"#1 -", [&](TTokenList& T, TCodeList& C) { Channel(T, C, 1); Op(T, C, opSub); }},
+      {"2 /", [&](TTokenList& T, TCodeList& C) { C.Add(TIntToken::Create(T, 2)); Op(T, C, opDiv); }},
+      {"#1 #2 ^", [&](TTokenList& T, TCodeList& C) { Channel(T, C, 1); Channel(T, C, 2); Op(T, C, opPower); }},
+      {"7 3 mod", [&](TTokenList& T, TCodeList& C) { C.Add(TIntToken::Create(T, 7)); C.Add(TIntToken::Create(T, 3)); Op(T, C, opMod); }},
+      {"*", [&](TTokenList& T, TCodeList& C) { Op(T, C, opMul); }},
+      {"sqrt/1", [&](TTokenList& T, TCodeList& C) { Fn(T, C, "sqrt", 1); }},
+      {"sin/1", [&](TTokenList& T, TCodeList& C) { Fn(T, C, "sin", 1); }},
+      {"if/2", [&](TTokenList& T, TCodeList& C) { Fn(T, C, "if", 2); }},
+      {"if/3", [&](TTokenList& T, TCodeList& C) { Fn(T, C, "if", 3); }},
+  };
+  // Stack depths before the tail: empty, one or two values, and full.
+  for (int Depth : {0, 1, 2, 998, 999, 1000, 1001}) {
+    for (const auto& [Name, Tail] : Tails) {
+      SCOPED_TRACE(std::string(Name) + " at depth " + std::to_string(Depth));
+      TTokenList Tokens;
+      TCodeList Code;
+      for (int I = 0; I < Depth; ++I) Channel(Tokens, Code, I % 2 + 1);
+      Tail(Tokens, Code);
+      Errors.clear();
+      RunBothForms(Code);
+    }
+  }
+}
+
+// Folding literals never changes a result: the folded value is what the
+// operator gives at run time, specials included.
+TEST_F(FormulaTest, FoldedLiteralsKeepTheirValue) {
+  const char* Definitions[] = {"1/0",       "-1/0",       "0/0",          "(0/0)==(0/0)", "(0/0)/=(0/0)", "(1/0)-(1/0)",
+                               "0^0",       "(-8)^(1/3)", "0^(-1)",       "7 mod 0,5",    "-7 mod 3",     "(1/0) mod 2",
+                               "(0/0) and 1", "(0/0) or 1", "(0/0) xor 0", "5,9 bitand 7", "(1/0) bitor 1", "-2^2",
+                               "2*(-3)",    "2^3^2",      "8-2-1",        "-(1/0)*0",     "0,1+0,2"};
+  for (const char* D : Definitions) {
+    SCOPED_TRACE(D);
+    TCompiled C;
+    Compile(C, D);
+    ASSERT_TRUE(C.Valid);
+    RunBothForms(C.Code);
   }
 }
 
