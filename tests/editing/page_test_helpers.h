@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editing/uEELXControls.h"
+#include "editing/uEEPage.h"
 #include "editing/uPropertyEditor.h"
 #include "shell/EditFixture.h"
 #include "shell/MainWinFixture.h"
