@@ -5,13 +5,26 @@
 #   tools/with_wm.sh COMMAND [ARGS...]
 set -euo pipefail
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  openbox --sm-disable >/dev/null 2>&1 &
+  oblog=$(mktemp)
+  openbox --sm-disable >"$oblog" 2>&1 &
   wm=$!
-  # Openbox announces itself on the root window once it manages windows.
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  # Openbox announces itself on the root window once it manages windows. On
+  # a busy machine that can take a while; without it the checks would run on
+  # a desktop with no window manager and fail for no reason of their own.
+  up=0
+  for _ in $(seq 1200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { up=1; break; }
+    kill -0 "$wm" 2>/dev/null || break
     sleep 0.05
   done
+  if [ "$up" != 1 ]; then
+    echo "with_wm.sh: openbox did not start on $DISPLAY:" >&2
+    cat "$oblog" >&2
+    rm -f "$oblog"
+    kill "$wm" 2>/dev/null
+    exit 1
+  fi
+  rm -f "$oblog"
   set +e
   "$@"
   rc=$?

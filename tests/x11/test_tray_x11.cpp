@@ -67,10 +67,20 @@ bool MainWindowShown() {
   return false;
 }
 
-void Click(const TWin& W, int Button) {
+// Times clicks in a row, as quick as a double click.
+void Click(const TWin& W, int Button, int Times = 1) {
   Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), W.Id,
                                   QString::number(W.Bounds.width() / 2), QString::number(W.Bounds.height() / 2),
-                                  QStringLiteral("click"), QString::number(Button)});
+                                  QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(Times),
+                                  QStringLiteral("--delay"), QStringLiteral("80"), QString::number(Button)});
+}
+
+// What the peer receives until it has Count bytes or 15 s went by.
+std::string Receive(TTCPBlockSocket& Peer, size_t Count) {
+  std::string Got;
+  const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (Got.size() < Count && std::chrono::steady_clock::now() < Until) Got += Peer.RecvPacket(50);
+  return Got;
 }
 
 template <class F>
@@ -174,10 +184,10 @@ TEST_F(TrayHost, IconAppearsClickSendsAndCloseEndsTheProgram) {
   }
 
   Click(*Icon, 1);
-  std::string Got;
-  const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (Got.size() < 5 && std::chrono::steady_clock::now() < Until) Got += Peer.RecvPacket(50);
-  EXPECT_EQ(Got, "#7F1;");
+  EXPECT_EQ(Receive(Peer, 5), "#7F1;");
+  // Qt reports the second of two quick clicks as a double click only.
+  Click(*Icon, 1, 2);
+  EXPECT_EQ(Receive(Peer, 10), "#7F1;#7F1;") << "each of two quick clicks sends";
 
   // The popup's one item ends the program.
   const size_t Before = VisibleWindowsOf(QStringLiteral("lumatra")).size();
@@ -191,10 +201,7 @@ TEST_F(TrayHost, IconAppearsClickSendsAndCloseEndsTheProgram) {
   EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("lumatra.settings")))) << "closing saved the settings";
 }
 
-// Off until fixed: about one run in three the window does not come back
-// after the click (also on an idle machine), so it would make every run
-// of the suite a gamble. Run it with --gtest_also_run_disabled_tests.
-TEST_F(TrayHost, DISABLED_MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) {
+TEST_F(TrayHost, MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) {
   Start("LXGENERAL\nversion \"V1.8\"\nLXSHEET\nname \"Blatt 1\"\nLXTrayIcon\ntrayMode true\n",
         {QStringLiteral("-windowminimized")});
   std::optional<TWin> Icon;
@@ -216,8 +223,10 @@ TEST_F(TrayHost, DISABLED_MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) 
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other));
   Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Other.winId())});
   EXPECT_TRUE(Eventually([] { return !MainWindowShown(); })) << "hidden when the program lost the focus";
+  // On a quick machine this click comes within the double-click time of the
+  // first one.
   Click(*Icon, 1);
-  EXPECT_TRUE(Eventually([] { return MainWindowShown(); }));
+  EXPECT_TRUE(Eventually([] { return MainWindowShown(); })) << "the next click brings it back again";
   Lumatra.terminate();
   Lumatra.waitForFinished(10000);
 }

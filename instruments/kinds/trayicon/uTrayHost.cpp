@@ -16,8 +16,10 @@ class TSystemTrayIcon final : public TTrayIconHandle {
       if (OnClose) OnClose();
     });
     FIcon.setContextMenu(&FMenu);
+    // On X11 the second of two quick clicks comes only as DoubleClick, with
+    // no Trigger: it is a click all the same.
     QObject::connect(&FIcon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason Reason) {
-      if (Reason == QSystemTrayIcon::Trigger && OnClick) OnClick();
+      if ((Reason == QSystemTrayIcon::Trigger || Reason == QSystemTrayIcon::DoubleClick) && OnClick) OnClick();
     });
   }
   ~TSystemTrayIcon() override { FIcon.setContextMenu(nullptr); }
