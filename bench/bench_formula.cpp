@@ -53,14 +53,27 @@ constexpr Expression Expressions[] = {
 };
 double Channels[4] = {0, 1.5, 2.25, 0.75};
 
+// Our formula reading Channels; false (the run skipped) when it did not compile.
+bool ReadyOurs(const BenchFormula& formula, benchmark::State& state) {
+  if (!formula.Valid) {
+    state.SkipWithError("formula did not compile");
+    return false;
+  }
+  TInterpreter::UseChannelSlots(Channels, sizeof(double));
+  return true;
+}
+
+void ReadyMu(mu::Parser& parser, const Expression& e) {
+  parser.DefineVar("a", &Channels[1]);
+  parser.DefineVar("b", &Channels[2]);
+  parser.DefineVar("c", &Channels[3]);
+  parser.SetExpr(e.Mu);
+}
+
 void BM_Formula(benchmark::State& state) {
   const Expression& e = Expressions[state.range(0)];
   BenchFormula formula(e.Ours);
-  if (!formula.Valid) {
-    state.SkipWithError("formula did not compile");
-    return;
-  }
-  TInterpreter::UseChannelSlots(Channels, sizeof(double));
+  if (!ReadyOurs(formula, state)) return;
   for (auto _ : state) {
     Channels[1] += 1e-9;  // keeps the values live
     benchmark::DoNotOptimize(formula.Evaluate());
@@ -71,10 +84,7 @@ BENCHMARK(BM_Formula)->DenseRange(0, 3);
 void BM_MuParser(benchmark::State& state) {
   const Expression& e = Expressions[state.range(0)];
   mu::Parser parser;
-  parser.DefineVar("a", &Channels[1]);
-  parser.DefineVar("b", &Channels[2]);
-  parser.DefineVar("c", &Channels[3]);
-  parser.SetExpr(e.Mu);
+  ReadyMu(parser, e);
   for (auto _ : state) {
     Channels[1] += 1e-9;
     benchmark::DoNotOptimize(parser.Eval());
@@ -89,16 +99,9 @@ BENCHMARK(BM_MuParser)->DenseRange(0, 3);
 void BM_FormulaVsMuParser(benchmark::State& state) {
   const Expression& e = Expressions[state.range(0)];
   BenchFormula formula(e.Ours);
-  if (!formula.Valid) {
-    state.SkipWithError("formula did not compile");
-    return;
-  }
-  TInterpreter::UseChannelSlots(Channels, sizeof(double));
+  if (!ReadyOurs(formula, state)) return;
   mu::Parser parser;
-  parser.DefineVar("a", &Channels[1]);
-  parser.DefineVar("b", &Channels[2]);
-  parser.DefineVar("c", &Channels[3]);
-  parser.SetExpr(e.Mu);
+  ReadyMu(parser, e);
   if (formula.Evaluate() != parser.Eval()) {
     state.SkipWithError("the evaluators disagree");
     return;

@@ -195,15 +195,24 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
     else
       return Read(static_cast<int>(C));
   };
+  // The step's own function or operation, working on UPNStack.
+  auto RunMethod = [&] {
+    S.Count = N;
+    P->Method(P->Arg);
+    N = S.Count;
+  };
+  auto RunProc = [&] {
+    S.Count = N;
+    P->Proc();
+    N = S.Count;
+  };
   // Both operands on the stack.
 #define LUMATRA_BINARY(Expr)                     \
   if (N >= 2) [[likely]] {                       \
     const double A = Items[N - 1], B = Items[N]; \
     Items[--N] = (Expr);                         \
   } else {                                       \
-    S.Count = N;                                 \
-    P->Proc();                                   \
-    N = S.Count;                                 \
+    RunProc();                                   \
   }                                              \
   break;
   // The right operand from the step itself.
@@ -216,8 +225,8 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
     } else {                                       \
       S.Count = N;                                 \
       S.Push(B);                                   \
-      P->Proc();                                   \
       N = S.Count;                                 \
+      RunProc();                                   \
     }                                              \
   }                                                \
   break;
@@ -235,14 +244,10 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
         break;
       }
       case TCodeStep::Function:
-        S.Count = N;
-        if (P->Method) P->Method(P->Arg);
-        N = S.Count;
+        if (P->Method) RunMethod();
         break;
       case TCodeStep::Operator:
-        S.Count = N;
-        if (P->Proc != nullptr) P->Proc();
-        N = S.Count;
+        if (P->Proc != nullptr) RunProc();
         break;
       case TCodeStep::FnSqrt:
         if (N >= 1) [[likely]] {
@@ -250,18 +255,14 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
           Items[N] = X >= 0.0 ? std::sqrt(X) : FormulaNaN;
           break;
         }
-        S.Count = N;
-        P->Method(P->Arg);
-        N = S.Count;
+        RunMethod();
         break;
       case TCodeStep::FnSin:
         if (N >= 1) [[likely]] {
           Items[N] = std::sin(Items[N]);
           break;
         }
-        S.Count = N;
-        P->Method(P->Arg);
-        N = S.Count;
+        RunMethod();
         break;
       case TCodeStep::FnIf2:
         if (N >= 2) [[likely]] {
@@ -270,9 +271,7 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
           Items[N] = FormulaTrue(Items[N]) ? Then : 0.0;
           break;
         }
-        S.Count = N;
-        P->Method(P->Arg);
-        N = S.Count;
+        RunMethod();
         break;
       case TCodeStep::FnIf3:
         if (N >= 3) [[likely]] {
@@ -281,9 +280,7 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
           Items[N] = FormulaTrue(Items[N]) ? Then : Else;
           break;
         }
-        S.Count = N;
-        P->Method(P->Arg);
-        N = S.Count;
+        RunMethod();
         break;
   // Both operands read by the step: the left channel first.
 #define LUMATRA_FUSED2(Expr)                                    \
@@ -295,8 +292,8 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
       S.Count = N;                                              \
       S.Push(A);                                                \
       S.Push(B);                                                \
-      P->Proc();                                                \
       N = S.Count;                                              \
+      RunProc();                                                \
     }                                                           \
   }                                                             \
   break;
