@@ -108,22 +108,16 @@ void BM_FormulaVsMuParser(benchmark::State& state) {
   }
   constexpr int Batch = 2000;
   using Clock = std::chrono::steady_clock;
-  auto timeOurs = [&] {
+  auto timeBatch = [&](auto Eval) {
     const auto t0 = Clock::now();
     for (int i = 0; i < Batch; ++i) {
       Channels[1] += 1e-9;
-      benchmark::DoNotOptimize(formula.Evaluate());
+      benchmark::DoNotOptimize(Eval());
     }
     return std::chrono::duration<double>(Clock::now() - t0).count();
   };
-  auto timeMu = [&] {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < Batch; ++i) {
-      Channels[1] += 1e-9;
-      benchmark::DoNotOptimize(parser.Eval());
-    }
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-  };
+  auto timeOurs = [&] { return timeBatch([&] { return formula.Evaluate(); }); };
+  auto timeMu = [&] { return timeBatch([&] { return parser.Eval(); }); };
   std::vector<double> ratios;
   ratios.reserve(1 << 16);
   for (auto _ : state) {
