@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the receive framing, as a byte stream (serial
-// line) and cut into chunks (datagrams, socket reads), and compares what it
-// cuts out with the frames the rules give for the same bytes.
+// line byte by byte, TCP a read at a time) and cut into chunks (datagrams,
+// response bodies), and compares what it cuts out with the frames the rules
+// give for the same bytes.
 //
-// Input: byte 0 sets the chunk length (1..256), the rest is received data.
+// Input: byte 0 sets the chunk and read length (1..256), the rest is
+// received data.
 // The rules, applied to the data: a ";" at i ends a frame when the nearest
 // "#" before it has no ";" in between; the frame is the bytes from that "#"
 // to the ";" without control bytes other than CR and an LF that does not
@@ -84,7 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Size) {
     GotEnds.push_back(I);
   }
   std::vector<size_t> Ends;
-  if (Got != Expected(Data, &Ends) || GotEnds != Ends) std::abort();
+  const std::vector<TFrame> Want = Expected(Data, &Ends);
+  if (Got != Want || GotEnds != Ends) std::abort();
+
+  // The same stream taken a whole read at a time, as a TCP port does.
+  TCommandFramer Reads;
+  std::vector<TFrame> FromReads;
+  for (size_t From = 0; From < Data.size(); From += ChunkLength)
+    Reads.PutRange(Data.substr(From, ChunkLength),
+                   [&](std::string_view Frame, bool Notify) { FromReads.push_back({std::string(Frame), Notify}); });
+  if (FromReads != Want || Reads.IsCollecting() != Stream.IsCollecting()) std::abort();
 
   // Chunks, each framed by itself with one framer, as a socket port does.
   TCommandFramer Chunks;

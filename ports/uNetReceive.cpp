@@ -33,12 +33,17 @@ void ReceiveChunk(TLXPort& Port, TCommandFramer& Framer, std::string_view Data, 
 
 void ReceiveStream(TLXPort& Port, TCommandFramer& Framer, std::string_view Data) {
   const bool Monitored = Port.Monitor.load(std::memory_order_relaxed);
+  if (!Monitored) {
+    Framer.PutRange(Data, [&](std::string_view Frame, bool Notify) { Deliver(Port, Frame, Notify, false); });
+    return;
+  }
+  // The echo shows every byte before the command it completes.
   for (const char C : Data) {
     const uint8_t B = static_cast<uint8_t>(C);
-    if (Monitored) PortMonitor.AddChar(B);
-    if (Framer.Put(B)) Deliver(Port, Framer.Frame(), Framer.Notify(), Monitored);
+    PortMonitor.AddChar(B);
+    if (Framer.Put(B)) Deliver(Port, Framer.Frame(), Framer.Notify(), true);
   }
-  if (Monitored) PortMonitor.AddPacketMark();
+  PortMonitor.AddPacketMark();
 }
 
 void ReceivePacketMark(TLXPort& Port) {

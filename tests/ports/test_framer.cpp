@@ -2,6 +2,8 @@
 // chunks (datagrams, socket reads, response bodies).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +15,17 @@ namespace {
 
 using Frames = std::vector<std::pair<std::string, bool>>;
 
-Frames FeedStream(TCommandFramer& F, std::string_view Bytes) {
+// The two ways to feed a stream: byte by byte, or a whole read at once.
+enum class Feed { Bytes, Range };
+constexpr Feed Feeds[] = {Feed::Bytes, Feed::Range};
+const char* FeedName(Feed How) { return How == Feed::Bytes ? "byte by byte" : "whole reads"; }
+
+Frames FeedStream(TCommandFramer& F, std::string_view Bytes, Feed How = Feed::Bytes) {
   Frames Out;
+  if (How == Feed::Range) {
+    F.PutRange(Bytes, [&](std::string_view Frame, bool Notify) { Out.emplace_back(std::string(Frame), Notify); });
+    return Out;
+  }
   for (char C : Bytes)
     if (F.Put(uint8_t(C))) Out.emplace_back(F.Frame(), F.Notify());
   return Out;
@@ -73,24 +84,56 @@ const std::vector<StreamCase>& StreamCases() {
 }  // namespace
 
 TEST(Framer, ByteStreamTable) {
-  for (const StreamCase& C : StreamCases()) {
-    SCOPED_TRACE(C.Name);
-    TCommandFramer F;
-    EXPECT_EQ(FeedStream(F, C.Bytes), C.Expect);
+  for (const Feed How : Feeds) {
+    for (const StreamCase& C : StreamCases()) {
+      SCOPED_TRACE(std::string(C.Name) + ", " + FeedName(How));
+      TCommandFramer F;
+      EXPECT_EQ(FeedStream(F, C.Bytes, How), C.Expect);
+    }
   }
 }
 
 // The stream keeps its state between reads: any split gives the same frames.
 TEST(Framer, ByteStreamSplitAnywhere) {
-  for (const StreamCase& C : StreamCases()) {
-    for (size_t Cut = 0; Cut <= C.Bytes.size(); Cut += 3) {
-      SCOPED_TRACE(std::string(C.Name) + " cut " + std::to_string(Cut));
-      TCommandFramer F;
-      Frames Got = FeedStream(F, std::string_view(C.Bytes).substr(0, Cut));
-      const Frames Rest = FeedStream(F, std::string_view(C.Bytes).substr(Cut));
-      Got.insert(Got.end(), Rest.begin(), Rest.end());
-      EXPECT_EQ(Got, C.Expect);
+  for (const Feed How : Feeds) {
+    for (const StreamCase& C : StreamCases()) {
+      for (size_t Cut = 0; Cut <= C.Bytes.size(); Cut += 3) {
+        SCOPED_TRACE(std::string(C.Name) + " cut " + std::to_string(Cut) + ", " + FeedName(How));
+        TCommandFramer F;
+        Frames Got = FeedStream(F, std::string_view(C.Bytes).substr(0, Cut), How);
+        const Frames Rest = FeedStream(F, std::string_view(C.Bytes).substr(Cut), How);
+        Got.insert(Got.end(), Rest.begin(), Rest.end());
+        EXPECT_EQ(Got, C.Expect);
+      }
     }
+  }
+}
+
+// Whole reads give what byte-by-byte feeding gives on any stream, cut into
+// reads anywhere: random bytes from the ones that steer framing, with runs
+// long enough to overflow a frame now and then.
+TEST(Framer, WholeReadsMatchByteByByte) {
+  std::mt19937 Random(35);
+  const std::string Steering = "#;/\r\n\x01" "a5F,";
+  for (int Round = 0; Round < 2000; ++Round) {
+    std::string Bytes;
+    const int Pieces = int(Random() % 40);
+    for (int I = 0; I < Pieces; ++I) {
+      if (Random() % 8 == 0) Bytes.append(Random() % 300, 'a');
+      else Bytes += Steering[Random() % Steering.size()];
+    }
+    TCommandFramer ByByte, ByRange;
+    const Frames Expect = FeedStream(ByByte, Bytes, Feed::Bytes);
+    Frames Got;
+    for (size_t From = 0; From < Bytes.size();) {
+      const size_t Length = std::min(Bytes.size() - From, size_t(1 + Random() % 16));
+      const Frames Part = FeedStream(ByRange, std::string_view(Bytes).substr(From, Length), Feed::Range);
+      Got.insert(Got.end(), Part.begin(), Part.end());
+      From += Length;
+    }
+    SCOPED_TRACE("round " + std::to_string(Round));
+    ASSERT_EQ(Got, Expect);
+    EXPECT_EQ(ByRange.IsCollecting(), ByByte.IsCollecting());
   }
 }
 
