@@ -1,20 +1,24 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "BenchGoals.h"
+#include "FormulaBench.h"
 #include "core/uTerminal.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uTCPServerPort.h"
 
 // Commands from a loopback TCP peer into stored channel values, beside the
-// raw loopback throughput of the same bytes without any parsing.
-//
-// The receiver on the channel evaluates nothing (the formula wiring is not
-// part of this program yet): it counts, so the figure covers framing, the
-// command parser, the value lock and the receiver notification.
+// same commands handed straight to ProcessCommand and the raw loopback
+// throughput of the same bytes without any parsing. One formula receiver
+// evaluates every command on both paths.
 
 namespace {
 
@@ -82,54 +86,140 @@ void BM_TCPRawLoopback(benchmark::State& State) {
 }
 BENCHMARK(BM_TCPRawLoopback)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-struct TCounter {
-  std::atomic<int64_t> Calls{0};
-  static void Calculate(TLXElement* E) { reinterpret_cast<TCounter*>(E)->Calls.fetch_add(1, std::memory_order_relaxed); }
-};
+// The one receiver of channel 5: a formula on channels 5 and 6, as an
+// instrument has it. It counts what it was handed and wakes the waiting
+// thread once a block's last command arrived; the waiting thread sleeps
+// meanwhile, so it takes no turns on the receiving core.
+struct TFormulaReceiver {
+  BenchFormula Formula{"(#5+#6)*0.5"};
+  volatile double Last = 0;
+  int64_t Count = 0;
+  alignas(64) std::atomic<int64_t> Target{-1};
+  std::mutex Lock;
+  std::condition_variable Woken;
+  bool Reached = false;
 
+  static TFormulaReceiver* Active;
+  static void Calculate(TLXElement*) {
+    TFormulaReceiver& R = *Active;
+    R.Last = R.Formula.Evaluate();
+    if (++R.Count != R.Target.load(std::memory_order_relaxed)) return;
+    std::lock_guard<std::mutex> Guard(R.Lock);
+    R.Reached = true;
+    R.Woken.notify_one();
+  }
+
+  // Wired into a fresh store, channels read straight from it.
+  explicit TFormulaReceiver(TTerminal& Store) {
+    Active = this;
+    TInterpreter::UseChannelSlots(&Store.Kanal[0].Value, sizeof(TKanal));
+    Store.Hooks.Calculate = Calculate;
+    Store.AddReceiver(5, reinterpret_cast<TLXElement*>(this));
+  }
+  // The store drops its channel slots as it goes.
+  ~TFormulaReceiver() { Active = nullptr; }
+
+  // Until the receiver has been handed Total commands in all; false when
+  // they did not all come within 30 s.
+  void Expect(int64_t Total) {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Reached = false;
+    Target.store(Total);
+  }
+  bool AwaitExpected() {
+    std::unique_lock<std::mutex> Guard(Lock);
+    return Woken.wait_for(Guard, std::chrono::seconds(30), [this] { return Reached; });
+  }
+};
+TFormulaReceiver* TFormulaReceiver::Active = nullptr;
+
+// The median of Values (which it reorders); 0 for none.
+double Median(std::vector<double>& Values) {
+  if (Values.empty()) return 0;
+  std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
+  return Values[Values.size() / 2];
+}
+
+// Each iteration is one round: the block from the TCP peer and the same
+// block handed command by command to ProcessCommand, the order alternating.
+// The counter "ratio" is the median of the rounds' rate ratios (TCP over
+// ProcessCommand), so that a loaded machine slows both sides alike.
 void BM_TCPCommandsIntoChannels(benchmark::State& State) {
   auto Store = std::make_unique<TTerminal>();
   Terminal = Store.get();
-  TCounter Receiver;
-  Store->Hooks.Calculate = TCounter::Calculate;
-  Store->AddReceiver(5, reinterpret_cast<TLXElement*>(&Receiver));
+  TFormulaReceiver Receiver(*Store);
   auto* Port = TTCPServer::NewPort();
   Port->LocalIP = "127.0.0.1";
   Port->LocalPort = std::string(1, '0');  // any free port
   Port->Connect();
   Port->StartReceive();
   TTCPBlockSocket Peer;
-  if (!Port->Connected.load() || !Peer.Connect("127.0.0.1", std::to_string(Port->ListenAddress().Port))) {
+  if (!Receiver.Formula.Valid) {
+    State.SkipWithError("formula did not compile");
+  } else if (!Port->Connected.load() || !Peer.Connect("127.0.0.1", std::to_string(Port->ListenAddress().Port))) {
     State.SkipWithError("no loopback connection");
   } else {
     const auto Accepted = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (Port->ClientCount() == 0 && std::chrono::steady_clock::now() < Accepted) std::this_thread::yield();
     if (Port->ClientCount() == 0) State.SkipWithError("the peer was not accepted");
     const std::string& Block = CommandBlock();
-    int64_t Want = 0;
-    const auto Start = std::chrono::steady_clock::now();
-    for (auto _ : State) {
-      Want += CommandsPerBlock;
-      Peer.SendString(Block);
-      const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (Receiver.Calls.load(std::memory_order_relaxed) < Want) {
-        if (std::chrono::steady_clock::now() > GiveUp) {
-          State.SkipWithError("commands were lost");
-          break;
-        }
-        std::this_thread::yield();
-      }
+    std::vector<std::string_view> Commands;
+    for (size_t From = 0; From < Block.size();) {
+      const size_t End = Block.find(';', From) + 1;
+      Commands.push_back(std::string_view(Block).substr(From, End - From));
+      From = End;
     }
-    const double Seconds = SecondsSince(Start);
-    const int64_t Bytes = int64_t(State.iterations()) * int64_t(Block.size());
-    State.SetItemsProcessed(Want);
-    State.SetBytesProcessed(Bytes);
-    // Shown beside the command figure: the raw loopback rate of the same
-    // bytes in this run, and the share of it the command path reaches.
-    const double Raw = RawBytesPerSecond.load();
-    if (Raw > 0 && Seconds > 0) {
-      State.counters["raw_bytes_per_second"] = benchmark::Counter(Raw);
-      State.counters["share_of_raw"] = benchmark::Counter(double(Bytes) / Seconds / Raw);
+    int64_t Want = 0;
+    bool Lost = false;
+    auto TimeTcp = [&] {
+      const auto Start = std::chrono::steady_clock::now();
+      Want += CommandsPerBlock;
+      Receiver.Expect(Want);
+      Peer.SendString(Block);
+      Lost = Lost || !Receiver.AwaitExpected();
+      return SecondsSince(Start);
+    };
+    auto TimeDirect = [&] {
+      const auto Start = std::chrono::steady_clock::now();
+      for (const std::string_view Command : Commands) Store->ProcessCommand(Command, nullptr, true);
+      Want += CommandsPerBlock;
+      return SecondsSince(Start);
+    };
+    std::vector<double> Ratios, TcpRates, DirectRates;
+    double TcpSeconds = 0;
+    for (auto _ : State) {
+      double Tcp, Direct;
+      if (Ratios.size() % 2 == 0) {
+        Tcp = TimeTcp();
+        Direct = TimeDirect();
+      } else {
+        Direct = TimeDirect();
+        Tcp = TimeTcp();
+      }
+      if (Lost) {
+        State.SkipWithError("commands were lost");
+        break;
+      }
+      TcpSeconds += Tcp;
+      Ratios.push_back(Direct / Tcp);
+      TcpRates.push_back(CommandsPerBlock / Tcp);
+      DirectRates.push_back(CommandsPerBlock / Direct);
+    }
+    State.SetItemsProcessed(int64_t(Ratios.size()) * CommandsPerBlock);
+    if (Receiver.Count != Want) State.SkipWithError("commands were lost");
+    // A calibration run has a round or two; the measured run has dozens.
+    if (Ratios.size() >= 9) {
+      State.counters["ratio"] = Median(Ratios);
+      State.counters["rounds"] = double(Ratios.size());
+      State.counters["tcp_per_second"] = Median(TcpRates);
+      State.counters["direct_per_second"] = Median(DirectRates);
+      // The raw loopback rate of the same bytes in this run, and the share
+      // of it the command path reaches.
+      const double Raw = RawBytesPerSecond.load();
+      if (Raw > 0 && TcpSeconds > 0) {
+        State.counters["raw_bytes_per_second"] = Raw;
+        State.counters["share_of_raw"] = double(Ratios.size()) * double(Block.size()) / TcpSeconds / Raw;
+      }
     }
   }
   Port->Disconnect();
@@ -140,14 +230,16 @@ BENCHMARK(BM_TCPCommandsIntoChannels)->UseRealTime()->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-// Printed beside the same run's raw loopback rate and the command path's
-// share of it (bytes per second with and without parsing).
-// About a fifth of the 7.4 M/s measured when it was set.
-LUMATRA_GOAL("tcp commands into channel values", "cmds/s", 1.5e6, true,
-             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "items_per_second"),
+// The receive path against parsing alone: the same commands and receiver
+// handed to ProcessCommand directly, in turns with the TCP peer. Printed
+// beside: both rates (medians of the rounds), the raw loopback rate of the
+// same bytes and the command path's share of it.
+LUMATRA_GOAL("tcp commands into channel values vs ProcessCommand", "x its rate", 0.5, true,
+             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "ratio"),
              [](const benchgoals::Results& r) {
-               return benchgoals::CounterText("raw loopback", "BM_TCPCommandsIntoChannels/real_time",
-                                              "raw_bytes_per_second", "bytes/s")(r) +
-                      benchgoals::CounterText("command path / raw", "BM_TCPCommandsIntoChannels/real_time",
-                                              "share_of_raw", "")(r);
+               const std::string Bench = "BM_TCPCommandsIntoChannels/real_time";
+               return benchgoals::CounterText("tcp", Bench, "tcp_per_second", "cmds/s")(r) +
+                      benchgoals::CounterText("ProcessCommand", Bench, "direct_per_second", "cmds/s")(r) +
+                      benchgoals::CounterText("raw loopback", Bench, "raw_bytes_per_second", "bytes/s")(r) +
+                      benchgoals::CounterText("command path / raw", Bench, "share_of_raw", "")(r);
              });
