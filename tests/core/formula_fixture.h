@@ -79,6 +79,27 @@ class FormulaTest : public ::testing::Test {
     return TInterpreter::Result;
   }
 
+  // Runs the token form alone: for code whose functions remember, which a
+  // second run of the same code would step on.
+  static double RunTokens(const TCompiled& C, double CurrentValue = 0.0) {
+    TInterpreter::Code = &C.Code;
+    TInterpreter::CurrentValue = CurrentValue;
+    TInterpreter::InterpreteTokens();
+    return TInterpreter::Result;
+  }
+
+  // The two forms' results agree bit for bit. Any NaN is as good as another:
+  // the compiler may swap the operands of a commutative operation, and which
+  // of two NaNs comes out depends on that order; every NaN is shown and sent
+  // alike.
+  static void ExpectSameResult(double Compact, double FromTokens) {
+    if (std::isnan(Compact) || std::isnan(FromTokens))
+      EXPECT_TRUE(std::isnan(Compact) && std::isnan(FromTokens)) << "compact " << Compact << ", tokens " << FromTokens;
+    else
+      EXPECT_EQ(std::bit_cast<uint64_t>(Compact), std::bit_cast<uint64_t>(FromTokens))
+          << "compact " << Compact << ", tokens " << FromTokens;
+  }
+
   // Runs Code in both forms, compact steps and tokens, and expects the same
   // result bit for bit (any NaN for a NaN), the same reports and the same
   // stack left behind. Gives the result.
@@ -95,14 +116,7 @@ class FormulaTest : public ::testing::Test {
     TInterpreter::InterpreteTokens();
     const double FromTokens = TInterpreter::Result;
     const std::vector<std::string> TokenErrors(Errors.begin() + static_cast<ptrdiff_t>(ErrorsBefore), Errors.end());
-    // Any NaN is as good as another: the compiler may swap the operands of
-    // a commutative operation, and which of two NaNs comes out depends on
-    // that order; every NaN is shown and sent alike.
-    if (std::isnan(Compact) || std::isnan(FromTokens))
-      EXPECT_TRUE(std::isnan(Compact) && std::isnan(FromTokens)) << "compact " << Compact << ", tokens " << FromTokens;
-    else
-      EXPECT_EQ(std::bit_cast<uint64_t>(Compact), std::bit_cast<uint64_t>(FromTokens))
-          << "compact " << Compact << ", tokens " << FromTokens;
+    ExpectSameResult(Compact, FromTokens);
     EXPECT_EQ(CompactCount, UPNStack.Count);
     EXPECT_EQ(CompactErrors, TokenErrors);
     return Compact;

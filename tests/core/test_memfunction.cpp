@@ -1,6 +1,7 @@
 // The memory functions fed with sequences of channel values.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/uMemFunction.h"
 #include "common/special_values.h"
@@ -73,15 +74,21 @@ TEST_F(MemFunctionTest, SequencesGiveTheRememberedResults) {
   for (const Sequence& S : Table) {
     SCOPED_TRACE(S.Definition);
     TMemFunction::FreeAll();
-    TCompiled C;
+    // Two compilations, each with memories of its own: one runs compact,
+    // the other as tokens, step by step side by side.
+    TCompiled C, AsTokens;
     Compile(C, S.Definition);
+    Compile(AsTokens, S.Definition);
     ASSERT_TRUE(C.Valid);
+    ASSERT_TRUE(AsTokens.Valid);
     TMemFunction::ResetAll();
     for (size_t I = 0; I < S.Steps.size(); ++I) {
+      SCOPED_TRACE("step " + std::to_string(I));
       ChannelValues[1] = S.Steps[I].Ch1;
       ChannelValues[2] = S.Steps[I].Ch2;
       const double R = Run(C);
-      EXPECT_TRUE(SameValue(R, S.Steps[I].Expected)) << "step " << I << ": " << R << " expected " << S.Steps[I].Expected;
+      EXPECT_TRUE(SameValue(R, S.Steps[I].Expected)) << R << " expected " << S.Steps[I].Expected;
+      ExpectSameResult(R, RunTokens(AsTokens));
     }
   }
 }
