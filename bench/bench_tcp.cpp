@@ -1,3 +1,6 @@
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -98,12 +101,15 @@ struct TFormulaReceiver {
   std::mutex Lock;
   std::condition_variable Woken;
   bool Reached = false;
+  // The core that handled the last command of a block; -1 before.
+  std::atomic<int> Core{-1};
 
   static TFormulaReceiver* Active;
   static void Calculate(TLXElement*) {
     TFormulaReceiver& R = *Active;
     R.Last = R.Formula.Evaluate();
     if (++R.Count != R.Target.load(std::memory_order_relaxed)) return;
+    R.Core.store(sched_getcpu(), std::memory_order_relaxed);
     std::lock_guard<std::mutex> Guard(R.Lock);
     R.Reached = true;
     R.Woken.notify_one();
@@ -133,6 +139,28 @@ struct TFormulaReceiver {
 };
 TFormulaReceiver* TFormulaReceiver::Active = nullptr;
 
+// Keeps the calling thread on one core while it lives (on any, when Core is
+// negative or the system refuses), and on its former cores afterwards.
+class TOnCore {
+ public:
+  explicit TOnCore(int Core) {
+    if (Core < 0 || pthread_getaffinity_np(pthread_self(), sizeof Former, &Former) != 0) return;
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    CPU_SET(Core, &One);
+    Pinned = pthread_setaffinity_np(pthread_self(), sizeof One, &One) == 0;
+  }
+  ~TOnCore() {
+    if (Pinned) pthread_setaffinity_np(pthread_self(), sizeof Former, &Former);
+  }
+  TOnCore(const TOnCore&) = delete;
+  TOnCore& operator=(const TOnCore&) = delete;
+
+ private:
+  cpu_set_t Former;
+  bool Pinned = false;
+};
+
 // The median of Values (which it reorders); 0 for none.
 double Median(std::vector<double>& Values) {
   if (Values.empty()) return 0;
@@ -143,7 +171,8 @@ double Median(std::vector<double>& Values) {
 // Each iteration is one round: the block from the TCP peer and the same
 // block handed command by command to ProcessCommand, the order alternating.
 // The counter "ratio" is the median of the rounds' rate ratios (TCP over
-// ProcessCommand), so that a loaded machine slows both sides alike.
+// ProcessCommand), so that a loaded machine slows both sides alike; the
+// direct side runs on the core the receiving thread last used.
 void BM_TCPCommandsIntoChannels(benchmark::State& State) {
   auto Store = std::make_unique<TTerminal>();
   Terminal = Store.get();
@@ -179,7 +208,10 @@ void BM_TCPCommandsIntoChannels(benchmark::State& State) {
       Lost = Lost || !Receiver.AwaitExpected();
       return SecondsSince(Start);
     };
+    // On the core the receiving thread used: the cores of a virtual machine
+    // may differ in speed for a whole run, and this compares the work.
     auto TimeDirect = [&] {
+      const TOnCore Beside(Receiver.Core.load(std::memory_order_relaxed));
       const auto Start = std::chrono::steady_clock::now();
       for (const std::string_view Command : Commands) Store->ProcessCommand(Command, nullptr, true);
       Want += CommandsPerBlock;
