@@ -1,8 +1,15 @@
 #include "BenchGoals.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace benchgoals {
+
+double Median(std::vector<double>& Values) {
+  if (Values.empty()) return 0;
+  std::nth_element(Values.begin(), Values.begin() + std::ptrdiff_t(Values.size() / 2), Values.end());
+  return Values[Values.size() / 2];
+}
 
 std::vector<Goal>& Goals() {
   static std::vector<Goal> goals;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,22 @@ std::function<std::string(const Results&)> CounterText(std::string Label, std::s
                                                        std::string Unit);
 // Real time of A divided by real time of B.
 std::function<bool(const Results&, double&)> TimeRatio(std::string A, std::string B);
+
+// One round of two timed sides in turns, A first in even rounds and B first
+// in odd ones, so that neither side always runs in the other's wake. Each
+// side gives its own time; the pair is (A's, B's).
+template <class TimeA, class TimeB>
+std::pair<double, double> TimeInTurns(size_t Round, TimeA&& A, TimeB&& B) {
+  if (Round % 2 == 0) {
+    const double First = A();
+    return {First, B()};
+  }
+  const double First = B();
+  return {A(), First};
+}
+
+// The median of Values, which it reorders; 0 for none.
+double Median(std::vector<double>& Values);
 
 int Main(int argc, char** argv);
 

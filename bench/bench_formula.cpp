@@ -2,7 +2,6 @@
 // evaluation beside muparser on the same expressions.
 #include <muParser.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -121,19 +120,11 @@ void BM_FormulaVsMuParser(benchmark::State& state) {
   std::vector<double> ratios;
   ratios.reserve(1 << 16);
   for (auto _ : state) {
-    double ours, mu;
-    if (ratios.size() % 2 == 0) {
-      ours = timeOurs();
-      mu = timeMu();
-    } else {
-      mu = timeMu();
-      ours = timeOurs();
-    }
+    const auto [ours, mu] = benchgoals::TimeInTurns(ratios.size(), timeOurs, timeMu);
     if (mu > 0) ratios.push_back(ours / mu);
   }
   if (ratios.size() < 9) return;  // a calibration run; the measured run has thousands
-  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["ratio"] = benchgoals::Median(ratios);
   state.counters["rounds"] = static_cast<double>(ratios.size());
 }
 BENCHMARK(BM_FormulaVsMuParser)->DenseRange(0, 3);

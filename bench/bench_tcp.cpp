@@ -1,7 +1,6 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -161,13 +160,6 @@ class TOnCore {
   bool Pinned = false;
 };
 
-// The median of Values (which it reorders); 0 for none.
-double Median(std::vector<double>& Values) {
-  if (Values.empty()) return 0;
-  std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
-  return Values[Values.size() / 2];
-}
-
 // Each iteration is one round: the block from the TCP peer and the same
 // block handed command by command to ProcessCommand, the order alternating.
 // The counter "ratio" is the median of the rounds' rate ratios (TCP over
@@ -220,14 +212,7 @@ void BM_TCPCommandsIntoChannels(benchmark::State& State) {
     std::vector<double> Ratios, TcpRates, DirectRates;
     double TcpSeconds = 0;
     for (auto _ : State) {
-      double Tcp, Direct;
-      if (Ratios.size() % 2 == 0) {
-        Tcp = TimeTcp();
-        Direct = TimeDirect();
-      } else {
-        Direct = TimeDirect();
-        Tcp = TimeTcp();
-      }
+      const auto [Tcp, Direct] = benchgoals::TimeInTurns(Ratios.size(), TimeTcp, TimeDirect);
       if (Lost) {
         State.SkipWithError("commands were lost");
         break;
@@ -241,10 +226,10 @@ void BM_TCPCommandsIntoChannels(benchmark::State& State) {
     if (Receiver.Count != Want) State.SkipWithError("commands were lost");
     // A calibration run has a round or two; the measured run has dozens.
     if (Ratios.size() >= 9) {
-      State.counters["ratio"] = Median(Ratios);
+      State.counters["ratio"] = benchgoals::Median(Ratios);
       State.counters["rounds"] = double(Ratios.size());
-      State.counters["tcp_per_second"] = Median(TcpRates);
-      State.counters["direct_per_second"] = Median(DirectRates);
+      State.counters["tcp_per_second"] = benchgoals::Median(TcpRates);
+      State.counters["direct_per_second"] = benchgoals::Median(DirectRates);
       // The raw loopback rate of the same bytes in this run, and the share
       // of it the command path reaches.
       const double Raw = RawBytesPerSecond.load();
