@@ -206,6 +206,14 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
     P->Proc();
     N = S.Count;
   };
+  // A fused step the slow way: its operands pushed as the tokens push them
+  // (a full stack reports and drops), then the operation's own procedure.
+  auto PushAndRunProc = [&](auto... Operands) {
+    S.Count = N;
+    (S.Push(Operands), ...);
+    N = S.Count;
+    RunProc();
+  };
   // Both operands on the stack.
 #define LUMATRA_BINARY(Expr)                     \
   if (N >= 2) [[likely]] {                       \
@@ -223,10 +231,7 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
       const double A = Items[N];                   \
       Items[N] = (Expr);                           \
     } else {                                       \
-      S.Count = N;                                 \
-      S.Push(B);                                   \
-      N = S.Count;                                 \
-      RunProc();                                   \
+      PushAndRunProc(B);                           \
     }                                              \
   }                                                \
   break;
@@ -289,11 +294,7 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
     if (N < TUPNStack::MaxItems - 1) [[likely]] {               \
       Items[++N] = (Expr);                                      \
     } else {                                                    \
-      S.Count = N;                                              \
-      S.Push(A);                                                \
-      S.Push(B);                                                \
-      N = S.Count;                                              \
-      RunProc();                                                \
+      PushAndRunProc(A, B);                                     \
     }                                                           \
   }                                                             \
   break;
