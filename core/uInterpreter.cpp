@@ -235,6 +235,17 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
     }                                              \
   }                                                \
   break;
+  // Both operands read by the step: the left channel first.
+#define LUMATRA_FUSED2(Expr)                                    \
+  {                                                             \
+    const double A = Channel(P->Arg), B = Channel(P->Arg2);     \
+    if (N < TUPNStack::MaxItems - 1) [[likely]] {               \
+      Items[++N] = (Expr);                                      \
+    } else {                                                    \
+      PushAndRunProc(A, B);                                     \
+    }                                                           \
+  }                                                             \
+  break;
   for (; P != End; ++P) {
     switch (P->Kind) {
       case TCodeStep::PushValue:
@@ -287,17 +298,6 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
         }
         RunMethod();
         break;
-  // Both operands read by the step: the left channel first.
-#define LUMATRA_FUSED2(Expr)                                    \
-  {                                                             \
-    const double A = Channel(P->Arg), B = Channel(P->Arg2);     \
-    if (N < TUPNStack::MaxItems - 1) [[likely]] {               \
-      Items[++N] = (Expr);                                      \
-    } else {                                                    \
-      PushAndRunProc(A, B);                                     \
-    }                                                           \
-  }                                                             \
-  break;
 #define LUMATRA_CASE(Name, Expr) \
   case TCodeStep::Op##Name##CC:  \
     LUMATRA_FUSED2(Expr)         \
