@@ -380,13 +380,17 @@ struct TTileCounts {
   bool BlockFull(int X, int Y) const {
     return B[static_cast<size_t>((Y >> kBlockShift) * BCols + (X >> kBlockShift))] == kFullBlock;
   }
+  // The bits of word W of a row that stand for the columns C0..C1.
+  static uint64_t WordMask(int W, int C0, int C1) {
+    const int Lo = W == C0 >> 6 ? C0 & 63 : 0, Hi = W == C1 >> 6 ? C1 & 63 : 63;
+    return (~uint64_t(0) >> (63 - Hi)) & (~uint64_t(0) << Lo);
+  }
   // Calls F(C) for each block C of the columns C0..C1 in row R that is not full.
   template <class F>
   void EachOpenBlock(int R, int C0, int C1, F Fn) const {
     const uint64_t* Row = FullBits.data() + static_cast<size_t>(R) * static_cast<size_t>(Words);
     for (int W = C0 >> 6; W <= C1 >> 6; ++W) {
-      const int Lo = W == C0 >> 6 ? C0 & 63 : 0, Hi = W == C1 >> 6 ? C1 & 63 : 63;
-      uint64_t Open = ~Row[W] & (~uint64_t(0) >> (63 - Hi)) & (~uint64_t(0) << Lo);
+      uint64_t Open = ~Row[W] & WordMask(W, C0, C1);
       for (; Open; Open &= Open - 1) Fn((W << 6) + __builtin_ctzll(Open));
     }
   }
@@ -396,8 +400,7 @@ struct TTileCounts {
     for (int R = Y0 >> kBlockShift; R <= Y1 >> kBlockShift; ++R) {
       const uint64_t* Row = FullBits.data() + static_cast<size_t>(R) * static_cast<size_t>(Words);
       for (int W = C0 >> 6; W <= C1 >> 6; ++W) {
-        const int Lo = W == C0 >> 6 ? C0 & 63 : 0, Hi = W == C1 >> 6 ? C1 & 63 : 63;
-        const uint64_t Want = (~uint64_t(0) >> (63 - Hi)) & (~uint64_t(0) << Lo);
+        const uint64_t Want = WordMask(W, C0, C1);
         if ((Row[W] & Want) != Want) return false;
       }
     }
