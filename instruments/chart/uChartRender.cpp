@@ -963,6 +963,14 @@ void DrawChartSeries(QImage& Layer, const TChartSeries& S, const TChartAxis& XAx
 
 namespace {
 
+// Piece P of N of the points [First, Last), for mapping pieces at once: each
+// piece after the first starts at the last point of the one before, so the
+// segment between them is drawn.
+std::pair<size_t, size_t> PieceOf(size_t First, size_t Last, size_t P, size_t N) {
+  const size_t A = First + (Last - First) * P / N, B = First + (Last - First) * (P + 1) / N;
+  return {P == 0 ? A : A - 1, B};
+}
+
 // Points appended since the last paint, each series raising what it covers.
 void AddOnCurves(const TOwners& O, const TChartModel& Model, const TChartMapping& M, const std::vector<size_t>& From) {
   TScratch& Sc = Scratch();
@@ -976,17 +984,14 @@ void AddOnCurves(const TOwners& O, const TChartModel& Model, const TChartMapping
     const unsigned Pieces =
         static_cast<unsigned>(std::min<size_t>(Pool.Threads() * kSlicesPerThread, (Last - First) / kPiecePoints));
     if (Pieces > 1) {
-      // Each piece starts at the last point of the one before, so the
-      // segment between them is drawn; the shared point's marker twice,
-      // which changes nothing in an owner map.
+      // The point two pieces share draws its marker twice, which changes
+      // nothing in an owner map.
       std::vector<TScratch>& Piece = PieceScratch();
       if (Piece.size() < Pieces) Piece.resize(Pieces);
-      const size_t Span = Last - First;
       Pool.Run(Pieces, [&](unsigned P) {
-        const size_t A = First + Span * P / Pieces, B = First + Span * (P + 1) / Pieces;
+        const auto [A, B] = PieceOf(First, Last, P, Pieces);
         const std::vector<QRect>* PieceRects = nullptr;
-        CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, P == 0 ? A : A - 1, B, true, nullptr, Piece[P],
-                      PieceRects);
+        CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, A, B, true, nullptr, Piece[P], PieceRects);
         if (PieceRects != &Piece[P].Rects) Piece[P].Rects.clear();
       });
       Sc.Segs.clear();
@@ -1045,13 +1050,11 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
     VisibleRange(S, Model.XAxis, M, First, Last);
     const uint8_t Id = static_cast<uint8_t>(K + 1);
     if (!(Parts.Lines && S.LineWidth > 1)) {
-      // Each piece starts at the last point of the one before, so the
-      // segment between them is drawn.
       const size_t N = std::max<size_t>(1, (Last - First) / kPiecePoints);
       Curves.push_back({Id, Pieces.size(), Pieces.size() + N});
       for (size_t P = 0; P < N; ++P) {
-        const size_t A = First + (Last - First) * P / N, B = First + (Last - First) * (P + 1) / N;
-        Pieces.push_back({K, P == 0 ? A : A - 1, B, Parts});
+        const auto [A, B] = PieceOf(First, Last, P, N);
+        Pieces.push_back({K, A, B, Parts});
       }
       BatchPoints += Last - First;
       if (BatchPoints >= kBatchPoints) DrawBatch();
