@@ -1,6 +1,7 @@
 // The blink LED under a real event loop: flashes, the remembered value, the
 // values that never trigger, and a burst from another thread.
 #include <QThread>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -19,9 +20,10 @@ class BlinkLED : public KindEnv {
     Led = static_cast<TLXBlinkLED*>(TLXBlinkLED::ElemCreate());
     double OnTime = 0.1;
     Led->SetOnTime(OnTime);
-    // Runs after the LED's own handler: the state each tick left, and when.
+    // Runs after the LED's own handler: the state each tick left, and the
+    // times the LED itself took at its changes of state.
     QObject::connect(Led->BlinkTimer, &QTimer::timeout, Led,
-                     [this] { Ticks.push_back({Led->BlinkState.load(), Led->Frame->BrushColor(), Clock::now()}); });
+                     [this] { Ticks.push_back({Led->BlinkState.load(), Led->Frame->BrushColor(), Led->EnteredAt}); });
     Terminal->SetConnected(true);
   }
   void TearDown() override {
@@ -35,94 +37,116 @@ class BlinkLED : public KindEnv {
     Led->SetValue(V);
   }
 
-  struct Step {
+  struct Tick {
     int32_t State;
     TColor Brush;
-    Clock::time_point At;
+    std::array<Clock::time_point, 3> EnteredAt;
   };
 
-  // Runs the event loop until the LED is idle with nothing posted (or
-  // TimeoutMs passed) and records every change of the flash state.
-  std::vector<Step> Watch(int TimeoutMs = 10000) {
-    std::vector<Step> Steps;
-    int32_t Last = Led->BlinkState.load();
-    Steps.push_back({Last, Led->Frame->BrushColor(), Clock::now()});
+  // Runs the event loop until the LED is idle with nothing posted and its
+  // timer has ticked at least once (or TimeoutMs passed, against a hang);
+  // the flash states seen on the way.
+  std::vector<int32_t> Watch(int TimeoutMs = 10000) {
+    std::vector<int32_t> Seen{Led->BlinkState.load()};
     const auto End = Clock::now() + std::chrono::milliseconds(TimeoutMs);
     while (Clock::now() < End) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       const int32_t S = Led->BlinkState.load();
-      if (S != Last) {
-        Steps.push_back({S, Led->Frame->BrushColor(), Clock::now()});
-        Last = S;
-      }
-      if (S == TLXBlinkLED::bsIdle && !Led->TriggerPosted.load() && !Led->BlinkTimer->isActive() && Steps.size() > 1)
+      if (S != Seen.back()) Seen.push_back(S);
+      if (S == TLXBlinkLED::bsIdle && !Led->TriggerPosted.load() && !Led->BlinkTimer->isActive() && !Ticks.empty())
         break;
       QThread::usleep(200);
     }
-    return Steps;
+    return Seen;
   }
 
-  static std::vector<int32_t> States(const std::vector<Step>& Steps) {
+  // Runs the event loop until the posted trigger has lit the LED.
+  void UntilLit() {
+    const auto End = Clock::now() + std::chrono::seconds(10);
+    while (Led->BlinkState.load() != TLXBlinkLED::bsLit && Clock::now() < End)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+
+  std::vector<int32_t> TickStates() const {
     std::vector<int32_t> Out;
-    for (const Step& S : Steps) Out.push_back(S.State);
+    for (const Tick& T : Ticks) Out.push_back(T.State);
     return Out;
   }
-  static long long Ms(Clock::time_point A, Clock::time_point B) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(B - A).count();
+  // How long the LED stayed in a state, by its own times: from entering
+  // From to entering To, as the tick that entered To recorded them.
+  static long long Ms(const Tick& T, int32_t From, int32_t To) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(T.EnteredAt[size_t(To)] -
+                                                                 T.EnteredAt[size_t(From)])
+        .count();
   }
 
   TLXBlinkLED* Led = nullptr;
-  std::vector<Step> Ticks;
+  std::vector<Tick> Ticks;
 };
 
+// The on time is 100 ms; a coarse timer may be 5% early, so a phase lasts
+// at least 90 ms by the LED's own clock however late a tick runs.
 TEST_F(BlinkLED, OneValueGivesOneFlash) {
   EXPECT_EQ(Led->BlinkTimer->interval(), 100);
   EXPECT_EQ(Led->Frame->BrushColor(), 0x001900);
-  const auto Sent = Clock::now();
   Deliver(1);
   EXPECT_TRUE(Led->TriggerPosted.load());
   EXPECT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsIdle) << "lit on the GUI thread, not here";
-  const std::vector<Step> Steps = Watch();
-  ASSERT_EQ(States(Steps), (std::vector<int32_t>{0, 1, 2, 0}));
-  EXPECT_EQ(Steps[1].Brush, 0x00FF00);
-  EXPECT_EQ(Steps[2].Brush, 0x001900);
-  EXPECT_EQ(Steps[3].Brush, 0x001900);
-  // Lit for the on time, then dark as long (a coarse timer may be 5% early).
-  ASSERT_EQ(Ticks.size(), 2u);
-  EXPECT_EQ(Ticks[0].State, TLXBlinkLED::bsDark);
-  EXPECT_EQ(Ticks[1].State, TLXBlinkLED::bsIdle);
-  EXPECT_GE(Ms(Sent, Ticks[0].At), 90);
-  EXPECT_GE(Ms(Ticks[0].At, Ticks[1].At), 90);
+  UntilLit();
+  EXPECT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsLit);
+  EXPECT_EQ(Led->Frame->BrushColor(), 0x00FF00);
+  EXPECT_TRUE(Led->BlinkTimer->isActive());
+  EXPECT_EQ(Watch().back(), TLXBlinkLED::bsIdle);
+  ASSERT_EQ(TickStates(), (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsIdle}));
+  EXPECT_EQ(Ticks[0].Brush, 0x001900);
+  EXPECT_EQ(Ticks[1].Brush, 0x001900);
+  EXPECT_GE(Ms(Ticks[0], TLXBlinkLED::bsLit, TLXBlinkLED::bsDark), 90) << "lit for the on time";
+  EXPECT_GE(Ms(Ticks[1], TLXBlinkLED::bsDark, TLXBlinkLED::bsIdle), 90) << "then dark as long";
   EXPECT_FALSE(Led->Retrigger.load());
 }
 
-TEST_F(BlinkLED, BurstFromAnotherThreadGivesExactlyOneMoreFlash) {
+// A tick held up by a busy GUI thread ends its phase late; the next phase
+// still lasts its full time from there.
+TEST_F(BlinkLED, ALateTickDoesNotShortenTheNextPhase) {
   Deliver(1);
-  std::atomic<bool> Failed{false};
-  std::thread Sender([this, &Failed] {
-    auto WaitState = [this](int32_t Want) {
-      const auto End = Clock::now() + std::chrono::seconds(10);
-      while (Led->BlinkState.load() != Want)
-        if (Clock::now() > End) return false;
-        else std::this_thread::yield();
-      return true;
-    };
-    // 25 values while lit, 25 in the pause.
-    if (!WaitState(TLXBlinkLED::bsLit)) Failed = true;
-    for (int I = 0; I < 25; ++I) Deliver(1);
-    if (!WaitState(TLXBlinkLED::bsDark)) Failed = true;
-    for (int I = 0; I < 25; ++I) Deliver(2);
-  });
-  const std::vector<Step> Steps = Watch();
-  Sender.join();
-  ASSERT_FALSE(Failed.load());
-  ASSERT_EQ(States(Steps), (std::vector<int32_t>{0, 1, 2, 1, 2, 0}));
+  UntilLit();
+  ASSERT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsLit);
+  QThread::msleep(170);  // the GUI thread busy past the lit time
+  Deliver(1);            // one more flash after the pause
+  EXPECT_EQ(Watch().back(), TLXBlinkLED::bsIdle);
+  ASSERT_EQ(TickStates(), (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsLit, TLXBlinkLED::bsDark,
+                                                TLXBlinkLED::bsIdle}));
+  EXPECT_GE(Ms(Ticks[0], TLXBlinkLED::bsLit, TLXBlinkLED::bsDark), 170);
+  EXPECT_GE(Ms(Ticks[1], TLXBlinkLED::bsDark, TLXBlinkLED::bsLit), 90);
+  EXPECT_GE(Ms(Ticks[2], TLXBlinkLED::bsLit, TLXBlinkLED::bsDark), 90);
+  EXPECT_GE(Ms(Ticks[3], TLXBlinkLED::bsDark, TLXBlinkLED::bsIdle), 90);
+}
+
+// 25 values from another thread while lit and 25 in the pause. The GUI
+// thread waits for the sender each time, so the phase cannot end under it.
+TEST_F(BlinkLED, BurstFromAnotherThreadGivesExactlyOneMoreFlash) {
+  auto Burst = [this](double V) {
+    std::thread Sender([this, V] {
+      for (int I = 0; I < 25; ++I) Deliver(V);
+    });
+    Sender.join();
+  };
+  Deliver(1);
+  UntilLit();
+  ASSERT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsLit);
+  Burst(1);
+  const auto End = Clock::now() + std::chrono::seconds(10);
+  while (Led->BlinkState.load() != TLXBlinkLED::bsDark && Clock::now() < End)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  ASSERT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsDark);
+  Burst(2);
+  EXPECT_EQ(Watch().back(), TLXBlinkLED::bsIdle);
+  ASSERT_EQ(TickStates(), (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsLit, TLXBlinkLED::bsDark,
+                                                TLXBlinkLED::bsIdle}));
   // The second flash starts when the pause is over, on the timer's tick.
-  ASSERT_EQ(Ticks.size(), 4u);
-  EXPECT_EQ(Ticks[1].State, TLXBlinkLED::bsLit);
   EXPECT_EQ(Ticks[1].Brush, 0x00FF00);
-  EXPECT_GE(Ms(Ticks[0].At, Ticks[1].At), 90);
-  EXPECT_EQ(Steps[3].Brush, 0x00FF00);
+  EXPECT_GE(Ms(Ticks[1], TLXBlinkLED::bsDark, TLXBlinkLED::bsLit), 90);
+  EXPECT_GE(Ms(Ticks[2], TLXBlinkLED::bsLit, TLXBlinkLED::bsDark), 90);
 }
 
 TEST_F(BlinkLED, SmallValuesAndDisconnectedValuesNeverTrigger) {
@@ -144,7 +168,7 @@ TEST_F(BlinkLED, SmallValuesAndDisconnectedValuesNeverTrigger) {
     EXPECT_TRUE(Led->TriggerPosted.load()) << V;
     ProcessPosted();
     EXPECT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsLit) << V;
-    EXPECT_EQ(States(Watch()).back(), TLXBlinkLED::bsIdle);
+    EXPECT_EQ(Watch().back(), TLXBlinkLED::bsIdle);
   }
 }
 

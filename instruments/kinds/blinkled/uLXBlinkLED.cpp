@@ -32,6 +32,7 @@ TLXBlinkLED::TLXBlinkLED(QWidget* AOwner)
   CaptionLabel->setAlignment(Qt::AlignCenter);
   CaptionLabel->SetFontColor(kCaptionColor);
   BlinkTimer = new QTimer(this);
+  BlinkTimer->setSingleShot(true);
   BlinkTimer->setInterval(IntervalMs(OnTime));
   connect(BlinkTimer, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
   Frame->SetBrushColor(LedOffColor);
@@ -131,31 +132,32 @@ void TLXBlinkLED::AsyncTrigger(int32_t) {
   }
   Light();
   TriggerPosted.store(false);
-  if (!BlinkTimer->isActive()) BlinkTimer->start();
+}
+
+void TLXBlinkLED::Enter(int32_t State) {
+  EnteredAt[size_t(State)] = std::chrono::steady_clock::now();
+  BlinkState.store(State);
+  if (State != bsIdle) BlinkTimer->start();
 }
 
 void TLXBlinkLED::Light() {
-  BlinkState.store(bsLit);
   Frame->SetBrushColor(LedColor);
+  Enter(bsLit);
 }
 
 void TLXBlinkLED::BlinkTimerTick() {
   if (BlinkState.load() == bsLit) {
     Frame->SetBrushColor(LedOffColor);
-    BlinkState.store(bsDark);
+    Enter(bsDark);
     return;
   }
   if (Retrigger.exchange(false)) {
     Light();
     return;
   }
-  BlinkState.store(bsIdle);
+  Enter(bsIdle);
   // A value that came between the two looks at the flag: one of us takes it.
-  if (Retrigger.exchange(false)) {
-    Light();
-    return;
-  }
-  BlinkTimer->stop();
+  if (Retrigger.exchange(false)) Light();
 }
 
 void TLXBlinkLED::ShowState() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <atomic>
+#include <chrono>
 
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/kinds/uKindParts.h"
@@ -39,7 +41,11 @@ class TLXBlinkLED : public TLXElement {
   std::atomic<bool> Retrigger{false};
   // A trigger is on its way to the GUI thread; no second one is posted.
   std::atomic<bool> TriggerPosted{false};
+  // Single shot, armed anew as each phase begins: a late tick must not
+  // shorten the phase after it.
   QTimer* BlinkTimer = nullptr;
+  // When the LED last entered each state, indexed by bsIdle/bsLit/bsDark.
+  std::array<std::chrono::steady_clock::time_point, 3> EnteredAt{};
 
   void GetLedOffColor(TColor& C) const { C = LedOffColor; }
   void SetLedOffColor(const TColor& C);
@@ -75,6 +81,7 @@ class TLXBlinkLED : public TLXElement {
   // by another thread meanwhile.
   bool TryPostTrigger();
   void Light();
+  void Enter(int32_t State);
   // The colour of the present state, at once on the GUI thread.
   void ShowState();
 };
