@@ -1,5 +1,6 @@
 // The clock: its interval, the long timer and the sends through a real port.
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 
 #include "core/uTerminalRun.h"
@@ -189,24 +190,16 @@ protected:
     return C;
   }
 
-  // Reads until Count commands have come; the time each arrived, from T0.
-  std::vector<double> Commands(int Count,
-                               std::chrono::steady_clock::time_point T0) {
-    std::vector<double> At;
+  // Reads until Count commands in all have come (or 10 s passed, against a
+  // hang).
+  void ReadUntil(int Count) {
     const auto End =
         std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (int(At.size()) < Count && std::chrono::steady_clock::now() < End) {
+    while (std::count(Got.begin(), Got.end(), ';') < Count &&
+           std::chrono::steady_clock::now() < End) {
       QCoreApplication::processEvents();
-      const std::string S = Peer.RecvPacket(5);
-      const auto T =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - T0)
-              .count();
-      for (char Ch : S)
-        if (Ch == ';')
-          At.push_back(T);
-      Got += S;
+      Got += Peer.RecvPacket(5);
     }
-    return At;
   }
 
   TTCPBlockSocket Listener;
@@ -215,25 +208,39 @@ protected:
   std::string Got;
 };
 
+// The clock's own time is moved by hand; each send carries the value of
+// channel 4 at that moment, so a send at the wrong time shows in the text.
 TEST_F(ClockNet, FirstSendAtTheConnectNextOneIntervalLater) {
-  Make("2+3", "#3");
+  TLXClock *C = Make("#4", "#3");
   // Neither of these ever sends.
   Make("", "#8");
   Make("4", "");
+  int64_t Now = 1000;
+  C->Timer->Now = [&Now] { return Now; };
+  auto Channel4 = [](double V) {
+    std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
+    Terminal->Kanal[4].Value = V;
+  };
   CompileAndInit();
-  const auto T0 = std::chrono::steady_clock::now();
+  Channel4(1);
   Terminal->Connect();
   ASSERT_TRUE(Terminal->Connected.load());
   const int H = Listener.Accept(10000);
   ASSERT_GE(H, 0);
   Peer.Adopt(H);
-  const std::vector<double> At = Commands(3, T0);
-  ASSERT_EQ(At.size(), 3u) << Got;
-  EXPECT_EQ(Got, "#3F5;#3F5;#3F5;");
-  // The first came with the connect, before one period was over.
-  EXPECT_LT(At[0], At[1]);
-  EXPECT_GE(At[1] - At[0], 0.08);
-  EXPECT_GE(At[2] - At[1], 0.08);
+  ReadUntil(1);
+  EXPECT_EQ(Got, "#3F1;") << "the first at the connect itself";
+  // One row per step of the clock: the time it reaches, and the value
+  // channel 4 holds then.
+  const std::pair<int64_t, double> Steps[] = {
+      {1099, 2}, {1100, 3}, {1199, 4}, {1200, 5}};
+  for (const auto &[At, V] : Steps) {
+    Channel4(V);
+    Now = At;
+    C->Timer->ChunkElapsed();
+  }
+  ReadUntil(3);
+  EXPECT_EQ(Got, "#3F1;#3F3;#3F5;");
 }
 
 } // namespace
