@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -111,6 +112,9 @@ struct TTabModel {
 class ElementEnv : public ::testing::Test {
  protected:
   void SetUp() override {
+    // QTest remembers the buttons it pressed for the whole process: each
+    // test starts with none held, whatever the one before it did.
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
     Terminal = new TTerminal();
     new TRunSheet();
     RunSheet->resize(640, 480);
@@ -121,6 +125,7 @@ class ElementEnv : public ::testing::Test {
   }
 
   void TearDown() override {
+    EXPECT_EQ(QTestPrivate::qtestMouseButtons, Qt::NoButton) << "a mouse button pressed in the test is still held";
     while (!SheetList.empty()) delete SheetList.back();
     delete RunSheet;
     // Whatever the run sheet still held for the dead sheets goes now.

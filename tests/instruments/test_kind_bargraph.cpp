@@ -322,12 +322,14 @@ TEST_F(Bargraph, MouseDragsInWholeSteps) {
   QTest::mousePress(B->Bar, Qt::RightButton, {}, AtFraction(B->Bar, 0.5));
   EXPECT_FALSE(B->Bar->Dragging);
   EXPECT_EQ(B->Bar->Position, 0.0);
+  QTest::mouseRelease(B->Bar, Qt::RightButton, {}, AtFraction(B->Bar, 0.5));
   // A bar shorter than its clearances: the mouse does nothing.
   B->SetClearanceY(60);
   B->Bar->Render();
   QTest::mousePress(B->Bar, Qt::LeftButton, {}, QPoint(10, 40));
   EXPECT_FALSE(B->Bar->Dragging);
   EXPECT_EQ(B->Bar->Position, 0.0);
+  QTest::mouseRelease(B->Bar, Qt::LeftButton, {}, QPoint(10, 40));
 }
 
 TEST_F(Bargraph, ReleaseWithoutConnectionOrWithBadOutput) {
