@@ -3,30 +3,75 @@
 # as on a desktop: for the checks of what the window manager does with the
 # main window (full screen, task bar).
 #   tools/with_wm.sh COMMAND [ARGS...]
-set -euo pipefail
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  oblog=$(mktemp)
-  openbox --sm-disable >"$oblog" 2>&1 &
-  wm=$!
-  # Openbox announces itself on the root window once it manages windows. On
-  # a busy machine that can take a while; without it the checks would run on
-  # a desktop with no window manager and fail for no reason of their own.
-  up=0
+# The display number is reserved with a lock held for the whole run, so two
+# runs at once (CTest runs the window-manager checks side by side) never try
+# the same one, as a probe for a free number followed by a start could.
+set -uo pipefail
+
+dir=$(mktemp -d)
+xs='' wm=''
+cleanup() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xs" ] && kill "$xs" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+export XAUTHORITY=$dir/Xauthority
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+
+# Starts Xvfb on display $1 and waits until it takes clients; false when it
+# did not come up (another server may hold the number outside our locks).
+start_x() {
+  : >"$dir/ready"
+  : >"$XAUTHORITY"
+  xauth -q -f "$XAUTHORITY" add ":$1" . "$cookie" || return 1
+  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" -displayfd 3 \
+    3>"$dir/ready" >"$dir/xvfb.log" 2>&1 &
+  xs=$!
   for _ in $(seq 1200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { up=1; break; }
-    kill -0 "$wm" 2>/dev/null || break
+    [ -s "$dir/ready" ] && return 0
+    kill -0 "$xs" 2>/dev/null || break
     sleep 0.05
   done
-  if [ "$up" != 1 ]; then
-    echo "with_wm.sh: openbox did not start on $DISPLAY:" >&2
-    cat "$oblog" >&2
-    rm -f "$oblog"
-    kill "$wm" 2>/dev/null
-    exit 1
+  kill "$xs" 2>/dev/null
+  wait "$xs" 2>/dev/null
+  xs=''
+  return 1
+}
+
+display=''
+first=$((100 + $$ % 400))
+for i in $(seq 0 399); do
+  n=$((100 + (first - 100 + i) % 400))
+  exec {lock}>"/tmp/.lumatra-X$n.lock" || continue
+  if flock -n "$lock" && [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && start_x "$n"; then
+    display=$n
+    break
   fi
-  rm -f "$oblog"
-  set +e
-  "$@"
-  rc=$?
-  kill "$wm" 2>/dev/null
-  exit "$rc"' with_wm "$@"
+  exec {lock}>&-
+done
+if [ -z "$display" ]; then
+  echo "with_wm.sh: no X server could be started" >&2
+  cat "$dir/xvfb.log" >&2 2>/dev/null
+  exit 1
+fi
+export DISPLAY=":$display"
+
+openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+wm=$!
+# Openbox announces itself on the root window once it manages windows. On a
+# busy machine that can take a while; without it the checks would run on a
+# desktop with no window manager and fail for no reason of their own.
+up=0
+for _ in $(seq 1200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { up=1; break; }
+  kill -0 "$wm" 2>/dev/null || break
+  sleep 0.05
+done
+if [ "$up" != 1 ]; then
+  echo "with_wm.sh: openbox did not start on $DISPLAY:" >&2
+  cat "$dir/openbox.log" >&2
+  exit 1
+fi
+"$@"
