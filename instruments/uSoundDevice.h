@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +23,16 @@ int SpeakerDivisor(int Hz);
 // A probe ioctl on Fd: true when Fd is a console that lets us sound.
 bool ConsoleSpeakerUsable(int Fd);
 
+// The clock the ALSA device times its tones by: the steady clock unless a
+// test hands in one it moves by itself.
+using TToneClock = std::function<std::chrono::steady_clock::time_point()>;
+
 // The ALSA device by name, with its playback thread, or null when it does
-// not open. Nothing is printed by ALSA either way.
-std::unique_ptr<TSoundDevice> OpenAlsaTone(const std::string& DeviceName);
+// not open. Nothing is printed by ALSA either way. The samples follow the
+// times at which StartTone and StopTone were called, however late the
+// thread gets to them: a device that takes everything (the file plug-in)
+// gets the whole tone, one that plays in real time drops what came too late.
+std::unique_ptr<TSoundDevice> OpenAlsaTone(const std::string& DeviceName, TToneClock Clock = nullptr);
 // "default", or the device named by LUMATRA_SOUND_DEVICE.
 std::string AlsaDeviceName();
 

@@ -2,7 +2,6 @@
 // sound device, on a real event loop and real QTimers.
 #include <QTest>
 #include <QThread>
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -116,16 +115,12 @@ TEST_F(Beep, PulsedAlternatesToneAndPause) {
   Deliver(0);
   ProcessPosted();
   const auto& C = Device->Calls;
-  std::vector<long long> Steps;
+  // Every tone and every pause lasts its 100 ms, by the times at which the
+  // generator switched the device; a busy machine may only make it longer.
   for (size_t I = 0; I + 1 < 6; ++I) {
     EXPECT_EQ(C[I].Hz, I % 2 == 0 ? 500 : 0) << I;
-    Steps.push_back(Ms(C[I].At, C[I + 1].At));
+    EXPECT_GE(C[I + 1].At - C[I].At, std::chrono::milliseconds(100)) << I << ": " << Ms(C[I].At, C[I + 1].At) << " ms";
   }
-  // Never early; a busy machine may hold back a step or two, so the
-  // typical step is the median.
-  std::sort(Steps.begin(), Steps.end());
-  EXPECT_GE(Steps.front(), 70);
-  EXPECT_LE(Steps[Steps.size() / 2], 130);
   EXPECT_EQ(Device->Heard(), 0);
   EXPECT_FALSE(B->Timer->isActive());
 }

@@ -7,9 +7,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "instruments/uSoundDevice.h"
@@ -80,7 +81,23 @@ double FrequencyOf(const std::vector<int16_t>& S, size_t From, size_t To) {
   return Crossings / 2.0 / (double(To - From) / 48000.0);
 }
 
-void Hold(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+// A clock the test moves by hand: the tone's length is the time between the
+// calls on this clock, however the playback thread is scheduled.
+class TManualClock {
+ public:
+  TToneClock Clock() {
+    return [this] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(FMs.load())); };
+  }
+  void Advance(int Ms) { FMs += Ms; }
+
+ private:
+  std::atomic<int64_t> FMs{1000};
+};
+
+// Samples per millisecond, and what may be queued ahead of the clock when a
+// stop comes: two 10 ms periods.
+constexpr size_t kPerMs = 48;
+constexpr size_t kAhead = 20 * kPerMs;
 
 TEST(SoundDevice, AlsaFilePluginGetsTheSquareWave) {
   QTemporaryDir Dir;
@@ -88,18 +105,19 @@ TEST(SoundDevice, AlsaFilePluginGetsTheSquareWave) {
   const QString Path = Dir.filePath(QStringLiteral("tone.raw"));
   ScopedEnv Env("LUMATRA_SOUND_DEVICE", "file:'" + Path.toStdString() + "',raw");
   EXPECT_EQ(AlsaDeviceName(), "file:'" + Path.toStdString() + "',raw");
+  TManualClock Clock;
   {
-    std::unique_ptr<TSoundDevice> Dev = OpenAlsaTone(AlsaDeviceName());
+    std::unique_ptr<TSoundDevice> Dev = OpenAlsaTone(AlsaDeviceName(), Clock.Clock());
     ASSERT_NE(Dev, nullptr);
     EXPECT_EQ(Dev->Kind(), TSoundDevice::skAlsa);
     Dev->StartTone(1000);
-    // The length of the tone is what is measured here.
-    Hold(300);
+    Clock.Advance(300);
     Dev->StopTone();
   }
   std::vector<int16_t> S = ReadSamples(Path);
-  const double Ms = S.size() / 48.0;
-  EXPECT_NEAR(Ms, 300, 40);
+  // All of the 300 ms, and no more than was queued ahead.
+  EXPECT_GE(S.size(), 300 * kPerMs);
+  EXPECT_LE(S.size(), 300 * kPerMs + kAhead);
   ASSERT_GT(S.size(), 4800u);
   EXPECT_NEAR(FrequencyOf(S, 0, S.size()), 1000, 20);
   int Peak = 0;
@@ -107,35 +125,44 @@ TEST(SoundDevice, AlsaFilePluginGetsTheSquareWave) {
   EXPECT_GT(Peak, 1000);
   EXPECT_LT(Peak, 16000) << "a moderate level";
 
-  // 500 Hz after 1000 Hz on the same device.
+  // 500 Hz after 1000 Hz on the same device, each for its 200 ms.
   QFile::remove(Path);
   {
-    std::unique_ptr<TSoundDevice> Dev = OpenAlsaTone(AlsaDeviceName());
+    std::unique_ptr<TSoundDevice> Dev = OpenAlsaTone(AlsaDeviceName(), Clock.Clock());
     ASSERT_NE(Dev, nullptr);
     Dev->StartTone(1000);
-    Hold(200);
+    Clock.Advance(200);
     Dev->StartTone(500);
-    Hold(200);
+    Clock.Advance(200);
     Dev->StopTone();
   }
   S = ReadSamples(Path);
-  ASSERT_GT(S.size(), 14400u);
-  EXPECT_NEAR(FrequencyOf(S, 0, 4800), 1000, 20);
-  EXPECT_NEAR(FrequencyOf(S, S.size() - 4800, S.size()), 500, 10);
+  ASSERT_GE(S.size(), 400 * kPerMs);
+  EXPECT_LE(S.size(), 400 * kPerMs + kAhead);
+  EXPECT_NEAR(FrequencyOf(S, 0, 200 * kPerMs), 1000, 20);
+  EXPECT_NEAR(FrequencyOf(S, 200 * kPerMs + kAhead, 400 * kPerMs), 500, 10);
 }
 
 TEST(SoundDevice, StopIsQuickAndSilenceWritesNothing) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath(QStringLiteral("tone.raw"));
   ScopedEnv Env("LUMATRA_SOUND_DEVICE", "file:'" + Path.toStdString() + "',raw");
-  std::unique_ptr<TSoundDevice> Dev = OpenAlsaTone(AlsaDeviceName());
+  TManualClock Clock;
+  std::unique_ptr<TSoundDevice> Dev = OpenAlsaTone(AlsaDeviceName(), Clock.Clock());
   ASSERT_NE(Dev, nullptr);
-  Dev->StartTone(800);
-  Hold(100);
-  Dev->StopTone();
-  Hold(200);  // nothing may follow the stop
+  // Two tones of 100 ms with 200 ms of silence between them: the file holds
+  // the two tones and nothing for the silence.
+  for (int I = 0; I < 2; ++I) {
+    Dev->StartTone(800);
+    Clock.Advance(100);
+    Dev->StopTone();
+    Clock.Advance(200);
+  }
   Dev.reset();
-  EXPECT_NEAR(ReadSamples(Path).size() / 48.0, 100, 40);
+  const std::vector<int16_t> S = ReadSamples(Path);
+  EXPECT_GE(S.size(), 200 * kPerMs);
+  EXPECT_LE(S.size(), 200 * kPerMs + 2 * kAhead);
+  EXPECT_EQ(std::count(S.begin(), S.end(), int16_t(0)), 0) << "no silent samples";
 }
 
 TEST(SoundDevice, MissingDeviceIsSilentAndQuiet) {

@@ -60,7 +60,11 @@ TLXBeep::TLXBeep(QWidget* AOwner) : TLXElement(AOwner) {
   Icon->setGeometry(0, 0, 24, 20);
   Icon->setPixmap(BeepIcon());
   Icon->show();
+  // Each tone and pause is timed from its own start: a repeating timer
+  // keeps its schedule, so after a late tick the next phase came short.
   Timer = new QTimer(this);
+  Timer->setSingleShot(true);
+  Timer->setTimerType(Qt::PreciseTimer);
   Timer->setInterval(IntervalMs(OnTime));
   connect(Timer, &QTimer::timeout, this, [this] { TimerTick(); });
   InstallPanelResize();
@@ -169,6 +173,7 @@ void TLXBeep::TimerTick() {
     SetFrame(IdleFrame);
     SoundManager->StopSound(this);
     State.store(bsPause);
+    Timer->start();
     return;
   }
   if (Mode.load() == bmPulsed || Retrigger.load()) {
@@ -176,6 +181,7 @@ void TLXBeep::TimerTick() {
     SoundManager->StartSound(this);
     State.store(bsSounding);
     Retrigger.store(false);
+    Timer->start();
     return;
   }
   Timer->stop();
