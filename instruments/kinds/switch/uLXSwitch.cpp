@@ -30,9 +30,9 @@ TLXSwitch::TLXSwitch(QWidget* AOwner) : TLXAnimElement(AOwner) {
     S->hide();
     Switches[size_t(I)] = S;
   }
-  Switches[0]->SetCaption(sswitchoff.Q());
+  Switches[0]->SetCaption(QString::fromLatin1(DefaultSwitchOffCaption));
   Switches[0]->SetChecked(true);
-  Switches[1]->SetCaption(sswitchon.Q());
+  Switches[1]->SetCaption(QString::fromLatin1(DefaultSwitchOnCaption));
   CaptionLabel = new TKindLabel(this);
   CaptionLabel->hide();
   ControlElement = CreateNested<TAttachedLXElement>(cmNumericIn, kControlTypeName);
