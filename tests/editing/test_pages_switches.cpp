@@ -398,6 +398,21 @@ TEST_F(SwitchPages, ALanguageSwitchRecaptionsTheChoicesAndNumberedEntries) {
   EXPECT_EQ(LabelText(EESwitch().CaptionEntries()[5]), QStringLiteral("Beschriftung (=5)"));
 }
 
+// The first two captions are the bar's data: a project made under another
+// language holds the same texts as one made under German.
+TEST_F(SwitchPages, NewBarsCaptionsAreTheSameInEveryLanguage) {
+  for (const char* Code : {"en", "zh", "de"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(Language->SetLanguage(Code));
+    ActiveSheet->ClearElements();
+    auto* Bar = PlaceAt<TLXSwitch>(40, 40);
+    EXPECT_EQ(Bar->Switches[0]->Caption(), QStringLiteral("Aus"));
+    EXPECT_EQ(Bar->Switches[1]->Caption(), QStringLiteral("Ein"));
+    const std::string File = SavedFile(Path(QStringLiteral("lang_%1.visu").arg(QLatin1String(Code))));
+    EXPECT_NE(File.find("caption0 \"Aus\"\ncaption1 \"Ein\"\n"), std::string::npos) << File;
+  }
+}
+
 TEST_F(SwitchPages, Pictures) {
   const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
   if (Folder.isEmpty()) GTEST_SKIP() << "LUMATRA_SHOTS names no folder";

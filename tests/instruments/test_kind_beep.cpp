@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "instruments/kinds/beep/uLXBeep.h"
+#include "core/uTerminalRun.h"
+#include "instruments/kind_net_fixture.h"
 #include "instruments/kinds_fixture.h"
 #include "instruments/uSoundDevice.h"
 
@@ -342,6 +344,78 @@ TEST_F(Beep, FileKeysInOrderAndClampedOnLoad) {
 TEST(SpeakerDivisor, Table) {
   const std::pair<int, int> Rows[] = {{500, 2386}, {120, 9943}, {15000, 79}, {1000, 1193}};
   for (auto [Hz, Div] : Rows) EXPECT_EQ(SpeakerDivisor(Hz), Div) << Hz;
+}
+
+// The tone generator on channel 9 behind a real TCP connection port, the
+// streams started and stopped by the real connect and disconnect.
+class BeepNet : public KindNetEnv {
+ protected:
+  void SetUp() override {
+    KindNetEnv::SetUp();
+    Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
+    Terminal->RunHooks->StopStreams = [] { TLXElement::StopStreams(); };
+    auto Dev = std::make_unique<TRecordingDevice>();
+    Device = Dev.get();
+    SetSoundDevice(std::move(Dev));
+    TSoundManager::MessageHook = [this](const std::string& M) { Messages.push_back(M); };
+    ASSERT_NE(PortTo(Listener), nullptr);
+    B = static_cast<TLXBeep*>(TLXBeep::ElemCreate());
+    B->SetSource("#9");
+  }
+  void TearDown() override {
+    KindNetEnv::TearDown();
+    TSoundManager::MessageHook = nullptr;
+    SetSoundDevice(nullptr);
+    if (SoundManager) SoundManager->Count = 0;
+  }
+
+  void Connect() {
+    CompileAndInit();
+    Terminal->Connect();
+    ASSERT_TRUE(Terminal->Connected.load());
+    const int H = Listener.Accept(10000);
+    ASSERT_GE(H, 0);
+    Peer.Adopt(H);
+  }
+  // The peer's value has been handed to the generator, and its trigger
+  // posted, without the GUI thread taking a posted event meanwhile.
+  void PeerSendsOn(int V) {
+    ASSERT_TRUE(Peer.SendString("#9F" + std::to_string(V) + ";"));
+    const auto End = Clock::now() + std::chrono::seconds(10);
+    while (B->Value.load() != V && Clock::now() < End) QThread::msleep(1);
+    ASSERT_EQ(B->Value.load(), V);
+    // The receive thread posts inside the value lock it holds while it hands
+    // the value over: once the lock is free, the trigger is queued.
+    std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
+  }
+
+  TTCPBlockSocket Listener;
+  TTCPBlockSocket Peer;
+  TRecordingDevice* Device = nullptr;
+  TLXBeep* B = nullptr;
+  std::vector<std::string> Messages;
+};
+
+TEST_F(BeepNet, ATriggerQueuedAtTheDisconnectSoundsNeitherThenNorAtTheNextConnect) {
+  Connect();
+  PeerSendsOn(1);
+  Terminal->Disconnect();
+  // The GUI thread comes to the trigger only now: no tone while disconnected.
+  ProcessPosted();
+  EXPECT_TRUE(Device->Calls.empty()) << Device->Tones().size();
+  EXPECT_EQ(B->State.load(), TLXBeep::bsIdle);
+  EXPECT_EQ(B->Frame->BrushColor(), TLXBeep::IdleFrame);
+  EXPECT_EQ(SoundManager->Count, 0);
+
+  // The next connection's first value starts the tone, and only once.
+  Connect();
+  PeerSendsOn(2);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Device->Heard() == 500; }, 10000));
+  EXPECT_EQ(Device->Tones(), std::vector<int>{500});
+  EXPECT_EQ(B->State.load(), TLXBeep::bsSounding);
+  EXPECT_TRUE(Messages.empty()) << Messages.front();
+  Terminal->Disconnect();
+  EXPECT_EQ(Device->Tones(), (std::vector<int>{500, 0}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The console: line forms with a fixed clock, colour ranges read back from
 // the document, numbering across connects, the queue's limit, and a peer's
 // markup over a real TCP connection shown as plain text.
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <thread>
@@ -274,6 +277,41 @@ TEST_F(Console, CaptionAndLayout) {
   EXPECT_FALSE(C->CaptionLabel->isVisibleTo(C));
   C->setGeometry(0, 0, 300, 100);
   EXPECT_EQ(C->Memo->geometry(), QRect(6, 6, 288, 88));
+}
+
+// The memo scrolls only up and down: the rest of a line wider than the
+// console comes on the lines below, also where it has no blank.
+TEST_F(Console, ALineWiderThanTheConsoleWrapsToItsWidth) {
+  std::string NoBlank, Words;
+  for (int I = 0; I < 300; ++I) NoBlank += char('a' + I % 26);
+  while (Words.size() < 300) Words += "word" + std::to_string(Words.size()) + " ";
+  Words.resize(300);
+  C->window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(C->window()));
+  for (const std::string& Line : {NoBlank, Words}) {
+    SCOPED_TRACE(Line.substr(0, 10));
+    C->ResetToInitial();
+    C->SetText(Line);
+    C->UpdateDisplay();
+    ASSERT_EQ(Lines(), std::vector<std::string>{Line});
+    QTextDocument* Doc = C->Memo->document();
+    const QTextBlock B = Doc->firstBlock();
+    Doc->documentLayout()->blockBoundingRect(B);  // lays the block out
+    const QTextLayout* L = B.layout();
+    ASSERT_NE(L, nullptr);
+    EXPECT_GT(L->lineCount(), 1);
+    const int Room = C->Memo->viewport()->width();
+    int Shown = 0;
+    for (int I = 0; I < L->lineCount(); ++I) {
+      const QTextLine Row = L->lineAt(I);
+      EXPECT_LE(Row.naturalTextWidth(), Room) << I;
+      Shown += Row.textLength();
+    }
+    EXPECT_EQ(Shown, 300) << "every character on one of the lines";
+    EXPECT_FALSE(C->Memo->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(C->Memo->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(C->Memo->verticalScrollBar()->isVisible());
+  }
 }
 
 TEST_F(Console, SavedKeysInOrderAndLoadedBack) {

@@ -420,6 +420,53 @@ TEST_F(FileRecTest, AConnectionEndedWhileTheUserIsAskedRecordsNothing) {
   EXPECT_EQ(ReadAll(Path), std::string(kStart) + "1 2\n");
 }
 
+// The run has begun when the user is asked: rows that come meanwhile count
+// from the run's start, more than a pass's hundred are no loss, and the
+// answer only keeps or empties what the file held before.
+TEST_F(FileRecTest, RowsWhileTheUserIsAskedBelongToTheRun) {
+  QTemporaryDir Outside;
+  ASSERT_TRUE(Outside.isValid());
+  int I = 0;
+  for (const bool Empty : {false, true}) {
+    SCOPED_TRACE(Empty ? "emptied" : "kept");
+    const QString Path = Outside.filePath(QStringLiteral("asked%1.dat").arg(I++));
+    WriteAll(Path, "earlier\n");
+    ActiveSheet->ClearElements();
+    auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
+    R->SetFile(Path.toStdString());
+    Save(QStringLiteral("asked.visu"));
+    Load(QStringLiteral("asked.visu"));
+    R = TheRecorder();
+    ASSERT_NE(R, nullptr);
+    R->DefValid = true;
+    R->SetTimestamp(true);
+    DataLossNotify.Reset();
+    std::string Want = Empty ? "" : "earlier\n";
+    Want += kStart;
+    int Row = 0;
+    TLXFileRec::AskEmptyOutside = [&](const QString&) {
+      // Three times 60 rows, each batch taken off the buffer before the next.
+      for (int Batch = 1; Batch <= 3; ++Batch) {
+        Tick += 1500;
+        for (int V = 0; V < 60; ++V) {
+          R->SetValue(V);
+          Want += std::to_string(++Row) + " " + FormatRelativeTime(1500 * Batch, '.') + " " + std::to_string(V) + "\n";
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return R->RowCount == Row; }, 10000)) << R->RowCount;
+      }
+      return Empty;
+    };
+    R->StreamStart();
+    EXPECT_TRUE(R->FileOpen);
+    Tick += 1500;
+    R->SetValue(999);
+    R->StreamStop();
+    Want += "181 6.00 999\n";
+    EXPECT_EQ(ReadAll(Path), Want);
+    EXPECT_FALSE(DataLossNotify.RecvLoss.load());
+  }
+}
+
 TEST_F(FileRecTest, TheColumnCountIsClampedAndOnlyUsedColumnsAreSaved) {
   auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
   const std::pair<int, int> Counts[] = {{0, 1}, {-3, 1}, {11, 10}, {4, 4}, {10, 10}, {1, 1}};

@@ -282,8 +282,6 @@ TEST_F(SwitchBarControl, PeerSetsTheSwitchesTheWayTheModeSends) {
   };
   const Row Rows[] = {
       {2.9999995, 0b1000, 0b0001, 0b0011},
-      {-1, 0b0001, 0b0000, 0b0000},
-      {-0.5, 0b0001, 0b0000, 0b0000},  // cut to 0: switch 0, off
       {7, 0b0001, 0b0001, 0b0111},
       {31, 0b0001, 0b1000, 0b1111},
       {35, 0b0001, 0b1000, 0b0011},
@@ -306,6 +304,38 @@ TEST_F(SwitchBarControl, PeerSetsTheSwitchesTheWayTheModeSends) {
     // Only the radio buttons remember a selection.
     EXPECT_EQ(Xor->SelectedSwitch, R.Xor == 0b1000 ? 3 : 0);
     EXPECT_EQ(Sb->SelectedSwitch, 0);
+  }
+}
+
+// From switches a reset has pressed, so that a value taken for switch 0
+// would show in every mode.
+TEST_F(SwitchBarControl, ValuesBelowZeroChangeNothing) {
+  struct Row {
+    double Value;
+    uint32_t Xor, Switchbar, Dip;
+  };
+  constexpr uint32_t Xor = 0b0100, Pressed = 0b0111;  // "initVal" 7
+  const Row Rows[] = {
+      {-1, Xor, Pressed, Pressed},
+      {-0.5, Xor, Pressed, Pressed},
+      {-0.0000011, Xor, Pressed, Pressed},
+      {-1e12, Xor, Pressed, Pressed},
+      // Within the rounding allowance a hair below 0 is 0, as 2.9999995 is 3.
+      {-0.0000005, 0b0001, 0b0110, 0b0000},
+  };
+  TLXSwitch* Bars[] = {Bar(TLXSwitch::smXor), Bar(TLXSwitch::smSwitchbar), Bar(TLXSwitch::smDipSwitch)};
+  for (TLXSwitch* S : Bars) S->SetInitVal(7);
+  CompileAndInit();
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Value);
+    ResetValues();
+    ASSERT_EQ(Bars[0]->PressedBits(), Xor);
+    ASSERT_EQ(Bars[2]->PressedBits(), Pressed);
+    Deliver(R.Value);
+    EXPECT_EQ(Bars[0]->PressedBits(), R.Xor);
+    EXPECT_EQ(Bars[0]->SelectedSwitch, R.Xor == Xor ? 2 : 0);
+    EXPECT_EQ(Bars[1]->PressedBits(), R.Switchbar);
+    EXPECT_EQ(Bars[2]->PressedBits(), R.Dip);
   }
 }
 

@@ -156,6 +156,10 @@ void TLXBeep::AsyncTrigger(int32_t On) {
     State.store(bsIdle);
     return;
   }
+  // An on-trigger posted just before the ports closed is handled only now:
+  // the stream has stopped, and a tone started here would sound while
+  // disconnected and still be on the stack at the next connect.
+  if (!Terminal || !Terminal->Connected.load()) return;
   const int32_t M = Mode.load();
   if (M != bmContinuous && M != bmPulsed && M != bmImpuls) return;
   if (State.load() != bsIdle) {

@@ -43,9 +43,12 @@ TLXConsole::TLXConsole(QWidget* AOwner) : TLXElement(AOwner) {
   // Peers' texts are never taken for markup or pasted in as such.
   Memo->setAcceptRichText(false);
   Memo->setUndoRedoEnabled(false);
+  // Only a vertical scroll bar: a line wider than the memo wraps, also
+  // where it has no blank to wrap at, so all of it can be read.
   Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo->setLineWrapMode(QTextEdit::NoWrap);
+  Memo->setLineWrapMode(QTextEdit::WidgetWidth);
+  Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   QFont F(QString::fromLatin1(DefaultFontName.data(), int(DefaultFontName.size())), kFontSize);
   F.setStyleHint(QFont::TypeWriter);
   F.setFixedPitch(true);

@@ -5,11 +5,13 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
 #include "core/uFileLoader.h"
+#include "core/uTerminal.h"
 #include "core/uVirtualTickCount64.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uBuiltinImages.h"
@@ -247,7 +249,23 @@ void TLXFileRec::UpdateDisplay() {
   WriteRows();
 }
 
-void TLXFileRec::WriteRows() {
+void TLXFileRec::WriteRows() { WriteText(FormatRows()); }
+
+void TLXFileRec::HoldRows() {
+  bool OK = false;
+  if (!RowBuffer->Swap(OK)) return;
+  const int64_t Numbered = RowCount;
+  const std::string Lines = FormatRows();
+  if (FHeld.size() + Lines.size() > HeldLimit) {
+    // Lost rows take no number.
+    RowCount = Numbered;
+    DataLossNotify.SetRecvLoss(RowBuffer.get());
+    return;
+  }
+  FHeld += Lines;
+}
+
+std::string TLXFileRec::FormatRows() {
   const char Sep = CsvFile ? ';' : ' ';
   const bool WithOrdinal = Ordinal.load();
   const bool WithTime = Timestamp.load();
@@ -277,7 +295,7 @@ void TLXFileRec::WriteRows() {
     }
     Out.back() = '\n';
   }
-  WriteText(Out);
+  return Out;
 }
 
 void TLXFileRec::WriteText(const std::string& Text) {
@@ -299,12 +317,20 @@ bool TLXFileRec::MayEmpty(const std::string& Path) {
   auto It = FOutsideAnswers.find(Path);
   if (It != FOutsideAnswers.end()) return It->second;
   // The question waits in an event loop, where the connection may end.
+  // The run goes on meanwhile: its rows are taken off the buffer as often
+  // as the display pass would, so that the question alone loses none.
   FAsking = true;
+  QTimer Hold;
+  Hold.setInterval(TTerminal::UpdateIntervalMs);
+  QObject::connect(&Hold, &QTimer::timeout, this, [this] { HoldRows(); });
+  Hold.start();
   const bool Yes =
       AskEmptyOutside ? AskEmptyOutside(Info.absoluteFilePath())
                       : QMessageBox::question(window(), QGuiApplication::applicationDisplayName(),
                                               ulxfilerec::semptyoutside.Q().arg(Info.absoluteFilePath())) ==
                             QMessageBox::Yes;
+  Hold.stop();
+  HoldRows();
   FAsking = false;
   FOutsideAnswers[Path] = Yes;
   return Yes;
@@ -358,25 +384,32 @@ void TLXFileRec::StreamStart() {
   RecordValid.store(ColumnsValid(AllEmpty), std::memory_order_release);
   const bool WasFailed = FileFailed;
   FileFailed = false;
+  const TDateTime Begun = NowDateTime();
   if (!SessionStarted) {
+    // The run begins before the user may be asked about the file: rows that
+    // come while the question is open count their time and number from here.
+    RowCount = 0;
+    ElapsedAtStop = 0;
+    StartTick.store(NowTick());
+    FHeld.clear();
     const bool Rewrite = MayEmpty(ResolvedName);
     if (FStoppedWhileAsking) {
       // Disconnected while the user was asked: this run records nothing.
       FStoppedWhileAsking = false;
+      FHeld.clear();
       return;
     }
     OpenRecordFile(Rewrite);
     SessionStarted = true;
-    RowCount = 0;
-    ElapsedAtStop = 0;
-    StartTick.store(NowTick());
     // Only at the head of the file: a file kept by the user goes on as it was.
     if (CsvFile && FileOpen && RecordFile.size() == 0) WriteText("sep=;\n");
   } else {
     OpenRecordFile(false);
     StartTick.store(NowTick() - ElapsedAtStop);
   }
-  if (FileOpen) WriteText(FormatStartLine(NowDateTime()) + "\n");
+  if (FileOpen) WriteText(FormatStartLine(Begun) + "\n");
+  WriteText(FHeld);
+  FHeld.clear();
   if (WasFailed && !FileFailed) ShowFileState();
 }
 

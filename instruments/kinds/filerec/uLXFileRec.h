@@ -44,6 +44,8 @@ class TLXFileRec : public TLXElement {
   static constexpr std::string_view DefaultFileName = "record.dat";
   static constexpr int RowCapacity = 10;
   static constexpr int RowLimit = 100;
+  // Lines kept while the user is asked about the file; rows beyond are lost.
+  static constexpr size_t HeldLimit = 16u << 20;
 
   // The clocks rows are stamped with; the program's own unless a test sets
   // them (before any value arrives).
@@ -141,6 +143,11 @@ class TLXFileRec : public TLXElement {
 
  private:
   void WriteRows();
+  // The swapped-out rows as file lines; numbers them.
+  std::string FormatRows();
+  // While the user is asked about the file: the rows go to FHeld as the
+  // 400-ms pass would write them.
+  void HoldRows();
   void WriteText(const std::string& Text);
   bool MayEmpty(const std::string& Path);
   void ShowFileState();
@@ -148,6 +155,9 @@ class TLXFileRec : public TLXElement {
   // Answers per file, asked once.
   std::map<std::string, bool> FOutsideAnswers;
   bool FAsking = false;
+  // Lines of the rows that came while the user was asked; written after
+  // the start line once the answer is in.
+  std::string FHeld;
   bool FStoppedWhileAsking = false;
 };
 

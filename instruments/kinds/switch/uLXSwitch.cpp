@@ -30,9 +30,9 @@ TLXSwitch::TLXSwitch(QWidget* AOwner) : TLXAnimElement(AOwner) {
     S->hide();
     Switches[size_t(I)] = S;
   }
-  Switches[0]->SetCaption(sswitchoff.Q());
+  Switches[0]->SetCaption(QString::fromLatin1(DefaultSwitchOffCaption));
   Switches[0]->SetChecked(true);
-  Switches[1]->SetCaption(sswitchon.Q());
+  Switches[1]->SetCaption(QString::fromLatin1(DefaultSwitchOnCaption));
   CaptionLabel = new TKindLabel(this);
   CaptionLabel->hide();
   ControlElement = CreateNested<TAttachedLXElement>(cmNumericIn, kControlTypeName);
@@ -277,7 +277,12 @@ int32_t TLXSwitch::ControlNumber(double V) {
 void TLXSwitch::ControlValue(TLXElement* Sender) {
   // The number of this value, worked out now: by the time the GUI thread
   // applies it, the sub-element may hold the next one.
-  const int32_t N = ControlNumber((Sender ? Sender : ControlElement)->Value.load());
+  const double V = (Sender ? Sender : ControlElement)->Value.load();
+  // A value below 0 names no switch in any mode, though cutting -0.5 or -1
+  // towards zero would give switch 0; only the rounding allowance that
+  // makes 2.9999995 count as 3 lets a hair below 0 count as 0.
+  if (!(V + 0.000001 >= 0)) return;
+  const int32_t N = ControlNumber(V);
   if (N < 0) return;
   DispatchControl(this, [this, N] { ApplyControl(N); });
 }

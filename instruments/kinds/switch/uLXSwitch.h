@@ -4,14 +4,15 @@
 #include <string>
 
 #include "core/uFLFont.h"
-#include "core/uResString.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/kinds/switch/uSwitch.h"
 #include "instruments/kinds/uKindParts.h"
 
-// Captions of the first two switches of a new switch bar.
-inline const TResString sswitchoff{"ulxswitch.sswitchoff", "Aus"};
-inline const TResString sswitchon{"ulxswitch.sswitchon", "Ein"};
+// Captions of the first two switches of a new switch bar. They are the
+// bar's own data, saved with the project, so they read the same whatever
+// language the program shows.
+inline constexpr const char* DefaultSwitchOffCaption = "Aus";
+inline constexpr const char* DefaultSwitchOnCaption = "Ein";
 
 class TLXSwitch;
 
