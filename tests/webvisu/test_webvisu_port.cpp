@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/uConvert.h"
 #include "core/uGlobalSettings.h"
 #include "instruments/base/uAnim.h"
 #include "instruments/kinds/button/uLXButton.h"
@@ -75,7 +76,9 @@ TEST_F(WebPort, TypedSecondsAreClampedAndShownAsStored) {
     EXPECT_EQ(Shown, C.Shown) << C.Typed;
   }
   EXPECT_EQ(TWebVisuPort::MsToSecondsField(500), "0,5");
-  GlobalSettings->SetDecimalSeparator(0);
+  // "System" would keep the comma until the next start: as a fresh start.
+  SetProcessDecimalSeparator(0);
+  SetSettingDecimalSeparator(0);
 }
 
 // Ends the next dialog the way Act says, once it is shown.
