@@ -11,6 +11,10 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "core/uPoCatalog.h"
 #include "editing/editor_fixture.h"
@@ -272,6 +276,7 @@ TEST_F(SwitchPages, ARefusedTrayModeShowsUntickedAndKeepsTheClickOutput) {
 
   ShowPage(First);
   EXPECT_FALSE(Click->isHidden());
+  EXPECT_TRUE(EETrayIcon().NoTrayEntry()->isHidden()) << "the desktop has a notification area";
   const int ClickTop = Click->y();
   Box->Check->click();
   EXPECT_TRUE(First->TrayModeActive);
@@ -310,6 +315,8 @@ TEST_F(SwitchPages, ARefusedTrayModeShowsUntickedAndKeepsTheClickOutput) {
   ExpectStacked(TrayIconListing);
 }
 
+// Refused without a notification area: the box stays unticked and one line
+// under it, whole in every language, says why.
 TEST_F(SwitchPages, ATrayModeWithoutANotificationAreaIsRefusedOnThePage) {
   TrayHooks.Available = [] { return false; };
   auto* Icon = PlaceAt<TLXTrayIcon>(40, 40);
@@ -320,6 +327,36 @@ TEST_F(SwitchPages, ATrayModeWithoutANotificationAreaIsRefusedOnThePage) {
   EXPECT_FALSE(Icon->TrayModeActive);
   EXPECT_FALSE(Box->Check->isChecked());
   EXPECT_FALSE(EETrayIcon().ClickOutputEntry()->isHidden());
+  ExpectStacked(TrayIconListing);
+
+  struct Case {
+    const char* Code;
+    const char* Text;
+  };
+  const Case Cases[] = {{"de", "Kein Infobereich: hier kein Tray-Modus"},
+                        {"en", "No notification area: no tray mode here"},
+                        {"zh", "没有通知区域：此处无法使用托盘模式"}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    ASSERT_TRUE(Language->SetLanguage(C.Code));
+    ShowPage(Icon);
+    auto* Note = dynamic_cast<TEEEBeschreibung*>(EETrayIcon().NoTrayEntry());
+    ASSERT_NE(Note, nullptr);
+    EXPECT_FALSE(Note->isHidden());
+    EXPECT_EQ(Note->y(), Box->y() + Box->height());
+    QPlainTextEdit* Memo = Note->Memo;
+    EXPECT_EQ(Memo->toPlainText(), QString::fromUtf8(C.Text));
+    Memo->grab();  // lays the text out at the memo's width
+    const QTextLayout* Layout = Memo->document()->firstBlock().layout();
+    ASSERT_NE(Layout, nullptr);
+    EXPECT_EQ(Layout->lineCount(), 1);
+    // The line lies wholly inside the part of the memo the entry shows.
+    const qreal Margin = Memo->document()->documentMargin();
+    const int Shown = std::min(Memo->y() + Memo->height(), Note->height()) - Memo->y();
+    EXPECT_LE(Margin + Layout->lineAt(0).height(), Shown);
+    EXPECT_LE(Margin + Layout->lineAt(0).naturalTextWidth(), Memo->viewport()->width());
+  }
+  Language->SetLanguage("de");
 }
 
 // ---------------------------------------------------------------- families and saving
