@@ -94,7 +94,7 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
     size_t Rows;
     int Description;
   };
-  const Case Cases[] = {{&EESwitch(), 35, 500}, {&EENumericOut(), 19, 100}, {&EETrayIcon(), 27, 260}};
+  const Case Cases[] = {{&EESwitch(), 35, 500}, {&EENumericOut(), 19, 100}, {&EETrayIcon(), 28, 260}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Page->Name);
     ASSERT_NO_FATAL_FAILURE(ExpectBuiltPage(C.Page, C.Rows, C.Description));
@@ -130,13 +130,15 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
   EXPECT_EQ(TrayMode->Caption->text(), QStringLiteral("Tray-Modus"));
   EXPECT_EQ(TrayMode->Check->text(), QStringLiteral("aktiv"));
   EXPECT_EQ(LabelText(EETrayIcon().ClickOutputEntry()), QStringLiteral("Ausgang (Klick)"));
-  EXPECT_EQ(LabelText(TrayIconListing->Entries[11]), QStringLiteral("Offlinesymbol"));
+  // Under the box, the line shown only where the desktop has no notification area.
+  EXPECT_EQ(EETrayIcon().NoTrayEntry(), TrayIconListing->Entries[7]);
+  EXPECT_EQ(LabelText(TrayIconListing->Entries[12]), QStringLiteral("Offlinesymbol"));
   ASSERT_EQ(EETrayIcon().IconFileEntries().size(), 10u);
   EXPECT_EQ(LabelText(EETrayIcon().IconFileEntries()[2]), QStringLiteral("Symboldatei (=2)"));
-  EXPECT_EQ(EETrayIcon().SizeEntry(), TrayIconListing->Entries[9]);
+  EXPECT_EQ(EETrayIcon().SizeEntry(), TrayIconListing->Entries[10]);
 
   // The help says nothing of a Windows-only function, in no language.
-  auto* Help = dynamic_cast<TEEEBeschreibung*>(TrayIconListing->Entries[25]);
+  auto* Help = dynamic_cast<TEEEBeschreibung*>(TrayIconListing->Entries[26]);
   ASSERT_NE(Help, nullptr);
   EXPECT_TRUE(Help->Memo->toPlainText().endsWith(QStringLiteral("bei Klick auf das Symbol.")));
   for (const char* Code : CatalogueCodes) {
