@@ -38,9 +38,9 @@ void TGlobalSettings::RegisterSettings() {
 void TGlobalSettings::SetDecimalSeparator(int Index) {
   if (Index < 0 || Index > 2) return;
   DecimalSeparatorIndex = Index;
-  // "System" is the system's separator as it was at start-up, so it takes
-  // effect at once after another choice.
-  DecimalSeparator = Index == 0 ? SystemDecimalSeparator() : Index == 1 ? '.' : ',';
+  // "System" keeps the separator in force: the system's at start-up, the
+  // last choice after another one until the next start.
+  DecimalSeparator = Index == 0 ? ProcessDecimalSeparator() : Index == 1 ? '.' : ',';
   SetSettingDecimalSeparator(DecimalSeparator);
   SetProcessDecimalSeparator(DecimalSeparator);
 }

@@ -96,7 +96,7 @@ bool TLXPort::AnyConnected() {
 
 void TLXPort::SendToAll(uint32_t Channel, const std::string& Text) {
   for (TLXPort* Port : PortList) {
-    if (!Port->Connected.load() || !Port->CarriesCommands() || !Port->Carries(Channel)) continue;
+    if (!Port->Connected.load() || !Port->Carries(Channel)) continue;
     Port->Send(Text);
     if (Port->Monitor.load()) PortMonitor.AddSent("'" + Text + "'");
   }
@@ -104,7 +104,7 @@ void TLXPort::SendToAll(uint32_t Channel, const std::string& Text) {
 
 bool TLXPort::HasPortFor(uint32_t Channel) {
   return std::any_of(PortList.begin(), PortList.end(), [Channel](TLXPort* P) {
-    return P->Connected.load() && P->CarriesCommands() && P->Carries(Channel);
+    return P->Connected.load() && P->Carries(Channel);
   });
 }
 

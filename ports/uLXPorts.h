@@ -71,8 +71,6 @@ class TLXPort : public TFLObject, public TChannelFilter {
   virtual bool HasFailed() { return false; }
   virtual void Send(const std::string& /*Text*/) {}
   virtual std::string GetDescription() { return std::string(); }
-  // Whether the port carries channel commands (the web visualisation does not).
-  virtual bool CarriesCommands() const { return true; }
 
   void SetIndicator(bool Ok);
   void HideIndicator();
@@ -100,8 +98,9 @@ class TLXPort : public TFLObject, public TChannelFilter {
   // connection-lost flag; true when one failed.
   static bool CheckFailed();
   static bool AnyConnected();
-  // Transmit thread: hands the command to every connected command-carrying
-  // port whose filter lets the channel pass.
+  // Transmit thread: hands the command to every connected port whose filter
+  // lets the channel pass (a port whose Send does nothing, as the web
+  // visualisation's, counts all the same).
   static void SendToAll(uint32_t Channel, const std::string& Text);
   // Whether SendToAll would hand a command on Channel to some port.
   static bool HasPortFor(uint32_t Channel);

@@ -25,8 +25,9 @@ void TUDPThread::StopAndJoin() {
 void TUDPThread::Execute() {
   TCommandFramer Framer;
   while (!StopFlag.load(std::memory_order_relaxed)) {
-    TSocketAddress From;
-    const std::string Data = Socket.RecvPacket(ReceiveTimeoutMs, &From);
+    // From any sender: a device may answer from another address, and
+    // several may report to one port.
+    const std::string Data = Socket.RecvPacket(ReceiveTimeoutMs);
     const int32_t Error = Socket.LastError();
     LastError.store(Error);
     if (Error != SockNoError) {
@@ -34,8 +35,6 @@ void TUDPThread::Execute() {
       std::this_thread::sleep_for(std::chrono::milliseconds(IdleSleepMs));
       continue;
     }
-    // Only the peer may set channels through this port.
-    if (From.IP != PeerIP) continue;
     ReceiveChunk(*Port, Framer, Data);
   }
   ReceiveEnded(*Port);
@@ -75,7 +74,6 @@ void TUDPPort::Connect() {
   if (!Thread) {
     auto T = std::make_unique<TUDPThread>(this);
     bool Ok = T->Socket.Bind(LocalIP, LocalPort) && T->Socket.SetRemote(ClientIP, ClientPort);
-    if (Ok) T->PeerIP = T->Socket.Remote().IP;
     std::lock_guard<std::mutex> Guard(SendMutex);
     Thread = std::move(T);
     Connected.store(Ok);

@@ -32,9 +32,6 @@ class TUDPThread {
   TUDPBlockSocket Socket;
   // Error code of the last receive (the thread only writes it).
   std::atomic<int32_t> LastError{0};
-  // Datagrams from any other address are ignored: set at connect from the
-  // resolved remote address.
-  std::string PeerIP;
 
   void Start();
   // Asks the thread to end, wakes its receive and waits for it; the socket
@@ -53,8 +50,8 @@ class TUDPThread {
 };
 
 // Channel commands in UDP datagrams: bound to a local address and port,
-// every command sent as one datagram to the peer, every datagram from the
-// peer's address (any source port) framed by itself.
+// every command sent as one datagram to the peer, every datagram from any
+// sender framed by itself.
 class TUDPPort : public TLXPort {
  public:
   // Two addresses of one private network: this machine and its peer.

@@ -5,8 +5,9 @@
 #include "ports/uLXPorts.h"
 
 // The port that, while connected, offers the run sheet and its instruments
-// to browsers through the HTTP server. It carries no channel commands. A
-// project holds at most one.
+// to browsers through the HTTP server. Its Send does nothing, yet while
+// connected it counts, like every connected port, as carrying every channel.
+// A project holds at most one.
 class TWebVisuPort : public TLXPort {
  public:
   static constexpr const char* DefaultIP = "0.0.0.0";
@@ -35,7 +36,6 @@ class TWebVisuPort : public TLXPort {
   void Disconnect() override;
   bool HasFailed() override { return false; }
   std::string GetDescription() override;
-  bool CarriesCommands() const override { return false; }
 
   std::string GetIP() const { return IP; }
   void SetIP(const std::string& Value) { IP = Value; }

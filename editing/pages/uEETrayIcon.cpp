@@ -24,6 +24,7 @@ std::vector<TEERow> TrayIconPageRows(TEETrayIcon* Page) {
   R.push_back(Check<C>(straytraymodus, slxaktiv, &C::GetTrayMode, &C::SetTrayMode)
                   .Keep(TEETrayIcon::IdTrayMode)
                   .With(TEERule::FacadeCall([Page](TFLObject* O) { Page->TrayModeChanged(O); }, true)));
+  R.push_back(Description(TEETrayIcon::NoTrayHeight, straynotray).Keep(TEETrayIcon::IdNoTray).Hidden());
   R.push_back(Line());
   R.push_back(Position<C>());
   R.push_back(Size<C>().Keep(TEETrayIcon::IdSize));
@@ -54,11 +55,17 @@ void TEETrayIcon::TrayModeChanged(TFLObject* Object) {
   auto* Icon = dynamic_cast<TLXTrayIcon*>(Object);
   if (!Icon) return;
   if (auto* Box = dynamic_cast<TEEEAuswahlFeld*>(KeptOne(IdTrayMode))) Box->Check->setChecked(Icon->TrayModeActive);
-  TEEEintrag* Click = ClickOutputEntry();
-  if (!Click) return;
+  TEEListing* Listing = nullptr;
+  if (TEEEintrag* NoTray = NoTrayEntry()) {
+    NoTray->setVisible(!TrayAvailable());
+    Listing = NoTray->Listing;
+  }
   // In tray mode a click brings the window back and sends nothing.
-  Click->setVisible(!Icon->TrayModeActive);
-  if (Click->Listing) Click->Listing->ArrangeEntries();
+  if (TEEEintrag* Click = ClickOutputEntry()) {
+    Click->setVisible(!Icon->TrayModeActive);
+    Listing = Click->Listing;
+  }
+  if (Listing) Listing->ArrangeEntries();
 }
 
 TEETrayIcon& EETrayIcon() {

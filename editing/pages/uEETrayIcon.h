@@ -9,6 +9,8 @@ namespace eetrayicon {
 inline const TResString straytitel{"ulxtrayicon.straytitel", "Taskleistensymbol"};
 inline const TResString strayausgangklick{"ulxtrayicon.strayausgangklick", "Ausgang (Klick)"};
 inline const TResString straytraymodus{"ulxtrayicon.straytraymodus", "Tray-Modus"};
+// Under the tray-mode box where the desktop has no notification area.
+inline const TResString straynotray{"ulxtrayicon.straynotray", "Kein Infobereich: hier kein Tray-Modus"};
 inline const TResString strayofflineiconfile{"ulxtrayicon.strayofflineiconfile", "Offlinesymbol"};
 inline const TResString strayiconqty{"ulxtrayicon.strayiconqty", "Anzahl Symbole"};
 inline const TResString strayiconfile{"ulxtrayicon.strayiconfile", "Symboldatei"};
@@ -28,16 +30,20 @@ inline const TResString straydescr{
 class TEETrayIcon final : public TEEPage {
  public:
   TEETrayIcon();
-  enum : int { IdIconQty = 1, IdIconFiles, IdClickOutput, IdTrayMode, IdSize };
+  enum : int { IdIconQty = 1, IdIconFiles, IdClickOutput, IdTrayMode, IdSize, IdNoTray };
+  // Height of the line that says why the tray-mode box stays unticked.
+  static constexpr int NoTrayHeight = 40;
 
   // The ten picture-file entries, indexes 0 to 9.
   const std::vector<TEEEintrag*>& IconFileEntries() const { return Kept(IdIconFiles); }
   TEEEintrag* SizeEntry() const { return KeptOne(IdSize); }
   TEEEintrag* ClickOutputEntry() const { return KeptOne(IdClickOutput); }
+  TEEEintrag* NoTrayEntry() const { return KeptOne(IdNoTray); }
 
   // The click output shows while the icon does not hold the tray mode. A
   // refused tick (another icon holds it, or no notification area) shows
-  // unticked again, as the instrument has it.
+  // unticked again, as the instrument has it; without a notification area
+  // a line under the box says why.
   void TrayModeChanged(TFLObject* Object);
 };
 

@@ -137,17 +137,24 @@ TEST_F(Settings, MissingLastProjectEndsWithAnEmptyProject) {
   EXPECT_FALSE(TFileLoad::Loading);
 }
 
+// Point and comma take effect at once; "system" keeps the separator in
+// force, which is the system's only while nothing else was chosen.
 TEST_F(Settings, DecimalSeparatorTakesEffectAtOnce) {
   struct Case {
     const char* Line;
     int Index;
     char Sep;
   };
+  SetProcessDecimalSeparator(0);  // as at start-up: nothing chosen yet
+  SetSettingDecimalSeparator(0);
+  const char Other = SystemDecimalSeparator() == ',' ? '.' : ',';
+  const std::string OtherLine = Other == ',' ? "decimalSeparator komma" : "decimalSeparator point";
   const Case Cases[] = {
+      {"decimalSeparator system", 0, SystemDecimalSeparator()},
+      {OtherLine.c_str(), Other == ',' ? 2 : 1, Other},
+      {"decimalSeparator system", 0, Other},
       {"decimalSeparator komma", 2, ','},
       {"decimalSeparator POINT", 1, '.'},
-      // "System" after another choice is the system's separator again.
-      {"decimalSeparator system", 0, SystemDecimalSeparator()},
       {"decimalSeparator Komma", 2, ','},
       {"decimalSeparator comma", 2, ','},  // not a name: unchanged
   };

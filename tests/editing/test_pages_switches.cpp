@@ -11,6 +11,10 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "core/uPoCatalog.h"
 #include "editing/editor_fixture.h"
@@ -90,7 +94,7 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
     size_t Rows;
     int Description;
   };
-  const Case Cases[] = {{&EESwitch(), 35, 500}, {&EENumericOut(), 19, 100}, {&EETrayIcon(), 27, 260}};
+  const Case Cases[] = {{&EESwitch(), 35, 500}, {&EENumericOut(), 19, 100}, {&EETrayIcon(), 28, 260}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Page->Name);
     ASSERT_NO_FATAL_FAILURE(ExpectBuiltPage(C.Page, C.Rows, C.Description));
@@ -126,13 +130,15 @@ TEST_F(SwitchPages, EachPageHasItsRowsDescriptionsAndExactCaptions) {
   EXPECT_EQ(TrayMode->Caption->text(), QStringLiteral("Tray-Modus"));
   EXPECT_EQ(TrayMode->Check->text(), QStringLiteral("aktiv"));
   EXPECT_EQ(LabelText(EETrayIcon().ClickOutputEntry()), QStringLiteral("Ausgang (Klick)"));
-  EXPECT_EQ(LabelText(TrayIconListing->Entries[11]), QStringLiteral("Offlinesymbol"));
+  // Under the box, the line shown only where the desktop has no notification area.
+  EXPECT_EQ(EETrayIcon().NoTrayEntry(), TrayIconListing->Entries[7]);
+  EXPECT_EQ(LabelText(TrayIconListing->Entries[12]), QStringLiteral("Offlinesymbol"));
   ASSERT_EQ(EETrayIcon().IconFileEntries().size(), 10u);
   EXPECT_EQ(LabelText(EETrayIcon().IconFileEntries()[2]), QStringLiteral("Symboldatei (=2)"));
-  EXPECT_EQ(EETrayIcon().SizeEntry(), TrayIconListing->Entries[9]);
+  EXPECT_EQ(EETrayIcon().SizeEntry(), TrayIconListing->Entries[10]);
 
   // The help says nothing of a Windows-only function, in no language.
-  auto* Help = dynamic_cast<TEEEBeschreibung*>(TrayIconListing->Entries[25]);
+  auto* Help = dynamic_cast<TEEEBeschreibung*>(TrayIconListing->Entries[26]);
   ASSERT_NE(Help, nullptr);
   EXPECT_TRUE(Help->Memo->toPlainText().endsWith(QStringLiteral("bei Klick auf das Symbol.")));
   for (const char* Code : CatalogueCodes) {
@@ -272,6 +278,7 @@ TEST_F(SwitchPages, ARefusedTrayModeShowsUntickedAndKeepsTheClickOutput) {
 
   ShowPage(First);
   EXPECT_FALSE(Click->isHidden());
+  EXPECT_TRUE(EETrayIcon().NoTrayEntry()->isHidden()) << "the desktop has a notification area";
   const int ClickTop = Click->y();
   Box->Check->click();
   EXPECT_TRUE(First->TrayModeActive);
@@ -310,6 +317,8 @@ TEST_F(SwitchPages, ARefusedTrayModeShowsUntickedAndKeepsTheClickOutput) {
   ExpectStacked(TrayIconListing);
 }
 
+// Refused without a notification area: the box stays unticked and one line
+// under it, whole in every language, says why.
 TEST_F(SwitchPages, ATrayModeWithoutANotificationAreaIsRefusedOnThePage) {
   TrayHooks.Available = [] { return false; };
   auto* Icon = PlaceAt<TLXTrayIcon>(40, 40);
@@ -320,6 +329,36 @@ TEST_F(SwitchPages, ATrayModeWithoutANotificationAreaIsRefusedOnThePage) {
   EXPECT_FALSE(Icon->TrayModeActive);
   EXPECT_FALSE(Box->Check->isChecked());
   EXPECT_FALSE(EETrayIcon().ClickOutputEntry()->isHidden());
+  ExpectStacked(TrayIconListing);
+
+  struct Case {
+    const char* Code;
+    const char* Text;
+  };
+  const Case Cases[] = {{"de", "Kein Infobereich: hier kein Tray-Modus"},
+                        {"en", "No notification area: no tray mode here"},
+                        {"zh", "没有通知区域：此处无法使用托盘模式"}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    ASSERT_TRUE(Language->SetLanguage(C.Code));
+    ShowPage(Icon);
+    auto* Note = dynamic_cast<TEEEBeschreibung*>(EETrayIcon().NoTrayEntry());
+    ASSERT_NE(Note, nullptr);
+    EXPECT_FALSE(Note->isHidden());
+    EXPECT_EQ(Note->y(), Box->y() + Box->height());
+    QPlainTextEdit* Memo = Note->Memo;
+    EXPECT_EQ(Memo->toPlainText(), QString::fromUtf8(C.Text));
+    Memo->grab();  // lays the text out at the memo's width
+    const QTextLayout* Layout = Memo->document()->firstBlock().layout();
+    ASSERT_NE(Layout, nullptr);
+    EXPECT_EQ(Layout->lineCount(), 1);
+    // The line lies wholly inside the part of the memo the entry shows.
+    const qreal Margin = Memo->document()->documentMargin();
+    const int Shown = std::min(Memo->y() + Memo->height(), Note->height()) - Memo->y();
+    EXPECT_LE(Margin + Layout->lineAt(0).height(), Shown);
+    EXPECT_LE(Margin + Layout->lineAt(0).naturalTextWidth(), Memo->viewport()->width());
+  }
+  Language->SetLanguage("de");
 }
 
 // ---------------------------------------------------------------- families and saving

@@ -216,6 +216,31 @@ TEST_F(TrayIcon, OnlyOneHoldsTheTrayMode) {
   EXPECT_FALSE(Held);
 }
 
+// Refused where the desktop has no notification area, yet what the project
+// stores: a load and a save there keep "trayMode true" for a desktop that
+// has one. Unticking clears it.
+TEST_F(TrayIcon, WithoutANotificationAreaTheProjectKeepsItsTrayMode) {
+  TrayHooks.Available = nullptr;  // Qt's answer: the offscreen platform has none
+  ASSERT_FALSE(TrayAvailable());
+  ASSERT_TRUE(LoadProjectText("LXTrayIcon\ntrayMode true\n"));
+  const std::vector<TLXTrayIcon*> T = ElementsOf<TLXTrayIcon>();
+  ASSERT_EQ(T.size(), 1u);
+  EXPECT_FALSE(T[0]->TrayModeActive);
+  EXPECT_FALSE(Held);
+  auto TrayModeLine = [this] {
+    for (const std::string& L : SaveProjectLines())
+      if (L.rfind("trayMode ", 0) == 0) return L;
+    return std::string();
+  };
+  EXPECT_EQ(TrayModeLine(), "trayMode true");
+  T[0]->SetTrayMode(false);
+  EXPECT_EQ(TrayModeLine(), "trayMode false");
+  T[0]->SetTrayMode(true);
+  EXPECT_FALSE(T[0]->TrayModeActive);
+  EXPECT_FALSE(Held);
+  EXPECT_EQ(TrayModeLine(), "trayMode true");
+}
+
 TEST_F(TrayIcon, CompileStateJudgesBothDefinitionsInTrayMode) {
   struct Row {
     bool Tray;

@@ -149,7 +149,6 @@ TEST_F(NetPortFileTest, NewPortsOfEveryKind) {
     EXPECT_FALSE(P->Disabled.load());
     EXPECT_FALSE(P->Connected.load());
     EXPECT_FALSE(P->HasFailed());
-    EXPECT_TRUE(P->CarriesCommands());
     EXPECT_FALSE(P->FilterActive.load());
     EXPECT_EQ(P->FilterMin.load(), 50);
     EXPECT_EQ(P->FilterMax.load(), 999);

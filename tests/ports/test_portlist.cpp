@@ -6,19 +6,6 @@
 
 namespace {
 
-// A port kind that carries no channel commands, as the web visualisation.
-class CommandlessPort : public TLXPort {
- public:
-  std::atomic<int> Sends{0};
-  void Connect() override {
-    Connected.store(true);
-    TLXPort::Connect();
-  }
-  void Disconnect() override { Connected.store(false); }
-  void Send(const std::string&) override { ++Sends; }
-  bool CarriesCommands() const override { return false; }
-};
-
 class PortListTest : public PortTest {};
 
 }  // namespace
@@ -104,15 +91,6 @@ TEST_F(PortListTest, FiltersRouteSentCommands) {
       EXPECT_EQ(PtyB.Read(ToB ? Command.size() + 5 : 5, 5000), (ToB ? Command : "") + "#1F0;");
     }
   }
-}
-
-TEST_F(PortListTest, PortsWithoutCommandsAreLeftOut) {
-  auto* Visu = new CommandlessPort();
-  TLXPort::ConnectAll();
-  ASSERT_TRUE(Visu->Connected.load());
-  EXPECT_FALSE(TLXPort::HasPortFor(5));
-  TLXPort::SendToAll(5, "#5F1;");
-  EXPECT_EQ(Visu->Sends.load(), 0);
 }
 
 TEST_F(PortListTest, SelectMonitor) {

@@ -57,15 +57,17 @@ TEST_F(UDPPortTest, EachDatagramIsFramedByItself) {
   EXPECT_TRUE(Port->Connected.load());
 }
 
-TEST_F(UDPPortTest, OnlyThePeersAddressIsHeard) {
+TEST_F(UDPPortTest, EverySenderIsHeardButCommandsGoToThePeer) {
   Open();
   const std::string PortText = std::to_string(Port->GetThread()->Socket.LocalAddress().Port);
-  // Another host (127.0.0.2 is loopback too): ignored.
+  // Another host (127.0.0.2 is loopback too): framed like the peer.
   TUDPBlockSocket Stranger;
   ASSERT_TRUE(Stranger.Bind("127.0.0.2", "0"));
   ASSERT_TRUE(Stranger.SetRemote("127.0.0.1", PortText));
   ASSERT_TRUE(Stranger.SendString("#6F6;"));
-  // The peer's address from another source port: taken.
+  ASSERT_TRUE(ValueBecomes(6, 6));
+  EXPECT_EQ(Calls(6), 1);
+  // The peer's address from another source port: taken as well.
   TUDPBlockSocket SamePeerOtherPort;
   ASSERT_TRUE(SamePeerOtherPort.Bind("127.0.0.1", "0"));
   ASSERT_TRUE(SamePeerOtherPort.SetRemote("127.0.0.1", PortText));
@@ -73,9 +75,8 @@ TEST_F(UDPPortTest, OnlyThePeersAddressIsHeard) {
   ASSERT_TRUE(ValueBecomes(7, 7));
   FromPeer("#8F8;");
   ASSERT_TRUE(ValueBecomes(8, 8));
-  EXPECT_EQ(Value(6), 0);
 
-  // Commands still go to the configured peer only.
+  // Commands still go to the configured peer only, not back to a sender.
   Port->Send("#9F9;");
   TSocketAddress From;
   EXPECT_EQ(Peer.RecvPacket(5000, &From), "#9F9;");

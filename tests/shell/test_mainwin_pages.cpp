@@ -11,7 +11,9 @@
 
 #include "MainWinFixture.h"
 #include "ShellTestUtil.h"
+#include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
+#include "core/uSettingLoader.h"
 #include "core/uGlobalSettings.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/element_fixture.h"
@@ -368,6 +370,46 @@ TEST_F(Pages, SettingsDialogAppliesOnlyWithOk) {
   // The file is written later, at close or a language change.
   EXPECT_FALSE(QFile::exists(SettingsFile()));
   GlobalSettings->SetDecimalSeparator(1);
+}
+
+// A separator other than the system's takes effect at once; "System" chosen
+// afterwards keeps it until the next start, which reads "system".
+TEST_F(Pages, SettingsDialogSystemKeepsTheSeparatorUntilTheNextStart) {
+  const bool SystemComma = SystemDecimalSeparator() == ',';
+  const char Other = SystemComma ? '.' : ',';
+  const std::string OtherText = std::string("12") + Other + "3";
+  auto Choose = [](int Index) {
+    WhileDialogUp(
+        [Index] {
+          FormGlobalSettings->ComboBoxDecSep->setCurrentIndex(Index);
+          EmbeddedModalFormManager->ButtonOK->click();
+        },
+        [] { MainForm->MenuItem_SettingsClick(); });
+  };
+  Choose(SystemComma ? 1 : 2);
+  EXPECT_EQ(FloatToStrSep(12.3), OtherText);
+  Choose(0);
+  EXPECT_EQ(GlobalSettings->DecimalSeparatorIndex, 0);
+  EXPECT_EQ(GlobalSettings->DecimalSeparator, Other);
+  EXPECT_EQ(FloatToStrSep(12.3), OtherText);
+  EXPECT_EQ(NormDecimalSeparator("1.5"), std::string("1") + Other + "5");
+  // The dialog shows "System" now.
+  int Shown = -1;
+  WhileDialogUp(
+      [&] {
+        Shown = FormGlobalSettings->ComboBoxDecSep->currentIndex();
+        EmbeddedModalFormManager->ButtonClose->click();
+      },
+      [] { MainForm->MenuItem_SettingsClick(); });
+  EXPECT_EQ(Shown, 0);
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_NE(ReadFile(SettingsFile()).find("\ndecimalSeparator system\n"), std::string::npos);
+  // The next start begins with the system's separator and reads "system".
+  SetProcessDecimalSeparator(0);
+  SetSettingDecimalSeparator(0);
+  TSettingLoad::LoadSettings();
+  EXPECT_EQ(GlobalSettings->DecimalSeparatorIndex, 0);
+  EXPECT_EQ(FloatToStrSep(12.3), std::string("12") + SystemDecimalSeparator() + "3");
 }
 
 TEST_F(Pages, SettingsDialogIsRefusedWhileConnected) {

@@ -2,6 +2,7 @@
 // Interface page, worked the way a user does.
 #include <QLabel>
 
+#include "core/uConvert.h"
 #include "core/uGlobalSettings.h"
 #include "shell/InterfaceFixture.h"
 #include "webvisu/uFramePortSettingsWebVisu.h"
@@ -62,7 +63,9 @@ TEST_F(WebVisuFrame, TheBoxShowsTheAddressAndTheFrameStoresTypedSeconds) {
   ClickButton(F->CheckBoxEnabled);
   EXPECT_TRUE(Port->GetDisabled());
   EXPECT_FALSE(Control(F, "EditUpdateRate")->isEnabled());
-  GlobalSettings->SetDecimalSeparator(0);
+  // "System" would keep the comma until the next start: as a fresh start.
+  SetProcessDecimalSeparator(0);
+  SetSettingDecimalSeparator(0);
 }
 
 }  // namespace

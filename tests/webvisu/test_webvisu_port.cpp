@@ -3,7 +3,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/uConvert.h"
 #include "core/uGlobalSettings.h"
+#include "instruments/base/uAnim.h"
+#include "instruments/kinds/button/uLXButton.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "webvisu/uDlgWebvisuWarning.h"
 #include "webvisu_fixture.h"
@@ -49,7 +52,6 @@ TEST_F(WebPort, TheFileClampsTheTimesAndASecondSectionMakesNoPort) {
   EXPECT_EQ(Ports[0]->Refresh, 100);
   EXPECT_EQ(Ports[0]->AjaxTimeout, 60000);
   EXPECT_EQ(Ports[0]->GetDescription(), "WebVisu | 81");
-  EXPECT_FALSE(Ports[0]->CarriesCommands());
   FileHandling->New();
   EXPECT_FALSE(TWebVisuPort::WebVisuExists);
   EXPECT_NE(TWebVisuPort::NewPort(), nullptr);
@@ -74,7 +76,9 @@ TEST_F(WebPort, TypedSecondsAreClampedAndShownAsStored) {
     EXPECT_EQ(Shown, C.Shown) << C.Typed;
   }
   EXPECT_EQ(TWebVisuPort::MsToSecondsField(500), "0,5");
-  GlobalSettings->SetDecimalSeparator(0);
+  // "System" would keep the comma until the next start: as a fresh start.
+  SetProcessDecimalSeparator(0);
+  SetSettingDecimalSeparator(0);
 }
 
 // Ends the next dialog the way Act says, once it is shown.
@@ -136,6 +140,34 @@ TEST_F(WebPort, APortNumberInUseShowsRed) {
   EXPECT_FALSE(Port->HasFailed());
   Port->Disconnect();
   EXPECT_FALSE(GUIServer->Running);
+}
+
+// The colours of the send flashes on a target, in creation order.
+std::vector<TColor> FlashColours(QWidget* Target) {
+  std::vector<TColor> Colours;
+  for (TAnim* A : Target->findChildren<TAnim*>(Qt::FindDirectChildrenOnly))
+    if (A->Shape) Colours.push_back(A->Shape->BrushColor());
+  return Colours;
+}
+
+// Connected, the port counts as carrying every channel although it passes
+// no command on: alone it makes a send succeed and flash green.
+TEST_F(WebPort, AloneItTakesEverySentChannel) {
+  TWebVisuPort* Port = AddWebPort();
+  ASSERT_NE(Port, nullptr);
+  auto* Button = static_cast<TLXButton*>(TLXButton::ElemCreate());
+  Button->SetSource("#7");
+  TabBar->SelectTab(TSheetSelect::PageRun);
+  Button->ButtonClick();  // not connected: yellow
+  Terminal->Connect();
+  ASSERT_TRUE(Terminal->Connected.load());
+  ASSERT_TRUE(Port->Connected.load());
+  ASSERT_EQ(TLXPort::PortList.size(), 1u);
+  for (uint32_t Channel : {0u, 7u, 50u, 999u}) EXPECT_TRUE(Terminal->SendFloat(Channel, 3)) << Channel;
+  Button->ButtonClick();
+  EXPECT_EQ(FlashColours(Button), (std::vector<TColor>{0x00FFFF, 0x008000}));
+  EXPECT_EQ(Terminal->Kanal[7].Value, 1.0);
+  Terminal->Disconnect();
 }
 
 }  // namespace

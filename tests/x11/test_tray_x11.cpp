@@ -240,10 +240,12 @@ TEST_F(NoTrayHost, TrayModeIsRefused) {
   ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
   auto* T = static_cast<TLXTrayIcon*>(TLXTrayIcon::ElemCreate());
   T->SetTrayMode(true);
-  bool B = true;
-  T->GetTrayMode(B);
-  EXPECT_FALSE(B);
+  EXPECT_FALSE(T->TrayModeActive);
   EXPECT_FALSE(WindowMode->TrayMode);
+  // The project still asks for it, for a desktop that has one.
+  bool B = false;
+  T->GetTrayMode(B);
+  EXPECT_TRUE(B);
 }
 
 }  // namespace

@@ -239,12 +239,19 @@ void TLXTrayIcon::SetShowSource(const bool& B) {
 }
 
 void TLXTrayIcon::SetTrayMode(const bool& B) {
+  if (!B) TrayModeKept = false;
   if (B == TrayModeActive) return;
   if (B) {
-    // Refused while another tray icon holds it, and where the desktop has
-    // no notification area: a hidden window could not come back.
-    if (!TrayAvailable()) return;
+    // Where the desktop has no notification area a hidden window could not
+    // come back: refused, yet the project keeps asking for it, so that
+    // saving here does not lose it for a desktop that has one.
+    if (!TrayAvailable()) {
+      TrayModeKept = true;
+      return;
+    }
+    // Refused while another tray icon holds it.
     if (TrayHooks.TrayModeHeld && TrayHooks.TrayModeHeld()) return;
+    TrayModeKept = false;
     TrayModeActive = true;
     Run(TrayHooks.TrayModeOn);
   } else {

@@ -43,6 +43,9 @@ class TLXTrayIcon : public TLXAnimElement {
   // ---- fields, in declared order
   int32_t IconQty = 1;
   bool TrayModeActive = false;
+  // Tray mode asked for where the desktop has no notification area: not
+  // taken here, but still what the project's "trayMode" says.
+  bool TrayModeKept = false;
   TLXElement* OutElement = nullptr;
   TKindLabel* DenomLabel = nullptr;
   TKindLabel* SourceLabel = nullptr;
@@ -84,7 +87,7 @@ class TLXTrayIcon : public TLXAnimElement {
   void SetShowDenom(const bool& B);
   void GetShowSource(bool& B) const { B = ShowSource; }
   void SetShowSource(const bool& B);
-  void GetTrayMode(bool& B) const { B = TrayModeActive; }
+  void GetTrayMode(bool& B) const { B = TrayModeActive || TrayModeKept; }
   void SetTrayMode(const bool& B);
   void GetOfflineIconFile(std::string& S) const { S = OfflineIconFile; }
   void SetOfflineIconFile(const std::string& S);
