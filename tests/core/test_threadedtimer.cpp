@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -225,11 +226,13 @@ TEST(ThreadedTimer, TicksOnTheSystemClock) {
   }
 }
 
-// Destroying stops the thread at once, disabled or enabled: thirty timers
-// would take seconds if each waited for its next 100 ms poll.
+// Destroying stops the thread at once, disabled or enabled. A disabled timer
+// that waited for its next 100 ms poll would take 50 ms on average; the
+// median of the disabled ones stands apart from that, whatever a busy
+// machine adds to a few of them.
 TEST(ThreadedTimer, DestroyingStopsTheThreadPromptly) {
   std::vector<std::unique_ptr<TThreadedTimer>> Timers;
-  for (int I = 0; I < 30; ++I) {
+  for (int I = 0; I < 60; ++I) {
     Timers.push_back(std::make_unique<TThreadedTimer>());
     if (I % 3 == 0) {
       Timers.back()->Interval = 1000;
@@ -237,10 +240,15 @@ TEST(ThreadedTimer, DestroyingStopsTheThreadPromptly) {
     }
   }
   // The enabled ones are inside their schedule.
-  for (int I = 0; I < 30; I += 3) ASSERT_TRUE(Until([&] { return Timers[size_t(I)]->NowTick.load() != 0; }));
-  const int64_t Start = Now();
-  Timers.clear();
-  EXPECT_LT(Now() - Start, 1000);
+  for (int I = 0; I < 60; I += 3) ASSERT_TRUE(Until([&] { return Timers[size_t(I)]->NowTick.load() != 0; }));
+  std::vector<int64_t> Disabled;
+  for (size_t I = 0; I < Timers.size(); ++I) {
+    const int64_t Start = Now();
+    Timers[I].reset();
+    if (I % 3 != 0) Disabled.push_back(Now() - Start);
+  }
+  std::sort(Disabled.begin(), Disabled.end());
+  EXPECT_LT(Disabled[Disabled.size() / 2], 20);
 }
 
 TEST(ThreadedTimer, DestroyingWaitsForTheRunningHandlerAndSkipsMissedTicks) {

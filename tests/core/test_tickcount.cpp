@@ -10,5 +10,5 @@ TEST(TickCount, MonotonicMilliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const int64_t b = TVirtualTickcount64::GetTickCount64();
   EXPECT_GE(b - a, 19);
-  EXPECT_LT(b - a, 2000);
+  EXPECT_LT(b - a, 10000);  // milliseconds, not microseconds
 }

@@ -26,6 +26,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// The limit of a wait for what is sure to come: ample for a loaded machine.
+constexpr int ArriveMs = 10000;
+
 std::string PortOf(const TBlockSocket& S) { return std::to_string(S.LocalAddress().Port); }
 
 // A listener on an ephemeral loopback port, a client connected to it and
@@ -35,7 +38,7 @@ struct TPair {
   TPair() {
     EXPECT_TRUE(Listener.BindListen("127.0.0.1", "0")) << Listener.LastError();
     EXPECT_TRUE(Client.Connect("127.0.0.1", PortOf(Listener))) << Client.LastError();
-    const int H = Listener.Accept(2000);
+    const int H = Listener.Accept(ArriveMs);
     EXPECT_GE(H, 0) << Listener.LastError();
     Server.Adopt(H);
   }
@@ -45,7 +48,7 @@ struct TPair {
 std::string ReceiveBytes(TTCPBlockSocket& S, std::size_t Count) {
   std::string Got;
   while (Got.size() < Count) {
-    const std::string Chunk = S.RecvPacket(2000);
+    const std::string Chunk = S.RecvPacket(ArriveMs);
     if (S.LastError() != SockNoError) break;
     Got += Chunk;
   }
@@ -67,7 +70,7 @@ void ExpectShutdownWakes(const char* What, TBlockSocket& Socket, std::function<i
   EXPECT_FALSE(Done.load()) << "the call did not block";
   const auto Start = Clock::now();
   Socket.Shutdown();
-  while (!Done.load() && MsSince(Start) < 3000) std::this_thread::sleep_for(milliseconds(5));
+  while (!Done.load() && MsSince(Start) < 20000) std::this_thread::sleep_for(milliseconds(5));
   EXPECT_TRUE(Done.load()) << "Shutdown did not wake the blocked call";
   if (!Done.load()) Socket.Abort();  // only so that the test can end
   Worker.join();
@@ -79,7 +82,7 @@ void ExpectShutdownWakes(const char* What, TBlockSocket& Socket, std::function<i
 TEST(TCPBlockSocket, CarriesDataBothWaysAndKnowsBothEnds) {
   TPair P;
   ASSERT_TRUE(P.Client.SendString("#1F1;"));
-  EXPECT_EQ(P.Server.RecvPacket(2000), "#1F1;");
+  EXPECT_EQ(P.Server.RecvPacket(ArriveMs), "#1F1;");
   EXPECT_EQ(P.Server.LastError(), SockNoError);
 
   const std::string Binary("a\0b\xff", 4);
@@ -108,10 +111,10 @@ TEST(TCPBlockSocket, ConnectsFromItsBoundAddressAgainAfterAnAbort) {
     const TSocketAddress Local = Client.LocalAddress();
     ASSERT_TRUE(Client.Connect("127.0.0.1", PortOf(Listener))) << Client.LastError();
     TTCPBlockSocket Server;
-    Server.Adopt(Listener.Accept(2000));
+    Server.Adopt(Listener.Accept(ArriveMs));
     EXPECT_EQ(Server.RemoteAddress(), Local);
     ASSERT_TRUE(Client.SendString("#1F1;"));
-    EXPECT_EQ(Server.RecvPacket(2000), "#1F1;");
+    EXPECT_EQ(Server.RecvPacket(ArriveMs), "#1F1;");
     Client.Abort();
     EXPECT_EQ(Client.Handle(), -1);
   }
@@ -131,7 +134,7 @@ TEST(TCPBlockSocket, AnAbortiveShutdownFreesItsLocalPortAtOnce) {
     LocalPort = std::to_string(Client->LocalAddress().Port);
     ASSERT_TRUE(Client->Connect("127.0.0.1", PortOf(Listener))) << Client->LastError();
     TTCPBlockSocket Server;
-    Server.Adopt(Listener.Accept(2000));
+    Server.Adopt(Listener.Accept(ArriveMs));
     int Error = -1;
     std::thread Receiver([&] {
       Client->RecvPacket(10000);
@@ -141,7 +144,7 @@ TEST(TCPBlockSocket, AnAbortiveShutdownFreesItsLocalPortAtOnce) {
     Receiver.join();
     EXPECT_EQ(Error, SockAborted);
     Client.reset();
-    Server.RecvPacket(2000);
+    Server.RecvPacket(ArriveMs);
     EXPECT_EQ(Server.LastError(), SockClosedByPeer);
   }
 }
@@ -165,7 +168,7 @@ TEST(TCPBlockSocket, ReceivesTimeOutWith110AfterTheTimeOut) {
     EXPECT_EQ(P.Server.LastError(), SockTimeout);
     EXPECT_EQ(SockTimeout, 110);
     EXPECT_GE(Took, 140);
-    EXPECT_LT(Took, 3000);
+    EXPECT_LT(Took, 10000);  // against a hang
   }
   // Waiting for data is no error: false with 0.
   const auto Start = Clock::now();
@@ -174,8 +177,8 @@ TEST(TCPBlockSocket, ReceivesTimeOutWith110AfterTheTimeOut) {
   EXPECT_GE(MsSince(Start), 140);
   // The socket still works after time-outs.
   ASSERT_TRUE(P.Client.SendString("#5F1;"));
-  EXPECT_TRUE(P.Server.CanRead(2000));
-  EXPECT_EQ(P.Server.RecvPacket(2000), "#5F1;");
+  EXPECT_TRUE(P.Server.CanRead(ArriveMs));
+  EXPECT_EQ(P.Server.RecvPacket(ArriveMs), "#5F1;");
 }
 
 TEST(TCPBlockSocket, PeerClosingGivesAClearErrorAfterItsData) {
@@ -198,13 +201,13 @@ TEST(TCPBlockSocket, PeerClosingGivesAClearErrorAfterItsData) {
     SCOPED_TRACE(C.Name);
     TPair P;
     ASSERT_TRUE(P.Client.SendString("bye"));
-    ASSERT_TRUE(P.Server.CanRead(2000));  // delivered before the peer goes
+    ASSERT_TRUE(P.Server.CanRead(ArriveMs));  // delivered before the peer goes
     C.Close(P.Client);
     if (C.DataArrives) {
       EXPECT_EQ(ReceiveBytes(P.Server, 3), "bye");
     }
     std::string Rest;
-    for (int I = 0; I < 5 && P.Server.LastError() == SockNoError; ++I) Rest = P.Server.RecvPacket(2000);
+    for (int I = 0; I < 5 && P.Server.LastError() == SockNoError; ++I) Rest = P.Server.RecvPacket(ArriveMs);
     EXPECT_NE(P.Server.LastError(), SockNoError);
     EXPECT_NE(P.Server.LastError(), SockTimeout);
     EXPECT_EQ(Rest, "");
@@ -241,15 +244,15 @@ TEST(TCPBlockSocket, LinesAndCountedBytesAcrossSegments) {
     ASSERT_TRUE(P.Client.SendString(S));
     std::this_thread::sleep_for(milliseconds(20));
   }
-  EXPECT_EQ(P.Server.RecvString(2000), "GET / HTTP/1.1");
-  EXPECT_EQ(P.Server.RecvString(2000), "Host: a");
-  EXPECT_EQ(P.Server.RecvString(2000), "");
+  EXPECT_EQ(P.Server.RecvString(ArriveMs), "GET / HTTP/1.1");
+  EXPECT_EQ(P.Server.RecvString(ArriveMs), "Host: a");
+  EXPECT_EQ(P.Server.RecvString(ArriveMs), "");
   EXPECT_EQ(P.Server.LastError(), SockNoError);
-  EXPECT_EQ(P.Server.RecvBufferStr(5, 2000), "BODY!");
+  EXPECT_EQ(P.Server.RecvBufferStr(5, ArriveMs), "BODY!");
   EXPECT_EQ(P.Server.LastError(), SockNoError);
   // What came with the body stays for the next receive.
   EXPECT_TRUE(P.Server.CanRead(0));
-  EXPECT_EQ(P.Server.RecvPacket(2000), "rest");
+  EXPECT_EQ(P.Server.RecvPacket(ArriveMs), "rest");
   EXPECT_EQ(P.Server.RecvBufferStr(0, 100), "");
   EXPECT_EQ(P.Server.LastError(), SockNoError);
 }
@@ -260,7 +263,7 @@ TEST(TCPBlockSocket, AHalfLineSurvivesATimeOut) {
   EXPECT_EQ(P.Server.RecvString(150), "");
   EXPECT_EQ(P.Server.LastError(), SockTimeout);
   ASSERT_TRUE(P.Client.SendString(" HTTP/1.0\r\n"));
-  EXPECT_EQ(P.Server.RecvString(2000), "GET / HTTP/1.0");
+  EXPECT_EQ(P.Server.RecvString(ArriveMs), "GET / HTTP/1.0");
 }
 
 TEST(TCPBlockSocket, LineLengthIsBounded) {
@@ -298,10 +301,11 @@ TEST(TCPBlockSocket, CountedReadHandsOverWhatArrivedWhenItFails) {
 TEST(TCPBlockSocket, ConnectToAClosedPortFailsAtOnce) {
   TTCPBlockSocket Holder, Client;  // holds the port without listening on it
   ASSERT_TRUE(Holder.Bind("127.0.0.1", "0"));
+  const int LimitMs = 30000;
   const auto Start = Clock::now();
-  EXPECT_FALSE(Client.Connect("127.0.0.1", PortOf(Holder), nullptr, 10000));
+  EXPECT_FALSE(Client.Connect("127.0.0.1", PortOf(Holder), nullptr, LimitMs));
   EXPECT_EQ(Client.LastError(), ECONNREFUSED);
-  EXPECT_LT(MsSince(Start), 2000);
+  EXPECT_LT(MsSince(Start), LimitMs / 3);
 }
 
 TEST(TCPBlockSocket, ConnectWaitEndsOnStopShutdownOrTimeOut) {
@@ -325,6 +329,8 @@ TEST(TCPBlockSocket, ConnectWaitEndsOnStopShutdownOrTimeOut) {
     SCOPED_TRACE(C.Name);
     TTCPBlockSocket Client;
     std::atomic<bool> Stop{C.StopAfterMs == 0};
+    // Before the stopper starts: its stop cannot come sooner than StopAfterMs.
+    const auto Start = Clock::now();
     std::thread Stopper;
     if (C.StopAfterMs > 0)
       Stopper = std::thread([&] {
@@ -334,12 +340,13 @@ TEST(TCPBlockSocket, ConnectWaitEndsOnStopShutdownOrTimeOut) {
         else
           Stop = true;
       });
-    const auto Start = Clock::now();
     EXPECT_FALSE(Client.Connect("127.0.0.1", Hole.Port, &Stop, C.TimeoutMs));
     const long long Took = MsSince(Start);
     EXPECT_EQ(Client.LastError(), C.Error);
     EXPECT_GE(Took, C.MinMs);
-    EXPECT_LT(Took, 3000);
+    // Well below the 20 s limit of the stopped waits, and below the system's
+    // own minutes for an unanswered connect.
+    EXPECT_LT(Took, 10000);
     if (Stopper.joinable()) Stopper.join();
   }
 }
@@ -356,24 +363,24 @@ TEST(UDPBlockSocket, DatagramsCarryTheSendersAddress) {
   ASSERT_TRUE(A.SendString("#1F1;"));
   ASSERT_TRUE(A.SendString("#2F2;"));
   TSocketAddress From;
-  EXPECT_EQ(B.RecvPacket(2000, &From), "#1F1;");
+  EXPECT_EQ(B.RecvPacket(ArriveMs, &From), "#1F1;");
   EXPECT_EQ(From, A.LocalAddress());
-  EXPECT_EQ(B.RecvPacket(2000, &From), "#2F2;");
+  EXPECT_EQ(B.RecvPacket(ArriveMs, &From), "#2F2;");
   EXPECT_EQ(B.LastError(), SockNoError);
 
   // Any sender reaches the socket; receiving leaves the remote address alone.
   ASSERT_TRUE(Third.SetRemote("127.0.0.1", PortOf(A)));
   ASSERT_TRUE(Third.SendString("#3F3;"));
-  EXPECT_EQ(A.RecvPacket(2000, &From), "#3F3;");
+  EXPECT_EQ(A.RecvPacket(ArriveMs, &From), "#3F3;");
   EXPECT_EQ(From, Third.LocalAddress());
   EXPECT_EQ(A.Remote(), B.LocalAddress());
 
   const std::string Big(60000, 'z');
   ASSERT_TRUE(A.SendString(Big));
-  EXPECT_EQ(B.RecvPacket(2000), Big);
+  EXPECT_EQ(B.RecvPacket(ArriveMs), Big);
   // An empty datagram is data, not an error.
   ASSERT_TRUE(A.SendString(""));
-  EXPECT_EQ(B.RecvPacket(2000, &From), "");
+  EXPECT_EQ(B.RecvPacket(ArriveMs, &From), "");
   EXPECT_EQ(B.LastError(), SockNoError);
   EXPECT_EQ(From, A.LocalAddress());
 
@@ -489,14 +496,14 @@ TEST(BlockSocket, AcceptTimesOutAndHandsOverAWorkingHandle) {
 
   TTCPBlockSocket Client, Server;
   ASSERT_TRUE(Client.Connect("127.0.0.1", PortOf(Listener)));
-  EXPECT_TRUE(Listener.CanRead(2000));
+  EXPECT_TRUE(Listener.CanRead(ArriveMs));
   const int H = Listener.Accept(0);
   ASSERT_GE(H, 0);
   EXPECT_NE(::fcntl(H, F_GETFD) & FD_CLOEXEC, 0);
   Server.Adopt(H);
   EXPECT_EQ(Server.Handle(), H);
   ASSERT_TRUE(Server.SendString("#7F7;"));
-  EXPECT_EQ(Client.RecvPacket(2000), "#7F7;");
+  EXPECT_EQ(Client.RecvPacket(ArriveMs), "#7F7;");
 }
 
 TEST(BlockSocket, ListsThisMachinesIPv4Addresses) {

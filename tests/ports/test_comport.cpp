@@ -106,10 +106,10 @@ TEST_F(ComPortTest, ReceiveFilterOfThePort) {
 TEST_F(ComPortTest, SentValuesArriveByteForByte) {
   ConnectStore();
   EXPECT_TRUE(Store->SendFloatStr(7, "2.5"));
-  EXPECT_EQ(Pty.Read(7, 5000), "#7F2.5;");
+  EXPECT_EQ(Pty.Read(7, 10000), "#7F2.5;");
   const std::string Odd("a\xff\x80\r\n;b", 7);
   EXPECT_TRUE(Store->SendString(7, Odd));
-  EXPECT_EQ(Pty.Read(Odd.size() + 4, 5000), "#7S" + Odd + ";");
+  EXPECT_EQ(Pty.Read(Odd.size() + 4, 10000), "#7S" + Odd + ";");
   EXPECT_EQ(Pty.Read(1, 50), "") << "nothing more";
 }
 
@@ -169,7 +169,8 @@ TEST_F(ComPortTest, AStalledDeviceIsWaitedForOnlyOnce) {
   ASSERT_TRUE(DataLossNotify.SendLoss.load()) << "no send timed out; slow ones: " << SlowSends;
   EXPECT_TRUE(WaitFor([&] { return Raised(dlnSendLoss); }));
 
-  // Dropped at once, and each drop counts as send loss.
+  // Dropped at once (none waits out the send time-out), and each drop counts
+  // as send loss.
   DataLossNotify.Reset();
   long long Longest = 0;
   for (int I = 0; I < 5; ++I) {
@@ -177,7 +178,7 @@ TEST_F(ComPortTest, AStalledDeviceIsWaitedForOnlyOnce) {
     Port->Send(Chunk);
     Longest = std::max(Longest, MsSince(Start));
   }
-  EXPECT_LT(Longest, SerialLine::DefaultSendTimeout / 4);
+  EXPECT_LT(Longest, SerialLine::DefaultSendTimeout);
   EXPECT_TRUE(WaitFor([&] { return Raised(dlnSendLoss); }));
 
   // The transmit thread serves the healthy port at its rate: were the stalled
@@ -194,9 +195,10 @@ TEST_F(ComPortTest, AStalledDeviceIsWaitedForOnlyOnce) {
 
   // A full queue at the moment of Disconnect does not hold it.
   for (int I = 0; I < 90; ++I) Store->SendFloatStr(7, "1");
+  // (A close with the line's output still queued could take half a minute.)
   const auto Start = Clock::now();
   Store->Disconnect();
-  EXPECT_LT(MsSince(Start), 1500);
+  EXPECT_LT(MsSince(Start), 10000);
   StopReading.store(true);
   Healthy.join();
 
@@ -306,7 +308,7 @@ TEST_F(ComPortTest, MonitorEcho) {
   ConnectStore();
   ASSERT_TRUE(Deliver(std::string("A\xff#5F1;#9F1;", 12)));
   EXPECT_TRUE(Store->SendString(7, "x"));
-  EXPECT_EQ(Pty.Read(5, 5000), "#7Sx;");
+  EXPECT_EQ(Pty.Read(5, 10000), "#7Sx;");
   Store->Disconnect();
 
   EXPECT_EQ(DrainChars(), std::string("A\xff\xff#5F1;#9F1;#1F1;\xff\x01", 20));

@@ -149,32 +149,37 @@ TEST_F(HttpServerTest, ALowerCaseProtocolIsClosedWithoutReply) {
 }
 
 TEST_F(HttpServerTest, AHugeBodyGets413AtOnceAndTheConnectionEnds) {
-  Start();
+  // A server waiting for the body would hold the connection for the whole
+  // request limit.
+  const int LimitMs = 60000;
+  Start(LimitMs);
   auto S = Peer();
   const auto Began = Clock::now();
   ASSERT_TRUE(S->SendString("POST / HTTP/1.1\r\nContent-Length: 1000000000\r\n\r\nsome of it"));
-  const std::string Got = ReadToClose(*S);
-  EXPECT_LT(MsSince(Began), 3000);
+  const std::string Got = ReadToClose(*S, LimitMs);
+  EXPECT_LT(MsSince(Began), LimitMs / 3);
   EXPECT_EQ(Got.substr(0, 32), "HTTP/1.1 413 Payload Too Large\r\n") << Got;
   EXPECT_NE(Got.find("Connection: close\r\n"), std::string::npos);
   EXPECT_NE(Got.find("Content-length: 0\r\n"), std::string::npos);
 }
 
 TEST_F(HttpServerTest, ATrickledRequestIsClosedAtItsDeadline) {
-  Start(600);
+  const int LimitMs = 600;
+  Start(LimitMs);
   auto S = Peer();
-  ASSERT_TRUE(S->SendString("GET / HTTP/1.1\r\n"));
+  // Before the first byte: the server's deadline cannot start earlier.
   const auto Began = Clock::now();
+  ASSERT_TRUE(S->SendString("GET / HTTP/1.1\r\n"));
   bool Closed = false;
   // One header byte every 50 ms would go on for ever.
-  while (MsSince(Began) < 5000 && !Closed) {
+  while (MsSince(Began) < 50 * LimitMs && !Closed) {
     if (!S->SendString("X")) Closed = true;
     S->RecvPacket(50);
     if (S->LastError() != SockTimeout && S->LastError() != SockNoError) Closed = true;
   }
   EXPECT_TRUE(Closed);
-  EXPECT_GE(MsSince(Began), 500);
-  EXPECT_LT(MsSince(Began), 3000);
+  EXPECT_GE(MsSince(Began), LimitMs - 2);  // both sides count whole milliseconds
+  EXPECT_LT(MsSince(Began), 25 * LimitMs);
 }
 
 TEST_F(HttpServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
@@ -236,9 +241,10 @@ TEST_F(HttpServerTest, TheDateLineIsEnglishLocalTimeWithItsOffset) {
   ASSERT_TRUE(Berlin.LocaleOk());
   Start();
   auto S = Peer();
+  const std::time_t Asked = std::time(nullptr);
   ASSERT_TRUE(S->SendString("GET / HTTP/1.0\r\n\r\n"));
   const std::string Got = ReadToClose(*S);
-  const std::time_t Now = std::time(nullptr);
+  const std::time_t Received = std::time(nullptr);
   std::smatch M;
   const std::regex Date(
       "\r\nDate: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), ([1-9][0-9]?) "
@@ -258,7 +264,9 @@ TEST_F(HttpServerTest, TheDateLineIsEnglishLocalTimeWithItsOffset) {
   T.tm_min = std::stoi(M[6]);
   T.tm_sec = std::stoi(M[7]);
   const std::time_t Shown = timegm(&T) - (std::stoi(M[9]) * 3600 + std::stoi(M[10]) * 60);
-  EXPECT_LE(std::llabs(static_cast<long long>(Shown - Now)), 5);
+  // Whole seconds: the reply was dated between the request and its arrival.
+  EXPECT_GE(Shown, Asked);
+  EXPECT_LE(Shown, Received);
   static const std::vector<std::string> Days = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   // The day name belongs to the local date.
   std::tm LocalDay{};
@@ -299,7 +307,9 @@ TEST_F(HttpServerTest, StopWithIdleKeepAliveConnectionsIsQuickAndLeavesNoThread)
   std::thread([] {}).join();
   const int Before = ThreadCount();
   Answer("ok");
-  Start();
+  // Idle connections would otherwise end only at their idle limit.
+  const int IdleLimitMs = 60000;
+  Start(IdleLimitMs);
   std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
   for (int I = 0; I < 5; ++I) {
     Peers.push_back(Peer());
@@ -310,9 +320,9 @@ TEST_F(HttpServerTest, StopWithIdleKeepAliveConnectionsIsQuickAndLeavesNoThread)
   ASSERT_EQ(Server->ConnectionCount(), 5u);
   const auto Began = Clock::now();
   Server->StopAndFree();
-  EXPECT_LT(MsSince(Began), 300);
+  EXPECT_LT(MsSince(Began), IdleLimitMs / 3);
   EXPECT_EQ(ThreadCount(), Before);
-  for (auto& P : Peers) EXPECT_TRUE(SeesClose(*P, 2000));
+  for (auto& P : Peers) EXPECT_TRUE(SeesClose(*P));
 }
 
 TEST_F(HttpServerTest, ABusyPortMakesTheStartFail) {

@@ -87,8 +87,8 @@ TEST_F(PortListTest, FiltersRouteSentCommands) {
       TLXPort::SendToAll(C.Channel, Command);
       // A command on channel 1 always passes and marks the end.
       TLXPort::SendToAll(1, "#1F0;");
-      EXPECT_EQ(PtyA.Read(C.ToA ? Command.size() + 5 : 5, 5000), (C.ToA ? Command : "") + "#1F0;");
-      EXPECT_EQ(PtyB.Read(ToB ? Command.size() + 5 : 5, 5000), (ToB ? Command : "") + "#1F0;");
+      EXPECT_EQ(PtyA.Read(C.ToA ? Command.size() + 5 : 5, 10000), (C.ToA ? Command : "") + "#1F0;");
+      EXPECT_EQ(PtyB.Read(ToB ? Command.size() + 5 : 5, 10000), (ToB ? Command : "") + "#1F0;");
     }
   }
 }
@@ -112,8 +112,8 @@ TEST_F(PortListTest, SelectMonitor) {
   TLXPort::ConnectAll();
   TLXPort::SendToAll(5, "#5F1;");
   TLXPort::SendToAll(6, "#6F2;");
-  EXPECT_EQ(Pty1.Read(10, 5000), "#5F1;#6F2;");
-  EXPECT_EQ(Pty2.Read(10, 5000), "#5F1;#6F2;");
+  EXPECT_EQ(Pty1.Read(10, 10000), "#5F1;#6F2;");
+  EXPECT_EQ(Pty2.Read(10, 10000), "#5F1;#6F2;");
   std::vector<std::string> Sent;
   std::string Text;
   bool OK = false;

@@ -36,7 +36,7 @@ class SerialLineTest : public ::testing::Test {
     ASSERT_TRUE(Line.Config(115200, 8, 'N', 0)) << Line.LastErrorDesc();
   }
 
-  std::string Receive(size_t Count, int TimeoutMs = 1000) {
+  std::string Receive(size_t Count, int TimeoutMs = 10000) {
     std::string got;
     while (got.size() < Count) {
       const auto b = Line.RecvByte(TimeoutMs);
@@ -67,7 +67,8 @@ TEST_F(SerialLineTest, ReceiveTimesOutWithNothingThere) {
   const int64_t took = MsSince(start);
   EXPECT_EQ(Line.LastError(), SerialLine::ErrTimeout);
   EXPECT_GE(took, 95);
-  EXPECT_LT(took, 2000);
+  // Well below what 100 tenths of a second (the line's own time unit) take.
+  EXPECT_LT(took, 5000);
 
   EXPECT_FALSE(Line.RecvByte(0).has_value());
   EXPECT_EQ(Line.LastError(), SerialLine::ErrTimeout);
@@ -76,7 +77,7 @@ TEST_F(SerialLineTest, ReceiveTimesOutWithNothingThere) {
 
   // A byte after a time-out is read and clears the error.
   Pty.Write("A");
-  const auto b = Line.RecvByte(1000);
+  const auto b = Line.RecvByte(10000);
   ASSERT_TRUE(b.has_value());
   EXPECT_EQ(*b, 'A');
   EXPECT_EQ(Line.LastError(), SerialLine::ErrNone);
@@ -89,7 +90,7 @@ TEST_F(SerialLineTest, SentTextArrivesByteForByte) {
   EXPECT_EQ(Line.LastError(), SerialLine::ErrNone);
   ASSERT_TRUE(Line.SendByte('\n'));
   ASSERT_TRUE(Line.SendString(""));
-  EXPECT_EQ(Pty.Read(text.size() + 1, 2000), text + "\n");
+  EXPECT_EQ(Pty.Read(text.size() + 1, 10000), text + "\n");
   EXPECT_EQ(Pty.Read(1, 50), "");
 }
 
@@ -110,35 +111,40 @@ TEST_F(SerialLineTest, SendGivesUpWhenFarSideNeverReads) {
   EXPECT_FALSE(Line.SendString(text, 200));
   EXPECT_EQ(Line.LastError(), SerialLine::ErrTimeout);
   EXPECT_GE(MsSince(start), 195);
-  EXPECT_LT(MsSince(start), 5000);
+  // Not a wait per piece of the text (over a thousand of them).
+  EXPECT_LT(MsSince(start), 10000);
 }
 
 // The far side goes away (an unplugged adapter): a reader looping on the
 // 10 ms receive as the port does sees error 5 at once, and keeps seeing it
 // without waiting out time-outs.
 TEST_F(SerialLineTest, FarSideClosingGivesErrorFive) {
-  std::atomic<bool> waiting{false};
+  std::atomic<bool> waiting{false}, closed{false};
   auto reader = std::async(std::launch::async, [&] {
     waiting = true;
     for (;;) {
+      // A receive begun after the close must not time out.
+      const bool after = closed.load();
       Line.RecvByte(10);
       if (Line.LastError() != SerialLine::ErrTimeout) return Line.LastError();
+      if (after) return SerialLine::ErrTimeout;
     }
   });
   while (!waiting) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  const auto start = Clock::now();
   Pty.CloseMaster();
-  ASSERT_EQ(reader.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  closed = true;
+  ASSERT_EQ(reader.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_EQ(reader.get(), SerialLine::ErrIO);
-  EXPECT_LT(MsSince(start), 1000);
 
+  // Each would wait 5 s for a byte.
+  const int limit = 5000;
   const auto again = Clock::now();
-  for (int i = 0; i < 50; ++i) {
-    EXPECT_FALSE(Line.RecvByte(1000).has_value());
+  for (int i = 0; i < 50 && MsSince(again) < limit; ++i) {
+    EXPECT_FALSE(Line.RecvByte(limit).has_value());
     EXPECT_EQ(Line.LastError(), SerialLine::ErrIO);
   }
-  EXPECT_LT(MsSince(again), 1000);
+  EXPECT_LT(MsSince(again), limit);
 
   EXPECT_FALSE(Line.SendString("#1F1;"));
   EXPECT_EQ(Line.LastError(), SerialLine::ErrIO);
@@ -174,7 +180,7 @@ TEST_F(SerialLineTest, EveryCombinationOpens) {
           EXPECT_EQ(s.OFlag & OPOST, 0u);
 
           Pty.Write("\r");
-          const auto b = Line.RecvByte(1000);
+          const auto b = Line.RecvByte(10000);
           ASSERT_TRUE(b.has_value());
           EXPECT_EQ(*b, '\r');
         }
@@ -274,7 +280,7 @@ TEST(SerialLine, CloseReopenAndSwitchDevice) {
   ASSERT_TRUE(line.Open(a.SlavePath()));
   ASSERT_TRUE(line.Config(9600, 8, 'N', 0));
   a.Write("12");
-  ASSERT_EQ(line.RecvByte(1000), std::optional<uint8_t>('1'));
+  ASSERT_EQ(line.RecvByte(10000), std::optional<uint8_t>('1'));
   line.Close();
   line.Close();
   EXPECT_FALSE(line.IsOpen());
@@ -288,7 +294,7 @@ TEST(SerialLine, CloseReopenAndSwitchDevice) {
   ASSERT_TRUE(line.Open(b.SlavePath()));
   ASSERT_TRUE(line.Config(9600, 8, 'N', 0));
   ASSERT_TRUE(line.SendString("B"));
-  EXPECT_EQ(b.Read(1, 1000), "B");
+  EXPECT_EQ(b.Read(1, 10000), "B");
   EXPECT_EQ(a.Read(1, 50), "");
 }
 

@@ -49,7 +49,7 @@ TEST_F(TerminalRun, ConnectWithOneOfTwoPortsFailing) {
   EXPECT_FALSE(Raised(dlnConnLost)) << "raised by the 400-ms pass, not at once";
   ASSERT_TRUE(WaitFor([&] { return Raised(dlnConnLost); }));
   EXPECT_TRUE(Store->SendFloat(5, 1.0));
-  EXPECT_EQ(Pty.Read(5, 5000), "#5F1;");
+  EXPECT_EQ(Pty.Read(5, 10000), "#5F1;");
 }
 
 TEST_F(TerminalRun, ConnectWithEveryPortFailing) {

@@ -131,7 +131,7 @@ TEST_F(UDPPortTest, DisconnectEndsTheThreadAndFreesTheSocket) {
   const int LocalPort = Port->GetThread()->Socket.LocalAddress().Port;
   const auto Start = Clock::now();
   Port->Disconnect();
-  EXPECT_LT(MsSince(Start), 2000);
+  EXPECT_LT(MsSince(Start), 10000);  // against a hang: the receive is woken
   EXPECT_FALSE(Port->Connected.load());
   EXPECT_EQ(Port->GetThread(), nullptr);
   Port->Send("#1F1;");  // closed: nothing happens

@@ -59,7 +59,8 @@ TEST_F(URLPortTest, ASilentServerOrNoServerFailsTheTest) {
   Port->URL = Silent->URL();
   Port->Connect();
   EXPECT_GE(MsSince(Start), 990);
-  EXPECT_LT(MsSince(Start), 6000);
+  // The test has a limit of its own, not the posts' one minute.
+  EXPECT_LT(MsSince(Start), TURLPort::DefaultTimeoutMs / 4);
   EXPECT_FALSE(Port->Connected.load());
   EXPECT_EQ(Port->IndicatorColor, TLXPort::IndicatorFailed);
   EXPECT_EQ(Port->GetThread(), nullptr);
@@ -138,7 +139,7 @@ TEST_F(URLPortTest, DisconnectAbortsAPendingPostAtOnce) {
   ASSERT_TRUE(Server->WaitForRequests(2, 10000));
   const auto Start = Clock::now();
   Port->Disconnect();
-  EXPECT_LT(MsSince(Start), 2000);
+  EXPECT_LT(MsSince(Start), TURLPort::DefaultTimeoutMs / 4);  // the post's limit is one minute
   EXPECT_EQ(Port->GetThread(), nullptr);
 }
 

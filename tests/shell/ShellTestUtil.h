@@ -59,7 +59,7 @@ inline bool ShowActive(QWidget& W) {
   W.show();
   W.activateWindow();
   QApplication::setActiveWindow(&W);
-  return QTest::qWaitForWindowActive(&W);
+  return QTest::qWaitForWindowActive(&W, 10000);
 }
 
 // Mouse input through the widget's window, so the window finds the widget

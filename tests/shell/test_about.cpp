@@ -55,9 +55,10 @@ TEST(RunningCheetah, HasItsNinePicturesBuiltIn) {
 }
 
 TEST(RunningCheetah, CyclesEightFramesEvery50Ms) {
-  TRunningCheetah C;
+  // Started before the control starts its timer.
   QElapsedTimer Clock;
   Clock.start();
+  TRunningCheetah C;
   EXPECT_TRUE(C.Animated());
   EXPECT_EQ(C.FrameIndex, 0);
   ASSERT_TRUE(C.Timer->isActive());

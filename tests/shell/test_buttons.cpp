@@ -342,7 +342,7 @@ TEST(FramePanel, PaintsADoubleFrameBeneathItsChildren) {
   Child->setPalette(Pal);
   Child->setGeometry(50, 20, 10, 10);
   Top.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Top));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Top, 10000));
 
   const QImage Shot = Panel->grab().toImage();
   const QRgb Outer = Rgb(TFramePanel::OuterFrameColor), White = qRgb(255, 255, 255), Fill = Rgb(0xE0F0FF);

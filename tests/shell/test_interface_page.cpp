@@ -52,7 +52,7 @@ TEST_F(InterfacePage, BoxesStackDownTheColumnAndDeletionsCloseTheGaps) {
          QTest::keyClick(Box(1), Qt::Key_Delete);
          // Posted: the box outlives its own key event.
          EXPECT_EQ(TPortBox::PortBoxList.size(), 4u);
-         QTRY_COMPARE(TPortBox::PortBoxList.size(), 3u);
+         EXPECT_TRUE(QTest::qWaitFor([] { return TPortBox::PortBoxList.size() == 3u; }, 10000));
        },
        {1, 57, 113},
        169,

@@ -34,7 +34,7 @@ TEST_F(ChartMenus, TheItemsPlaceAChartWhosePlotShows) {
        }},
   };
   MainForm->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm, 10000));
   ASSERT_TRUE(ActiveSheet->Client()->isVisible());
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Item);

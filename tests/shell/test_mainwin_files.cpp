@@ -276,7 +276,7 @@ TEST_F(Files, TheWindowRepaintsWhereTheOpenDialogWasBeforeTheLoad) {
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
   FileHandling->New();
   MainForm->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm, 10000));
   QCoreApplication::processEvents();
   TPaintBeforeLoad Watch;
   QTimer Timer;

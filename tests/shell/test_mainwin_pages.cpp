@@ -203,7 +203,7 @@ TEST_F(Pages, SendSimulation) {
   QTest::keyClick(MainForm->EditSimulateSend, Qt::Key_Return);
   EXPECT_EQ(LastFlash(MainForm->PanelSendSimu), TColor(0x008000));
   // The text goes out unchanged, valid or not.
-  const std::string Got = Pty.Read(17, 2000);
+  const std::string Got = Pty.Read(17, 10000);
   EXPECT_EQ(Got, "no command at all");
 }
 

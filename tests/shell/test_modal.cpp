@@ -135,14 +135,14 @@ TEST_F(ModalShow, InputNotMeantForTheDialogIsDropped) {
   int OtherClicks = 0;
   QObject::connect(OtherButton, &QPushButton::clicked, [&] { ++OtherClicks; });
   Other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other, 10000));
   int Shortcuts = 0;
   auto* Save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &Owner);
   QObject::connect(Save, &QShortcut::activated, [&] { ++Shortcuts; });
 
   Owner.activateWindow();
   QApplication::setActiveWindow(&Owner);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Owner));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Owner, 10000));
   Item->ShowClose = true;
   std::vector<QWidget*> Visited;
   const bool Result = ShowModalWhileTicking([&] {

@@ -91,7 +91,7 @@ class SheetTabsTest : public ::testing::Test {
   void Choose(int Tab, const TResString& Item) {
     Click(Bar->Tabs[size_t(Tab)], QPoint(40, 10), Qt::RightButton);
     ASSERT_TRUE(Bar->Popup->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Bar->Popup));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Bar->Popup, 10000));
     QAction* Found = nullptr;
     for (QAction* A : Bar->Popup->actions())
       if (A->text() == Item.Q()) Found = A;

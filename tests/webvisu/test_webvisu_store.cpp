@@ -199,9 +199,10 @@ TEST_F(Store, StopWhileARenderWaitsForTheGuiThreadNeitherHangsNorCrashes) {
   while (S.RenderRequests.load() == Asked && Clock::now() - Began < std::chrono::seconds(10))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GT(S.RenderRequests.load(), Asked);
+  // Not held until the render's own wait for the GUI thread runs out.
   const auto StopAt = Clock::now();
   Port->Disconnect();
-  EXPECT_LT(Clock::now() - StopAt, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - StopAt, std::chrono::milliseconds(TServerData::RenderWaitMs / 2));
   EXPECT_FALSE(GUIServer->Running);
   // The render the GUI thread now gets finds itself cancelled.
   QCoreApplication::processEvents();

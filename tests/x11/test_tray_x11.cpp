@@ -220,7 +220,7 @@ TEST_F(TrayHost, MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) {
   Other.setWindowTitle(QStringLiteral("other"));
   Other.resize(200, 100);
   Other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other, 10000));
   Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Other.winId())});
   EXPECT_TRUE(Eventually([] { return !MainWindowShown(); })) << "hidden when the program lost the focus";
   // On a quick machine this click comes within the double-click time of the
@@ -236,7 +236,7 @@ using NoTrayHost = MainWinEnv;
 
 TEST_F(NoTrayHost, TrayModeIsRefused) {
   MainForm->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm, 10000));
   ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
   auto* T = static_cast<TLXTrayIcon*>(TLXTrayIcon::ElemCreate());
   T->SetTrayMode(true);
@@ -261,8 +261,8 @@ bool MappedByX(const QWidget* W) {
 // the minimise can come after the window went to the tray.
 TEST_F(NoTrayHost, ALateMinimiseDoesNotBringAHiddenWindowBack) {
   MainForm->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm, 10000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm, 10000));
   WindowMode->TrayModeOn();
   WindowMode->Minimize();
   WindowMode->HideToTray();

@@ -54,11 +54,11 @@ class WindowManager : public MainWinEnv {
   void SetUp() override {
     MainWinEnv::SetUp();
     MainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm, 10000));
     // The previous test's window took the focus with it; until the manager
     // focuses this one, a late "application inactive" would hide a window
     // in tray mode.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm, 10000));
   }
 };
 
@@ -96,7 +96,7 @@ TEST_F(WindowManager, TrayModeKeepsTheWindowOutOfTheTaskBar) {
   // window in its own time): still out of the task bar.
   WindowMode->HideToTray();
   WindowMode->ShowFromTray();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm, 10000));
   EXPECT_TRUE(Eventually([] { return SkipsTaskbarByXprop(MainForm); }));
   // Full screen is refused in tray mode.
   WindowMode->FullScreen();
