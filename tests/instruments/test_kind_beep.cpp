@@ -8,7 +8,7 @@
 
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "core/uTerminalRun.h"
-#include "instruments/kind_net_fixture.h"
+#include "instruments/sender_net_fixture.h"
 #include "instruments/kinds_fixture.h"
 #include "instruments/uSoundDevice.h"
 
@@ -348,35 +348,26 @@ TEST(SpeakerDivisor, Table) {
 
 // The tone generator on channel 9 behind a real TCP connection port, the
 // streams started and stopped by the real connect and disconnect.
-class BeepNet : public KindNetEnv {
+class BeepNet : public SenderNetEnv {
  protected:
   void SetUp() override {
-    KindNetEnv::SetUp();
+    SenderNetEnv::SetUp();
     Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
     Terminal->RunHooks->StopStreams = [] { TLXElement::StopStreams(); };
     auto Dev = std::make_unique<TRecordingDevice>();
     Device = Dev.get();
     SetSoundDevice(std::move(Dev));
     TSoundManager::MessageHook = [this](const std::string& M) { Messages.push_back(M); };
-    ASSERT_NE(PortTo(Listener), nullptr);
     B = static_cast<TLXBeep*>(TLXBeep::ElemCreate());
     B->SetSource("#9");
   }
   void TearDown() override {
-    KindNetEnv::TearDown();
+    SenderNetEnv::TearDown();
     TSoundManager::MessageHook = nullptr;
     SetSoundDevice(nullptr);
     if (SoundManager) SoundManager->Count = 0;
   }
 
-  void Connect() {
-    CompileAndInit();
-    Terminal->Connect();
-    ASSERT_TRUE(Terminal->Connected.load());
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
-  }
   // The peer's value has been handed to the generator, and its trigger
   // posted, without the GUI thread taking a posted event meanwhile.
   void PeerSendsOn(int V) {
@@ -389,8 +380,6 @@ class BeepNet : public KindNetEnv {
     std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
   }
 
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
   TRecordingDevice* Device = nullptr;
   TLXBeep* B = nullptr;
   std::vector<std::string> Messages;

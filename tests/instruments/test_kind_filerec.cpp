@@ -79,6 +79,18 @@ class FileRecTest : public KindEnv {
     return All.size() == 1 ? All[0] : nullptr;
   }
 
+  // A recorder on Path as a loaded project holds it, its definition taken
+  // as compiled; null when loading failed.
+  TLXFileRec* LoadedRecorderOn(const QString& Path) {
+    auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
+    R->SetFile(Path.toStdString());
+    Save(QStringLiteral("asked.visu"));
+    Load(QStringLiteral("asked.visu"));
+    R = TheRecorder();
+    if (R) R->DefValid = true;
+    return R;
+  }
+
   std::string FileText(const std::string& Name) { return ReadAll(Dir.filePath(QString::fromStdString(Name))); }
 
   TFormatSettings OldFormats;
@@ -397,13 +409,8 @@ TEST_F(FileRecTest, AConnectionEndedWhileTheUserIsAskedRecordsNothing) {
   ASSERT_TRUE(Outside.isValid());
   const QString Path = Outside.filePath(QStringLiteral("kept.dat"));
   WriteAll(Path, "earlier\n");
-  auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
-  R->SetFile(Path.toStdString());
-  Save(QStringLiteral("asked.visu"));
-  Load(QStringLiteral("asked.visu"));
-  R = TheRecorder();
+  TLXFileRec* R = LoadedRecorderOn(Path);
   ASSERT_NE(R, nullptr);
-  R->DefValid = true;
   int Asked = 0;
   TLXFileRec::AskEmptyOutside = [&](const QString&) {
     ++Asked;
@@ -432,13 +439,8 @@ TEST_F(FileRecTest, RowsWhileTheUserIsAskedBelongToTheRun) {
     const QString Path = Outside.filePath(QStringLiteral("asked%1.dat").arg(I++));
     WriteAll(Path, "earlier\n");
     ActiveSheet->ClearElements();
-    auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
-    R->SetFile(Path.toStdString());
-    Save(QStringLiteral("asked.visu"));
-    Load(QStringLiteral("asked.visu"));
-    R = TheRecorder();
+    TLXFileRec* R = LoadedRecorderOn(Path);
     ASSERT_NE(R, nullptr);
-    R->DefValid = true;
     R->SetTimestamp(true);
     DataLossNotify.Reset();
     std::string Want = Empty ? "" : "earlier\n";
