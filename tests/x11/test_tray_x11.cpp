@@ -78,14 +78,16 @@ void Click(const TWin& W, int Button, int Times = 1) {
 // What the peer receives until it has Count bytes or 15 s went by.
 std::string Receive(TTCPBlockSocket& Peer, size_t Count) {
   std::string Got;
-  const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (Got.size() < Count && std::chrono::steady_clock::now() < Until) Got += Peer.RecvPacket(50);
   return Got;
 }
 
+// The program under test starts as a process of its own, and a sanitizer
+// build of it on a busy machine takes its time: the bound only stops a hang.
 template <class F>
 bool Eventually(F Done) {
-  return QTest::qWaitFor(Done, 15000);
+  return QTest::qWaitFor(Done, 60000);
 }
 
 // Trayer as the desktop's notification area for the whole suite.
@@ -154,7 +156,7 @@ TEST_F(TrayHost, IconAppearsClickSendsAndCloseEndsTheProgram) {
       "LXSHEET\nname \"Blatt 1\"\n"
       "LXTrayIcon\noutSource \"#7\"\nposition x=20 y=20\n";
   Start(Project, {QStringLiteral("-runmode"), QStringLiteral("-connect")});
-  const int H = Listener.Accept(15000);
+  const int H = Listener.Accept(60000);
   ASSERT_GE(H, 0) << "the program connected";
   Peer.Adopt(H);
 

@@ -43,10 +43,11 @@ bool SkipsTaskbarByXprop(const QWidget* W) {
       .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
-// The window manager answers in its own time.
+// The window manager answers in its own time; on a busy machine that can
+// be long: the bound only stops a hang.
 template <class F>
 bool Eventually(F Done) {
-  return QTest::qWaitFor(Done, 10000);
+  return QTest::qWaitFor(Done, 30000);
 }
 
 class WindowManager : public MainWinEnv {
