@@ -103,10 +103,12 @@ class KindEnv : public ElementEnv {
     return MakeKind<T>(TypeName);
   }
 
-  // Flash kinds of the bars on a target, in creation order (by colour).
+  // Flash kinds of the bars on a target, in creation order (by colour). A
+  // flash whose bar is gone has ended and only waits to be deleted.
   static std::vector<int> FlashesOn(QWidget* Target) {
     std::vector<int> Kinds;
     for (TAnim* A : Target->findChildren<TAnim*>(Qt::FindDirectChildrenOnly)) {
+      if (!A->Shape) continue;
       const TColor C = A->Shape->BrushColor();
       Kinds.push_back(C == 0x008000 ? 1 : C == 0x00FFFF ? 2 : C == 0x0000FF ? 3 : 0);
     }

@@ -145,12 +145,15 @@ TEST_F(NumericOutNet, TheNumberGoesOutInTheConfiguredFormat) {
     SCOPED_TRACE(std::string(R.Field) + " " + R.Separator);
     UseSeparator(R.Separator);
     N->SetEditText(R.Field);
+    for (TAnim* A : N->findChildren<TAnim*>()) delete A;
     if (R.Enter)
       QTest::keyClick(N->EntryField, Qt::Key_Return);
     else
       QTest::mouseClick(N->SendButton, Qt::LeftButton);
+    // The flash is over after a few ticks: it is looked at before the wait
+    // for the peer, which runs the event loop.
+    EXPECT_EQ(FlashesOn(N), std::vector<int>{1});
     EXPECT_EQ(ReadUntil(R.Sent), R.Sent);
-    EXPECT_EQ(FlashesOn(N).back(), 1);
     // The field keeps its text.
     EXPECT_EQ(N->EntryField->text().toStdString(), R.Field);
   }

@@ -111,13 +111,16 @@ TEST_F(StringSendNet, EnterAndTheButtonSendTheTextAsTyped) {
       QTest::keyClicks(S->EntryField, Typed);
     else
       S->EntryField->insert(Typed);
+    for (TAnim* A : S->findChildren<TAnim*>()) delete A;
     if (R.Enter)
       QTest::keyClick(S->EntryField, Qt::Key_Return);
     else
       QTest::mouseClick(S->SendButton, Qt::LeftButton);
+    // The flash is over after a few ticks: it is looked at before the wait
+    // for the peer, which runs the event loop.
+    EXPECT_EQ(FlashesOn(S), std::vector<int>{1});
     EXPECT_EQ(ReadUntil(R.Sent), R.Sent);
     EXPECT_EQ(S->EntryField->text(), QString::fromUtf8(R.Typed));
-    EXPECT_EQ(FlashesOn(S).back(), 1);
   }
   // Again, the same text once more.
   QTest::keyClick(S->EntryField, Qt::Key_Enter);
