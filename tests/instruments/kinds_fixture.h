@@ -115,6 +115,11 @@ class KindEnv : public ElementEnv {
     return Kinds;
   }
 
+  // Ends every flash on Target at once, so the next check sees only new ones.
+  static void ClearFlashes(QWidget* Target) {
+    for (TAnim* A : Target->findChildren<TAnim*>()) delete A;
+  }
+
   // The project written with the sheets' elements; its lines.
   std::vector<std::string> SaveProjectLines() {
     TSheet::RegisterFileSet();

@@ -76,7 +76,7 @@ TEST_F(Button, EachModeReactsOnlyToItsOwnActions) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
     B->SetMode(int(C.Mode));
-    for (TAnim* A : B->findChildren<TAnim*>()) delete A;
+    ClearFlashes(B);
     B->Button->setFocus();
     C.Act(B->Button);
     EXPECT_EQ(FlashesOn(B), std::vector<int>(C.Attempts, 2));

@@ -479,8 +479,10 @@ TEST_F(BargraphNet, ReleaseSendsTheSnappedValue) {
   QTest::mousePress(B->Bar, Qt::LeftButton, {}, AtFraction(B->Bar, 0.5));
   QTest::mouseMove(B->Bar, AtFraction(B->Bar, 0.68));
   QTest::mouseRelease(B->Bar, Qt::LeftButton, {}, AtFraction(B->Bar, 0.705));
-  EXPECT_EQ(Read(6), "#5F70;");
+  // The flash is over after a few ticks: looked at before the wait for the
+  // peer, which runs the event loop.
   EXPECT_EQ(FlashesOn(B), std::vector<int>{1});
+  EXPECT_EQ(Read(6), "#5F70;");
   EXPECT_DOUBLE_EQ(B->Value.load(), 70.0);
   // An invalid output: red, nothing sent.
   QTest::mousePress(Bad->Bar, Qt::LeftButton, {}, AtFraction(Bad->Bar, 0.4));

@@ -245,13 +245,15 @@ TEST_F(BmpSliderNet, ReleaseSendsTheStepAtOrBelowThePointer) {
                       {300, "#5F0;", 154},  {40, "#5F100;", 6},   {188, "#5F0;", 154}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Y);
+    ClearFlashes(S);
     Drag(S, QPoint(30, 100), QPoint(30, R.Y));
+    // Looked at before the wait for the peer, which runs the event loop.
+    EXPECT_EQ(FlashesOn(S), std::vector<int>{1});
     EXPECT_EQ(SentSoFar(), R.Sent);
     EXPECT_EQ(S->HandleImage->y(), R.HandleTop);
     EXPECT_FALSE(S->Dragging);
   }
   EXPECT_EQ(S->Value.load(), 0.0);
-  EXPECT_EQ(FlashesOn(S), std::vector<int>(std::size(Rows), 1));
 }
 
 TEST_F(BmpSliderNet, ClickSendsOnceAndMovesSendNothing) {

@@ -145,7 +145,7 @@ TEST_F(NumericOutNet, TheNumberGoesOutInTheConfiguredFormat) {
     SCOPED_TRACE(std::string(R.Field) + " " + R.Separator);
     UseSeparator(R.Separator);
     N->SetEditText(R.Field);
-    for (TAnim* A : N->findChildren<TAnim*>()) delete A;
+    ClearFlashes(N);
     if (R.Enter)
       QTest::keyClick(N->EntryField, Qt::Key_Return);
     else
@@ -174,13 +174,13 @@ TEST_F(NumericOutNet, NothingGoesOutForNoNumber) {
   EXPECT_EQ(FlashesOn(Bad), std::vector<int>{3});
   for (const char* Field : {"--3", "", "-", "1e", "1,2,3", "1e999", " "}) {
     SCOPED_TRACE(Field);
-    for (TAnim* A : N->findChildren<TAnim*>()) delete A;
+    ClearFlashes(N);
     N->SetEditText(Field);
     QTest::mouseClick(N->SendButton, Qt::LeftButton);
     EXPECT_EQ(FlashesOn(N), std::vector<int>{3});
   }
   N->SetShowAnim(false);
-  for (TAnim* A : N->findChildren<TAnim*>()) delete A;
+  ClearFlashes(N);
   QTest::mouseClick(N->SendButton, Qt::LeftButton);
   EXPECT_TRUE(FlashesOn(N).empty());
   // None of them went out: the first number sent is the first the peer reads.

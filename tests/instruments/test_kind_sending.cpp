@@ -98,7 +98,7 @@ TEST_F(KindSend, ButtonCommandsByMode) {
     B->SetMode(int(C.Mode));
     B->SetFreeText(C.FreeText);
     B->SetFreeNumber(C.FreeNumber);
-    for (TAnim* A : B->findChildren<TAnim*>()) delete A;
+    ClearFlashes(B);
     QTest::mouseClick(B->Button, C.Mouse);
     EXPECT_EQ(FlashesOn(B), C.Flashes);
     EXPECT_EQ(Read(C.Sent.size()), C.Sent);

@@ -111,7 +111,7 @@ TEST_F(StringSendNet, EnterAndTheButtonSendTheTextAsTyped) {
       QTest::keyClicks(S->EntryField, Typed);
     else
       S->EntryField->insert(Typed);
-    for (TAnim* A : S->findChildren<TAnim*>()) delete A;
+    ClearFlashes(S);
     if (R.Enter)
       QTest::keyClick(S->EntryField, Qt::Key_Return);
     else

@@ -184,9 +184,11 @@ TEST_F(TrayIcon, ClickSendsOneOrBringsTheWindowBack) {
   // Off: the click sends 1, with an empty input definition.
   T->SetTrayMode(false);
   EXPECT_FALSE(Held);
+  ClearFlashes(T);
   First->OnClick();
+  // Looked at before the wait for the peer, which runs the event loop.
+  EXPECT_EQ(FlashesOn(T), std::vector<int>{1});
   EXPECT_EQ(Read(5), "#7F1;") << "the first command the peer sees";
-  EXPECT_EQ(FlashesOn(T), (std::vector<int>{2, 1}));
   // An empty click output: red, nothing sent.
   Second->OnClick();
   EXPECT_EQ(FlashesOn(NoOut), std::vector<int>{3});
