@@ -26,7 +26,7 @@ start_x() {
   : >"$dir/ready"
   : >"$XAUTHORITY"
   xauth -q -f "$XAUTHORITY" add ":$1" . "$cookie" || return 1
-  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" -displayfd 3 \
+  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$XAUTHORITY" -displayfd 3 \
     3>"$dir/ready" >"$dir/xvfb.log" 2>&1 &
   xs=$!
   for _ in $(seq 1200); do
@@ -40,38 +40,52 @@ start_x() {
   return 1
 }
 
-display=''
-first=$((100 + $$ % 400))
-for i in $(seq 0 399); do
-  n=$((100 + (first - 100 + i) % 400))
-  exec {lock}>"/tmp/.lumatra-X$n.lock" || continue
-  if flock -n "$lock" && [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && start_x "$n"; then
-    display=$n
-    break
-  fi
-  exec {lock}>&-
-done
-if [ -z "$display" ]; then
-  echo "with_wm.sh: no X server could be started" >&2
-  cat "$dir/xvfb.log" >&2 2>/dev/null
-  exit 1
-fi
-export DISPLAY=":$display"
-
-openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-wm=$!
 # Openbox announces itself on the root window once it manages windows. On a
 # busy machine that can take a while; without it the checks would run on a
 # desktop with no window manager and fail for no reason of their own.
-up=0
-for _ in $(seq 1200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { up=1; break; }
-  kill -0 "$wm" 2>/dev/null || break
-  sleep 0.05
+start_wm() {
+  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 1200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$wm" 2>/dev/null
+  wait "$wm" 2>/dev/null
+  wm=''
+  return 1
+}
+
+# A desktop that did not come up is given up for another display number,
+# three times at most.
+first=$((100 + $$ % 400))
+i=0
+for attempt in 1 2 3; do
+  display=''
+  for ((; i < 400; i++)); do
+    n=$((100 + (first - 100 + i) % 400))
+    exec {lock}>"/tmp/.lumatra-X$n.lock" || continue
+    if flock -n "$lock" && [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && start_x "$n"; then
+      display=$n
+      i=$((i + 1))
+      break
+    fi
+    exec {lock}>&-
+  done
+  if [ -z "$display" ]; then
+    echo "with_wm.sh: no X server could be started" >&2
+    cat "$dir/xvfb.log" >&2 2>/dev/null
+    exit 1
+  fi
+  export DISPLAY=":$display"
+  start_wm && break
+  echo "with_wm.sh: openbox did not start on $DISPLAY (attempt $attempt):" >&2
+  cat "$dir/openbox.log" "$dir/xvfb.log" >&2
+  kill "$xs" 2>/dev/null
+  wait "$xs" 2>/dev/null
+  xs=''
+  exec {lock}>&-
+  [ "$attempt" = 3 ] && exit 1
 done
-if [ "$up" != 1 ]; then
-  echo "with_wm.sh: openbox did not start on $DISPLAY:" >&2
-  cat "$dir/openbox.log" >&2
-  exit 1
-fi
 "$@"
