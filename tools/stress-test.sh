@@ -32,7 +32,7 @@ for i in $(seq "$runs"); do
   line="run $i: $verdict in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s, log $logs/run$i.log"
   results+=("$line")
   echo "$line"
-  grep -E '^(FAILED:|All test runs passed)|tests passed|^\s+[0-9]+ - .*\(' "$logs/run$i.log" | sed 's/^/  /' || true
+  grep -E '^(FAILED:|All test runs passed)|tests passed|^\s+[0-9]+ - .*\(' "$logs/run$i.log" | grep -v '(Skipped)' | sed 's/^/  /' || true
 done
 printf '%s\n' "${results[@]}"
 [ "$failed" -eq 0 ]
