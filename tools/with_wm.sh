@@ -29,8 +29,10 @@ start_x() {
   Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$XAUTHORITY" -displayfd 3 \
     3>"$dir/ready" >"$dir/xvfb.log" 2>&1 &
   xs=$!
+  # Ready once it says so and a client gets in (it does not reset when that
+  # client leaves: -noreset).
   for _ in $(seq 1200); do
-    [ -s "$dir/ready" ] && return 0
+    [ -s "$dir/ready" ] && DISPLAY=":$1" xdpyinfo >/dev/null 2>&1 && return 0
     kill -0 "$xs" 2>/dev/null || break
     sleep 0.05
   done
