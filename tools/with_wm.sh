@@ -20,6 +20,21 @@ trap cleanup EXIT
 export XAUTHORITY=$dir/Xauthority
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 
+# Runs the check (the arguments) until it holds, for a minute at most and
+# only while process $1 lives; else ends that process and fails.
+wait_up() {
+  local pid=$1
+  shift
+  for _ in $(seq 1200); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 1
+}
+
 # Starts Xvfb on display $1 and waits until it takes clients; false when it
 # did not come up (another server may hold the number outside our locks).
 start_x() {
@@ -31,16 +46,11 @@ start_x() {
   xs=$!
   # Ready once it says so and a client gets in (it does not reset when that
   # client leaves: -noreset).
-  for _ in $(seq 1200); do
-    [ -s "$dir/ready" ] && DISPLAY=":$1" xdpyinfo >/dev/null 2>&1 && return 0
-    kill -0 "$xs" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$xs" 2>/dev/null
-  wait "$xs" 2>/dev/null
+  wait_up "$xs" x_ready "$1" && return 0
   xs=''
   return 1
 }
+x_ready() { [ -s "$dir/ready" ] && DISPLAY=":$1" xdpyinfo >/dev/null 2>&1; }
 
 # Openbox announces itself on the root window once it manages windows. On a
 # busy machine that can take a while; without it the checks would run on a
@@ -48,16 +58,11 @@ start_x() {
 start_wm() {
   openbox --sm-disable >"$dir/openbox.log" 2>&1 &
   wm=$!
-  for _ in $(seq 1200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$wm" 2>/dev/null
-  wait "$wm" 2>/dev/null
+  wait_up "$wm" wm_ready && return 0
   wm=''
   return 1
 }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # A desktop that did not come up is given up for another display number,
 # three times at most.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "core/uTerminalRun.h"
@@ -373,7 +374,7 @@ class BeepNet : public SenderNetEnv {
   void PeerSendsOn(int V) {
     ASSERT_TRUE(Peer.SendString("#9F" + std::to_string(V) + ";"));
     const auto End = Clock::now() + std::chrono::seconds(10);
-    while (B->Value.load() != V && Clock::now() < End) QThread::msleep(1);
+    while (B->Value.load() != V && Clock::now() < End) std::this_thread::yield();
     ASSERT_EQ(B->Value.load(), V);
     // The receive thread posts inside the value lock it holds while it hands
     // the value over: once the lock is free, the trigger is queued.

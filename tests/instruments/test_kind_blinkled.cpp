@@ -111,7 +111,9 @@ TEST_F(BlinkLED, ALateTickDoesNotShortenTheNextPhase) {
   Deliver(1);
   UntilLit();
   ASSERT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsLit);
-  QThread::msleep(170);  // the GUI thread busy past the lit time
+  // The GUI thread busy past the lit time, by the LED's own clock.
+  while (Clock::now() - Led->EnteredAt[TLXBlinkLED::bsLit] < std::chrono::milliseconds(170))
+    std::this_thread::yield();
   Deliver(1);            // one more flash after the pause
   EXPECT_EQ(Watch().back(), TLXBlinkLED::bsIdle);
   ASSERT_EQ(TickStates(), (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsLit, TLXBlinkLED::bsDark,

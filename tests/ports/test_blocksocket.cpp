@@ -15,6 +15,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -60,17 +62,23 @@ std::string ReceiveBytes(TTCPBlockSocket& S, std::size_t Count) {
 // Call is blocked, and expects Call to end soon with SockAborted.
 void ExpectShutdownWakes(const char* What, TBlockSocket& Socket, std::function<int()> Call) {
   SCOPED_TRACE(What);
+  std::mutex Lock;
+  std::condition_variable Ended;
   std::atomic<bool> Done{false};
   int Error = -1;
   std::thread Worker([&] {
     Error = Call();
+    std::lock_guard<std::mutex> G(Lock);
     Done = true;
+    Ended.notify_all();
   });
   std::this_thread::sleep_for(milliseconds(100));
   EXPECT_FALSE(Done.load()) << "the call did not block";
-  const auto Start = Clock::now();
   Socket.Shutdown();
-  while (!Done.load() && MsSince(Start) < 20000) std::this_thread::sleep_for(milliseconds(5));
+  {
+    std::unique_lock<std::mutex> L(Lock);
+    Ended.wait_for(L, std::chrono::seconds(20), [&] { return Done.load(); });
+  }
   EXPECT_TRUE(Done.load()) << "Shutdown did not wake the blocked call";
   if (!Done.load()) Socket.Abort();  // only so that the test can end
   Worker.join();
