@@ -1,78 +1,66 @@
 #include "ports/uTCPServerPort.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "core/uDataLossNotify.h"
-#include "ports/uCommandFramer.h"
 #include "ports/uNetReceive.h"
-#include "ports/uSendWithin.h"
 
-namespace uTCPServerPort {
+using uTCPServerPort::TTCPClient;
 
 namespace {
 
-TTCPBlockSocket& Adopted(TTCPBlockSocket& Socket, int Handle) {
-  Socket.Adopt(Handle);
-  return Socket;
+constexpr uint64_t ListenerId = 0;
+constexpr uint64_t WakeId = 1;
+constexpr std::size_t ReadChunk = 65536;
+constexpr int EventBatch = 256;
+
+long long ServerClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Watch(int Poll, int Op, int Handle, uint64_t Id, uint32_t Events) {
+  epoll_event Ev{};
+  Ev.events = Events;
+  Ev.data.u64 = Id;
+  return ::epoll_ctl(Poll, Op, Handle, &Ev) == 0;
+}
+
+// Any handle serves as the reserve: a copy of one the loop holds anyway.
+int OpenReserve(int Like) { return ::fcntl(Like, F_DUPFD_CLOEXEC, 0); }
+
+void CloseHandle(int& Handle) {
+  if (Handle >= 0) ::close(Handle);
+  Handle = -1;
+}
+
+// Sends what is left of Text after Done without waiting. SockNoError when
+// all of it went, EAGAIN when the peer takes no more now, else the error.
+int SendMore(TTCPClient& Client, std::string_view Text, std::size_t& Done) {
+  while (Done < Text.size()) {
+    if (Client.Dropped()) return SockAborted;
+    const ssize_t N = ::send(Client.Socket.Handle(), Text.data() + Done, Text.size() - Done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (N > 0) {
+      Done += std::size_t(N);
+      continue;
+    }
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return EAGAIN;
+    return N < 0 ? errno : EPIPE;
+  }
+  return SockNoError;
 }
 
 }  // namespace
-
-TTCPThread::TTCPThread(TTCPServer* Owner, int AcceptedHandle)
-    : Port(Owner),
-      LocalAddress(Adopted(Socket, AcceptedHandle).LocalAddress()),
-      RemoteAddress(Socket.RemoteAddress()) {}
-
-TTCPThread::~TTCPThread() {
-  RequestStop();
-  Join();
-  Socket.Abort();
-}
-
-void TTCPThread::Start() {
-  if (Worker.joinable() || StopFlag.load()) return;
-  Worker = std::thread([this] { Execute(); });
-}
-
-void TTCPThread::RequestStop() {
-  StopFlag.store(true);
-  Socket.Shutdown();
-}
-
-void TTCPThread::Join() {
-  if (Worker.joinable()) Worker.join();
-}
-
-void TTCPThread::Execute() {
-  // The peer's bytes are one stream: a command may come in several reads.
-  TCommandFramer Framer;
-  while (!StopFlag.load(std::memory_order_relaxed)) {
-    const std::string Data = Socket.RecvPacket(ReceiveTimeoutMs);
-    const int32_t Error = Socket.LastError();
-    LastError.store(Error);
-    if (Error == SockTimeout) continue;
-    // The peer closed or reset the connection, or we were stopped.
-    if (Error != SockNoError) break;
-    ReceiveStream(*Port, Framer, Data);
-  }
-  ReceiveEnded(*Port);
-  Done.store(true);
-}
-
-void TTCPThread::Send(std::string_view Text) {
-  if (StopFlag.load(std::memory_order_relaxed)) return;
-  // A peer that does not take the whole command in time is out of step: drop
-  // it, so that it is never waited for again. The command is lost to it.
-  const int Error = SendWithin(Socket, Text, TTCPServer::SendTimeoutMs);
-  if (Error == SockNoError) return;
-  if (Error == SockTimeout) DataLossNotify.SetSendLoss(nullptr);
-  RequestStop();
-}
-
-}  // namespace uTCPServerPort
 
 // ---------------------------------------------------------------- listener
 
@@ -82,40 +70,194 @@ TTCPScanner::~TTCPScanner() { Stop(); }
 
 void TTCPScanner::Connect() {
   // Closing an accepted peer resets the connection at once.
-  const bool Ok = Socket.SetLinger(true, 0) && Socket.BindListen(Port->LocalIP, Port->LocalPort);
+  bool Ok = Socket.SetLinger(true, 0) && Socket.BindListen(Port->LocalIP, Port->LocalPort);
+  if (Ok) {
+    Poll = ::epoll_create1(EPOLL_CLOEXEC);
+    Wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    Reserve = Wake >= 0 ? OpenReserve(Wake) : -1;
+    Ok = Poll >= 0 && Wake >= 0 && Watch(Poll, EPOLL_CTL_ADD, Socket.Handle(), ListenerId, EPOLLIN) &&
+         Watch(Poll, EPOLL_CTL_ADD, Wake, WakeId, EPOLLIN);
+  }
+  Limit = Port->ClientLimit > 0 ? Port->ClientLimit : TTCPServer::DefaultClientLimit();
   Port->Connected.store(Ok);
 }
 
 void TTCPScanner::Start() {
-  if (Worker.joinable() || StopFlag.load()) return;
+  if (Worker.joinable() || StopFlag.load() || Poll < 0) return;
   Worker = std::thread([this] { Execute(); });
 }
 
 void TTCPScanner::Stop() {
   StopFlag.store(true);
-  Socket.Shutdown();
+  if (Wake >= 0) {
+    const uint64_t One = 1;
+    (void)!::write(Wake, &One, sizeof One);
+  }
   if (Worker.joinable()) Worker.join();
   Socket.Abort();
+  CloseHandle(Poll);
+  CloseHandle(Wake);
+  CloseHandle(Reserve);
   Port->Connected.store(false);
 }
 
 void TTCPScanner::Execute() {
+  std::vector<epoll_event> Events(EventBatch);
+  Buffer.resize(ReadChunk);
   while (!StopFlag.load(std::memory_order_relaxed)) {
-    const int Handle = Socket.Accept(AcceptWaitMs);
-    Port->ReapClients();
-    if (Handle < 0) {
-      if (StopFlag.load() || Socket.IsShutdown()) break;
-      // Out of handles and the like: do not spin while it lasts.
-      if (Socket.LastError() != SockTimeout) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
+    int Timeout = -1;
+    if (AcceptResumeMs >= 0) {
+      const long long Left = AcceptResumeMs - ServerClockMs();
+      if (Left <= 0) {
+        AcceptResumeMs = -1;
+        Watch(Poll, EPOLL_CTL_MOD, Socket.Handle(), ListenerId, EPOLLIN);
+      } else {
+        Timeout = int(Left);
+      }
     }
-    if (StopFlag.load()) {
-      ::close(Handle);
+    const int N = ::epoll_wait(Poll, Events.data(), int(Events.size()), Timeout);
+    if (N < 0) {
+      if (errno == EINTR) continue;
       break;
     }
-    Port->AddClient(Handle);
+    for (int I = 0; I < N && !StopFlag.load(std::memory_order_relaxed); ++I) {
+      const uint64_t Id = Events[std::size_t(I)].data.u64;
+      if (Id == ListenerId) {
+        AcceptPending();
+      } else if (Id != WakeId) {
+        // A peer removed earlier in this batch is no longer found.
+        const auto Found = ById.find(Id);
+        if (Found != ById.end()) Receive(Found->second);
+      }
+    }
   }
+  for (const auto& Client : ByIdle) {
+    Client->Drop();
+    ReceiveEnded(*Port);
+  }
+  ById.clear();
+  ByIdle.clear();
+  Port->DropClients();
   ReceiveEnded(*Port);
+}
+
+void TTCPScanner::AcceptPending() {
+  bool JustFreed = false;
+  for (int I = 0; I < AcceptBatch; ++I) {
+    const int Handle = ::accept4(Socket.Handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (Handle >= 0) {
+      JustFreed = false;
+      Admit(Handle);
+      continue;
+    }
+    switch (errno) {
+      case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+      case EWOULDBLOCK:
+#endif
+        return;
+      case EMFILE:
+      case ENFILE:
+      case ENOBUFS:
+      case ENOMEM:
+        // The system wants the new handle before it looks at the backlog:
+        // this says nothing about whether a connection waits.
+        if (!ConnectionWaiting()) return;
+        // Out of handles or memory: the longest-idle peer gives up its own,
+        // once per connection; when that does not help, refuse this one.
+        if (!JustFreed && DropLongestIdle()) {
+          JustFreed = true;
+          continue;
+        }
+        RefuseOne();
+        return;
+      case EINTR:
+      case ECONNABORTED:
+      case EPROTO:
+      case EPERM:
+      case ENETDOWN:
+      case ENOPROTOOPT:
+      case EHOSTDOWN:
+      case ENONET:
+      case EHOSTUNREACH:
+      case EOPNOTSUPP:
+      case ENETUNREACH:
+        continue;  // that connection is gone; the next one may be fine
+      default:
+        PauseAccept();
+        return;
+    }
+  }
+}
+
+bool TTCPScanner::ConnectionWaiting() {
+  pollfd Listener{Socket.Handle(), POLLIN, 0};
+  return ::poll(&Listener, 1, 0) > 0 && (Listener.revents & POLLIN) != 0;
+}
+
+void TTCPScanner::Admit(int Handle) {
+  if (ByIdle.size() >= Limit) DropLongestIdle();
+  auto Client = std::make_shared<TTCPClient>(Handle);
+  Client->Id = NextId++;
+  // On failure the client's socket closes the handle: the peer gets a reset.
+  if (!Watch(Poll, EPOLL_CTL_ADD, Handle, Client->Id, EPOLLIN | EPOLLRDHUP)) return;
+  ById.emplace(Client->Id, ByIdle.insert(ByIdle.end(), Client));
+  Port->AddClient(Client);
+}
+
+void TTCPScanner::RefuseOne() {
+  if (Reserve < 0) Reserve = OpenReserve(Wake);
+  if (Reserve >= 0) {
+    CloseHandle(Reserve);
+    const int Handle = ::accept4(Socket.Handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    // Turning the connection's handle into the new reserve closes the
+    // connection (zero linger: the peer gets a reset) without the handle
+    // being free for a moment, when another thread could take it.
+    if (Handle >= 0) Reserve = ::dup3(Wake, Handle, O_CLOEXEC);
+    if (Reserve >= 0) return;
+    if (Handle >= 0) ::close(Handle);
+  }
+  PauseAccept();
+}
+
+void TTCPScanner::PauseAccept() {
+  // Nothing to accept with: rest instead of waking at once again.
+  Watch(Poll, EPOLL_CTL_MOD, Socket.Handle(), ListenerId, 0);
+  AcceptResumeMs = ServerClockMs() + AcceptPauseMs;
+}
+
+void TTCPScanner::Receive(TIdleOrder::iterator It) {
+  TTCPClient& Client = **It;
+  if (Client.Dropped()) {
+    Remove(It);
+    return;
+  }
+  const ssize_t N = ::recv(Client.Socket.Handle(), Buffer.data(), Buffer.size(), MSG_DONTWAIT);
+  if (N > 0) {
+    ByIdle.splice(ByIdle.end(), ByIdle, It);
+    ReceiveStream(*Port, Client.Framer, std::string_view(Buffer.data(), std::size_t(N)));
+    return;
+  }
+  if (N < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  // The peer closed or reset the connection.
+  Remove(It);
+}
+
+bool TTCPScanner::DropLongestIdle() {
+  if (ByIdle.empty()) return false;
+  Remove(ByIdle.begin());
+  return true;
+}
+
+void TTCPScanner::Remove(TIdleOrder::iterator It) {
+  const TClientRef Client = *It;
+  ::epoll_ctl(Poll, EPOLL_CTL_DEL, Client->Socket.Handle(), nullptr);
+  ById.erase(Client->Id);
+  ByIdle.erase(It);
+  Client->Drop();
+  Port->RemoveClient(Client.get());
+  ReceiveEnded(*Port);
+  // The handle closes here, or when a send still waiting on it lets go.
 }
 
 // ---------------------------------------------------------------- port
@@ -140,6 +282,13 @@ void TTCPServer::RegisterSection() {
 
 std::vector<std::string> TTCPServer::ListLocalAddresses() { return ::ListLocalAddresses(); }
 
+std::size_t TTCPServer::DefaultClientLimit() {
+  // Half the handles stay for the rest of the program (files, other ports).
+  rlimit Files{};
+  if (::getrlimit(RLIMIT_NOFILE, &Files) != 0 || Files.rlim_cur == RLIM_INFINITY) return MaxClients;
+  return std::clamp<std::size_t>(std::size_t(Files.rlim_cur / 2), 1, MaxClients);
+}
+
 void TTCPServer::Connect() {
   if (Connected.load()) return;
   if (!Scanner) {
@@ -152,10 +301,10 @@ void TTCPServer::Connect() {
 void TTCPServer::Disconnect() {
   Connected.store(false);
   if (!Scanner) return;
-  // No new peer after this; then every peer's thread ends before its socket closes.
+  // Ends the loop, which drops every peer; a send still waiting sees that.
   Scanner->Stop();
   Scanner.reset();
-  StopClients();
+  DropClients();
 }
 
 void TTCPServer::StartReceive() {
@@ -163,57 +312,87 @@ void TTCPServer::StartReceive() {
 }
 
 void TTCPServer::Send(const std::string& Text) {
-  if (!Connected.load()) return;
-  std::lock_guard<std::mutex> Guard(ClientLock);
-  for (const auto& Client : Clients)
-    if (!Client->Finished()) Client->Send(Text);
+  if (!Connected.load() || Text.empty()) return;
+  struct TBehind {
+    TClientRef Client;
+    std::size_t Done;
+  };
+  std::lock_guard<std::mutex> Sending(SendLock);
+  std::vector<TBehind> Behind;
+  {
+    std::lock_guard<std::mutex> Guard(ClientLock);
+    for (const auto& Client : Clients) {
+      if (Client->Dropped()) continue;
+      std::size_t Done = 0;
+      const int Error = SendMore(*Client, Text, Done);
+      if (Error == EAGAIN)
+        Behind.push_back({Client, Done});
+      else if (Error != SockNoError)
+        Client->Drop();
+    }
+  }
+  // One wait for all the slow peers together, so that many of them cost one
+  // time-out, not one each.
+  const long long Deadline = ServerClockMs() + SendTimeoutMs;
+  std::vector<pollfd> Ready;
+  while (!Behind.empty()) {
+    const long long Left = Deadline - ServerClockMs();
+    if (Left <= 0) break;
+    Ready.clear();
+    for (const auto& B : Behind) Ready.push_back({B.Client->Socket.Handle(), POLLOUT, 0});
+    const int R = ::poll(Ready.data(), Ready.size(), int(Left));
+    if (R < 0 && errno != EINTR) break;
+    if (R <= 0) continue;
+    std::size_t Kept = 0;
+    for (std::size_t I = 0; I < Behind.size(); ++I) {
+      if (Ready[I].revents != 0) {
+        // Room, a hang-up or an error: the send tells which.
+        const int Error = SendMore(*Behind[I].Client, Text, Behind[I].Done);
+        if (Error == SockNoError) continue;
+        if (Error != EAGAIN) {
+          Behind[I].Client->Drop();
+          continue;
+        }
+      }
+      if (Kept != I) Behind[Kept] = std::move(Behind[I]);
+      ++Kept;
+    }
+    Behind.erase(Behind.begin() + std::ptrdiff_t(Kept), Behind.end());
+  }
+  // A peer that did not take the whole command in time is out of step: drop
+  // it, so that it is never waited for again. The command is lost to it.
+  for (const auto& B : Behind) {
+    if (B.Client->Dropped()) continue;
+    DataLossNotify.SetSendLoss(nullptr);
+    B.Client->Drop();
+  }
 }
 
 std::string TTCPServer::GetDescription() { return "TCP Server on " + LocalIP + " /" + LocalPort; }
 
 std::size_t TTCPServer::ClientCount() {
   std::lock_guard<std::mutex> Guard(ClientLock);
-  return std::size_t(std::count_if(Clients.begin(), Clients.end(), [](const auto& C) { return !C->Finished(); }));
+  return std::size_t(std::count_if(Clients.begin(), Clients.end(), [](const auto& C) { return !C->Dropped(); }));
 }
 
 TSocketAddress TTCPServer::ListenAddress() { return Scanner ? Scanner->Socket.LocalAddress() : TSocketAddress{}; }
 
-void TTCPServer::AddClient(int AcceptedHandle) {
+void TTCPServer::AddClient(const TClientRef& Client) {
   std::lock_guard<std::mutex> Guard(ClientLock);
-  const auto Live = std::count_if(Clients.begin(), Clients.end(), [](const auto& C) { return !C->Finished(); });
-  if (std::size_t(Live) >= MaxClients) {
-    // Refused: the inherited zero linger resets the connection.
-    ::close(AcceptedHandle);
-    return;
-  }
-  Clients.push_back(std::make_unique<uTCPServerPort::TTCPThread>(this, AcceptedHandle));
-  Clients.back()->Start();
+  Clients.push_back(Client);
 }
 
-void TTCPServer::ReapClients() {
-  std::vector<std::unique_ptr<uTCPServerPort::TTCPThread>> Ended;
-  {
-    std::lock_guard<std::mutex> Guard(ClientLock);
-    for (auto It = Clients.begin(); It != Clients.end();) {
-      if ((*It)->Finished()) {
-        Ended.push_back(std::move(*It));
-        It = Clients.erase(It);
-      } else {
-        ++It;
-      }
-    }
-  }
-  // Their threads have left their loops: joining them is quick.
-  Ended.clear();
+void TTCPServer::RemoveClient(const TTCPClient* Client) {
+  std::lock_guard<std::mutex> Guard(ClientLock);
+  const auto Found = std::find_if(Clients.begin(), Clients.end(), [&](const auto& C) { return C.get() == Client; });
+  if (Found != Clients.end()) Clients.erase(Found);
 }
 
-void TTCPServer::StopClients() {
-  std::vector<std::unique_ptr<uTCPServerPort::TTCPThread>> All;
+void TTCPServer::DropClients() {
+  std::vector<TClientRef> All;
   {
     std::lock_guard<std::mutex> Guard(ClientLock);
     All.swap(Clients);
   }
-  for (const auto& Client : All) Client->RequestStop();
-  // Each destructor joins its thread before closing the socket.
-  All.clear();
+  for (const auto& Client : All) Client->Drop();
 }

@@ -1,67 +1,55 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "ports/uBlockSocket.h"
+#include "ports/uCommandFramer.h"
 #include "ports/uLXPorts.h"
 
 class TTCPServer;
 
 namespace uTCPServerPort {
 
-// One accepted peer: a thread that receives from it; its Send runs on the
-// transmit thread. The socket takes one receiving and one sending thread at
-// once, so no lock word keeps them apart. The port owns the object: the
-// listener thread removes and joins it once it has ended, the port's
-// Disconnect stops and joins every one that is left.
-class TTCPThread {
+// One accepted peer. The listener's loop receives from it; the transmit
+// thread sends to it. Both hold it shared, so a peer that one of them drops
+// keeps its handle open until the other has let go: a handle number is never
+// used after the system may have given it to someone else.
+class TTCPClient {
  public:
-  static constexpr int ReceiveTimeoutMs = 20;
+  explicit TTCPClient(int AcceptedHandle) { Socket.Adopt(AcceptedHandle); }
+  TTCPClient(const TTCPClient&) = delete;
+  TTCPClient& operator=(const TTCPClient&) = delete;
 
-  TTCPThread(TTCPServer* Owner, int AcceptedHandle);
-  // Stops and joins the thread if it still runs; then the socket is closed.
-  ~TTCPThread();
-  TTCPThread(const TTCPThread&) = delete;
-  TTCPThread& operator=(const TTCPThread&) = delete;
-
-  TTCPServer* const Port;
   TTCPBlockSocket Socket;
-  const TSocketAddress LocalAddress;
-  const TSocketAddress RemoteAddress;
-  // Error code of the last receive (the thread only writes it).
-  std::atomic<int32_t> LastError{0};
+  // Listener loop only: the peer's key in the loop, and its framer (the
+  // peer's bytes are one stream: a command may come in several reads).
+  uint64_t Id = 0;
+  TCommandFramer Framer;
 
-  void Start();
-  // Asks the thread to end and wakes its receive (any thread, no wait).
-  void RequestStop();
-  void Join();
-  bool Terminated() const { return StopFlag.load(); }
-  // The thread has left its loop (the peer went away or it was stopped).
-  bool Finished() const { return Done.load(); }
-  // Sends Text within the port's send limit; a failed or timed-out send
-  // drops this peer (its thread ends at once), a time-out as send loss.
-  void Send(std::string_view Text);
-
- private:
-  void Execute();
-
-  std::atomic<bool> StopFlag{false};
-  std::atomic<bool> Done{false};
-  std::thread Worker;
+  // Any thread: no more sends; the loop removes the peer at its next turn.
+  void Drop() { Socket.Shutdown(); }
+  bool Dropped() const { return Socket.IsShutdown(); }
 };
 
 }  // namespace uTCPServerPort
 
-// The listening socket and its accept loop.
+// The listening socket and the one thread that accepts and receives from
+// every peer (epoll), so that the number of peers costs no threads.
 class TTCPScanner {
  public:
-  static constexpr int AcceptWaitMs = 1000;
+  // Connections taken per turn of the loop, so that a flood of them cannot
+  // starve the peers already in.
+  static constexpr int AcceptBatch = 16;
+  // How long the listener rests when the system cannot accept at all.
+  static constexpr int AcceptPauseMs = 100;
 
   explicit TTCPScanner(TTCPServer* Owner);
   ~TTCPScanner();
@@ -71,29 +59,62 @@ class TTCPScanner {
   TTCPServer* const Port;
   TTCPBlockSocket Socket;
 
-  // Opens the listening socket (GUI thread); sets the port's Connected.
+  // Opens the listening socket and the loop's handles (GUI thread); sets the
+  // port's Connected.
   void Connect();
   void Start();
-  // Ends the accept loop and waits for it; then closes the socket and
-  // clears the port's Connected.
+  // Ends the loop and waits for it (every peer is dropped); then closes the
+  // listener and clears the port's Connected.
   void Stop();
 
  private:
+  using TClientRef = std::shared_ptr<uTCPServerPort::TTCPClient>;
+  using TIdleOrder = std::list<TClientRef>;
+
   void Execute();
+  void AcceptPending();
+  // Whether the backlog holds a connection (an accept that fails for want of
+  // a handle does not tell).
+  bool ConnectionWaiting();
+  void Admit(int Handle);
+  // Out of handles with no peer to spare: takes the connection with the
+  // reserve handle and closes it, so that it does not wait in the backlog
+  // and wake the loop again and again.
+  void RefuseOne();
+  void PauseAccept();
+  void Receive(TIdleOrder::iterator It);
+  bool DropLongestIdle();
+  void Remove(TIdleOrder::iterator It);
 
   std::atomic<bool> StopFlag{false};
   std::thread Worker;
+  int Poll = -1;     // epoll set: the listener, the wake-up and every peer
+  int Wake = -1;     // eventfd that Stop writes
+  int Reserve = -1;  // a spare handle, given up to refuse when out of handles
+
+  // Loop thread only. Peers by how long they have been idle: no bytes
+  // received since they were last heard, or since they were accepted when
+  // they never sent; the front is the longest idle. The loop moves a peer to
+  // the back whenever bytes come from it, so the order is the order of the
+  // program's own receive events.
+  std::size_t Limit = 0;
+  TIdleOrder ByIdle;
+  std::unordered_map<uint64_t, TIdleOrder::iterator> ById;
+  uint64_t NextId = 2;  // 0 and 1 mark the listener and the wake-up
+  long long AcceptResumeMs = -1;
+  std::vector<char> Buffer;
 };
 
-// Listens on a local address and port; every accepted peer gets a thread of
-// its own, and every command sent goes to every peer.
+// Listens on a local address and port; every command sent goes to every peer.
 class TTCPServer : public TLXPort {
  public:
   static constexpr const char* DefaultLocalIP = "0.0.0.0";
   static constexpr const char* DefaultLocalPort = "8008";
-  // Peers served at once; further ones are accepted and closed at once.
-  static constexpr std::size_t MaxClients = 64;
-  // Longest wait for one peer to take a command.
+  // Peers served at once: half the open-file limit, at most this many. When
+  // full, the longest-idle peer makes room for a new one, so no number of
+  // idle peers keeps a new one out.
+  static constexpr std::size_t MaxClients = 4096;
+  // Longest wait, per command, for the peers that do not take it at once.
   static constexpr int SendTimeoutMs = 500;
 
   TTCPServer();
@@ -102,18 +123,26 @@ class TTCPServer : public TLXPort {
   static TTCPServer* NewPort() { return new TTCPServer(); }
   static void RegisterSection();
   static std::vector<std::string> ListLocalAddresses();
+  // The peer limit for the process's current open-file limit.
+  static std::size_t DefaultClientLimit();
 
   // Settings: GUI thread, read by Connect.
   std::string LocalIP = DefaultLocalIP;
   std::string LocalPort = DefaultLocalPort;
+  // Peer limit for the next Connect; 0 takes DefaultClientLimit(). Tests set
+  // it low; it is neither saved nor shown.
+  std::size_t ClientLimit = 0;
 
   void Connect() override;
   void Disconnect() override;
   void StartReceive() override;
+  // Offers Text to every peer without waiting; then waits once, at most
+  // SendTimeoutMs, for all that did not take it at once. A peer that has not
+  // taken it all by then is dropped (the command is lost to it: send loss).
   void Send(const std::string& Text) override;
   std::string GetDescription() override;
 
-  // Peers whose thread still runs.
+  // Peers being served.
   std::size_t ClientCount();
   // Where the listener is bound (port 0 when closed); for tests and the box.
   TSocketAddress ListenAddress();
@@ -125,18 +154,22 @@ class TTCPServer : public TLXPort {
 
  private:
   friend class TTCPScanner;
-  // Listener thread: a new peer, or its refusal when MaxClients are served.
-  void AddClient(int AcceptedHandle);
-  // Listener thread: joins and frees the peers whose thread has ended.
-  void ReapClients();
-  // Disconnect: stops, joins and frees every peer.
-  void StopClients();
+  using TClientRef = std::shared_ptr<uTCPServerPort::TTCPClient>;
+
+  // Listener loop: a peer joins or leaves the list that Send walks.
+  void AddClient(const TClientRef& Client);
+  void RemoveClient(const uTCPServerPort::TTCPClient* Client);
+  // Drops every peer and empties the list.
+  void DropClients();
 
   std::unique_ptr<TTCPScanner> Scanner;
-  // Guards Clients: the listener adds and reaps, the transmit thread sends,
-  // Disconnect empties it. Never held while joining a thread.
+  // Serialises senders, so that two commands never interleave on a peer.
+  std::mutex SendLock;
+  // Guards Clients: the listener loop adds and removes, the transmit thread
+  // walks it without waiting on any peer, Disconnect empties it.
   std::mutex ClientLock;
-  std::vector<std::unique_ptr<uTCPServerPort::TTCPThread>> Clients;
+  // In order of acceptance.
+  std::vector<TClientRef> Clients;
 };
 
 inline constexpr std::string_view TCPServerSectionName = "LXTCPSERVER";

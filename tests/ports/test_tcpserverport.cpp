@@ -1,4 +1,11 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,6 +45,54 @@ class TCPServerTest : public NetPortTest {
     EXPECT_TRUE(WaitFor([&] { return Port->ClientCount() > Before; }));
     return Peer;
   }
+
+  // A peer connected; whether the port serves it is up to the test.
+  std::unique_ptr<TTCPBlockSocket> Dial() {
+    auto Peer = std::make_unique<TTCPBlockSocket>();
+    EXPECT_TRUE(Peer->Connect("127.0.0.1", ListenPort)) << Peer->LastError();
+    return Peer;
+  }
+};
+
+// Takes every free handle of the process under a lowered open-file limit, so
+// that an accept fails for want of one; gives all back when it goes.
+class THandleFiller {
+ public:
+  THandleFiller() {
+    getrlimit(RLIMIT_NOFILE, &Saved);
+    rlimit Low = Saved;
+    Low.rlim_cur = std::min<rlim_t>(Saved.rlim_cur, rlim_t(HighestOpenHandle()) + 64);
+    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &Low), 0);
+  }
+  ~THandleFiller() {
+    for (const int H : Held) ::close(H);
+    setrlimit(RLIMIT_NOFILE, &Saved);
+  }
+  THandleFiller(const THandleFiller&) = delete;
+  THandleFiller& operator=(const THandleFiller&) = delete;
+
+  // Takes every free handle, then gives Free of them back.
+  void Fill(int Free) {
+    for (int H; (H = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) Held.push_back(H);
+    EXPECT_TRUE(errno == EMFILE) << errno;
+    for (int I = 0; I < Free && !Held.empty(); ++I) {
+      ::close(Held.back());
+      Held.pop_back();
+    }
+  }
+
+ private:
+  static int HighestOpenHandle() {
+    int Highest = 2;
+    if (DIR* D = opendir("/proc/self/fd")) {
+      while (const dirent* E = readdir(D)) Highest = std::max(Highest, std::atoi(E->d_name));
+      closedir(D);
+    }
+    return Highest;
+  }
+
+  rlimit Saved{};
+  std::vector<int> Held;
 };
 
 TEST_F(TCPServerTest, TwoPeersBothReceiveAndBothAreHeard) {
@@ -90,33 +145,88 @@ TEST_F(TCPServerTest, APeerLeavingMidCommandEndsOnlyItsThread) {
   EXPECT_EQ(Chars.substr(Chars.size() - 4), CloseMark() + CloseMark());
 }
 
-TEST_F(TCPServerTest, TheSixtyFifthPeerIsRefused) {
+// More idle peers than the port serves: each newcomer takes the place of the
+// peer idle longest (nothing received since it last sent, or since it was
+// accepted), so no number of idle peers keeps a new one out.
+TEST_F(TCPServerTest, IdlePeersBeyondTheLimitMakeRoomForANewOne) {
+  constexpr std::size_t Limit = 8;
+  Port->ClientLimit = Limit;
   Open();
-  std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
-  for (std::size_t I = 0; I < TTCPServer::MaxClients; ++I) {
-    auto P = std::make_unique<TTCPBlockSocket>();
-    ASSERT_TRUE(P->Connect("127.0.0.1", ListenPort));
-    Peers.push_back(std::move(P));
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Early;
+  for (std::size_t I = 0; I < Limit; ++I) Early.push_back(NewPeer());
+  // The first one speaks: now it is the one heard from last.
+  ASSERT_TRUE(Early[0]->SendString("#1F1;"));
+  ASSERT_TRUE(ValueBecomes(1, 1));
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Late;
+  for (std::size_t I = 1; I < Limit; ++I) {
+    Late.push_back(Dial());
+    EXPECT_TRUE(SeesClose(*Early[I])) << "early peer " << I;
   }
-  ASSERT_TRUE(WaitFor([&] { return Port->ClientCount() == TTCPServer::MaxClients; }));
-  // The system completes the handshake; the port then resets the connection
-  // (so quickly at times that the connect itself reports the reset).
-  TTCPBlockSocket Extra;
-  if (Extra.Connect("127.0.0.1", ListenPort)) {
-    Extra.SendString("#9F9;");
-    EXPECT_TRUE(SeesClose(Extra));
+  // The last newcomer joins just after its predecessor was dropped.
+  ASSERT_TRUE(WaitFor([&] { return Port->ClientCount() == Limit; }));
+  Port->Send("#3F3;");
+  EXPECT_EQ(ReceiveBytes(*Early[0], 5), "#3F3;");
+  for (auto& P : Late) EXPECT_EQ(ReceiveBytes(*P, 5), "#3F3;");
+
+  // Far more idle peers than the limit, then one that speaks at once.
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Flood;
+  for (std::size_t I = 0; I < 3 * Limit; ++I) Flood.push_back(Dial());
+  auto Newest = Dial();
+  ASSERT_TRUE(Newest->SendString("#2F2;"));
+  EXPECT_TRUE(ValueBecomes(2, 2));
+  // Connections are accepted in order: the newest and the last of the flood
+  // are served, everyone before them was dropped and closed.
+  EXPECT_EQ(Port->ClientCount(), Limit);
+  Port->Send("#4F4;");
+  EXPECT_EQ(ReceiveBytes(*Newest, 5), "#4F4;");
+  const std::size_t FirstServed = Flood.size() - (Limit - 1);
+  for (std::size_t I = FirstServed; I < Flood.size(); ++I)
+    EXPECT_EQ(ReceiveBytes(*Flood[I], 5), "#4F4;") << "flood peer " << I;
+  EXPECT_TRUE(SeesClose(*Early[0]));
+  for (auto& P : Late) EXPECT_TRUE(SeesClose(*P));
+  for (std::size_t I = 0; I < FirstServed; ++I) EXPECT_TRUE(SeesClose(*Flood[I])) << "flood peer " << I;
+}
+
+// With the process out of handles a newcomer still gets in: the longest-idle
+// peer gives up its handle. With no peer to spare the connection is refused
+// at once, again and again, instead of waiting in the backlog while the
+// listener spins; once handles are free peers get in as before.
+TEST_F(TCPServerTest, OutOfHandlesTheLongestIdlePeerMakesRoom) {
+  Open();
+  auto Idle = NewPeer();
+  auto Talker = NewPeer();
+  ASSERT_TRUE(Talker->SendString("#1F1;"));
+  ASSERT_TRUE(ValueBecomes(1, 1));
+  {
+    THandleFiller Filler;
+    Filler.Fill(1);  // the newcomer's own end, nothing for the port
+    auto Newcomer = Dial();
+    ASSERT_TRUE(Newcomer->SendString("#2F2;"));
+    EXPECT_TRUE(ValueBecomes(2, 2));
+    EXPECT_TRUE(SeesClose(*Idle));
+    EXPECT_EQ(Port->ClientCount(), 2u);
+    Port->Send("#3F3;");
+    EXPECT_EQ(ReceiveBytes(*Talker, 5), "#3F3;");
+    EXPECT_EQ(ReceiveBytes(*Newcomer, 5), "#3F3;");
+
+    Idle.reset();
+    Talker.reset();
+    Newcomer.reset();
+    ASSERT_TRUE(WaitFor([&] { return Port->ClientCount() == 0; }));
+    for (int Round = 0; Round < 2; ++Round) {
+      SCOPED_TRACE(Round);
+      Filler.Fill(1);
+      TTCPBlockSocket Refused;
+      // The reset may come so quickly that the connect itself reports it.
+      if (Refused.Connect("127.0.0.1", ListenPort)) {
+        EXPECT_TRUE(SeesClose(Refused));
+      }
+      EXPECT_EQ(Port->ClientCount(), 0u);
+    }
   }
-  EXPECT_EQ(Port->ClientCount(), TTCPServer::MaxClients);
-  // Every served peer still works.
-  Port->Send("#1F1;");
-  for (auto& P : Peers) EXPECT_EQ(ReceiveBytes(*P, 5), "#1F1;");
-  // One leaves: room for a new one.
-  Peers.front()->Abort();
-  ASSERT_TRUE(WaitFor([&] { return Port->ClientCount() == TTCPServer::MaxClients - 1; }));
-  auto Late = NewPeer();
-  ASSERT_TRUE(Late->SendString("#8F8;"));
-  EXPECT_TRUE(ValueBecomes(8, 8));
-  EXPECT_EQ(Value(9), 0);
+  auto Later = NewPeer();
+  ASSERT_TRUE(Later->SendString("#4F4;"));
+  EXPECT_TRUE(ValueBecomes(4, 4));
 }
 
 TEST_F(TCPServerTest, DisconnectEndsEveryPeerAndTheListener) {
@@ -200,6 +310,35 @@ TEST_F(TCPServerTest, APeerThatStopsReadingIsDroppedWithoutHoldingTheSender) {
   StopReading = true;
   Draining.join();
   EXPECT_TRUE(SeesClose(*Stalled, 20000));
+}
+
+// Peers that stop reading are waited for together: many of them cost one
+// send time-out, not one each, and all of them are dropped.
+TEST_F(TCPServerTest, ManyPeersThatStopReadingCostOneWaitTogether) {
+  Open();
+  constexpr std::size_t Stalled = 20;
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
+  for (std::size_t I = 0; I < Stalled; ++I) {
+    auto P = std::make_unique<TTCPBlockSocket>();
+    ASSERT_TRUE(P->CreateSocket());
+    const int Small = 4096;  // little room on their side: they fill up soon
+    setsockopt(P->Handle(), SOL_SOCKET, SO_RCVBUF, &Small, sizeof Small);
+    ASSERT_TRUE(P->Connect("127.0.0.1", ListenPort));
+    Peers.push_back(std::move(P));
+  }
+  ASSERT_TRUE(WaitFor([&] { return Port->ClientCount() == Stalled; }));
+  const std::string Big = "#1S" + std::string(65536, 'x') + ";";
+  long long Longest = 0;
+  for (int Sent = 0; Port->ClientCount() > 0 && Sent < 2000; ++Sent) {
+    const auto Start = Clock::now();
+    Port->Send(Big);
+    Longest = std::max(Longest, MsSince(Start));
+  }
+  EXPECT_EQ(Port->ClientCount(), 0u);
+  // One after the other they would take Stalled time-outs in one send.
+  EXPECT_LT(Longest, long(Stalled / 2) * TTCPServer::SendTimeoutMs);
+  EXPECT_TRUE(DataLossNotify.SendLoss.load());
+  for (auto& P : Peers) EXPECT_TRUE(SeesClose(*P));
 }
 
 TEST_F(TCPServerTest, CommandsFlowThroughTheChannelStoreRun) {
