@@ -5,6 +5,7 @@
 
 #include "common/disk_limits.h"
 #include "core/uConvert.h"
+#include "core/uFileAccess.h"
 #include "core/uGlobalSettings.h"
 #include "file_test_support.h"
 
@@ -266,6 +267,7 @@ TEST_F(Settings, UsersFolderFollowsXdgConfigHome) {
 }
 
 TEST_F(Settings, FailedSaveKeepsThePreviousFile) {
+  TFileAccess::IgnoreFileSizeSignal();  // as the program's start-up does
   ASSERT_TRUE(TSettingLoad::SaveSettings());
   const std::string Old = ReadBytes(ProgramFile());
   struct Case {
