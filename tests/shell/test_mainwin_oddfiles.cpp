@@ -1,11 +1,15 @@
 // Files at the edges the program must survive: a file-size limit reached
 // while it writes, and files to read that are no plain files or far too
 // large.
+#include <QDir>
 #include <QTest>
 
 #include "MainWinFixture.h"
 #include "common/disk_limits.h"
+#include "common/odd_files.h"
+#include "core/uFileAccess.h"
 #include "shell/uConsoleSheet.h"
+#include "shell/uSheetBckgnd.h"
 #include "widgets/uFramePanel.h"
 
 namespace {
@@ -13,6 +17,7 @@ namespace {
 using namespace mainwintest;
 
 const QString kSaveError = QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+const QString kOpenError = QStringLiteral("Fehler beim Öffnen der Datei.");
 
 using OddFiles = MainWinEnv;
 
@@ -57,6 +62,47 @@ TEST_F(OddFiles, AFileSizeLimitFailsTheWritersAndTheProgramGoesOn) {
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
   EXPECT_NE(ReadFile(Path("demo.visu")), Project);
   EXPECT_EQ(Boxes.Texts, QStringList{kSaveError});
+}
+
+// A project, a settings file or a background that is no plain file (or is
+// far too large) is refused at once with the message of an unreadable file;
+// before, a FIFO blocked the window and /dev/zero filled the memory.
+TEST_F(OddFiles, OddFilesAreRefusedAtOnce) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("project")));
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("picture")));
+  const std::vector<OddFile> Projects = MakeOddFiles(PathStd("project"), TFileAccess::MaxProjectBytes, ".visu");
+  const std::vector<OddFile> Pictures = MakeOddFiles(PathStd("picture"), TFileAccess::MaxPictureBytes, ".png");
+  ASSERT_FALSE(Projects.empty());
+  ASSERT_FALSE(Pictures.empty());
+  FifoWatch WatchProjects(Projects);
+  FifoWatch WatchPictures(Pictures);
+  TBoxAnswerer Boxes;
+  for (const OddFile& F : Projects) {
+    SCOPED_TRACE(F.Name);
+    Boxes.Texts.clear();
+    EXPECT_FALSE(FileHandling->OpenFile(F.Path));
+    EXPECT_EQ(Boxes.Texts, QStringList{kOpenError});
+    EXPECT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu")) << "the open project stays";
+  }
+  for (const OddFile& F : Pictures) {
+    SCOPED_TRACE(F.Name);
+    ActiveSheet->Background->SetPicFile(F.Path);
+    EXPECT_TRUE(ActiveSheet->Background->Picture.isNull());
+  }
+  EXPECT_EQ(WatchProjects.Opened() + WatchPictures.Opened(), 0) << "a FIFO was opened";
+
+  // Plain files behind links still load.
+  QImage Red(8, 6, QImage::Format_RGB32);
+  Red.fill(Qt::red);
+  ASSERT_TRUE(Red.save(Path("red.png"), "PNG"));
+  ASSERT_TRUE(QFile::link(Path("red.png"), Path("picture/link.png")));
+  ActiveSheet->Background->SetPicFile(PathStd("picture/link.png"));
+  EXPECT_EQ(ActiveSheet->Background->Picture.size(), QSize(8, 6));
+  ASSERT_TRUE(QFile::link(Path("demo.visu"), Path("project/link.visu")));
+  Boxes.Texts.clear();
+  EXPECT_TRUE(FileHandling->OpenFile(PathStd("project/link.visu")));
+  EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 
 }  // namespace
