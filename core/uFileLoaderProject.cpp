@@ -1,7 +1,7 @@
 // Reading and writing the project file as a whole.
-#include <QFile>
 #include <QThread>
 
+#include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
 #include "core/uLineFileWriter.h"
 #include "core/uLoadSaveProgress.h"
@@ -181,11 +181,9 @@ bool TFileLoad::OpenRead() {
   LineIndex = 0;
   LineCount = 0;
   if (ProjectFile.empty() || OnlyBlanks(ProjectFile)) return false;
-  QFile File(QString::fromStdString(ProjectFile));
-  if (!File.open(QIODevice::ReadOnly)) return false;
-  const QByteArray Bytes = File.readAll();
-  if (File.error() != QFileDevice::NoError) return false;
-  SetLines(std::string_view(Bytes.constData(), size_t(Bytes.size())));
+  std::string Bytes;
+  if (!TFileAccess::ReadRegular(ProjectFile, TFileAccess::MaxProjectBytes, Bytes)) return false;
+  SetLines(Bytes);
   return true;
 }
 

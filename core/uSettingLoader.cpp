@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include "core/uFileAccess.h"
 #include "core/uLineFileWriter.h"
 
 namespace {
@@ -120,12 +120,10 @@ bool TSettingLoad::OpenWrite() {
 
 bool TSettingLoad::OpenRead() {
   CloseFile();
-  QFile File(QString::fromStdString(SettingsFileForReading()));
-  if (!File.open(QIODevice::ReadOnly)) return false;
-  const QByteArray Bytes = File.readAll();
-  if (File.error() != QFileDevice::NoError) return false;
+  std::string Bytes;
+  if (!TFileAccess::ReadRegular(SettingsFileForReading(), TFileAccess::MaxSettingsBytes, Bytes)) return false;
   auto& S = State();
-  S.Lines = TFileLoad::SplitLines(std::string_view(Bytes.constData(), size_t(Bytes.size())));
+  S.Lines = TFileLoad::SplitLines(Bytes);
   S.NextLine = 0;
   S.Reading = true;
   return true;

@@ -10,6 +10,7 @@
 
 #include "core/uChannelComments.h"
 #include "core/uDataLossNotify.h"
+#include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
 #include "core/uFormatSettings.h"
 #include "core/uGlobalSettings.h"
@@ -281,6 +282,9 @@ void BindPropertyEditor() {
 }  // namespace
 
 void TGlobal::GlobalInit() {
+  // Before anything is written: a file-size limit must fail a save, not end
+  // the program with the user's edits.
+  TFileAccess::IgnoreFileSizeSignal();
   OwnedLanguage = std::make_unique<TLanguage>();
   Language = OwnedLanguage.get();
   TFileHandling::SetWindowTitle(false);

@@ -8,6 +8,7 @@
 #include "shell/uFileHandling.h"
 #include "shell/uSheet.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uImageBox.h"
 
 namespace {
 
@@ -47,9 +48,8 @@ void TSheetBckgnd::Clear() {
 void TSheetBckgnd::LoadPicture() {
   Picture = QImage();
   // A bare name lies in the project's folder, wherever the program runs.
-  if (!PicFile.empty() && Picture.load(QString::fromStdString(TFileHandling::MakeAbsolute(PicFile)))) return;
-  Picture = QImage();
-  Bitmap = QImage();
+  if (!PicFile.empty()) Picture = TImageBox::ReadAnyFile(QString::fromStdString(TFileHandling::MakeAbsolute(PicFile)));
+  if (Picture.isNull()) Bitmap = QImage();
 }
 
 void TSheetBckgnd::ResizePicture() {

@@ -1,8 +1,11 @@
 #include "widgets/uImageBox.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+
+#include "core/uFileAccess.h"
 
 TImageBox::TImageBox(QWidget *Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -30,11 +33,28 @@ QImage TImageBox::ReadFile(const QString &FileName) {
     Format = "jpeg";
   else
     return {};
-  QImageReader Reader(FileName, Format);
+  // Qt gets the file only once it is known to be a regular file of a
+  // sensible size.
+  QFile File;
+  if (!TFileAccess::OpenRegular(File, FileName.toStdString(),
+                                TFileAccess::MaxPictureBytes))
+    return {};
   // Only the format the name promises.
+  QImageReader Reader(&File, Format);
   Reader.setDecideFormatFromContent(false);
   QImage Img;
   if (!Reader.read(&Img))
+    return {};
+  return Img;
+}
+
+QImage TImageBox::ReadAnyFile(const QString &FileName) {
+  QFile File;
+  if (!TFileAccess::OpenRegular(File, FileName.toStdString(),
+                                TFileAccess::MaxPictureBytes))
+    return {};
+  QImage Img;
+  if (!Img.load(&File, nullptr))
     return {};
   return Img;
 }

@@ -22,6 +22,8 @@ public:
   bool LoadFromFile(const QString &FileName);
   // The same reader alone: a null image when the file cannot be read.
   static QImage ReadFile(const QString &FileName);
+  // A picture file of any format Qt reads, the decoder chosen by the content.
+  static QImage ReadAnyFile(const QString &FileName);
   void SetPicture(const QImage &Picture);
   void Clear();
   bool HasPicture() const { return !FPicture.isNull(); }

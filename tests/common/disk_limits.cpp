@@ -9,25 +9,20 @@
 #include <cstring>
 #include <vector>
 
+bool FileSizeLimit::SignalIgnored() {
+  struct sigaction Now{};
+  return sigaction(SIGXFSZ, nullptr, &Now) == 0 && Now.sa_handler == SIG_IGN;
+}
+
 FileSizeLimit::FileSizeLimit(rlim_t Bytes) {
-  if (getrlimit(RLIMIT_FSIZE, &Old) != 0) return;
-  struct sigaction Ignore{};
-  Ignore.sa_handler = SIG_IGN;
-  sigemptyset(&Ignore.sa_mask);
-  if (sigaction(SIGXFSZ, &Ignore, &OldAction) != 0) return;
+  if (!SignalIgnored() || getrlimit(RLIMIT_FSIZE, &Old) != 0) return;
   rlimit New = Old;
   New.rlim_cur = Bytes;  // the hard limit stays, so the old one can come back
-  if (setrlimit(RLIMIT_FSIZE, &New) != 0) {
-    sigaction(SIGXFSZ, &OldAction, nullptr);
-    return;
-  }
-  Set = true;
+  Set = setrlimit(RLIMIT_FSIZE, &New) == 0;
 }
 
 FileSizeLimit::~FileSizeLimit() {
-  if (!Set) return;
-  setrlimit(RLIMIT_FSIZE, &Old);
-  sigaction(SIGXFSZ, &OldAction, nullptr);
+  if (Set) setrlimit(RLIMIT_FSIZE, &Old);
 }
 
 SmallTmpfs::SmallTmpfs(const std::string& Folder, const char* Size) : Path(Folder) {

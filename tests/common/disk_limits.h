@@ -6,10 +6,10 @@
 
 #include <string>
 
-// Lowers this process's file-size limit to Bytes while it lives; SIGXFSZ is
-// ignored meanwhile, so a write beyond the limit fails with EFBIG instead of
-// ending the process. Each test runs in its own process under CTest; the old
-// limit and signal action come back all the same.
+// Lowers this process's file-size limit to Bytes while it lives. The signal
+// SIGXFSZ is left as the program set it: only when the program ignores it
+// does a write beyond the limit fail with EFBIG instead of ending the
+// process, so Ok() is false (and nothing is lowered) unless it is ignored.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t Bytes);
@@ -17,10 +17,11 @@ class FileSizeLimit {
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
   bool Ok() const { return Set; }
+  // Whether SIGXFSZ is ignored in this process now.
+  static bool SignalIgnored();
 
  private:
   rlimit Old{};
-  struct sigaction OldAction{};
   bool Set = false;
 };
 

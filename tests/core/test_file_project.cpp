@@ -7,6 +7,8 @@
 
 #include <random>
 
+#include "common/odd_files.h"
+#include "core/uFileAccess.h"
 #include "core/uProjectsettings.h"
 #include "file_test_support.h"
 
@@ -241,7 +243,15 @@ TEST_F(ProjectFile, UnreadableFileLeavesTheProjectAsItWas) {
     TFileLoad::ProjectFile.clear();
   };
   ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.visu"));
-  for (const std::string& Bad : {Path("missing.visu"), Path("folder.visu"), std::string(), std::string("  ")}) {
+  // Files that are no plain files or far too large are unreadable too, and
+  // are refused at once: a FIFO must not block, /dev/zero must not fill the
+  // memory.
+  const std::vector<OddFile> Odd = MakeOddFiles(Dir.path().toStdString(), TFileAccess::MaxProjectBytes, ".visu");
+  ASSERT_FALSE(Odd.empty());
+  FifoWatch Watch(Odd);
+  std::vector<std::string> Unreadable = {Path("missing.visu"), Path("folder.visu"), std::string(), std::string("  ")};
+  for (const OddFile& F : Odd) Unreadable.push_back(F.Path);
+  for (const std::string& Bad : Unreadable) {
     SCOPED_TRACE(Bad);
     EXPECT_FALSE(TFileLoad::LoadProjectFrom(Bad, "/new/"));
     EXPECT_EQ(Cleared, 0);
@@ -249,11 +259,13 @@ TEST_F(ProjectFile, UnreadableFileLeavesTheProjectAsItWas) {
     EXPECT_EQ(TFileLoad::ProjectPath, "/old/");
     EXPECT_FALSE(TFileLoad::Loading);
   }
-  // A readable one empties the project first and takes the new names.
+  EXPECT_EQ(Watch.Opened(), 0) << "a FIFO was opened";
+  // A readable one, here behind a link, empties the project first and takes the new names.
   ASSERT_TRUE(WriteBytes(QString::fromStdString(Path("good.visu")), "LXSHEET\nvalue 8\n"));
-  EXPECT_TRUE(TFileLoad::LoadProjectFrom(Path("good.visu"), "/new/"));
+  ASSERT_TRUE(QFile::link(QString::fromStdString(Path("good.visu")), QString::fromStdString(Path("link.visu"))));
+  EXPECT_TRUE(TFileLoad::LoadProjectFrom(Path("link.visu"), "/new/"));
   EXPECT_EQ(Cleared, 1);
-  EXPECT_EQ(TFileLoad::ProjectFile, Path("good.visu"));
+  EXPECT_EQ(TFileLoad::ProjectFile, Path("link.visu"));
   EXPECT_EQ(TFileLoad::ProjectPath, "/new/");
   EXPECT_EQ(MadeValues(), std::vector<int>{8});
 }

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "common/disk_limits.h"
+#include "core/uFileAccess.h"
 #include "core/uProjectsettings.h"
 #include "file_test_support.h"
 
@@ -247,6 +248,7 @@ TEST_F(RoundTrip, BinaryGarbageLoadsWithoutHarm) {
 
 // Saving fails part-way: the previous file is kept whole.
 TEST_F(RoundTrip, FailedSaveKeepsThePreviousFile) {
+  TFileAccess::IgnoreFileSizeSignal();  // as the program's start-up does
   const std::string Old = SaveText(Original);
   Original.Sheets[0].Elements[0]->Caption = std::string(200000, 'n');
   // Root writes anywhere, so the failure comes from a file size limit: every

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/disk_limits.h"
+#include "core/uFileAccess.h"
 #include "core/uLineFileWriter.h"
 #include "file_test_support.h"
 
@@ -76,6 +77,7 @@ class ProjectSave : public ::testing::Test {
 };
 
 TEST_F(ProjectSave, FileSizeLimitKeepsTheLastGoodFile) {
+  TFileAccess::IgnoreFileSizeSignal();  // as the program's start-up does
   struct Case {
     const char* Name;
     size_t Sections, CaptionBytes;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/disk_limits.h"
+#include "common/odd_files.h"
 #include "core/uConvert.h"
+#include "core/uFileAccess.h"
 #include "core/uGlobalSettings.h"
 #include "file_test_support.h"
 
@@ -266,6 +268,7 @@ TEST_F(Settings, UsersFolderFollowsXdgConfigHome) {
 }
 
 TEST_F(Settings, FailedSaveKeepsThePreviousFile) {
+  TFileAccess::IgnoreFileSizeSignal();  // as the program's start-up does
   ASSERT_TRUE(TSettingLoad::SaveSettings());
   const std::string Old = ReadBytes(ProgramFile());
   struct Case {
@@ -329,6 +332,28 @@ TEST_F(Settings, ByteOrderMarkIsSkippedAndNeverWritten) {
   EXPECT_TRUE(GlobalSettings->StartInRunMode);
   ASSERT_TRUE(TSettingLoad::SaveSettings());
   EXPECT_EQ(ReadBytes(ProgramFile()).rfind("LXGLOBALGENERAL\n", 0), 0u);
+}
+
+// A settings file that is no plain file or far too large is passed over at
+// once like a missing one; a plain one behind a link is read.
+TEST_F(Settings, OddFilesAreNotRead) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("odd"));
+  const std::vector<OddFile> Odd = MakeOddFiles(Sub("odd"), TFileAccess::MaxSettingsBytes);
+  ASSERT_FALSE(Odd.empty());
+  FifoWatch Watch(Odd);
+  for (const OddFile& F : Odd) {
+    SCOPED_TRACE(F.Name);
+    QFile::remove(ProgramFile());
+    ASSERT_TRUE(QFile::link(QString::fromStdString(F.Path), ProgramFile()));
+    TSettingLoad::LoadSettings();
+    EXPECT_FALSE(GlobalSettings->AutoLoadProject);
+  }
+  EXPECT_EQ(Watch.Opened(), 0) << "a FIFO was opened";
+  ASSERT_TRUE(WriteBytes(Dir.path() + "/odd/plain", "LXGLOBALGENERAL\nautoLoadProject true\n"));
+  ASSERT_TRUE(QFile::remove(ProgramFile()));
+  ASSERT_TRUE(QFile::link(Dir.path() + "/odd/plain", ProgramFile()));
+  TSettingLoad::LoadSettings();
+  EXPECT_TRUE(GlobalSettings->AutoLoadProject);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <thread>
 
+#include "common/disk_limits.h"
 #include "core/uDataLossNotify.h"
+#include "core/uFileAccess.h"
 #include "core/uFormatSettings.h"
 #include "core/uTerminalRun.h"
 #include "instruments/base/uCompileAndInit.h"
@@ -280,27 +283,40 @@ TEST_F(FileRecTest, MoreThanAHundredRowsInOnePassAreReportedAndNumberedWithoutGa
 }
 
 TEST_F(FileRecTest, AFileThatCannotBeWrittenIsShown) {
+  TFileAccess::IgnoreFileSizeSignal();  // as the program's start-up does
   WriteAll(Dir.filePath(QStringLiteral("plain")), "x");
   struct Row {
     const char* Name;
     std::string File;
     bool Buffered;
+    rlim_t Limit = 0;  // a file-size limit while recording; 0: none
   };
+  const std::string Limited = Dir.filePath(QStringLiteral("limited.dat")).toStdString();
   const Row Rows[] = {
       {"a folder that is missing", Dir.filePath(QStringLiteral("missing/rec.dat")).toStdString(), true},
       {"a folder that is a file", Dir.filePath(QStringLiteral("plain/rec.dat")).toStdString(), true},
       {"a full device, buffered", "/dev/full", true},
       {"a full device, unbuffered", "/dev/full", false},
+      // The start line takes 28 bytes; a write across the limit is cut short.
+      {"a file-size limit within the start line, buffered", Limited, true, 10},
+      {"a file-size limit within a row, unbuffered", Limited, false, 29},
   };
   for (const Row& Case : Rows) {
     SCOPED_TRACE(Case.Name);
     TLXFileRec* R = MakeRec(Case.File);
     R->SetWriteBuffered(Case.Buffered);
-    R->StreamStart();
-    R->SetValue(1);
-    R->UpdateDisplay();
-    R->SetValue(2);
-    R->StreamStop();
+    {
+      std::optional<FileSizeLimit> Small;
+      if (Case.Limit) {
+        Small.emplace(Case.Limit);
+        ASSERT_TRUE(Small->Ok());
+      }
+      R->StreamStart();
+      R->SetValue(1);
+      R->UpdateDisplay();
+      R->SetValue(2);
+      R->StreamStop();
+    }
     EXPECT_TRUE(R->FileFailed);
     EXPECT_EQ(R->Frame->PenColor(), clCompileInvalid);
     EXPECT_EQ(R->FileLabel->text().toStdString(), Case.File) << "the resolved path";

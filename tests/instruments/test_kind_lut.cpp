@@ -7,7 +7,9 @@
 #include <cmath>
 #include <random>
 
+#include "common/odd_files.h"
 #include "core/uDynaFunctions.h"
+#include "core/uFileAccess.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/kind_net_fixture.h"
 #include "instruments/kinds/lut/uLXLUT.h"
@@ -182,6 +184,34 @@ TEST_F(LUTTest, TheViewerReadsIntoItsOwnCopy) {
   WriteFile("v.txt", "3 0\n1 1\n");
   L->GetTableStatus(Status);
   EXPECT_EQ(Status, "Wertetabelle: " + kAscending);
+}
+
+// A table file that is no plain file or far too large cannot be opened: a
+// FIFO must not block the compile, /dev/zero must not fill the memory.
+TEST_F(LUTTest, OddFilesCannotBeOpened) {
+  const std::vector<OddFile> Odd = MakeOddFiles(Dir.path().toStdString(), TFileAccess::MaxTableBytes);
+  ASSERT_FALSE(Odd.empty());
+  FifoWatch Watch(Odd);
+  auto* L = static_cast<TLXLUT*>(TLXLUT::ElemCreate());
+  std::string Status;
+  for (const OddFile& F : Odd) {
+    SCOPED_TRACE(F.Name);
+    L->SetFilename(F.Path);
+    L->PrepareLUT();
+    EXPECT_EQ(L->StatusText, kOpenError);
+    EXPECT_FALSE(L->TableValid);
+    L->GetTableStatus(Status);
+    EXPECT_EQ(Status, "Wertetabelle: " + kOpenError);
+  }
+  EXPECT_EQ(Watch.Opened(), 0) << "a FIFO was opened";
+  // A plain table behind a link is read.
+  WriteFile("plain.txt", "0 0\n10 100\n");
+  ASSERT_TRUE(QFile::link(Dir.filePath(QStringLiteral("plain.txt")), Dir.filePath(QStringLiteral("link.txt"))));
+  L->SetFilename("link.txt");
+  L->PrepareLUT();
+  EXPECT_EQ(L->StatusText, kFulfilled);
+  EXPECT_EQ(L->Lookup(10), 100);
+  L->Free();
 }
 
 TEST_F(LUTTest, NewTableCaptionAndCompileState) {

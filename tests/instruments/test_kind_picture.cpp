@@ -1,6 +1,10 @@
 // The picture instrument with PNG files made here.
 #include <QDir>
+#include <QFile>
 
+#include "common/odd_files.h"
+#include "core/uFileAccess.h"
+#include "instruments/kinds/bmpbutton/uLXBMPButton.h"
 #include "instruments/kinds/picture/uLXPicture.h"
 #include "instruments/kinds_fixture.h"
 
@@ -209,6 +213,35 @@ TEST_F(Picture, EveryKeySurvivesARoundTrip) {
     EXPECT_EQ(Only<TLXPicture>()->PicQty, Kept) << Line;
     EXPECT_EQ(Only<TLXPicture>()->PicFiles[3], D + "/f3.png");
   }
+}
+
+// Picture files that are no plain files or far too large are passed over
+// at once, as a missing file: a FIFO must not block the window.
+TEST_F(Picture, OddFilesAreNotRead) {
+  const std::vector<OddFile> Odd = MakeOddFiles(
+      Dir.path().toStdString(), TFileAccess::MaxPictureBytes, ".png");
+  ASSERT_FALSE(Odd.empty());
+  FifoWatch Watch(Odd);
+  auto *P = static_cast<TLXPicture *>(TLXPicture::ElemCreate());
+  auto *B = static_cast<TLXBmpButton *>(TLXBmpButton::ElemCreate());
+  const qint64 BuiltIn = B->UpImage->Picture().cacheKey();
+  for (const OddFile &F : Odd) {
+    SCOPED_TRACE(F.Name);
+    SetFile(P, 1, F.Path);
+    EXPECT_FALSE(P->Images[1]->HasPicture());
+    B->SetFileImageUp(F.Path);
+    EXPECT_EQ(B->UpImage->Picture().cacheKey(), BuiltIn);
+  }
+  EXPECT_EQ(Watch.Opened(), 0) << "a FIFO was opened";
+  // A plain picture behind a link is read.
+  const std::string Plain = MakePng(QStringLiteral("plain.png"), 12, 7, Qt::red);
+  ASSERT_TRUE(QFile::link(QString::fromStdString(Plain),
+                          Dir.filePath(QStringLiteral("link.png"))));
+  const std::string Link = Dir.filePath(QStringLiteral("link.png")).toStdString();
+  SetFile(P, 1, Link);
+  EXPECT_EQ(P->Images[1]->Picture().size(), QSize(12, 7));
+  B->SetFileImageUp(Link);
+  EXPECT_EQ(B->UpImage->Picture().size(), QSize(12, 7));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <limits>
 
-#include "instruments/kind_net_fixture.h"
+#include "common/odd_files.h"
+#include "core/uFileAccess.h"
 #include "core/uTerminalRun.h"
+#include "instruments/kind_net_fixture.h"
 #include "instruments/kinds/trayicon/uLXTrayIcon.h"
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(TrayIcon, OnlineAndOfflinePicturesWithTheirFallbacks) {
   EXPECT_EQ(ShownColor(), qRgb(0, 0, 255));
   T->SetOfflineIconFile("nothing-here.png");
   EXPECT_TRUE(ShowsDefault(TLXTrayIcon::DefaultOfflinePicture()));
+}
+
+// Icon files that are no plain files or far too large are passed over at
+// once, as a missing file.
+TEST_F(TrayIcon, OddFilesAreNotRead) {
+  const std::vector<OddFile> Odd = MakeOddFiles(Dir.path().toStdString(), TFileAccess::MaxPictureBytes, ".png");
+  ASSERT_FALSE(Odd.empty());
+  FifoWatch Watch(Odd);
+  TLXTrayIcon* T = NewTray();
+  IndexedPropertyIndex = 0;
+  for (const OddFile& F : Odd) {
+    SCOPED_TRACE(F.Name);
+    T->SetIconFile(F.Path);
+    EXPECT_TRUE(T->IconPictures[0].isNull());
+    T->SetOfflineIconFile(F.Path);
+    EXPECT_TRUE(ShowsDefault(TLXTrayIcon::DefaultOfflinePicture()));
+  }
+  EXPECT_EQ(Watch.Opened(), 0) << "a FIFO was opened";
+  ASSERT_TRUE(Filled(qRgb(0, 0, 255)).save(Dir.filePath(QStringLiteral("blue.png"))));
+  ASSERT_TRUE(QFile::link(Dir.filePath(QStringLiteral("blue.png")), Dir.filePath(QStringLiteral("link.png"))));
+  T->SetOfflineIconFile("link.png");
+  EXPECT_EQ(ShownColor(), qRgb(0, 0, 255));
 }
 
 TEST_F(TrayIcon, ClickSendsOneOrBringsTheWindowBack) {

@@ -4,6 +4,7 @@
 // port connects to.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -101,6 +102,8 @@ class MainWinEnv : public ::testing::Test {
     TSettingLoad::ProgramFolder = Path("").toStdString();
     TSettingLoad::ConfigFolder = Path("config").toStdString();
     TCmdArgs::Args.clear();
+    // Whatever the last test left: the start-up itself has to set it.
+    signal(SIGXFSZ, SIG_DFL);
     Window = std::make_unique<TMainForm>();
     TGlobal::GlobalInit();
   }

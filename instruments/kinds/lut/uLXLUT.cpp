@@ -3,9 +3,10 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <string_view>
 
 #include "core/uConvert.h"
+#include "core/uFileAccess.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uBuiltinImages.h"
 
@@ -93,20 +94,23 @@ double TLUTTable::Lookup(double x, bool Interpolate) const {
 }
 
 TLUTRead ReadLUTFile(const std::string& Path, std::vector<double>& X, std::vector<double>& Y) {
-  std::ifstream In(Path, std::ios::binary);
-  if (!In.is_open()) return TLUTRead::OpenFailed;
+  std::string Bytes;
+  if (!TFileAccess::ReadRegular(Path, TFileAccess::MaxTableBytes, Bytes)) return TLUTRead::OpenFailed;
   X.clear();
   Y.clear();
-  std::string Line;
-  while (std::getline(In, Line)) {
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+  std::string_view Rest = Bytes;
+  while (!Rest.empty()) {
+    const size_t End = Rest.find('\n');
+    std::string_view Line = Rest.substr(0, End);
+    Rest.remove_prefix(End == std::string_view::npos ? Rest.size() : End + 1);
+    if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
     if (Line.empty()) break;
     const size_t Split = Line.find_first_of(" \t");
-    if (Split == std::string::npos) return TLUTRead::BadLine;
+    if (Split == std::string_view::npos) return TLUTRead::BadLine;
     bool OK = false;
-    const double Xv = StrToFloatCheck2(std::string_view(Line).substr(0, Split), OK);
+    const double Xv = StrToFloatCheck2(Line.substr(0, Split), OK);
     if (!OK) return TLUTRead::BadLine;
-    const double Yv = StrToFloatCheck2(std::string_view(Line).substr(Split + 1), OK);
+    const double Yv = StrToFloatCheck2(Line.substr(Split + 1), OK);
     if (!OK) return TLUTRead::BadLine;
     X.push_back(Xv);
     Y.push_back(Yv);

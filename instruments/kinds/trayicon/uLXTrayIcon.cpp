@@ -11,6 +11,7 @@
 #include "instruments/base/uAnim.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uBuiltinImages.h"
+#include "widgets/uImageBox.h"
 
 namespace {
 
@@ -137,14 +138,14 @@ void TLXTrayIcon::LoadPicture(int I) {
   IconPictures[K] = QImage();
   const std::string Path = IconFilePath(IconFiles[K]);
   // A file that cannot be read leaves the picture empty, without a message.
-  if (!Path.empty()) IconPictures[K].load(Q(Path));
+  if (!Path.empty()) IconPictures[K] = TImageBox::ReadAnyFile(Q(Path));
   if (I == IconIndex) ShowTrayIcon(I);
 }
 
 void TLXTrayIcon::LoadOfflinePicture() {
   OfflinePicture = QImage();
   const std::string Path = IconFilePath(OfflineIconFile);
-  if (!Path.empty()) OfflinePicture.load(Q(Path));
+  if (!Path.empty()) OfflinePicture = TImageBox::ReadAnyFile(Q(Path));
   ShowTrayIcon(IconIndex);
 }
 

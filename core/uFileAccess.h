@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class QFile;
+
+// How the program touches files whose names the user gives.
+class TFileAccess {
+ public:
+  // Upper bounds of the files the program reads, far above any real file of
+  // the kind: a huge or endless file must not take the memory and the window.
+  static constexpr int64_t MaxProjectBytes = int64_t(256) << 20;
+  static constexpr int64_t MaxSettingsBytes = int64_t(16) << 20;
+  static constexpr int64_t MaxTableBytes = int64_t(64) << 20;
+  // Qt refuses to decode a picture of more than 256 MB, and no picture file
+  // is larger than its decoded picture.
+  static constexpr int64_t MaxPictureBytes = int64_t(256) << 20;
+
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG like
+  // any other failed write, instead of ending the process with SIGXFSZ.
+  static void IgnoreFileSizeSignal();
+
+  // Opens Path for reading when it is a regular file (a link counts as its
+  // target) of at most MaxBytes; the descriptor, or -1. Never waits: a FIFO
+  // or a device is refused before it could block or act.
+  static int OpenRegular(const std::string& Path, int64_t MaxBytes);
+  // The same for the readers that take a QIODevice (the picture decoders).
+  static bool OpenRegular(QFile& File, const std::string& Path, int64_t MaxBytes);
+  // The whole file under the same terms; false also when reading fails or
+  // the file grows past MaxBytes meanwhile.
+  static bool ReadRegular(const std::string& Path, int64_t MaxBytes, std::string& Bytes);
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Files that no reader of the program may take, for the tables of the
+// reader tests: a FIFO (its open would wait for a writer), a link to a FIFO,
+// a link to /dev/zero, /dev/zero itself, a folder, and a sparse file just
+// over the reader's bound (it takes no disk).
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct OddFile {
+  std::string Name;
+  std::string Path;
+  bool Fifo = false;  // the path leads to a FIFO
+};
+
+// Makes them in Folder, their names ending in Suffix (".png" for a reader
+// that goes by the extension); empty when one could not be made.
+std::vector<OddFile> MakeOddFiles(const std::string& Folder, int64_t Bound, const std::string& Suffix = "");
+
+// While it lives, a reader that opens one of the FIFOs is counted and given
+// a writer that goes away at once, so it sees the end of the file: a test
+// then fails where the reader would have waited for ever.
+class FifoWatch {
+ public:
+  explicit FifoWatch(const std::vector<OddFile>& Files);
+  ~FifoWatch();
+  FifoWatch(const FifoWatch&) = delete;
+  FifoWatch& operator=(const FifoWatch&) = delete;
+  int Opened() const { return FOpened.load(); }
+
+ private:
+  std::vector<std::string> FFifos;
+  std::atomic<bool> FStop{false};
+  std::atomic<int> FOpened{0};
+  std::thread FThread;
+};
