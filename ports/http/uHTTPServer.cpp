@@ -142,10 +142,10 @@ void THttpClientServeThread::Execute() {
   }
   FLeaving.store(true);
   if (Graceful) {
+    // Its place is free while it waits for the peer to close.
     Server->Wake();
     CloseGracefully();
-  }
-  else {
+  } else {
     Socket.Abort();
   }
   FDone.store(true);
@@ -264,8 +264,7 @@ bool THttpServerThread::MakeRoom(int& WaitMs) {
     }
     if (Phase != TPhase::Sending && Unread(C->Socket.Handle())) continue;
     const auto Rank = [](const THttpClientServeThread* X) { return X->Phase() == TPhase::Sending ? 1 : 0; };
-    if (!Victim || Rank(C.get()) < Rank(Victim) ||
-        (Rank(C.get()) == Rank(Victim) && Since < Victim->PhaseSince()))
+    if (!Victim || Rank(C.get()) < Rank(Victim) || (Rank(C.get()) == Rank(Victim) && Since < Victim->PhaseSince()))
       Victim = C.get();
   }
   if (Victim) {

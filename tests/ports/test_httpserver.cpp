@@ -4,13 +4,13 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -162,7 +162,8 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
     std::string Status;  // the reply's first line; empty: no reply
   };
   const std::vector<Case> Cases = {
-      {"length and coding", "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + Next,
+      {"length and coding",
+       "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + Next,
        "HTTP/1.1 501 Not Implemented"},
       {"body then a second request", "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + Next,
        "HTTP/1.1 501 Not Implemented"},
@@ -176,7 +177,8 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
        "GET /" + std::string(THttpRequestReader::MaxLineLength + 100, 'a') + " HTTP/1.1\r\n\r\n" + Next,
        "HTTP/1.1 414 URI Too Long"},
       {"endless request line", std::string(200000, 'a'), "HTTP/1.1 414 URI Too Long"},
-      {"over-long header", "GET / HTTP/1.1\r\nX: " + std::string(THttpRequestReader::MaxLineLength, 'h') + "\r\n\r\n" + Next,
+      {"over-long header",
+       "GET / HTTP/1.1\r\nX: " + std::string(THttpRequestReader::MaxLineLength, 'h') + "\r\n\r\n" + Next,
        "HTTP/1.1 431 Request Header Fields Too Large"},
       {"too many headers", ManyHeaders + "\r\n" + Next, "HTTP/1.1 431 Request Header Fields Too Large"},
       {"broken length", "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n" + Next, "HTTP/1.1 501 Not Implemented"},
@@ -205,7 +207,8 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
   // The same connection goes on after an ordinary reply.
   auto S = Peer();
   ASSERT_TRUE(S->SendString("GET /a HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n"));
-  const std::string Both = ReceiveUntil(*S, [](const std::string& G) { return G.find("page /b") != std::string::npos; });
+  const std::string Both =
+      ReceiveUntil(*S, [](const std::string& G) { return G.find("page /b") != std::string::npos; });
   EXPECT_NE(Both.find("page /a"), std::string::npos) << Both;
   EXPECT_NE(Both.find("page /b"), std::string::npos) << Both;
   EXPECT_EQ(Both.find("Connection: close"), std::string::npos) << Both;
