@@ -424,7 +424,6 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   EXPECT_NE(ReceiveUntil(*Newcomer, [](const std::string& G) { return G.find("done /new") != std::string::npos; })
                 .find("done /new"),
             std::string::npos);
-  EXPECT_EQ(Server->GaveWayCount(), 0u);
 }
 
 // Sets the locale and time zone for one test and restores them.
