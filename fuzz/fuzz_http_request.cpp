@@ -1,9 +1,15 @@
-// Feeds arbitrary bytes to the HTTP request reader, once in one piece and
-// once cut into chunks, as a connection would receive them, and checks that
-// both give the same requests and that nothing held passes the limits.
+// Feeds arbitrary bytes to the HTTP request reader and answers them as a
+// connection of the server does, once in one piece and once cut into
+// chunks, and checks that both give the same replies, that nothing held
+// passes the limits, and that the replies are sound: our own version in the
+// status line, a header block with the body's length, and no further reply
+// once one has ended the connection.
 //
 // Input: byte 0 sets the chunk length (1..256), the rest is the stream of
-// one connection (requests one after the other).
+// one connection (requests one after the other). After it come pipelined
+// requests, so that every error is followed by requests that must not be
+// answered.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,15 +23,8 @@ namespace {
 
 using TState = THttpRequestReader::TState;
 
-struct TSeen {
-  TState State;
-  THttpRequest Request;
-  bool operator==(const TSeen& O) const {
-    const THttpRequest &A = Request, &B = O.Request;
-    return State == O.State && A.Method == B.Method && A.URI == B.URI && A.Protocol == B.Protocol &&
-           A.Headers == B.Headers && A.Body == B.Body && A.ContentLength == B.ContentLength && A.Close == B.Close;
-  }
-};
+constexpr std::string_view Pipelined =
+    "GET /after HTTP/1.1\r\n\r\nPOST /after HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET /missing HTTP/1.1\r\n\r\n";
 
 void CheckLimits(THttpRequestReader& R) {
   if (R.PendingLineBytes() > THttpRequestReader::MaxLineLength + 2) std::abort();
@@ -37,12 +36,48 @@ void CheckLimits(THttpRequestReader& R) {
   if (Q.Body.size() > THttpRequestReader::MaxBody) std::abort();
   const auto MaxBody = static_cast<long long>(THttpRequestReader::MaxBody);
   if (R.State() == TState::Body && (Q.ContentLength <= 0 || Q.ContentLength > MaxBody)) std::abort();
+  if (R.State() == TState::Reject && !Q.Close) std::abort();
 }
 
-// The requests of Data, fed in pieces of Chunk bytes; the stream ends at the
-// first request that ends the connection.
-std::vector<TSeen> Read(std::string_view Data, std::size_t Chunk) {
-  std::vector<TSeen> Seen;
+// Like the web pages: GET only, a 404 with a body for what is not there.
+int Handler(THttpRequest& Request, std::string& Body) {
+  Request.Headers.clear();
+  if (Request.Method != "GET") return 501;
+  if (Request.URI.find("missing") != std::string::npos) {
+    Body = "not here";
+    return 404;
+  }
+  Request.Headers.push_back("Content-type: text/plain");
+  Body = "page " + Request.URI;
+  return 200;
+}
+
+bool StartsWith(std::string_view Text, std::string_view Prefix) { return Text.substr(0, Prefix.size()) == Prefix; }
+
+bool StartsWithUpper(std::string_view Text, std::string_view UpperPrefix) {
+  if (Text.size() < UpperPrefix.size()) return false;
+  for (std::size_t I = 0; I < UpperPrefix.size(); ++I)
+    if (std::toupper(static_cast<unsigned char>(Text[I])) != UpperPrefix[I]) return false;
+  return true;
+}
+
+void CheckReply(const THttpReply& Reply) {
+  const std::string& H = Reply.Head;
+  // "HTTP/1.x NNN": one of ours, whatever the peer wrote.
+  if (!StartsWith(H, "HTTP/1.1 ") && !StartsWith(H, "HTTP/1.0 ")) std::abort();
+  if (H.size() < 12 || H.substr(9, 3) != std::to_string(Reply.Code)) std::abort();
+  if (H.find("\r\n") != H.find('\n') - 1) std::abort();
+  if (H.size() < 4 || H.compare(H.size() - 4, 4, "\r\n\r\n") != 0) std::abort();
+  if (H.find("\r\nContent-length: " + std::to_string(Reply.Body.size()) + "\r\n") == std::string::npos) std::abort();
+  if ((H.find("\r\nConnection: close\r\n") != std::string::npos) != Reply.Close) std::abort();
+  if (Reply.Code >= 400 && !Reply.Close) std::abort();
+}
+
+// The replies to Data, fed in pieces of Chunk bytes, as a connection gives
+// them; it ends at the first reply that ends the connection, or without a
+// reply.
+std::vector<std::string> Serve(std::string_view Data, std::size_t Chunk) {
+  std::vector<std::string> Replies;
   THttpRequestReader R;
   std::string Pending;
   for (std::size_t From = 0; From < Data.size(); From += Chunk) {
@@ -56,13 +91,22 @@ std::vector<TSeen> Read(std::string_view Data, std::size_t Chunk) {
         if (!Pending.empty()) std::abort();  // it takes all it is given until done
         break;
       }
-      Seen.push_back({R.State(), R.Request()});
-      if (R.State() != TState::Complete || R.Request().Close) return Seen;
+      if (R.State() == TState::Drop) return Replies;
+      const bool HadCoding = R.State() == TState::Complete && [&] {
+        for (const std::string& L : R.Request().Headers)
+          if (StartsWithUpper(L, "TRANSFER-ENCODING:")) return true;
+        return false;
+      }();
+      if (HadCoding) std::abort();  // a body whose end is in doubt is never read
+      const THttpReply Reply = HttpAnswer(R, Handler, nullptr, "Mon, 14 Dec 2026 10:00:00 +0000");
+      CheckReply(Reply);
+      Replies.push_back(Reply.Head + Reply.Body);
+      if (Reply.Close) return Replies;
       R.Reset();
       if (Pending.empty()) break;
     }
   }
-  return Seen;
+  return Replies;
 }
 
 }  // namespace
@@ -70,7 +114,13 @@ std::vector<TSeen> Read(std::string_view Data, std::size_t Chunk) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Size) {
   if (Size < 1) return 0;
   const std::size_t Chunk = std::size_t(Bytes[0]) + 1;
-  const std::string_view Data(reinterpret_cast<const char*>(Bytes + 1), Size - 1);
-  if (Read(Data, Chunk) != Read(Data, Data.size() + 1)) std::abort();
+  std::string Data(reinterpret_cast<const char*>(Bytes + 1), Size - 1);
+  Data += Pipelined;
+  const std::vector<std::string> Whole = Serve(Data, Data.size() + 1);
+  if (Serve(Data, Chunk) != Whole) std::abort();
+  // An error reply is the last one: the pipelined requests after it stay
+  // unanswered.
+  for (std::size_t I = 0; I + 1 < Whole.size(); ++I)
+    if (Whole[I][9] >= '4') std::abort();
   return 0;
 }

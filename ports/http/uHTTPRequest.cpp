@@ -52,8 +52,18 @@ long long ParseLength(std::string_view Text) {
 void THttpRequestReader::Reset() {
   FState = TState::RequestLine;
   FStarted = false;
+  FRejectCode = 0;
+  FBadLength = false;
+  FTransferEncoding = false;
+  FLengthConflict = false;
   FLine.clear();
   FRequest = THttpRequest();
+}
+
+void THttpRequestReader::Reject(int Code) {
+  FState = TState::Reject;
+  FRejectCode = Code;
+  FRequest.Close = true;
 }
 
 std::size_t THttpRequestReader::Feed(std::string_view Data) {
@@ -77,13 +87,11 @@ std::size_t THttpRequestReader::Feed(std::string_view Data) {
     FLine.append(Data.substr(Used, Take));
     Used += Take;
     const bool Whole = FLine.size() >= 2 && FLine.back() == '\n' && FLine[FLine.size() - 2] == '\r';
-    if (!Whole) {
-      if (FLine.size() >= MaxLineLength + 2) FState = TState::Drop;
-      continue;
-    }
-    FLine.resize(FLine.size() - 2);
-    if (FLine.size() > MaxLineLength) {
-      FState = TState::Drop;
+    if (!Whole && FLine.size() < MaxLineLength + 2) continue;
+    if (Whole) FLine.resize(FLine.size() - 2);
+    if (!Whole || FLine.size() > MaxLineLength) {
+      // Said before the close, so that the peer learns why.
+      Reject(FState == TState::RequestLine ? 414 : 431);
       continue;
     }
     const std::string Line = std::move(FLine);
@@ -120,32 +128,95 @@ void THttpRequestReader::TakeRequestLine(const std::string& Line) {
     FState = TState::Drop;
     return;
   }
-  if (!StartsWith(FRequest.Protocol, "HTTP/1.1")) FRequest.Close = true;
+  const std::string& P = FRequest.Protocol;
+  const auto Digit = [](char C) { return C >= '0' && C <= '9'; };
+  if (P.size() != 8 || !Digit(P[5]) || P[6] != '.' || !Digit(P[7])) {
+    Reject(400);
+    return;
+  }
+  if (P[5] != '1') {
+    Reject(505);
+    return;
+  }
+  if (P != "HTTP/1.1") FRequest.Close = true;
   FState = TState::HeaderLines;
 }
 
 void THttpRequestReader::TakeHeaderLine(const std::string& Line) {
   if (Line.empty()) {
-    const long long Size = FRequest.ContentLength;
-    if (Size > 0 && std::size_t(Size) > MaxBody)
-      FState = TState::TooLarge;
-    else if (Size > 0)
-      FState = TState::Body;
-    else
-      FState = TState::Complete;
+    EndOfHead();
     return;
   }
   if (FRequest.Headers.size() >= MaxHeaderLines) {
-    FState = TState::Drop;
+    Reject(431);
     return;
   }
   FRequest.Headers.push_back(Line);
   if (StartsWithUpper(Line, "CONTENT-LENGTH:")) {
     const std::size_t Blank = Line.find(' ');
-    FRequest.ContentLength = Blank == std::string::npos ? -1 : ParseLength(std::string_view(Line).substr(Blank + 1));
+    const long long Size =
+        Blank == std::string::npos ? -1 : ParseLength(std::string_view(Line).substr(Blank + 1));
+    const bool Seen = FRequest.ContentLength >= 0 || FBadLength;
+    if (Size < 0) FBadLength = true;
+    if (Seen && Size != FRequest.ContentLength) FLengthConflict = true;
+    FRequest.ContentLength = Size < 0 ? -1 : Size;
+  } else if (StartsWithUpper(Line, "TRANSFER-ENCODING:")) {
+    FTransferEncoding = true;
   } else if (StartsWithUpper(Line, "CONNECTION: CLOSE")) {
     FRequest.Close = true;
   }
+}
+
+void THttpRequestReader::EndOfHead() {
+  // Where a body ends must be beyond doubt, or what follows it could be
+  // taken for a request of its own.
+  if (FTransferEncoding) {
+    Reject(501);
+    return;
+  }
+  if (FLengthConflict) {
+    Reject(400);
+    return;
+  }
+  // A length that is none reads no body; the request is answered, but what
+  // follows it is nobody's request.
+  if (FBadLength) FRequest.Close = true;
+  const long long Size = FRequest.ContentLength;
+  if (Size > 0 && std::size_t(Size) > MaxBody)
+    Reject(413);
+  else if (Size > 0)
+    FState = TState::Body;
+  else
+    FState = TState::Complete;
+}
+
+THttpReply HttpAnswer(THttpRequestReader& Reader, const THttpAnswer& Handler,
+                      const std::function<bool()>& CloseAnyway, const std::string& Date) {
+  THttpReply Reply;
+  THttpRequest& Request = Reader.Request();
+  if (Reader.State() == THttpRequestReader::TState::Complete) {
+    Reply.Code = Handler ? Handler(Request, Reply.Body) : 404;
+  } else {
+    Reply.Code = Reader.RejectCode();
+    Request.Headers.clear();
+  }
+  if (Reply.Code < 100 || Reply.Code > 999) Reply.Code = 500;
+  // After an error nothing more on this connection is trusted.
+  Reply.Close = Request.Close || Reply.Code >= 400 || (CloseAnyway && CloseAnyway());
+  // Our own version, never the peer's text: HTTP/1.0 peers get theirs.
+  Reply.Head = Request.Protocol == "HTTP/1.0" ? "HTTP/1.0 " : "HTTP/1.1 ";
+  Reply.Head += std::to_string(Reply.Code);
+  const std::string_view Reason = HttpReason(Reply.Code);
+  if (!Reason.empty()) Reply.Head.append(" ").append(Reason);
+  Reply.Head += "\r\n";
+  std::vector<std::string>& Lines = Request.Headers;
+  Lines.push_back("Content-length: " + std::to_string(Reply.Body.size()));
+  if (Reply.Close) Lines.push_back("Connection: close");
+  Lines.push_back("Date: " + Date);
+  Lines.push_back(std::string("Server: ") + HttpServerName);
+  Lines.emplace_back();
+  for (const std::string& Line : Lines) Reply.Head.append(Line).append("\r\n");
+  return Reply;
 }
 
 std::string HttpDate(std::time_t When) {
@@ -171,11 +242,15 @@ std::string_view HttpReason(int Code) {
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
     case 504: return "Gateway Timeout";
+    case 505: return "HTTP Version Not Supported";
   }
   return {};
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+inline constexpr char HttpServerName[] = "Lumatra Web Visualisation HTTP Server";
 
 // One HTTP/1.x request as the server reads it, and its reader: bytes go in
 // as they arrive, in pieces of any size, so a socket, a test or the fuzzer
@@ -32,7 +35,7 @@ class THttpRequestReader {
     Body,
     Complete,     // Request() holds a whole request
     Drop,         // end the connection without a reply
-    TooLarge,     // the body exceeds MaxBody: reply 413, then end the connection
+    Reject,       // reply RejectCode() without reading more, then end the connection
   };
 
   // Takes bytes; returns how many it used. It stops using bytes once the
@@ -40,9 +43,13 @@ class THttpRequestReader {
   // connection is to end.
   std::size_t Feed(std::string_view Data);
   TState State() const { return FState; }
-  bool Finished() const { return FState == TState::Complete || FState == TState::Drop || FState == TState::TooLarge; }
+  bool Finished() const { return FState == TState::Complete || FState == TState::Drop || FState == TState::Reject; }
   // Whether any byte of the current request has arrived.
   bool Started() const { return FStarted; }
+  // Whether the request line and the header lines are all here.
+  bool HeadComplete() const { return FState != TState::RequestLine && FState != TState::HeaderLines; }
+  // 400, 413, 414, 431, 501 or 505 in the state Reject.
+  int RejectCode() const { return FRejectCode; }
   THttpRequest& Request() { return FRequest; }
   // Ready for the next request on the same connection.
   void Reset();
@@ -52,12 +59,38 @@ class THttpRequestReader {
  private:
   void TakeRequestLine(const std::string& Line);
   void TakeHeaderLine(const std::string& Line);
+  void EndOfHead();
+  void Reject(int Code);
 
   TState FState = TState::RequestLine;
   bool FStarted = false;
-  std::string FLine;  // the line being collected
+  int FRejectCode = 0;
+  bool FBadLength = false;         // a Content-Length that is no length
+  bool FTransferEncoding = false;  // a body in a coding this server does not read
+  bool FLengthConflict = false;    // two Content-Length lines that differ
+  std::string FLine;               // the line being collected
   THttpRequest FRequest;
 };
+
+// The reply to one request: the status line and header block, the body and
+// whether the connection ends after it.
+struct THttpReply {
+  int Code = 0;
+  std::string Head;
+  std::string Body;
+  bool Close = false;
+};
+
+// Answers a request the reader has finished (Complete or Reject; nothing for
+// Drop). Handler answers a complete request: it replaces the request's
+// header lines by the reply's, fills Body and returns the code. CloseAnyway,
+// asked once the handler has answered, ends the connection after a reply
+// that would have kept it. The socket
+// thread and the fuzzer share this, so what a peer can make the server
+// answer is what the fuzzer checks.
+using THttpAnswer = std::function<int(THttpRequest& Request, std::string& Body)>;
+THttpReply HttpAnswer(THttpRequestReader& Reader, const THttpAnswer& Handler,
+                      const std::function<bool()>& CloseAnyway, const std::string& Date);
 
 // "Fri, 11 Dec 2026 14:37:44 +0100": local time with its offset from UTC,
 // English names whatever the locale.

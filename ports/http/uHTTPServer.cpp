@@ -1,5 +1,6 @@
 #include "ports/http/uHTTPServer.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -7,20 +8,31 @@
 #include <chrono>
 #include <ctime>
 
+#include "ports/uSendWithin.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int MsLeft(Clock::time_point Deadline) {
-  const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
-  return int(std::max<long long>(0, Left));
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+int MsLeft(long long Deadline) { return int(std::clamp<long long>(Deadline - NowMs(), 0, 1 << 30)); }
+
+// Whether bytes wait in the system for a connection's thread. Only looks:
+// the socket object belongs to that thread.
+bool Unread(int Handle) {
+  pollfd P{Handle, POLLIN, 0};
+  return Handle >= 0 && ::poll(&P, 1, 0) > 0 && (P.revents & POLLIN);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- connection
 
-THttpClientServeThread::THttpClientServeThread(THttpServerThread* Owner, int AcceptedHandle) : Server(Owner) {
+THttpClientServeThread::THttpClientServeThread(THttpServerThread* Owner, int AcceptedHandle)
+    : Server(Owner), FSince(NowMs()) {
   Socket.Adopt(AcceptedHandle);
 }
 
@@ -44,6 +56,11 @@ void THttpClientServeThread::Join() {
   if (FWorker.joinable()) FWorker.join();
 }
 
+void THttpClientServeThread::SetPhase(TPhase Value, long long Since) {
+  FSince.store(Since);
+  FPhase.store(int(Value));
+}
+
 int THttpClientServeThread::DefaultResponse(const std::string& Method, const std::string& URI,
                                             std::vector<std::string>& Headers, std::string& Body) {
   Headers.clear();
@@ -54,86 +71,86 @@ int THttpClientServeThread::DefaultResponse(const std::string& Method, const std
   return 200;
 }
 
+bool THttpClientServeThread::ReadRequest(THttpRequestReader& Reader, std::string& Pending) {
+  const int T = Server->Timeout;
+  const int HeadLimit = std::min(T, Server->HeaderTimeout);
+  // Waiting for a request is bounded by the idle limit T. From its first
+  // byte on, its head must arrive within HeadLimit and all of it within T.
+  long long Deadline = NowMs() + T;
+  long long Began = 0;
+  bool HeadSeen = false;
+  for (;;) {
+    if (!Pending.empty()) {
+      if (!Reader.Started()) {
+        Began = NowMs();
+        Deadline = Began + HeadLimit;
+        SetPhase(TPhase::Reading, Began);
+      }
+      Pending.erase(0, Reader.Feed(Pending));
+      if (Reader.Finished()) return Reader.State() != THttpRequestReader::TState::Drop;
+      if (!HeadSeen && Reader.HeadComplete()) {
+        HeadSeen = true;
+        Deadline = Began + T;
+      }
+    }
+    const int Left = MsLeft(Deadline);
+    if (FStop.load() || Left == 0) return false;
+    Pending += Socket.RecvPacket(std::min(Left, WakeMs));
+    const int Error = Socket.LastError();
+    if (Error != SockNoError && Error != SockTimeout) return false;
+  }
+}
+
+bool THttpClientServeThread::Send(const std::string& Text, int TimeoutMs) {
+  return Text.empty() || SendWithin(Socket, Text, TimeoutMs) == SockNoError;
+}
+
 void THttpClientServeThread::Execute() {
   const int T = Server->Timeout;
   THttpRequestReader Reader;
   std::string Pending;  // bytes received after the last request
   bool Graceful = false;
+  const THttpAnswer Handler = [this](THttpRequest& Request, std::string& Body) {
+    int Code = 404;
+    if (Server->RequestHandler && FData)
+      Server->RequestHandler(Request.Method, Request.URI, Request.Headers, FData, Request.Body, Body, Code);
+    else
+      Code = DefaultResponse(Request.Method, Request.URI, Request.Headers, Body);
+    return Code;
+  };
   while (!FStop.load()) {
     Reader.Reset();
-    // The wait for a request is bounded by T; once its first byte is here,
-    // the whole request must arrive within T.
-    auto Deadline = Clock::now() + std::chrono::milliseconds(T);
-    bool Started = false;
-    bool Broken = false;
-    for (;;) {
-      if (!Pending.empty()) {
-        if (!Started) Deadline = Clock::now() + std::chrono::milliseconds(T);
-        Started = true;
-        Pending.erase(0, Reader.Feed(Pending));
-        if (Reader.Finished()) break;
-      }
-      const int Left = MsLeft(Deadline);
-      if (FStop.load() || Left == 0) {
-        Broken = true;
-        break;
-      }
-      Pending += Socket.RecvPacket(std::min(Left, WakeMs));
-      const int Error = Socket.LastError();
-      if (Error != SockNoError && Error != SockTimeout) {
-        Broken = true;
-        break;
-      }
+    SetPhase(TPhase::Waiting, NowMs());
+    if (!ReadRequest(Reader, Pending)) break;
+    SetPhase(TPhase::Serving, NowMs());
+    THttpReply Reply =
+        HttpAnswer(Reader, Handler, [this] { return FCloseAfterReply.load(); }, HttpDate(std::time(nullptr)));
+    SetPhase(TPhase::Sending, NowMs());
+    // One send for a small reply, so that it leaves in one segment.
+    if (Reply.Body.size() <= 16384) {
+      Reply.Head += Reply.Body;
+      Reply.Body.clear();
     }
-    if (Broken || Reader.State() == THttpRequestReader::TState::Drop) break;
-    THttpRequest& Request = Reader.Request();
-    std::string Body;
-    int Code = 404;
-    if (Reader.State() == THttpRequestReader::TState::TooLarge) {
-      // The body is never read: the reply goes out and the connection ends.
-      Request.Headers.clear();
-      Request.Close = true;
-      Code = 413;
-    } else if (Server->RequestHandler && FData) {
-      Server->RequestHandler(Request.Method, Request.URI, Request.Headers, FData, Request.Body, Body, Code);
-    } else {
-      Code = DefaultResponse(Request.Method, Request.URI, Request.Headers, Body);
-    }
-    if (!Reply(Request, Code, Body)) break;
-    if (Request.Close) {
+    // A peer that does not take its reply holds the connection no longer
+    // than one that does not send its request.
+    const long long Deadline = NowMs() + T;
+    if (!Send(Reply.Head, MsLeft(Deadline)) || !Send(Reply.Body, MsLeft(Deadline))) break;
+    if (Reply.Close) {
       Graceful = true;
       break;
     }
   }
-  if (Graceful)
+  FLeaving.store(true);
+  if (Graceful) {
+    // Its place is free while it waits for the peer to close.
+    Server->Wake();
     CloseGracefully();
-  else
+  } else {
     Socket.Abort();
+  }
   FDone.store(true);
   if (OnFinished) OnFinished();
-}
-
-bool THttpClientServeThread::Reply(THttpRequest& Request, int Code, std::string& Body) {
-  std::string Head = Request.Protocol + " " + std::to_string(Code);
-  const std::string_view Reason = HttpReason(Code);
-  if (!Reason.empty()) Head.append(" ").append(Reason);
-  Head += "\r\n";
-  if (!Request.Protocol.empty()) {
-    std::vector<std::string>& Lines = Request.Headers;
-    Lines.push_back("Content-length: " + std::to_string(Body.size()));
-    if (Request.Close) Lines.push_back("Connection: close");
-    Lines.push_back("Date: " + HttpDate(std::time(nullptr)));
-    Lines.push_back(std::string("Server: ") + HttpServerName);
-    Lines.emplace_back();
-    for (const std::string& Line : Lines) Head.append(Line).append("\r\n");
-  }
-  // One send for a small reply, so that it leaves in one segment.
-  if (Body.size() <= 16384) {
-    Head += Body;
-    Body.clear();
-  }
-  if (!Socket.SendString(Head)) return false;
-  return Body.empty() || Socket.SendString(Body);
+  Server->Wake();
 }
 
 void THttpClientServeThread::CloseGracefully() {
@@ -141,7 +158,7 @@ void THttpClientServeThread::CloseGracefully() {
   // the reply at the peer; so the peer gets our end first and a moment to
   // close its own.
   if (Socket.Handle() >= 0) ::shutdown(Socket.Handle(), SHUT_WR);
-  const auto Deadline = Clock::now() + std::chrono::milliseconds(DrainMs);
+  const long long Deadline = NowMs() + DrainMs;
   std::size_t Drained = 0;
   while (!FStop.load() && Drained < THttpRequestReader::MaxBody * 16) {
     const int Left = MsLeft(Deadline);
@@ -174,6 +191,7 @@ void THttpServerThread::StopAndFree() {
   FStopped = true;
   FStop.store(true);
   FSocket.Shutdown();
+  Wake();
   if (FWorker.joinable()) FWorker.join();
   std::vector<std::unique_ptr<THttpClientServeThread>> All;
   {
@@ -188,10 +206,18 @@ void THttpServerThread::StopAndFree() {
   FRunning.store(false);
 }
 
+void THttpServerThread::Wake() {
+  {
+    std::lock_guard<std::mutex> Guard(FWakeLock);
+    FWoken = true;
+  }
+  FWakeUp.notify_all();
+}
+
 std::size_t THttpServerThread::ConnectionCount() {
   std::lock_guard<std::mutex> Guard(FConnLock);
   return std::size_t(std::count_if(FConnections.begin(), FConnections.end(),
-                                   [](const auto& C) { return !C->Finished(); }));
+                                   [](const auto& C) { return !C->Finished() && !C->Leaving(); }));
 }
 
 void THttpServerThread::Reap() {
@@ -213,19 +239,83 @@ void THttpServerThread::Reap() {
   }
 }
 
+bool THttpServerThread::MakeRoom(int& WaitMs) {
+  using TPhase = THttpClientServeThread::TPhase;
+  const long long Now = NowMs();
+  // The peer that has kept its connection waiting longest gives way: one
+  // idle between requests or slow to send its request before one slow to
+  // take its reply. A request the connection's thread has not yet read is
+  // not its peer's fault.
+  THttpClientServeThread* Victim = nullptr;
+  THttpClientServeThread* Oldest = nullptr;
+  bool Rotating = false;
+  long long Soonest = Now + AcceptWaitMs;
+  std::lock_guard<std::mutex> Guard(FConnLock);
+  for (const auto& C : FConnections) {
+    if (C->Finished() || C->Leaving()) continue;
+    if (C->ClosingAfterReply()) Rotating = true;
+    if (!Oldest) Oldest = C.get();
+    const TPhase Phase = C->Phase();
+    if (Phase == TPhase::Serving) continue;
+    const long long Since = C->PhaseSince();
+    if (Since + GiveWayAfterMs > Now) {
+      Soonest = std::min(Soonest, Since + GiveWayAfterMs);
+      continue;
+    }
+    if (Phase != TPhase::Sending && Unread(C->Socket.Handle())) continue;
+    const auto Rank = [](const THttpClientServeThread* X) { return X->Phase() == TPhase::Sending ? 1 : 0; };
+    if (!Victim || Rank(C.get()) < Rank(Victim) || (Rank(C.get()) == Rank(Victim) && Since < Victim->PhaseSince()))
+      Victim = C.get();
+  }
+  if (Victim) {
+    Victim->GiveWay();
+    FGaveWayCount.fetch_add(1);
+    return true;
+  }
+  // Everyone is busy: the longest-served connection makes way after its
+  // current reply, so that keep-alive peers take turns instead of one of
+  // them waiting for good.
+  if (!Rotating && Oldest) Oldest->CloseAfterReply();
+  WaitMs = int(std::clamp<long long>(Soonest - Now, 1, AcceptWaitMs));
+  return false;
+}
+
 void THttpServerThread::Execute() {
   while (!FStop.load()) {
     if (OnTick) OnTick();
     if (FStop.load()) break;
-    const int Handle = FSocket.Accept(AcceptWaitMs);
     Reap();
+    std::size_t Alive = 0;
+    {
+      std::lock_guard<std::mutex> Guard(FConnLock);
+      Alive = FConnections.size();
+    }
+    int WaitMs = AcceptWaitMs;
+    // Connections that gave way still end their threads: twice the places
+    // bound the threads.
+    bool Room = Alive < 2 * MaxConnections;
+    if (Room && ConnectionCount() >= MaxConnections) {
+      // Full: room is made only for a peer that is there.
+      if (!FSocket.CanRead(AcceptWaitMs)) {
+        if (FStop.load() || FSocket.IsShutdown()) break;
+        if (FSocket.LastError() != SockNoError) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      Room = MakeRoom(WaitMs);
+    } else if (!Room) {
+      WaitMs = 20;
+    }
+    if (!Room) {
+      if (FStop.load() || FSocket.IsShutdown()) break;
+      std::unique_lock<std::mutex> Guard(FWakeLock);
+      FWakeUp.wait_for(Guard, std::chrono::milliseconds(WaitMs), [this] { return FWoken || FStop.load(); });
+      FWoken = false;
+      continue;
+    }
+    const int Handle = FSocket.Accept(AcceptWaitMs);
     if (Handle < 0) {
       if (FStop.load() || FSocket.IsShutdown()) break;
       if (FSocket.LastError() != SockTimeout) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
-    }
-    if (ConnectionCount() >= MaxConnections) {
-      ::close(Handle);
       continue;
     }
     auto Connection = std::make_unique<THttpClientServeThread>(this, Handle);

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -29,8 +30,6 @@ using THttpRequestHandler =
                        THttpConnectionData* Data, const std::string& RequestBody, std::string& ResponseBody,
                        int& ResultCode)>;
 
-inline constexpr char HttpServerName[] = "Lumatra Web Visualisation HTTP Server";
-
 class THttpServerThread;
 
 class THttpClientServeThread {
@@ -39,6 +38,15 @@ class THttpClientServeThread {
   // first; its late bytes are read and dropped meanwhile.
   static constexpr int DrainMs = 500;
   static constexpr int WakeMs = 200;  // how often a waiting read looks at the stop flag
+
+  // What the connection waits for; the server picks by it which connection
+  // gives way to a new one when all places are taken.
+  enum class TPhase {
+    Waiting,  // for the first byte of a request
+    Reading,  // for the rest of a request
+    Serving,  // the handler runs
+    Sending,  // the reply goes out
+  };
 
   THttpClientServeThread(THttpServerThread* Server, int AcceptedHandle);
   // Stops the thread and waits for it; then the socket is closed.
@@ -60,28 +68,58 @@ class THttpClientServeThread {
   void Join();
   bool Finished() const { return FDone.load(); }
 
+  TPhase Phase() const { return TPhase(FPhase.load()); }
+  // Steady-clock milliseconds at which the current phase began (for
+  // Reading: when the request's first byte came).
+  long long PhaseSince() const { return FSince.load(); }
+  // Any thread: the connection ends after its next reply ("Connection:
+  // close"), or at once when it is waiting for a request.
+  void CloseAfterReply() { FCloseAfterReply.store(true); }
+  bool ClosingAfterReply() const { return FCloseAfterReply.load(); }
+  // Server thread: stops it to make room.
+  void GiveWay() {
+    FLeaving.store(true);
+    RequestStop();
+  }
+  // It gave way or is closing after its last reply: it no longer takes a place.
+  bool Leaving() const { return FLeaving.load(); }
+
   // The answer without a handler: a short page for GET, 501 otherwise.
   static int DefaultResponse(const std::string& Method, const std::string& URI, std::vector<std::string>& Headers,
                              std::string& Body);
 
  private:
   void Execute();
-  // Sends the reply; false when the connection is to end.
-  bool Reply(THttpRequest& Request, int Code, std::string& Body);
+  // Waits for the next request; false when the connection is to end without
+  // a reply.
+  bool ReadRequest(THttpRequestReader& Reader, std::string& Pending);
+  bool Send(const std::string& Text, int TimeoutMs);
   // Shuts the sending side, waits briefly for the peer to close, closes.
   void CloseGracefully();
+  void SetPhase(TPhase Value, long long Since);
 
   THttpConnectionData* FData = nullptr;
   std::atomic<bool> FStop{false};
   std::atomic<bool> FDone{false};
+  std::atomic<bool> FLeaving{false};
+  std::atomic<bool> FCloseAfterReply{false};
+  std::atomic<int> FPhase{int(TPhase::Waiting)};
+  std::atomic<long long> FSince;
   std::thread FWorker;
 };
 
 class THttpServerThread {
  public:
   static constexpr int DefaultTimeoutMs = 10000;
+  // A request's line and header lines must all be there this long after
+  // its first byte (browsers send them at once); far less than a browser
+  // waits for its answer.
+  static constexpr int DefaultHeaderTimeoutMs = 2000;
   static constexpr std::size_t MaxConnections = 32;
   static constexpr int AcceptWaitMs = 200;
+  // When every place is taken, a connection whose peer has kept it waiting
+  // this long gives way to a new one.
+  static constexpr int GiveWayAfterMs = 100;
 
   THttpServerThread() = default;
   // Stops like StopAndFree when that has not run.
@@ -92,7 +130,8 @@ class THttpServerThread {
   // Set before StartServer.
   std::string IP = "0.0.0.0";
   std::string Port = "80";
-  int Timeout = DefaultTimeoutMs;  // a whole request must arrive within it; also the idle limit
+  int Timeout = DefaultTimeoutMs;  // idle limit between requests; a whole request and a reply each within it
+  int HeaderTimeout = DefaultHeaderTimeoutMs;  // a request's head within it (and within Timeout)
   THttpRequestHandler RequestHandler;
   std::function<void()> OnInit;  // at the start of StartServer
   std::function<void()> OnStop;  // by StopAndFree, once no connection thread runs any more
@@ -113,19 +152,32 @@ class THttpServerThread {
   bool Terminated() const { return FStop.load(); }
   bool Running() const { return FRunning.load(); }
   TSocketAddress ListenAddress() const { return FSocket.LocalAddress(); }
-  // Connections whose thread still serves.
+  // Connections whose thread still serves (those leaving not counted).
   std::size_t ConnectionCount();
+  // How many connections have given way to newer ones so far.
+  std::size_t GaveWayCount() const { return FGaveWayCount.load(); }
+
+  // Any thread: a connection has ended or changed its phase.
+  void Wake();
 
  private:
   void Execute();
   // Joins and frees the connections that have ended.
   void Reap();
+  // With every place taken and a peer waiting to be accepted: makes room
+  // when some connection may give way; otherwise says how long to wait
+  // before looking again.
+  bool MakeRoom(int& WaitMs);
 
   TTCPBlockSocket FSocket;
   std::atomic<bool> FStop{false};
   std::atomic<bool> FRunning{false};
+  std::atomic<std::size_t> FGaveWayCount{0};
   bool FStopped = false;
   std::thread FWorker;
   std::mutex FConnLock;  // guards FConnections against ConnectionCount
   std::vector<std::unique_ptr<THttpClientServeThread>> FConnections;
+  std::mutex FWakeLock;  // with FWoken, for Wake
+  std::condition_variable FWakeUp;
+  bool FWoken = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ports/http/uHTTPRequest.h"
@@ -29,35 +30,54 @@ struct ReaderCase {
   TState Want;
   std::string Method, URI, Protocol, Body;
   bool Close;
+  int Code = 0;  // the rejection's reply
 };
 
 TEST(HttpRequestReader, RequestsInPiecesOfAnySize) {
   const std::string Long(THttpRequestReader::MaxLineLength - 14, 'a');  // "GET /" + Long + " HTTP/1.1" = the limit
+  const std::string LongHeader(THttpRequestReader::MaxLineLength - 3, 'h');  // "X: " + it = the limit
   std::string ManyHeaders = "GET / HTTP/1.1\r\n";
   for (std::size_t I = 0; I < THttpRequestReader::MaxHeaderLines; ++I) ManyHeaders += "X-A: b\r\n";
   const std::vector<ReaderCase> Cases = {
       {"keep-alive GET", "GET /a HTTP/1.1\r\nHost: x\r\n\r\n", TState::Complete, "GET", "/a", "HTTP/1.1", "", false},
       {"HTTP/1.0 closes", "GET / HTTP/1.0\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.0", "", true},
+      {"HTTP/1.2 closes", "GET / HTTP/1.2\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.2", "", true},
       {"Connection: close", "GET / HTTP/1.1\r\nconnection: close\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.1",
        "", true},
       {"body of five", "POST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", TState::Complete, "POST", "/p",
        "HTTP/1.1", "hello", false},
-      {"broken length reads no body", "POST / HTTP/1.1\r\nContent-Length: x5\r\n\r\n", TState::Complete, "POST", "/",
-       "HTTP/1.1", "", false},
+      {"the same length twice", "POST /p HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nhi",
+       TState::Complete, "POST", "/p", "HTTP/1.1", "hi", false},
+      {"broken length reads no body and closes", "POST / HTTP/1.1\r\nContent-Length: x5\r\n\r\n", TState::Complete,
+       "POST", "/", "HTTP/1.1", "", true},
+      {"negative length likewise", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", TState::Complete, "POST", "/",
+       "HTTP/1.1", "", true},
       {"no protocol", "GET /x\r\n", TState::Complete, "GET", "/x", "", "", true},
       {"lower-case protocol", "GET / http/1.1\r\n\r\n", TState::Drop, "", "", "", "", false},
       {"one word", "GET\r\n", TState::Drop, "", "", "", "", false},
       {"empty line", "\r\n", TState::Drop, "", "", "", "", false},
       {"empty URI", "GET  \r\n", TState::Drop, "", "", "", "", false},
-      {"body too large", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n", TState::TooLarge, "POST", "/",
-       "HTTP/1.1", "", false},
-      {"huge length", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", TState::TooLarge, "POST",
-       "/", "HTTP/1.1", "", false},
+      {"unknown major version", "GET / HTTP/9.9\r\n\r\n", TState::Reject, "", "", "", "", true, 505},
+      {"version with a tail", "GET / HTTP/1.1x\r\n\r\n", TState::Reject, "", "", "", "", true, 400},
+      {"version without minor", "GET / HTTP/2\r\n\r\n", TState::Reject, "", "", "", "", true, 400},
+      {"Transfer-Encoding and a length",
+       "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", TState::Reject, "", "",
+       "", "", true, 501},
+      {"two lengths that differ", "POST / HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc",
+       TState::Reject, "", "", "", "", true, 400},
+      {"body too large", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n", TState::Reject, "", "", "", "", true,
+       413},
+      {"huge length", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", TState::Reject, "", "",
+       "", "", true, 413},
       {"line at the limit", "GET /" + Long + " HTTP/1.1\r\n\r\n", TState::Complete, "GET", "/" + Long, "HTTP/1.1", "",
        false},
-      {"line over the limit", "GET /" + Long + "b HTTP/1.1\r\n\r\n", TState::Drop, "", "", "", "", false},
+      {"line over the limit", "GET /" + Long + "b HTTP/1.1\r\n\r\n", TState::Reject, "", "", "", "", true, 414},
+      {"header at the limit", "GET / HTTP/1.1\r\nX: " + LongHeader + "\r\n\r\n", TState::Complete, "GET", "/",
+       "HTTP/1.1", "", false},
+      {"header over the limit", "GET / HTTP/1.1\r\nX: " + LongHeader + "h\r\n\r\n", TState::Reject, "", "", "", "",
+       true, 431},
       {"100 header lines", ManyHeaders + "\r\n", TState::Complete, "GET", "/", "HTTP/1.1", "", false},
-      {"101 header lines", ManyHeaders + "X-A: b\r\n\r\n", TState::Drop, "", "", "", "", false},
+      {"101 header lines", ManyHeaders + "X-A: b\r\n\r\n", TState::Reject, "", "", "", "", true, 431},
   };
   for (const auto& C : Cases) {
     for (std::size_t Chunk : {std::size_t(1), std::size_t(3), std::size_t(64), C.Data.size()}) {
@@ -65,14 +85,16 @@ TEST(HttpRequestReader, RequestsInPiecesOfAnySize) {
       THttpRequestReader R = ReadInChunks(C.Data, Chunk);
       ASSERT_EQ(R.State(), C.Want);
       EXPECT_LE(R.PendingLineBytes(), THttpRequestReader::MaxLineLength + 2);
-      if (C.Want != TState::Complete && C.Want != TState::TooLarge) continue;
+      if (C.Want == TState::Reject) {
+        EXPECT_EQ(R.RejectCode(), C.Code);
+        EXPECT_TRUE(R.Request().Close);
+      }
+      if (C.Want != TState::Complete) continue;
       EXPECT_EQ(R.Request().Method, C.Method);
       EXPECT_EQ(R.Request().URI, C.URI);
       EXPECT_EQ(R.Request().Protocol, C.Protocol);
       EXPECT_EQ(R.Request().Body, C.Body);
-      if (C.Want == TState::Complete) {
-        EXPECT_EQ(R.Request().Close, C.Close);
-      }
+      EXPECT_EQ(R.Request().Close, C.Close);
     }
   }
 }
@@ -89,12 +111,16 @@ TEST(HttpRequestReader, PipelinedRequestsAreTakenOneAtATime) {
   EXPECT_EQ(R.Request().URI, "/2");
 }
 
-TEST(HttpRequestReader, AnEndlessLineIsDroppedWithoutHoldingIt) {
-  THttpRequestReader R;
+TEST(HttpRequestReader, AnEndlessLineIsRejectedWithoutHoldingIt) {
   const std::string Block(1 << 20, 'x');
-  R.Feed(Block);
-  EXPECT_EQ(R.State(), TState::Drop);
-  EXPECT_LE(R.PendingLineBytes(), THttpRequestReader::MaxLineLength + 2);
+  for (const auto& [Head, Code] : {std::pair<std::string, int>{"", 414}, {"GET / HTTP/1.1\r\nX: ", 431}}) {
+    THttpRequestReader R;
+    R.Feed(Head);
+    R.Feed(Block);
+    EXPECT_EQ(R.State(), TState::Reject) << Code;
+    EXPECT_EQ(R.RejectCode(), Code);
+    EXPECT_LE(R.PendingLineBytes(), THttpRequestReader::MaxLineLength + 2);
+  }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -130,14 +134,84 @@ TEST_F(HttpServerTest, MethodsOtherThanGetAreNotImplemented) {
   }
 }
 
-TEST_F(HttpServerTest, ARequestWithoutProtocolIsAnsweredThenClosed) {
+// Requests a peer should not send: each gets a whole reply with our own
+// version and header lines, or none at all, and the connection ends after
+// it, so that nothing sent behind it is taken for a request.
+TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
+  // Like the web pages: GET only, and a 404 with a body.
+  Server->OnNewConnection = [this](THttpClientServeThread& C) { C.SetData(&Record); };
+  Server->RequestHandler = [](const std::string& Method, const std::string& URI, std::vector<std::string>& Headers,
+                              THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
+    Headers.clear();
+    if (Method != "GET") {
+      Code = 501;
+    } else if (URI == "/missing") {
+      Body = "not here";
+    } else {
+      Body = "page " + URI;
+      Code = 200;
+    }
+  };
   Start();
+  const std::string Next = "GET /smuggled HTTP/1.1\r\n\r\n";
+  std::string ManyHeaders = "GET / HTTP/1.1\r\n";
+  for (std::size_t I = 0; I <= THttpRequestReader::MaxHeaderLines; ++I) ManyHeaders += "X-A: b\r\n";
+  struct Case {
+    const char* Name;
+    std::string Request;
+    std::string Status;  // the reply's first line; empty: no reply
+  };
+  const std::vector<Case> Cases = {
+      {"length and coding",
+       "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + Next,
+       "HTTP/1.1 501 Not Implemented"},
+      {"body then a second request", "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 501 Not Implemented"},
+      {"404 with a body", "GET /missing HTTP/1.1\r\n\r\n" + Next, "HTTP/1.1 404 Not Found"},
+      {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"no version", "GET /x\r\n" + Next, "HTTP/1.1 200 OK"},
+      {"HTTP/9.9", "GET / HTTP/9.9\r\n\r\n" + Next, "HTTP/1.1 505 HTTP Version Not Supported"},
+      {"HTTP/1.1 with a tail", "GET / HTTP/1.1x\r\n\r\n" + Next, "HTTP/1.1 400 Bad Request"},
+      {"over-long request line",
+       "GET /" + std::string(THttpRequestReader::MaxLineLength + 100, 'a') + " HTTP/1.1\r\n\r\n" + Next,
+       "HTTP/1.1 414 URI Too Long"},
+      {"endless request line", std::string(200000, 'a'), "HTTP/1.1 414 URI Too Long"},
+      {"over-long header",
+       "GET / HTTP/1.1\r\nX: " + std::string(THttpRequestReader::MaxLineLength, 'h') + "\r\n\r\n" + Next,
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"too many headers", ManyHeaders + "\r\n" + Next, "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"broken length", "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n" + Next, "HTTP/1.1 501 Not Implemented"},
+      {"lower-case protocol", "GET / http/1.1\r\n\r\n" + Next, ""},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto S = Peer();
+    ASSERT_TRUE(S->SendString(C.Request));
+    const std::string Got = ReadToClose(*S);
+    EXPECT_NE(S->LastError(), SockTimeout) << "still open";
+    EXPECT_EQ(Got.find("smuggled"), std::string::npos) << Got;
+    if (C.Status.empty()) {
+      EXPECT_EQ(Got, "");
+      continue;
+    }
+    EXPECT_EQ(Got.substr(0, C.Status.size() + 2), C.Status + "\r\n") << Got;
+    const std::size_t End = Got.find("\r\n\r\n");
+    ASSERT_NE(End, std::string::npos) << Got;
+    const std::string Head = Got.substr(0, End + 2);
+    EXPECT_NE(Head.find("\r\nContent-length: " + std::to_string(Got.size() - End - 4) + "\r\n"), std::string::npos)
+        << Got;
+    EXPECT_NE(Head.find("\r\nConnection: close\r\n"), std::string::npos) << Got;
+    EXPECT_NE(Head.find("\r\nServer: Lumatra Web Visualisation HTTP Server\r\n"), std::string::npos) << Got;
+  }
+  // The same connection goes on after an ordinary reply.
   auto S = Peer();
-  ASSERT_TRUE(S->SendString("GET /x\r\n"));
-  const std::string Got = ReadToClose(*S);
-  EXPECT_EQ(Got.substr(0, 15), " 200 OK\r\n<html>") << Got;
-  EXPECT_NE(Got.find("Request Uri: /x"), std::string::npos);
-  EXPECT_EQ(S->LastError(), SockClosedByPeer);
+  ASSERT_TRUE(S->SendString("GET /a HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n"));
+  const std::string Both =
+      ReceiveUntil(*S, [](const std::string& G) { return G.find("page /b") != std::string::npos; });
+  EXPECT_NE(Both.find("page /a"), std::string::npos) << Both;
+  EXPECT_NE(Both.find("page /b"), std::string::npos) << Both;
+  EXPECT_EQ(Both.find("Connection: close"), std::string::npos) << Both;
 }
 
 TEST_F(HttpServerTest, ALowerCaseProtocolIsClosedWithoutReply) {
@@ -182,31 +256,174 @@ TEST_F(HttpServerTest, ATrickledRequestIsClosedAtItsDeadline) {
   EXPECT_LT(MsSince(Began), 25 * LimitMs);
 }
 
-TEST_F(HttpServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
-  Start();
-  std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
-  for (int I = 0; I < 40; ++I) Peers.push_back(Peer());
-  const int Extra = 40 - int(THttpServerThread::MaxConnections);
-  std::vector<bool> Closed(Peers.size(), false);
-  int ClosedCount = 0;
-  WaitFor([&] {
-    for (std::size_t I = 0; I < Peers.size(); ++I) {
-      if (Closed[I]) continue;
-      Peers[I]->RecvPacket(0);
-      if (Peers[I]->LastError() != SockTimeout) Closed[I] = true, ++ClosedCount;
-    }
-    return ClosedCount >= Extra;
-  });
-  EXPECT_EQ(ClosedCount, Extra);
-  EXPECT_EQ(Server->ConnectionCount(), THttpServerThread::MaxConnections);
-  // The others are served.
-  for (std::size_t I = 0; I < Peers.size(); ++I) {
-    if (Closed[I]) continue;
-    ASSERT_TRUE(Peers[I]->SendString("GET / HTTP/1.1\r\n\r\n"));
-    EXPECT_NE(ReceiveUntil(*Peers[I], [](const std::string& G) { return G.find("</html>") != std::string::npos; })
-                  .find("200 OK"),
-              std::string::npos);
+// The head of a request has a limit of its own, far below the idle limit
+// between requests.
+TEST_F(HttpServerTest, AHeadMustArriveWithinItsLimitWhileIdleConnectionsStay) {
+  const int IdleLimitMs = 120000, HeadLimitMs = 400;
+  Server->HeaderTimeout = HeadLimitMs;
+  Start(IdleLimitMs);
+  auto Idle = Peer();
+  ASSERT_TRUE(Idle->SendString("GET /1 HTTP/1.1\r\n\r\n"));
+  ASSERT_NE(ReceiveUntil(*Idle, [](const std::string& G) { return G.find("</html>") != std::string::npos; }), "");
+  auto Slow = Peer();
+  const auto Began = Clock::now();
+  ASSERT_TRUE(Slow->SendString("GET / HTTP/1.1\r\n"));
+  bool Closed = false;
+  while (MsSince(Began) < IdleLimitMs / 4 && !Closed) {
+    if (!Slow->SendString("X")) Closed = true;
+    Slow->RecvPacket(50);
+    if (Slow->LastError() != SockTimeout && Slow->LastError() != SockNoError) Closed = true;
   }
+  EXPECT_TRUE(Closed);
+  EXPECT_GE(MsSince(Began), HeadLimitMs - 2);
+  // Idle for longer than that, and still served.
+  Idle->RecvPacket(0);
+  EXPECT_EQ(Idle->LastError(), SockTimeout);
+  ASSERT_TRUE(Idle->SendString("GET /2 HTTP/1.1\r\n\r\n"));
+  EXPECT_NE(ReceiveUntil(*Idle, [](const std::string& G) { return G.find("</html>") != std::string::npos; })
+                .find("Request Uri: /2"),
+            std::string::npos);
+}
+
+// Peers that each send a byte now and then; they stop when the server
+// closes them.
+class Tricklers {
+ public:
+  Tricklers(const std::string& Port, int Count) {
+    for (int I = 0; I < Count; ++I) {
+      auto S = std::make_unique<TTCPBlockSocket>();
+      EXPECT_TRUE(S->Connect("127.0.0.1", Port));
+      EXPECT_TRUE(S->SendString("GET / HTTP/1.1\r\nX-Slow: "));
+      FPeers.push_back(std::move(S));
+    }
+    FThread = std::thread([this] {
+      while (!FStop.load()) {
+        for (auto& S : FPeers) (void)S->SendString("s");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  ~Tricklers() {
+    FStop.store(true);
+    FThread.join();
+  }
+
+ private:
+  std::vector<std::unique_ptr<TTCPBlockSocket>> FPeers;
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
+};
+
+TEST_F(HttpServerTest, AnOrdinaryRequestIsAnsweredWhileAHundredSlowClientsTrickle) {
+  // Limits so long that only making room lets the request in.
+  Server->HeaderTimeout = 120000;
+  Answer("{\"pages\":[]}");
+  Start(120000);
+  Tricklers Slow(Port, 100);
+  auto S = Peer();
+  ASSERT_TRUE(S->SendString("GET /pages HTTP/1.1\r\n\r\n"));
+  // A hang limit, far below the server's limits; an answer normally comes
+  // within a second.
+  const std::string Got =
+      ReceiveUntil(*S, [](const std::string& G) { return G.find("{\"pages\":[]}") != std::string::npos; }, 20000);
+  EXPECT_EQ(Got.substr(0, 17), "HTTP/1.1 200 OK\r\n") << Got;
+  EXPECT_NE(Got.find("{\"pages\":[]}"), std::string::npos) << Got;
+  EXPECT_GT(Server->GaveWayCount(), 0u);
+  EXPECT_LE(Server->ConnectionCount(), THttpServerThread::MaxConnections);
+}
+
+TEST_F(HttpServerTest, WhenFullTheLongestIdleConnectionGivesWay) {
+  Start(120000);
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
+  for (std::size_t I = 0; I < THttpServerThread::MaxConnections; ++I) {
+    Peers.push_back(Peer());
+    ASSERT_TRUE(Peers.back()->SendString("GET / HTTP/1.1\r\n\r\n"));
+    ASSERT_NE(ReceiveUntil(*Peers.back(), [](const std::string& G) { return G.find("</html>") != std::string::npos; }),
+              "");
+  }
+  ASSERT_TRUE(WaitFor([&] { return Server->ConnectionCount() == THttpServerThread::MaxConnections; }));
+  auto Newcomer = Peer();
+  ASSERT_TRUE(Newcomer->SendString("GET /new HTTP/1.1\r\n\r\n"));
+  EXPECT_NE(ReceiveUntil(*Newcomer, [](const std::string& G) { return G.find("</html>") != std::string::npos; })
+                .find("Request Uri: /new"),
+            std::string::npos);
+  // The first one has been idle longest.
+  EXPECT_TRUE(SeesClose(*Peers[0]));
+  EXPECT_EQ(Server->GaveWayCount(), 1u);
+  for (std::size_t I = 1; I < Peers.size(); ++I) {
+    Peers[I]->RecvPacket(0);
+    EXPECT_EQ(Peers[I]->LastError(), SockTimeout) << I;
+  }
+}
+
+// Connections in the middle of a request never lose it: a newcomer waits
+// until one of them has had its reply, which then says it closes.
+TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Release = false;
+  int Held = 0;
+  std::vector<THttpClientServeThread*> Connections;  // in the order of acceptance
+  Server->OnNewConnection = [&](THttpClientServeThread& C) {
+    C.SetData(&Record);
+    std::lock_guard<std::mutex> Guard(Lock);
+    Connections.push_back(&C);
+  };
+  Server->RequestHandler = [&](const std::string&, const std::string& URI, std::vector<std::string>& Headers,
+                               THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
+    std::unique_lock<std::mutex> Guard(Lock);
+    ++Held;
+    Changed.notify_all();
+    Changed.wait(Guard, [&] { return Release; });
+    Headers.clear();
+    Body = "done " + URI;
+    Code = 200;
+  };
+  // The handlers end whatever the test does, or the stop would wait for them.
+  const auto ReleaseAll = [&] {
+    {
+      std::lock_guard<std::mutex> Guard(Lock);
+      Release = true;
+    }
+    Changed.notify_all();
+  };
+  const std::unique_ptr<void, std::function<void(void*)>> Releaser(&Release, [&](void*) { ReleaseAll(); });
+  Start(120000);
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
+  for (std::size_t I = 0; I < THttpServerThread::MaxConnections; ++I) {
+    Peers.push_back(Peer());
+    ASSERT_TRUE(Peers.back()->SendString("GET /" + std::to_string(I) + " HTTP/1.1\r\n\r\n"));
+  }
+  {
+    std::unique_lock<std::mutex> Guard(Lock);
+    ASSERT_TRUE(Changed.wait_for(Guard, std::chrono::seconds(20),
+                                 [&] { return Held == int(THttpServerThread::MaxConnections); }));
+  }
+  auto Newcomer = Peer();
+  ASSERT_TRUE(Newcomer->SendString("GET /new HTTP/1.1\r\n\r\n"));
+  // The first connection is told to make way after its reply; the
+  // newcomer is not taken in before that.
+  THttpClientServeThread* First = nullptr;
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    ASSERT_EQ(Connections.size(), THttpServerThread::MaxConnections);
+    First = Connections[0];
+  }
+  ASSERT_TRUE(WaitFor([&] { return First->ClosingAfterReply(); }, 20000));
+  Newcomer->RecvPacket(0);
+  EXPECT_EQ(Newcomer->LastError(), SockTimeout);
+  ReleaseAll();
+  for (std::size_t I = 0; I < Peers.size(); ++I) {
+    const std::string Want = "done /" + std::to_string(I);
+    const std::string Got =
+        ReceiveUntil(*Peers[I], [&](const std::string& G) { return G.find(Want) != std::string::npos; });
+    EXPECT_NE(Got.find(Want), std::string::npos) << I << ": " << Got;
+    // The longest-served one makes way.
+    EXPECT_EQ(Got.find("Connection: close") != std::string::npos, I == 0) << I << ": " << Got;
+  }
+  EXPECT_NE(ReceiveUntil(*Newcomer, [](const std::string& G) { return G.find("done /new") != std::string::npos; })
+                .find("done /new"),
+            std::string::npos);
 }
 
 // Sets the locale and time zone for one test and restores them.
