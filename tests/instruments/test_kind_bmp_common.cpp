@@ -261,23 +261,21 @@ TEST_F(BmpKindsNet, FlashSaysWhatBecameOfTheCommand) {
     Made.push_back(E);
   }
   CompileAndInit();
-  for (size_t I = 0; I < std::size(Rows); ++I) {
-    if (Rows[I].Connected) continue;
-    QWidget* Label = Made[I]->findChild<TBmpCaptionLabel*>();
-    WindowMouse::Press(Label, Qt::LeftButton, QPoint(10, 10));
-    WindowMouse::Release(Label, Qt::LeftButton, QPoint(10, 10));
-  }
+  // Each flash is looked at right after its press: a flash ends after a
+  // while, and the connect in between may take long on a busy machine.
+  const auto PressAndLook = [&](bool Connected) {
+    for (size_t I = 0; I < std::size(Rows); ++I) {
+      if (Rows[I].Connected != Connected) continue;
+      QWidget* Label = Made[I]->findChild<TBmpCaptionLabel*>();
+      WindowMouse::Press(Label, Qt::LeftButton, QPoint(10, 10));
+      WindowMouse::Release(Label, Qt::LeftButton, QPoint(10, 10));
+      SCOPED_TRACE(std::string(Rows[I].Type) + " " + Rows[I].Source + (Connected ? " connected" : ""));
+      EXPECT_EQ(FlashesOn(Made[I]), Rows[I].Flashes);
+    }
+  };
+  PressAndLook(false);
   ConnectPeer();
-  for (size_t I = 0; I < std::size(Rows); ++I) {
-    if (!Rows[I].Connected) continue;
-    QWidget* Label = Made[I]->findChild<TBmpCaptionLabel*>();
-    WindowMouse::Press(Label, Qt::LeftButton, QPoint(10, 10));
-    WindowMouse::Release(Label, Qt::LeftButton, QPoint(10, 10));
-  }
-  for (size_t I = 0; I < std::size(Rows); ++I) {
-    SCOPED_TRACE(std::string(Rows[I].Type) + " " + Rows[I].Source + (Rows[I].Connected ? " connected" : ""));
-    EXPECT_EQ(FlashesOn(Made[I]), Rows[I].Flashes);
-  }
+  PressAndLook(true);
   // The slider's label Y 10 is its upper end.
   EXPECT_EQ(SentSoFar(), "#5F100;#5F1;#5F1;");
 }
