@@ -68,7 +68,7 @@ TEST_F(EditEnv, SnapshotsOfHiddenSheetsShowTheirInstruments) {
   RunShellHook(SheetHooks.SelectTab, 0);
   ASSERT_TRUE(SheetList[1]->isHidden());
   Comp(E)->UpdateSnapshot();
-  const QImage Img = Comp(E)->Picture.toImage();
+  const QImage Img = Comp(E)->Picture().toImage();
   ASSERT_FALSE(Img.isNull());
   EXPECT_EQ(Px(Img, 30, 20), Rgb(0x00FF00) | 0xFF000000u);
 }
