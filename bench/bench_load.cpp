@@ -39,8 +39,9 @@ std::vector<std::string> Lines(const std::string& Text) {
 
 // A project file of Count instruments: the program saves one of every kind,
 // and their sections are repeated with positions spread over the sheet
-// (instruments overlap; places beyond 9000 would be ignored).
-std::string MixedProjectText(const QString& Folder, int Count) {
+// (instruments overlap; places beyond 9000 would be ignored). With PerSheet
+// above 0 a new sheet begins after every PerSheet instruments.
+std::string MixedProjectText(const QString& Folder, int Count, int PerSheet) {
   for (std::string_view Kind : MixedKinds()) ElementFactory(Kind)();
   const std::string Template = (Folder + QStringLiteral("/template.visu")).toStdString();
   FileHandling->SaveAsFile(Template);
@@ -63,6 +64,8 @@ std::string MixedProjectText(const QString& Folder, int Count) {
   for (const std::string& L : Sections.front()) Text += L + "\n";
   const size_t Kinds = Sections.size() - 1;
   for (int I = 0; I < Count; ++I) {
+    if (PerSheet > 0 && I > 0 && I % PerSheet == 0)
+      for (const std::string& L : Sections.front()) Text += L + "\n";
     for (const std::string& L : Sections[1 + size_t(I) % Kinds]) {
       if (L.rfind("position ", 0) == 0)
         Text += "position x=" + std::to_string(I % 40 * 200) + " y=" + std::to_string(I / 40 % 45 * 200) + "\n";
@@ -74,8 +77,8 @@ std::string MixedProjectText(const QString& Folder, int Count) {
   return Text;
 }
 
-std::string WriteMixedProject(const TBenchWindow& W, int Count) {
-  const std::string Text = MixedProjectText(W.Dir.path(), Count);
+std::string WriteMixedProject(const TBenchWindow& W, int Count, int PerSheet = 0) {
+  const std::string Text = MixedProjectText(W.Dir.path(), Count, PerSheet);
   const QString Name = W.Dir.path() + QStringLiteral("/mixed.visu");
   QFile F(Name);
   if (Text.empty() || !F.open(QIODevice::WriteOnly) || F.write(Text.data(), qint64(Text.size())) != qint64(Text.size()))
@@ -116,6 +119,30 @@ void BM_LoadMixed(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMixed)->Unit(benchmark::kMillisecond)->Arg(1000)->Iterations(3);
 BENCHMARK(BM_LoadMixed)->Unit(benchmark::kMillisecond)->Arg(2000)->Arg(4000)->Arg(10000)->Iterations(1);
+
+// Many sheets of few instruments: sheets and their tabs are added as
+// linearly as instruments.
+void BM_LoadSheets(benchmark::State& state) {
+  const int Sheets = int(state.range(0));
+  constexpr int PerSheet = 2;
+  TBenchWindow W;
+  const std::string File = WriteMixedProject(W, Sheets * PerSheet, PerSheet);
+  if (File.empty()) {
+    state.SkipWithError("project not written");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    FileHandling->New();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    if (!FileHandling->OpenFile(File)) state.SkipWithError("project not loaded");
+    QCoreApplication::processEvents();
+  }
+  if (SheetList.size() != size_t(Sheets)) state.SkipWithError("not every sheet loaded");
+  state.counters["sheets"] = double(Sheets);
+}
+BENCHMARK(BM_LoadSheets)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(4000)->Iterations(1);
 
 // The heap of a loaded project less that of the empty one, per instrument,
 // with the Edit page painted as the open command leaves it.

@@ -155,8 +155,9 @@ void CallHook(const Fn& Hook, auto&&... Args) {
 }
 
 int IndexOfSheet(const TSheet* Sheet) {
-  const auto It = std::find(SheetList.begin(), SheetList.end(), Sheet);
-  return It == SheetList.end() ? -1 : int(It - SheetList.begin());
+  // From the end: a loading project names the sheet it just added.
+  const auto It = std::find(SheetList.rbegin(), SheetList.rend(), Sheet);
+  return It == SheetList.rend() ? -1 : int(SheetList.rend() - It) - 1;
 }
 
 void TellActiveColor() {
