@@ -1,5 +1,6 @@
 #include "editing/uEditMode.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -44,6 +45,43 @@ constexpr uint16_t KeyDelete = 46;
 std::vector<TEditPanel*>& Panels() {
   static std::vector<TEditPanel*> List;
   return List;
+}
+
+// The overlay found last; a project that loads asks for the same one for
+// each of its instruments.
+TEditPanel* LastFound = nullptr;
+
+// Before a window paints, the overlays take the pictures it will show. One
+// watcher for all overlays: a filter per overlay would make every event of
+// the window pass one filter for each sheet.
+class TWindowWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+  void Watch(QWidget* Window) {
+    for (const QPointer<QWidget>& W : FWindows)
+      if (W == Window) return;
+    std::erase_if(FWindows, [](const QPointer<QWidget>& W) { return W.isNull(); });
+    FWindows.emplace_back(Window);
+    Window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::UpdateRequest)
+      for (TEditPanel* P : Panels()) P->TakeDuePictures();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  std::vector<QPointer<QWidget>> FWindows;
+};
+
+// It goes with the application.
+TWindowWatch& WindowWatch() {
+  static QPointer<TWindowWatch> Watch;
+  if (!Watch) Watch = new TWindowWatch(QCoreApplication::instance());
+  return *Watch;
 }
 
 template <class Hook, class... Args>
@@ -217,7 +255,7 @@ TEditPanel::TEditPanel(QWidget* ASheet, QWidget* Client, TPaintBackground PaintB
 }
 
 TEditPanel::~TEditPanel() {
-  if (FWindow) FWindow->removeEventFilter(this);
+  if (LastFound == this) LastFound = nullptr;
   std::erase(Panels(), this);
 }
 
@@ -225,8 +263,13 @@ const std::vector<TEditPanel*>& TEditPanel::AllPanels() { return Panels(); }
 
 TEditPanel* TEditPanel::OfSheet(const QWidget* ASheet) {
   if (!ASheet) return nullptr;
-  for (TEditPanel* P : Panels())
-    if (P->Sheet == ASheet) return P;
+  if (LastFound && LastFound->Sheet == ASheet) return LastFound;
+  // From the end: the newest sheet is the one most asked for.
+  for (auto It = Panels().rbegin(); It != Panels().rend(); ++It) {
+    if ((*It)->Sheet != ASheet) continue;
+    LastFound = *It;
+    return LastFound;
+  }
   return nullptr;
 }
 
@@ -235,17 +278,12 @@ TEditPanel* TEditPanel::ActivePanel() { return OfSheet(ActiveSheetWidget()); }
 bool TEditPanel::eventFilter(QObject* Watched, QEvent* Event) {
   // The scrolled area grows with its instruments; the overlay with it.
   if (Watched == parent() && Event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-  // The window is about to paint: the snapshots it shows need their pictures.
-  if (Watched == FWindow && Event->type() == QEvent::UpdateRequest) TakeDuePictures();
   return QWidget::eventFilter(Watched, Event);
 }
 
 void TEditPanel::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
-  if (window() == FWindow) return;
-  if (FWindow) FWindow->removeEventFilter(this);
-  FWindow = window();
-  if (FWindow != this) FWindow->installEventFilter(this);
+  if (window() != this) WindowWatch().Watch(window());
 }
 
 void TEditPanel::hideEvent(QHideEvent* Event) {

@@ -163,8 +163,6 @@ class TEditPanel : public QWidget {
   friend class TEditComp;
   // Some snapshot may be out of date.
   bool FPicturesDue = false;
-  // The window whose paint requests it watches.
-  QPointer<QWidget> FWindow;
 };
 
 // The still picture of one top-level instrument on the overlay of the sheet
