@@ -125,9 +125,11 @@ bool TFormLoadSave::eventFilter(QObject* Watched, QEvent* Event) {
   auto* W = static_cast<QWidget*>(Watched);
   // A message box opened meanwhile (an internal error) keeps its input.
   if (W->window()->isModal()) return false;
-  // Only windows are asked to close. The request is kept: a load stops at
-  // its next section, a save runs to its end, and then the window closes.
-  if (Event->type() == QEvent::Close && W->isWindow()) {
+  // Only windows are asked to close. A main window's request is kept: a
+  // load stops at its next section, a save runs to its end, and then the
+  // window closes. Popups and the like are closed by Qt itself; they stop
+  // nothing.
+  if (Event->type() == QEvent::Close && W->isWindow() && W->windowType() == Qt::Window) {
     FCloseWanted = W;
     if (LoadSaveProgress) LoadSaveProgress->CloseRequested = true;
   }
