@@ -302,6 +302,10 @@ class TFileLoad {
   static inline std::string ProjectPath;  // its folder, ending with a separator
   static inline bool Saving = false;
   static inline bool Loading = false;
+  // The last load was stopped because the program is to end: what was read
+  // stays, the file name is cleared and the caller leaves the rest to the
+  // end of the program.
+  static inline bool LoadStopped = false;
   static inline std::vector<std::string> LineList;  // lines of the file being read
   static inline int LineIndex = 0;
   static inline int LineCount = 0;
@@ -317,6 +321,8 @@ class TFileLoad {
   // Reads FileName completely first: when it cannot be read, nothing changes
   // and the result is false. Otherwise the project is emptied (ClearProject),
   // ProjectFile and ProjectPath take the given names and the sections load.
+  // A request to close the program that comes meanwhile stops the load at
+  // the next section: the result is false and LoadStopped is set.
   static bool LoadProjectFrom(std::string FileName, std::string Folder);
 
   static bool OpenWrite();
@@ -337,8 +343,9 @@ class TFileLoad {
   static TFLSet* SetNamed(std::string_view Name);
   // Fills LineList from file bytes: lines end at LF, CR LF or a lone CR.
   static void SetLines(std::string_view Bytes);
-  // Dispatches the lines of LineList to the registered sets.
-  static void LoadLines();
+  // Dispatches the lines of LineList to the registered sets; false when a
+  // request to close the program stopped it.
+  static bool LoadLines();
   // A line as WriteLine writes it, without the line feed.
   static std::string CleanLine(std::string_view Line);
   // A leading UTF-8 byte-order mark is skipped (other programs write one).

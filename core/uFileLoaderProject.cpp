@@ -41,6 +41,7 @@ void TFileLoad::Init() {
   LineIndex = 0;
   LineCount = 0;
   Loading = false;
+  LoadStopped = false;
 }
 
 std::string TFileLoad::CleanLine(std::string_view Line) {
@@ -207,14 +208,20 @@ void TFileLoad::UnreadLine() {
   if (LineIndex > 0) --LineIndex;
 }
 
-void TFileLoad::LoadLines() {
+bool TFileLoad::LoadLines() {
   std::string Line;
+  bool Whole = true;
   while (ReadLine(Line)) {
     if (!IsHeader(Line)) continue;
     Progress().SetPosition(int(int64_t(LineIndex) * 95 / std::max(LineCount, 1) + 5));
+    if (Progress().CloseRequested) {
+      Whole = false;
+      break;
+    }
     if (TFLSet* Set = FindSet(Line)) Set->LoadSet();
   }
   FLObject = nullptr;
+  return Whole;
 }
 
 bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath); }
@@ -222,6 +229,7 @@ bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath)
 bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   if (Saving || Loading) return false;
   Loading = true;
+  LoadStopped = false;
   Progress().Show(sFLLoadFile.Str());
   Progress().SetPosition(5);
   RunHook(Hooks.BeforeLoad);
@@ -241,8 +249,18 @@ bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   ProjectFile = FileName;
   ProjectPath = Folder;
   RunHook(Hooks.BeginUpdate);
-  LoadLines();
+  const bool Whole = LoadLines();
   RunHook(Hooks.EndUpdate);
+  if (!Whole) {
+    // The program ends: nothing more to show, and the half that was read is
+    // not the project the file holds.
+    CloseRead();
+    Progress().Close();
+    ProjectFile.clear();
+    LoadStopped = true;
+    Loading = false;
+    return false;
+  }
   RunHook(Hooks.AfterLoad);
   CloseRead();
   FinishProgress();

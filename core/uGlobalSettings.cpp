@@ -85,6 +85,8 @@ void TGlobalSettings::ApplyOnStart() {
     TFileLoad::ProjectFile = File;
     if (!TFileLoad::LoadProject()) {
       TFileLoad::ProjectFile.clear();
+      // Stopped for the program's end: the end frees what was read.
+      if (TFileLoad::LoadStopped) return;
       ClearProject();
     }
   }

@@ -1,5 +1,6 @@
 #include "editing/uEditMode.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uShowWhole.h"
 
 TEditModeHooks EditModeHooks;
 TEditMode EditMode;
@@ -43,6 +45,43 @@ constexpr uint16_t KeyDelete = 46;
 std::vector<TEditPanel*>& Panels() {
   static std::vector<TEditPanel*> List;
   return List;
+}
+
+// The overlay found last; a project that loads asks for the same one for
+// each of its instruments.
+TEditPanel* LastFound = nullptr;
+
+// Before a window paints, the overlays take the pictures it will show. One
+// watcher for all overlays: a filter per overlay would make every event of
+// the window pass one filter for each sheet.
+class TWindowWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+  void Watch(QWidget* Window) {
+    for (const QPointer<QWidget>& W : FWindows)
+      if (W == Window) return;
+    std::erase_if(FWindows, [](const QPointer<QWidget>& W) { return W.isNull(); });
+    FWindows.emplace_back(Window);
+    Window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::UpdateRequest)
+      for (TEditPanel* P : Panels()) P->TakeDuePictures();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  std::vector<QPointer<QWidget>> FWindows;
+};
+
+// It goes with the application.
+TWindowWatch& WindowWatch() {
+  static QPointer<TWindowWatch> Watch;
+  if (!Watch) Watch = new TWindowWatch(QCoreApplication::instance());
+  return *Watch;
 }
 
 template <class Hook, class... Args>
@@ -107,6 +146,17 @@ void ResetPress() {
   RightPressed = false;
 }
 
+// The part of W that its ancestors leave to be seen, in W's coordinates.
+QRect ShownPart(const QWidget* W) {
+  QRect R = W->rect();
+  QPoint Offset;
+  for (const QWidget* P = W; !P->isWindow() && P->parentWidget(); P = P->parentWidget()) {
+    Offset += P->pos();
+    R &= P->parentWidget()->rect().translated(-Offset);
+  }
+  return R;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- edit mode
@@ -126,7 +176,7 @@ void TEditMode::SetActive(bool Value) {
   Active = Value;
   if (Value) {
     for (TEditPanel* P : Panels()) {
-      P->show();
+      ShowWhole(P);
       P->raise();
     }
   } else {
@@ -204,14 +254,22 @@ TEditPanel::TEditPanel(QWidget* ASheet, QWidget* Client, TPaintBackground PaintB
   Panels().push_back(this);
 }
 
-TEditPanel::~TEditPanel() { std::erase(Panels(), this); }
+TEditPanel::~TEditPanel() {
+  if (LastFound == this) LastFound = nullptr;
+  std::erase(Panels(), this);
+}
 
 const std::vector<TEditPanel*>& TEditPanel::AllPanels() { return Panels(); }
 
 TEditPanel* TEditPanel::OfSheet(const QWidget* ASheet) {
   if (!ASheet) return nullptr;
-  for (TEditPanel* P : Panels())
-    if (P->Sheet == ASheet) return P;
+  if (LastFound && LastFound->Sheet == ASheet) return LastFound;
+  // From the end: the newest sheet is the one most asked for.
+  for (auto It = Panels().rbegin(); It != Panels().rend(); ++It) {
+    if ((*It)->Sheet != ASheet) continue;
+    LastFound = *It;
+    return LastFound;
+  }
   return nullptr;
 }
 
@@ -221,6 +279,17 @@ bool TEditPanel::eventFilter(QObject* Watched, QEvent* Event) {
   // The scrolled area grows with its instruments; the overlay with it.
   if (Watched == parent() && Event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
   return QWidget::eventFilter(Watched, Event);
+}
+
+void TEditPanel::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (window() != this) WindowWatch().Watch(window());
+}
+
+void TEditPanel::hideEvent(QHideEvent* Event) {
+  QWidget::hideEvent(Event);
+  // Nobody sees the pictures now; they are taken again when the overlay shows.
+  for (TEditComp* Comp : EditComponentsList) Comp->DropPicture();
 }
 
 void TEditPanel::paintEvent(QPaintEvent* Event) {
@@ -245,9 +314,39 @@ void TEditPanel::paintEvent(QPaintEvent* Event) {
 }
 
 void TEditPanel::RefreshComps() {
-  for (size_t I = 0; I < EditComponentsList.size(); ++I) EditComponentsList[I]->UpdateSnapshot();
+  for (size_t I = 0; I < EditComponentsList.size(); ++I) EditComponentsList[I]->Refit();
+  // One repaint of the overlay with all its snapshots: a repaint asked for
+  // each would be weighed against all its siblings (see ShowWhole).
+  update();
   lower();
   raise();
+}
+
+void TEditPanel::TakeDuePictures() {
+  if (!FPicturesDue || !isVisible() || !updatesEnabled()) return;
+  const QRect Shown = ShownPart(this);
+  // From the top of the stack down: a snapshot under others that hide it
+  // needs no picture yet, and Qt does not paint it either.
+  QRegion Open(Shown);
+  std::vector<QPointer<TEditComp>> Due;
+  bool Left = false;
+  const QObjectList& Kids = children();
+  for (auto It = Kids.rbegin(); It != Kids.rend(); ++It) {
+    auto* Comp = qobject_cast<TEditComp*>(*It);
+    if (!Comp || Comp->isHidden()) continue;
+    const QRect R = Comp->geometry();
+    const bool Seen = !Open.isEmpty() && R.intersects(Shown) && Open.intersects(R);
+    if (Comp->FStale) {
+      if (Seen)
+        Due.emplace_back(Comp);
+      else
+        Left = true;
+    }
+    if (Seen) Open -= R;
+  }
+  FPicturesDue = Left;
+  for (const QPointer<TEditComp>& Comp : Due)
+    if (Comp) Comp->TakePicture();
 }
 
 // ---------------------------------------------------------------- selection
@@ -442,6 +541,9 @@ void TEditPanel::CompMouseUp(TEditComp* Sender, QPoint Global) {
 
 TEditComp::TEditComp(TLXElement* AElement) : QWidget(TEditPanel::ActivePanel()), Element(AElement) {
   setObjectName(QStringLiteral("EditComp"));
+  // It covers what lies under it, so Qt leaves a snapshot that others hide
+  // unpainted.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   FPanel = qobject_cast<TEditPanel*>(parentWidget());
   if (FPanel) FPanel->EditComponentsList.push_back(this);
   UpdateSnapshot();
@@ -451,7 +553,11 @@ TEditComp::TEditComp(TLXElement* AElement) : QWidget(TEditPanel::ActivePanel()),
 
 TEditComp::~TEditComp() {
   TEditPanel::Deselect(this);
-  if (FPanel) std::erase(FPanel->EditComponentsList, this);
+  if (!FPanel) return;
+  // A sheet is emptied from its last instrument to its first.
+  auto& List = FPanel->EditComponentsList;
+  const auto It = std::find(List.rbegin(), List.rend(), this);
+  if (It != List.rend()) List.erase(std::next(It).base());
 }
 
 QWidget* TEditComp::CreateFor(TLXElement* AElement) {
@@ -460,14 +566,41 @@ QWidget* TEditComp::CreateFor(TLXElement* AElement) {
 }
 
 void TEditComp::UpdateSnapshot() {
+  Refit();
+  update();
+}
+
+void TEditComp::Refit() {
   if (!Element) return;
   setGeometry(Element->geometry());
-  // While a project loads the sheets do not paint; the load ends with a
-  // refresh of the shown sheet, and showing another one refreshes it.
-  if (!Element->updatesEnabled()) return;
-  Picture = QPixmap();
-  if (!Element->size().isEmpty()) Picture = Element->grab(QRect(QPoint(0, 0), Element->size()));
-  update();
+  DropPicture();
+}
+
+const QPixmap& TEditComp::Picture() {
+  if (FStale) TakePicture();
+  return FPicture;
+}
+
+void TEditComp::DropPicture() {
+  FPicture = QPixmap();
+  FStale = true;
+  if (FPanel) FPanel->FPicturesDue = true;
+}
+
+void TEditComp::TakePicture() {
+  FStale = false;
+  FPicture = QPixmap();
+  if (!Element || Element->size().isEmpty()) return;
+  // Before it paints a shown widget into a picture, Qt turns the updates of
+  // the whole window off and on again, which visits every widget of the
+  // window and asks each to be painted anew, one by one: with many
+  // instruments that costs far more than the picture. Held updates are left
+  // alone, so the window's are held for this moment, on the window only.
+  QWidget* Win = Element->window();
+  const bool Hold = Win->updatesEnabled();
+  if (Hold) Win->setAttribute(Qt::WA_UpdatesDisabled, true);
+  FPicture = Element->grab(QRect(QPoint(0, 0), Element->size()));
+  if (Hold) Win->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 void TEditComp::ToFront() {
@@ -487,8 +620,11 @@ void TEditComp::ToBack() {
 }
 
 void TEditComp::paintEvent(QPaintEvent*) {
+  // Normally taken already, before the window began to paint.
+  const QPixmap& Shown = Picture();
   QPainter P(this);
-  P.drawPixmap(0, 0, Picture);
+  if (Shown.isNull() || Shown.size() != size() || Shown.hasAlphaChannel()) P.fillRect(rect(), Qt::white);
+  P.drawPixmap(0, 0, Shown);
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* Event) {

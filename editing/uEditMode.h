@@ -116,8 +116,11 @@ class TEditPanel : public QWidget {
   std::vector<TEditComp*> EditComponentsList;
   TPaintBackground Background;
 
-  // New snapshots of every instrument, then the overlay in front.
+  // Every snapshot's picture out of date, then the overlay in front.
   void RefreshComps();
+  // Takes the pictures of the out-of-date snapshots in the part of the
+  // overlay that can be seen; the window runs it before it paints.
+  void TakeDuePictures();
 
   // The overlay of the sheet, of the active sheet, and all of them.
   static TEditPanel* OfSheet(const QWidget* ASheet);
@@ -149,10 +152,17 @@ class TEditPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  friend class TEditComp;
+  // Some snapshot may be out of date.
+  bool FPicturesDue = false;
 };
 
 // The still picture of one top-level instrument on the overlay of the sheet
@@ -165,13 +175,21 @@ class TEditComp : public QWidget {
   ~TEditComp() override;
 
   QPointer<TLXElement> Element;
-  QPixmap Picture;
 
   // ElementCreatedHook: a snapshot for the new instrument, or none while no
   // sheet has an overlay.
   static QWidget* CreateFor(TLXElement* AElement);
-  // The instrument's bounds and a fresh picture of it with its controls.
+  // The instrument's bounds, and its picture out of date: the picture is
+  // taken when the overlay shows the snapshot next.
   void UpdateSnapshot();
+  // The same without asking for the repaint.
+  void Refit();
+  // The picture of the instrument with its controls, taken now when it is
+  // out of date.
+  const QPixmap& Picture();
+  // Whether a picture is kept, and letting it go until it is needed again.
+  bool HasPicture() const { return !FStale; }
+  void DropPicture();
   void ToFront();
   void ToBack();
   TEditPanel* Panel() const { return FPanel; }
@@ -183,7 +201,11 @@ class TEditComp : public QWidget {
   void mouseReleaseEvent(QMouseEvent* Event) override;
 
  private:
+  friend class TEditPanel;
+  void TakePicture();
   QPointer<TEditPanel> FPanel;
+  QPixmap FPicture;
+  bool FStale = true;
 };
 
 // ElementChangedHook: a new snapshot after a setting changed.

@@ -52,7 +52,8 @@ void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::stri
 }
 
 void TCmdArgs::Proceed() {
-  if (Args.empty()) return;
+  // A project reopened at start was stopped because the program ends.
+  if (Args.empty() || TFileLoad::LoadStopped) return;
   // Each present option switches in this order, so the last wins.
   for (const char* Code : {"de", "en", "zh"})
     if (Language && HasOption(std::string("-lang=") + Code)) Language->SetLanguage(Code);
@@ -75,6 +76,8 @@ void TCmdArgs::Proceed() {
       RunShellHook(SheetHooks.SelectTab, 0);
       TFileHandling::SetWindowTitle(true);
       RunShellHook(ShellHooks.EditPanelToFront);
+    } else if (TFileLoad::LoadStopped) {
+      return;
     } else {
       QMessageBox::information(MainForm, TFileHandling::ApplicationTitle(),
                                sCmdOpenError.Q() + QLatin1Char('"') + QString::fromStdString(File) +

@@ -81,7 +81,8 @@ bool TFileHandling::OpenFile(const std::string& FileName) {
   // The file is read completely before the project is emptied: a file that
   // cannot be read leaves the open project as it is.
   if (!TFileLoad::LoadProjectFrom(FileName, ExtractDir(FileName))) {
-    ShowFileError(ufilehandling::sfilemsgopenerror);
+    // Stopped because the program ends: nothing to tell.
+    if (!TFileLoad::LoadStopped) ShowFileError(ufilehandling::sfilemsgopenerror);
     return false;
   }
   if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);

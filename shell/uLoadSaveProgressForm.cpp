@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTimer>
 
 #include "core/uResString.h"
 #include "shell/uEmbeddedModalFormManager.h"
@@ -110,6 +111,10 @@ void TFormLoadSave::CloseProgress() {
     qApp->removeEventFilter(this);
   }
   Item->Close();
+  // The close asked for meanwhile, once the operation is over and whoever
+  // started it has returned.
+  if (FCloseWanted) QTimer::singleShot(0, FCloseWanted.data(), &QWidget::close);
+  FCloseWanted = nullptr;
 }
 
 bool TFormLoadSave::eventFilter(QObject* Watched, QEvent* Event) {
@@ -117,9 +122,17 @@ bool TFormLoadSave::eventFilter(QObject* Watched, QEvent* Event) {
   // Windows hand their input and close requests on to a widget; they are
   // judged there.
   if (!Watched->isWidgetType()) return false;
+  auto* W = static_cast<QWidget*>(Watched);
   // A message box opened meanwhile (an internal error) keeps its input.
-  if (static_cast<QWidget*>(Watched)->window()->isModal()) return false;
-  // Only windows are asked to close; the request is refused, not taken.
+  if (W->window()->isModal()) return false;
+  // Only windows are asked to close. A main window's request is kept: a
+  // load stops at its next section, a save runs to its end, and then the
+  // window closes. Popups and the like are closed by Qt itself; they stop
+  // nothing.
+  if (Event->type() == QEvent::Close && W->isWindow() && W->windowType() == Qt::Window) {
+    FCloseWanted = W;
+    if (LoadSaveProgress) LoadSaveProgress->CloseRequested = true;
+  }
   Event->ignore();
   return true;
 }

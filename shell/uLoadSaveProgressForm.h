@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -14,6 +15,7 @@ class TShape;
 // The progress dialog shown inside the main window while a project is loaded
 // or saved. While it is up the window keeps painting, but every input the
 // user gives is dropped, so nothing can change or free what the loader fills.
+// A request to close a window is kept instead and carried out at the end.
 class TFormLoadSave : public QWidget, public TLoadSaveView {
   Q_OBJECT
  public:
@@ -46,6 +48,7 @@ class TFormLoadSave : public QWidget, public TLoadSaveView {
 
  private:
   bool FBlocking = false;
+  QPointer<QWidget> FCloseWanted;
 };
 
 extern TFormLoadSave* FormLoadSave;

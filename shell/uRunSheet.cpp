@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <vector>
 
 #include "instruments/base/uAnim.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "shell/uSheet.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uShowWhole.h"
 
 TRunSheet* RunSheet = nullptr;
 
@@ -125,4 +128,17 @@ void TRunSheet::resizeEvent(QResizeEvent* Event) {
 
 void TRunSheet::BeginUpdate() { setUpdatesEnabled(false); }
 
-void TRunSheet::EndUpdate() { setUpdatesEnabled(true); }
+void TRunSheet::EndUpdate() {
+  // Turning the updates on again would ask every widget below to be painted
+  // by itself (see ShowWhole); the shown sheet is hidden meanwhile.
+  QPointer<QWidget> Focus = QApplication::focusWidget();
+  std::vector<QWidget*> Shown;
+  for (TSheet* Sheet : SheetList) {
+    if (Sheet->parentWidget() != this || Sheet->isHidden()) continue;
+    Sheet->hide();
+    Shown.push_back(Sheet);
+  }
+  setUpdatesEnabled(true);
+  for (QWidget* Sheet : Shown) ShowWhole(Sheet);
+  if (Focus && Focus->isVisible() && !Focus->hasFocus()) Focus->setFocus(Qt::OtherFocusReason);
+}

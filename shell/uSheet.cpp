@@ -1,8 +1,10 @@
 #include "shell/uSheet.h"
 
 #include <QEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "instruments/base/uElementHost.h"
@@ -10,6 +12,7 @@
 #include "shell/uRunSheet.h"
 #include "webvisu/uLCLGUIServer.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uShowWhole.h"
 
 TSheetHooks SheetHooks;
 std::vector<TSheet*> SheetList;
@@ -55,7 +58,10 @@ inline constexpr std::string_view sKeyPicHeight = "picHeight";
 inline constexpr std::string_view sKeyBckColor = "bckColor";
 
 // The scrolled area of a sheet: paints the background and grows with the
-// elements, so the scroll area can reach every one of them.
+// elements, so the scroll area can reach every one of them. Growing is
+// worked out from the element that moved; only an element that may have
+// held the extent and went, shrank or moved away has every element counted
+// again, once, when the event loop comes round.
 class TSheetClient : public QWidget {
  public:
   explicit TSheetClient(TSheet* Owner) : FSheet(Owner) {}
@@ -71,20 +77,29 @@ class TSheetClient : public QWidget {
       QObject* Child = static_cast<QChildEvent*>(E)->child();
       // Still being built: whether it is an element shows only later.
       if (Child->isWidgetType()) Child->installEventFilter(this);
-      UpdateExtent();
     } else if (E->type() == QEvent::ChildRemoved) {
-      UpdateExtent();
+      RecountLater();
     }
     return QWidget::event(E);
   }
 
   bool eventFilter(QObject* Watched, QEvent* E) override {
+    const auto* W = qobject_cast<TLXElement*>(Watched);
+    if (!W) return QWidget::eventFilter(Watched, E);
     switch (E->type()) {
       case QEvent::Move:
+        if (Held(QRect(static_cast<QMoveEvent*>(E)->oldPos(), W->size()))) RecountLater();
+        Grow(W);
+        break;
       case QEvent::Resize:
+        if (Held(QRect(W->pos(), static_cast<QResizeEvent*>(E)->oldSize()))) RecountLater();
+        Grow(W);
+        break;
       case QEvent::Show:
+        Grow(W);
+        break;
       case QEvent::Hide:
-        UpdateExtent();
+        if (Held(W->geometry())) RecountLater();
         break;
       default:
         break;
@@ -93,7 +108,29 @@ class TSheetClient : public QWidget {
   }
 
  private:
-  void UpdateExtent() {
+  // Whether an element with bounds R may be what holds the extent.
+  bool Held(const QRect& R) const { return R.right() + 1 >= FRight || R.bottom() + 1 >= FBottom; }
+
+  void Grow(const QWidget* W) {
+    if (W->isHidden()) return;
+    SetExtent(std::max(FRight, W->geometry().right() + 1), std::max(FBottom, W->geometry().bottom() + 1));
+  }
+
+  void SetExtent(int Right, int Bottom) {
+    if (Right == FRight && Bottom == FBottom) return;
+    FRight = Right;
+    FBottom = Bottom;
+    setMinimumSize(Right, Bottom);
+  }
+
+  void RecountLater() {
+    if (FRecountDue) return;
+    FRecountDue = true;
+    QMetaObject::invokeMethod(this, [this] { Recount(); }, Qt::QueuedConnection);
+  }
+
+  void Recount() {
+    FRecountDue = false;
     int Right = 0, Bottom = 0;
     // Only the elements count; an overlay that covers the area must not
     // hold it at its own size.
@@ -103,10 +140,13 @@ class TSheetClient : public QWidget {
       Right = std::max(Right, W->geometry().right() + 1);
       Bottom = std::max(Bottom, W->geometry().bottom() + 1);
     }
-    setMinimumSize(Right, Bottom);
+    SetExtent(Right, Bottom);
   }
 
   TSheet* FSheet;
+  int FRight = 0;
+  int FBottom = 0;
+  bool FRecountDue = false;
 };
 
 template <class Fn>
@@ -115,8 +155,9 @@ void CallHook(const Fn& Hook, auto&&... Args) {
 }
 
 int IndexOfSheet(const TSheet* Sheet) {
-  const auto It = std::find(SheetList.begin(), SheetList.end(), Sheet);
-  return It == SheetList.end() ? -1 : int(It - SheetList.begin());
+  // From the end: a loading project names the sheet it just added.
+  const auto It = std::find(SheetList.rbegin(), SheetList.rend(), Sheet);
+  return It == SheetList.rend() ? -1 : int(SheetList.rend() - It) - 1;
 }
 
 void TellActiveColor() {
@@ -179,9 +220,10 @@ void TSheet::SheetChange(QObject*) {
   CallHook(SheetHooks.ClearSelection);
   const int Index = SheetHooks.TabIndex ? SheetHooks.TabIndex() : -1;
   if (Index < 0 || Index >= int(SheetList.size())) return;
-  if (ActiveSheet) ActiveSheet->hide();
-  ActiveSheet = SheetList[size_t(Index)];
-  ActiveSheet->show();
+  TSheet* Next = SheetList[size_t(Index)];
+  if (ActiveSheet && ActiveSheet != Next) ActiveSheet->hide();
+  ActiveSheet = Next;
+  ShowWhole(ActiveSheet);
   CallHook(SheetHooks.RefreshComps, ActiveSheet);
   TellActiveColor();
   if (GUIServer) GUIServer->ActiveSheetChanged();

@@ -70,7 +70,11 @@ QImage ArrowPicture(bool Right, bool Active) {
   static const bool Initialised = (InitSheetTabResources(), true);
   (void)Initialised;
   const char* Name = Right ? (Active ? "aktiv_rechts" : "inaktiv_rechts") : (Active ? "aktiv_links" : "inaktiv_links");
-  return QImage(QStringLiteral(":/sheettabs/icons/") + QString::fromLatin1(Name) + QStringLiteral(".png"));
+  // Decoded once: the arrows change with every sheet a project adds.
+  static QImage Decoded[2][2];
+  QImage& Img = Decoded[Right][Active];
+  if (Img.isNull()) Img = QImage(QStringLiteral(":/sheettabs/icons/") + QString::fromLatin1(Name) + QStringLiteral(".png"));
+  return Img;
 }
 
 }  // namespace

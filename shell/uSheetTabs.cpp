@@ -151,7 +151,10 @@ void TSheetTabs::SelectTab(int Index) {
     Old->setGeometry(Old->x() + ActiveExtra, Old->y(), Old->width() - ActiveExtra, Old->height());
   }
   TTab* New = Tabs[size_t(Index)];
-  New->raise();
+  // Over its neighbours, under the right arrow. Stacked under the arrow
+  // rather than raised: Qt weighs every widget above the bar at a raise,
+  // the sheets included, of which a project may have thousands.
+  New->stackUnder(RightArrow);
   New->SetActive(true);
   New->setGeometry(New->x() - ActiveExtra, New->y(), New->width() + ActiveExtra, New->height());
   setUpdatesEnabled(true);
@@ -164,11 +167,12 @@ void TSheetTabs::SelectTab(int Index) {
 void TSheetTabs::AddTab() {
   const int X = Tabs.empty() ? 0 : Tabs.back()->x() + Tabs.back()->width();
   auto* Tab = new TTab(this, DefaultCaption(TabCount() + 1));
+  Tab->stackUnder(RightArrow);
   Tab->resize(Tab->width(), height());
   Tab->setGeometry(X, 0, Tab->PreferredWidth(), height());
   Tabs.push_back(Tab);
   if (OnAdd) OnAdd(this);
-  Rearrange();
+  Rearrange(Tab);
   SyncFormulaCounters();
 }
 
@@ -193,7 +197,7 @@ QString TSheetTabs::GetTabCaption(int Index) const {
 void TSheetTabs::SetTabCaption(int Index, const QString& Caption) {
   if (Index < 0 || Index >= TabCount()) return;
   Tabs[size_t(Index)]->SetCaption(Caption);
-  Rearrange();
+  Rearrange(Tabs[size_t(Index)]);
 }
 
 void TSheetTabs::SetActiveColor(TColor Color) {
@@ -325,11 +329,14 @@ void TSheetTabs::Layout(int First) {
   const int Count = TabCount();
   const int H = height();
   // The selected tab lies over its left neighbour, the right arrow over all.
-  if (TabIndex >= 0 && TabIndex < Count) Tabs[size_t(TabIndex)]->raise();
+  if (TabIndex >= 0 && TabIndex < Count) Tabs[size_t(TabIndex)]->stackUnder(RightArrow);
   RightArrow->raise();
   FirstVisible = First;
   int X = LeftArrow->width() + Dummy->width();
-  for (int I = 0; I < std::min(First, Count); ++I) Tabs[size_t(I)]->hide();
+  // Only the tabs shown so far can be in the way: a strip of many sheets
+  // is not walked whole for each tab added.
+  std::vector<QPointer<TTab>> WasShown;
+  WasShown.swap(FShown);
   const int Limit = width() - RightArrow->width() + 10;
   if (First >= 0 && First < Count) {
     LastVisible = Count - 1;
@@ -338,6 +345,7 @@ void TSheetTabs::Layout(int First) {
       const int Left = Tab->Active ? X - H / 2 : X;
       Tab->move(Left, 0);
       Tab->show();
+      FShown.emplace_back(Tab);
       X = Left + Tab->width();
       if (X > Limit) {
         LastVisible = I - 1;  // tab I stays, partly under the right arrow
@@ -347,14 +355,18 @@ void TSheetTabs::Layout(int First) {
   } else {
     LastVisible = 0;
   }
-  for (int I = std::max(LastVisible + 2, 0); I < Count; ++I) Tabs[size_t(I)]->hide();
+  for (const QPointer<TTab>& Tab : WasShown)
+    if (Tab && std::find(FShown.begin(), FShown.end(), Tab) == FShown.end()) Tab->hide();
   LeftArrow->SetActive(First > 0);
   Dummy->SetShowFirst(First == 0);
   RightArrow->SetActive(LastVisible < Count - 1);
 }
 
-void TSheetTabs::Rearrange() {
-  UpdateTabWidths();
+void TSheetTabs::Rearrange(TTab* Changed) {
+  if (Changed)
+    Changed->resize(Changed->PreferredWidth() + (Changed->Active ? ActiveExtra : 0), height());
+  else
+    UpdateTabWidths();
   // After deletions the strip must not start beyond the last tab.
   if (FirstVisible >= TabCount()) FirstVisible = ShowLastFrom(TabCount() - 1);
   Layout(FirstVisible);

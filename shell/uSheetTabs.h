@@ -167,7 +167,8 @@ class TSheetTabs : public QWidget {
 
   void UpdateTabWidths();
   void Layout(int First);
-  void Rearrange();
+  // New widths for Changed only, or for every tab when none is named.
+  void Rearrange(TTab* Changed = nullptr);
   int ShowLastFrom(int K) const;
   int PageStart(int I) const;
   int IndexOf(const TTab* Tab) const;
@@ -180,6 +181,7 @@ class TSheetTabs : public QWidget {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  std::vector<QPointer<TTab>> FShown;  // what the last layout showed
   void BarResize();
   void Move(int Step);
   int CountedWidth(int I) const;

@@ -87,7 +87,11 @@ TLXElement::~TLXElement() {
     std::lock_guard<std::mutex> Guard(Registry().Lock);
     Registry().Map.erase(Serial);
   }
-  if (std::erase(DisplayList, this) > 0) ++DisplayListChanges;
+  // Sheets are emptied from their last element: searched from the end.
+  if (const auto It = std::find(DisplayList.rbegin(), DisplayList.rend(), this); It != DisplayList.rend()) {
+    DisplayList.erase(std::next(It).base());
+    ++DisplayListChanges;
+  }
   if (ElementHost) ElementHost->Release(this);
   delete EditComp.data();
 }

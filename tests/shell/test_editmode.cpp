@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <optional>
+
+#include "common/waiting.h"
 
 #include "EditFixture.h"
 #include "shell/uLanguage.h"
@@ -68,7 +71,7 @@ TEST_F(EditEnv, SnapshotsOfHiddenSheetsShowTheirInstruments) {
   RunShellHook(SheetHooks.SelectTab, 0);
   ASSERT_TRUE(SheetList[1]->isHidden());
   Comp(E)->UpdateSnapshot();
-  const QImage Img = Comp(E)->Picture.toImage();
+  const QImage Img = Comp(E)->Picture().toImage();
   ASSERT_FALSE(Img.isNull());
   EXPECT_EQ(Px(Img, 30, 20), Rgb(0x00FF00) | 0xFF000000u);
 }
@@ -350,6 +353,77 @@ TEST_F(EditEnv, LeavingEditModeHidesOverlaysAndClearsTheSelection) {
   // The snapshot follows a setting.
   E->SetBckGndColor(0x00FF00);
   EXPECT_EQ(Px(Panel()->grab().toImage(), Mid(E).x(), Mid(E).y()), Rgb(0x00FF00) | 0xFF000000u);
+}
+
+// What the shown snapshot's picture holds at its middle, once the window has
+// painted; nothing while it keeps no picture.
+std::optional<QRgb> ShownColour(TEditComp* C) {
+  if (!WaitFor([C] { return C->HasPicture(); }, 3000)) return std::nullopt;
+  return Px(C->Picture().toImage(), C->width() / 2, C->height() / 2);
+}
+
+// A snapshot keeps its picture only while it can be seen, and the picture
+// it shows is of the instrument as it is now.
+TEST_F(EditEnv, SnapshotPicturesAreTakenWhenShownAndDroppedWhenHidden) {
+  TProbeElement* A = Add(100, 100, 0x0000FF);
+  TProbeElement* Far = Add(5000, 5000, 0x00FF00);
+  ASSERT_EQ(ShownColour(Comp(A)), Rgb(0x0000FF));
+  EXPECT_FALSE(Comp(Far)->HasPicture()) << "out of view";
+
+  // A change in edit mode: the old picture goes, the next paint shows the new look.
+  A->SetBckGndColor(0xFF0000);
+  EXPECT_FALSE(Comp(A)->HasPicture());
+  EXPECT_EQ(ShownColour(Comp(A)), Rgb(0xFF0000));
+
+  // Scrolled into view, the far one gets its picture.
+  ActiveSheet->ensureVisible(5030, 5020);
+  EXPECT_EQ(ShownColour(Comp(Far)), Rgb(0x00FF00));
+
+  // The Run page needs none; a change made there shows when edit mode returns.
+  TabBar->SelectTab(TSheetSelect::PageRun);
+  EXPECT_FALSE(Comp(A)->HasPicture());
+  EXPECT_FALSE(Comp(Far)->HasPicture());
+  A->SetBckGndColor(0x00FFFF);
+  A->move(140, 120);
+  TabBar->SelectTab(TSheetSelect::PageEdit);
+  ActiveSheet->ensureVisible(0, 0);
+  EXPECT_EQ(Comp(A)->geometry(), A->geometry());
+  EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
+
+  // A sheet that is not shown keeps none either.
+  RunShellHook(SheetHooks.AddTab);
+  RunShellHook(SheetHooks.SelectTab, 1);
+  EXPECT_FALSE(Comp(A)->HasPicture());
+  RunShellHook(SheetHooks.SelectTab, 0);
+  EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
+}
+
+// A snapshot that others hide gets its picture only when it comes to light.
+TEST_F(EditEnv, AHiddenSnapshotIsTakenWhenUncovered) {
+  TProbeElement* Under = Add(200, 200, 0x0000FF, "under");
+  TProbeElement* Over = Add(200, 200, 0x00FF00, "over");
+  ASSERT_EQ(ShownColour(Comp(Over)), Rgb(0x00FF00));
+  EXPECT_FALSE(Comp(Under)->HasPicture());
+  Click(Mid(Over));
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(TopLevelCount(), 1);
+  EXPECT_EQ(ShownColour(Comp(Under)), Rgb(0x0000FF));
+  EXPECT_EQ(Px(Panel()->grab().toImage(), 230, 220), Rgb(0x0000FF));
+}
+
+// A loaded project's snapshots show the instruments as the file made them.
+TEST_F(EditEnv, SnapshotsAfterALoadShowTheLoadedInstruments) {
+  Add(100, 100, 0x0080FF, "first");
+  Add(300, 100, 0x8000FF, "second");
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("look.visu")));
+  FileHandling->New();
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("look.visu")));
+  ASSERT_EQ(TopLevelCount(), 2);
+  for (TLXElement* E : ActiveSheet->ElementList) {
+    if (E->IsNested) continue;
+    EXPECT_EQ(Comp(E)->geometry(), E->geometry()) << E->Denom;
+    EXPECT_EQ(ShownColour(Comp(E)), Rgb(E->Denom == "first" ? 0x0080FF : 0x8000FF)) << E->Denom;
+  }
 }
 
 TEST_F(EditEnv, PopupFollowsTheLanguage) {

@@ -1,12 +1,15 @@
 // The project commands, the window title and the path helpers.
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "MainWinFixture.h"
 #include "common/disk_limits.h"
+#include "common/waiting.h"
+#include "instruments/kinds/button/uLXButton.h"
 #include "widgets/IconButton.h"
 #include "shell/uLoadSaveProgressForm.h"
 #include "shell/uSheetBckgnd.h"
@@ -308,7 +311,6 @@ TEST_F(Files, LoadingTakesNoUserInput) {
                                                    Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(B, new QMouseEvent(QEvent::MouseButtonRelease, At, B->mapToGlobal(At),
                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    QCoreApplication::postEvent(MainForm, new QCloseEvent());
   };
   MainForm->show();
 
@@ -317,14 +319,100 @@ TEST_F(Files, LoadingTakesNoUserInput) {
   EXPECT_TRUE(ProgressShown);
   EXPECT_FALSE(FormLoadSave->isVisible());
   EXPECT_EQ(Clicks, 0);
-  EXPECT_TRUE(MainForm->isVisible());
-  EXPECT_FALSE(QFile::exists(SettingsFile())) << "the close request was taken";
 
   // The same input outside a load is taken.
   PostInput();
   QCoreApplication::processEvents();
   EXPECT_EQ(Clicks, 1);
-  EXPECT_TRUE(QFile::exists(SettingsFile()));
+}
+
+// A project of Count buttons saved to Name; the project is then emptied.
+std::string SaveButtons(const std::string& Name, int Count) {
+  for (int I = 0; I < Count; ++I) TLXButton::ElemCreate()->move(I % 10 * 110, I / 10 * 60);
+  EXPECT_TRUE(FileHandling->SaveAsFile(Name));
+  FileHandling->New();
+  return ReadFile(QString::fromStdString(Name));
+}
+
+int TopLevelInstruments() {
+  int N = 0;
+  for (TSheet* Sheet : SheetList)
+    for (TLXElement* E : Sheet->ElementList) N += !E->IsNested;
+  return N;
+}
+
+// The user closes the window while a project loads: the load stops at the
+// next section, nothing is asked or written about the half-read project,
+// and the window closes once the load has returned.
+TEST_F(Files, ACloseRequestDuringALoadStopsItAndCloses) {
+  constexpr int Count = 60;
+  const std::string Project = PathStd("many.visu");
+  const std::string Text = SaveButtons(Project, Count);
+  TFileHandling::SetWindowTitle(false);
+  MainForm->show();
+  QCoreApplication::processEvents();
+  TBoxAnswerer Boxes;
+  bool Asked = false;
+  QTimer Closer;
+  Closer.setInterval(0);
+  QObject::connect(&Closer, &QTimer::timeout, [&] {
+    // A third of the file read: some instruments are made, more are to come.
+    if (Asked || !TFileLoad::Loading || TFileLoad::LineIndex < std::max(1, TFileLoad::LineCount / 3)) return;
+    Asked = true;
+    EXPECT_FALSE(MainForm->close()) << "closed under the running load";
+  });
+  Closer.start();
+
+  EXPECT_FALSE(FileHandling->OpenFile(Project));
+  Closer.stop();
+  ASSERT_TRUE(Asked);
+  EXPECT_TRUE(TFileLoad::LoadStopped);
+  EXPECT_FALSE(TFileLoad::Loading);
+  EXPECT_GT(TopLevelInstruments(), 0);
+  EXPECT_LT(TopLevelInstruments(), Count);
+  EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+  EXPECT_EQ(ShownTitle(MainForm), QStringLiteral("Lumatra"));
+  EXPECT_FALSE(FormLoadSave->isVisible());
+
+  ASSERT_TRUE(WaitFor([] { return !MainForm->isVisible(); }));
+  EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(ReadFile(Path("many.visu")), Text);
+  // Closing saved the settings as always, without the half-read project;
+  // nothing else was written.
+  QStringList Files = QDir(Dir.path()).entryList(QDir::Files);
+  QStringList Want{QStringLiteral("many.visu"), QFileInfo(SettingsFile()).fileName()};
+  Files.sort();
+  Want.sort();
+  EXPECT_EQ(Files, Want);
+  EXPECT_EQ(ReadFile(SettingsFile()).find("many.visu"), std::string::npos);
+}
+
+// A close request while the project is saved lets the save finish; then the
+// window closes.
+TEST_F(Files, ACloseRequestDuringASaveClosesAfterIt) {
+  constexpr int Count = 30;
+  const std::string Project = PathStd("saved.visu");
+  for (int I = 0; I < Count; ++I) TLXButton::ElemCreate()->move(I % 10 * 110, I / 10 * 60);
+  MainForm->show();
+  QCoreApplication::processEvents();
+  bool Asked = false;
+  QTimer Closer;
+  Closer.setInterval(0);
+  QObject::connect(&Closer, &QTimer::timeout, [&] {
+    if (Asked || !TFileLoad::Saving) return;
+    Asked = true;
+    EXPECT_FALSE(MainForm->close()) << "closed under the running save";
+  });
+  Closer.start();
+
+  EXPECT_TRUE(FileHandling->SaveAsFile(Project));
+  Closer.stop();
+  ASSERT_TRUE(Asked);
+  EXPECT_TRUE(MainForm->isVisible());
+  ASSERT_TRUE(WaitFor([] { return !MainForm->isVisible(); }));
+  FileHandling->New();
+  ASSERT_TRUE(FileHandling->OpenFile(Project));
+  EXPECT_EQ(TopLevelInstruments(), Count);
 }
 
 TEST_F(Files, BackgroundPictureWithABareNameComesFromTheProjectFolder) {

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "common/waiting.h"
 #include "core/uLoadSaveProgress.h"
 #include "instruments/element_fixture.h"
 #include "shell/uSheetBckgnd.h"
@@ -110,10 +111,27 @@ TEST_F(Sheets, EditModeAndLanguageWalks) {
 }
 
 TEST_F(Sheets, TheScrolledAreaReachesEveryElement) {
+  QWidget* Area = ActiveSheet->Client();
+  auto Extent = [Area] { return QSize(Area->minimumWidth(), Area->minimumHeight()); };
+  auto* Near = new TTestElement();
+  Near->setGeometry(100, 200, 60, 40);
   auto* Far = new TTestElement();
   Far->setGeometry(1500, 900, 60, 40);
-  EXPECT_GE(ActiveSheet->Client()->minimumWidth(), 1560);
-  EXPECT_GE(ActiveSheet->Client()->minimumHeight(), 940);
+  EXPECT_EQ(Extent(), QSize(1560, 940));
+  // Whatever held the extent moves back, shrinks, hides or goes: the area
+  // follows once the event loop has come round.
+  Far->move(300, 100);
+  EXPECT_TRUE(WaitFor([&] { return Extent() == QSize(360, 240); })) << Extent().width() << "x" << Extent().height();
+  Near->resize(400, 400);
+  EXPECT_EQ(Extent(), QSize(500, 600));
+  Near->resize(10, 10);
+  EXPECT_TRUE(WaitFor([&] { return Extent() == QSize(360, 210); })) << Extent().width() << "x" << Extent().height();
+  Far->hide();
+  EXPECT_TRUE(WaitFor([&] { return Extent() == QSize(110, 210); })) << Extent().width() << "x" << Extent().height();
+  Far->show();
+  EXPECT_EQ(Extent(), QSize(360, 210));
+  Far->Free();
+  EXPECT_TRUE(WaitFor([&] { return Extent() == QSize(110, 210); })) << Extent().width() << "x" << Extent().height();
 }
 
 // Writes the project, empties it the way a new project does and reads it back.

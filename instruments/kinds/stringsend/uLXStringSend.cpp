@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/uTerminal.h"
 #include "instruments/base/uLXElementKinds.h"
@@ -22,6 +23,21 @@ QPixmap MakeSendGlyph(const QImage& Source, int Size, QImage& Glyph) {
     Glyph = QImage();
     return {};
   }
+  // Buttons of one size show the same glyph: it is resampled once and
+  // shared. GUI thread only, as the buttons.
+  struct TMade {
+    qint64 Source;
+    int Size;
+    QImage Glyph;
+    QImage Shown;
+  };
+  static std::vector<TMade> Made;
+  for (const TMade& M : Made) {
+    if (M.Source == Source.cacheKey() && M.Size == Size) {
+      Glyph = M.Glyph;
+      return QPixmap::fromImage(M.Shown);
+    }
+  }
   Glyph = QImage(Size, Size, QImage::Format_RGB32);
   Glyph.fill(TColorToQColor(clSendGlyphGround));
   ResampleBitmap(Source, Glyph);
@@ -32,6 +48,9 @@ QPixmap MakeSendGlyph(const QImage& Source, int Size, QImage& Glyph) {
     for (int X = 0; X < Shown.width(); ++X)
       if ((Row[X] | 0xFF000000u) == Ground) Row[X] = 0;
   }
+  constexpr size_t KeptSizes = 8;
+  if (Made.size() >= KeptSizes) Made.erase(Made.begin());
+  Made.push_back(TMade{Source.cacheKey(), Size, Glyph, Shown});
   return QPixmap::fromImage(Shown);
 }
 
