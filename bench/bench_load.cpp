@@ -98,13 +98,12 @@ size_t HeapInUse() {
   return M.uordblks + M.hblkhd;
 }
 
-void BM_LoadMixed(benchmark::State& state) {
-  const int Count = int(state.range(0));
-  TBenchWindow W;
-  const std::string File = WriteMixedProject(W, Count);
+// Times opening File from an empty project, once per iteration; false when
+// File could not be written.
+bool TimeLoads(benchmark::State& state, const std::string& File) {
   if (File.empty()) {
     state.SkipWithError("project not written");
-    return;
+    return false;
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -114,6 +113,14 @@ void BM_LoadMixed(benchmark::State& state) {
     if (!FileHandling->OpenFile(File)) state.SkipWithError("project not loaded");
     QCoreApplication::processEvents();
   }
+  return true;
+}
+
+void BM_LoadMixed(benchmark::State& state) {
+  const int Count = int(state.range(0));
+  TBenchWindow W;
+  const std::string File = WriteMixedProject(W, Count);
+  if (!TimeLoads(state, File)) return;
   if (TopLevelCount() != size_t(Count)) state.SkipWithError("not every instrument loaded");
   state.counters["instruments"] = double(Count);
 }
@@ -127,18 +134,7 @@ void BM_LoadSheets(benchmark::State& state) {
   constexpr int PerSheet = 2;
   TBenchWindow W;
   const std::string File = WriteMixedProject(W, Sheets * PerSheet, PerSheet);
-  if (File.empty()) {
-    state.SkipWithError("project not written");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    FileHandling->New();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-    if (!FileHandling->OpenFile(File)) state.SkipWithError("project not loaded");
-    QCoreApplication::processEvents();
-  }
+  if (!TimeLoads(state, File)) return;
   if (SheetList.size() != size_t(Sheets)) state.SkipWithError("not every sheet loaded");
   state.counters["sheets"] = double(Sheets);
 }
