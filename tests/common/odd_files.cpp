@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-
 std::vector<OddFile> MakeOddFiles(const std::string& Folder, int64_t Bound, const std::string& Suffix) {
   const std::string Base = Folder + "/odd-";
   const std::string Fifo = Base + "fifo" + Suffix;
@@ -34,7 +32,7 @@ FifoWatch::FifoWatch(const std::vector<OddFile>& Files) {
   for (const OddFile& F : Files)
     if (F.Fifo) FFifos.push_back(F.Path);
   FThread = std::thread([this] {
-    while (!FStop.load()) {
+    do {
       for (const std::string& Path : FFifos) {
         // Opening the write end without waiting succeeds only while a reader has it open.
         const int Fd = open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -42,12 +40,11 @@ FifoWatch::FifoWatch(const std::vector<OddFile>& Files) {
         ++FOpened;
         close(Fd);
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    } while (!FStop.PauseOrStop(2));
   });
 }
 
 FifoWatch::~FifoWatch() {
-  FStop = true;
+  FStop.Stop();
   FThread.join();
 }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/waiting.h"
+
 struct OddFile {
   std::string Name;
   std::string Path;
@@ -32,7 +34,7 @@ class FifoWatch {
 
  private:
   std::vector<std::string> FFifos;
-  std::atomic<bool> FStop{false};
+  StopSignal FStop;
   std::atomic<int> FOpened{0};
   std::thread FThread;
 };

@@ -297,20 +297,19 @@ class Tricklers {
       FPeers.push_back(std::move(S));
     }
     FThread = std::thread([this] {
-      while (!FStop.load()) {
+      do {
         for (auto& S : FPeers) (void)S->SendString("s");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
+      } while (!FStop.PauseOrStop(100));
     });
   }
   ~Tricklers() {
-    FStop.store(true);
+    FStop.Stop();
     FThread.join();
   }
 
  private:
   std::vector<std::unique_ptr<TTCPBlockSocket>> FPeers;
-  std::atomic<bool> FStop{false};
+  StopSignal FStop;
   std::thread FThread;
 };
 

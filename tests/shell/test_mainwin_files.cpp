@@ -341,6 +341,18 @@ int TopLevelInstruments() {
   return N;
 }
 
+// From the event loop, asks the main window once to close as soon as When
+// holds (Asked then true); the window must refuse while Under goes on.
+void AskToCloseWhen(QTimer& Closer, bool& Asked, const char* Under, std::function<bool()> When) {
+  Closer.setInterval(0);
+  QObject::connect(&Closer, &QTimer::timeout, [&Asked, Under, When = std::move(When)] {
+    if (Asked || !When()) return;
+    Asked = true;
+    EXPECT_FALSE(MainForm->close()) << "closed under " << Under;
+  });
+  Closer.start();
+}
+
 // The user closes the window while a project loads: the load stops at the
 // next section, nothing is asked or written about the half-read project,
 // and the window closes once the load has returned.
@@ -354,14 +366,9 @@ TEST_F(Files, ACloseRequestDuringALoadStopsItAndCloses) {
   TBoxAnswerer Boxes;
   bool Asked = false;
   QTimer Closer;
-  Closer.setInterval(0);
-  QObject::connect(&Closer, &QTimer::timeout, [&] {
-    // A third of the file read: some instruments are made, more are to come.
-    if (Asked || !TFileLoad::Loading || TFileLoad::LineIndex < std::max(1, TFileLoad::LineCount / 3)) return;
-    Asked = true;
-    EXPECT_FALSE(MainForm->close()) << "closed under the running load";
-  });
-  Closer.start();
+  // A third of the file read: some instruments are made, more are to come.
+  AskToCloseWhen(Closer, Asked, "the running load",
+                 [] { return TFileLoad::Loading && TFileLoad::LineIndex >= std::max(1, TFileLoad::LineCount / 3); });
 
   EXPECT_FALSE(FileHandling->OpenFile(Project));
   Closer.stop();
@@ -397,13 +404,7 @@ TEST_F(Files, ACloseRequestDuringASaveClosesAfterIt) {
   QCoreApplication::processEvents();
   bool Asked = false;
   QTimer Closer;
-  Closer.setInterval(0);
-  QObject::connect(&Closer, &QTimer::timeout, [&] {
-    if (Asked || !TFileLoad::Saving) return;
-    Asked = true;
-    EXPECT_FALSE(MainForm->close()) << "closed under the running save";
-  });
-  Closer.start();
+  AskToCloseWhen(Closer, Asked, "the running save", [] { return TFileLoad::Saving; });
 
   EXPECT_TRUE(FileHandling->SaveAsFile(Project));
   Closer.stop();
