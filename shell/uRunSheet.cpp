@@ -65,7 +65,12 @@ void TRunSheet::SendAnimMsg(const TElementEvent& Msg) {
 }
 
 void TRunSheet::AsyncTriggerMsg(const TElementEvent& Msg) {
-  if (TLXElement* Element = TLXElement::FindBySerial(Msg.ElementSerial)) Element->AsyncTrigger(Msg.Param);
+  TLXElement* Element = TLXElement::FindBySerial(Msg.ElementSerial);
+  if (!Element) return;
+  Element->AsyncTrigger(Msg.Param);
+  // What a delivered value did on the GUI thread shows in a browser too;
+  // the trigger may have deleted the element.
+  if ((Element = TLXElement::FindBySerial(Msg.ElementSerial))) Element->NotifyUpdateHook();
 }
 
 void TRunSheet::FormKeyDown(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift) {

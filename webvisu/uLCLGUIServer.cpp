@@ -1,6 +1,8 @@
 #include "webvisu/uLCLGUIServer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -21,6 +23,48 @@ namespace {
 std::unique_ptr<TGUIServer> OwnedGUIServer;
 std::unique_ptr<TServerTiming> OwnedServerTiming;
 std::unique_ptr<TWebPageEnumerator> OwnedEnumerator;
+
+bool IsInput(QEvent::Type Type) {
+  switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Pressed, dragged, typed into, pointed at: input changes how an instrument
+// looks in every kind, so it is watched here once rather than by each kind.
+// It sees the event before the instrument does; the page is rendered later,
+// on this thread, after the instrument has handled it. Rendering a page
+// sends no input, so this cannot feed itself.
+class TInputWatch : public QObject {
+ public:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (!IsInput(Event->type()) || !Watched->isWidgetType()) return false;
+    for (QWidget* W = static_cast<QWidget*>(Watched); W; W = W->parentWidget()) {
+      auto* E = qobject_cast<TLXElement*>(W);
+      if (E && !E->IsNested) {
+        E->NotifyUpdateHook();
+        break;
+      }
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -71,11 +115,18 @@ void TGUIServer::Start(bool& ARunning) {
     }
   }
   ARunning = Running;
+  if (Running && !FInputWatch && QCoreApplication::instance()) {
+    FInputWatch = std::make_unique<TInputWatch>();
+    QCoreApplication::instance()->installEventFilter(FInputWatch.get());
+  }
   if (ServerTiming) ServerTiming->ResetStart();
 }
 
 void TGUIServer::Stop() {
   if (!Running) return;
+  if (FInputWatch && QCoreApplication::instance())
+    QCoreApplication::instance()->removeEventFilter(FInputWatch.get());
+  FInputWatch.reset();
   FIdleTimer->stop();
   Store.SetBusy(false);
   Running = false;
@@ -125,7 +176,7 @@ void TGUIServer::Idle() {
 }
 
 void TGUIServer::ElementUpdate(uint32_t WebPage) {
-  if (!Running) return;
+  if (!Running || WebPage == 0) return;
   Store.MarkChanged(int(WebPage));
   Store.SetBusy(true);
   ArmIdle();

@@ -48,7 +48,8 @@ class TGUIServer {
   void SetAjaxTimeout(int Ms);
   // The window has processed its events: rendering may go on.
   void Idle();
-  // ElementUpdateHook: the instrument of the page was drawn anew.
+  // ElementUpdateHook: the instrument of the page was drawn anew. Page 0,
+  // the run sheet, is no instrument's: an element without a page has it.
   void ElementUpdate(uint32_t WebPage);
   // The user switched sheets: the pages follow the active sheet.
   void ActiveSheetChanged();
@@ -58,6 +59,8 @@ class TGUIServer {
  private:
   void ArmIdle();
   QTimer* FIdleTimer = nullptr;
+  // While running: input on an instrument marks its page (see the .cpp).
+  std::unique_ptr<QObject> FInputWatch;
 };
 
 // Numbers the pages and hands them to GUIServer.

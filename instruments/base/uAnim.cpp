@@ -29,6 +29,7 @@ TAnim::TAnim(QWidget* Target, int Width, int Height, int32_t Kind) : QObject(Tar
   Timer->start();
   TickCount = 0;
   Step = Bar->width() / 3;
+  if (auto* E = qobject_cast<TLXElement*>(Target)) E->NotifyUpdateHook();
 }
 
 TAnim::~TAnim() { delete Shape.data(); }
@@ -43,6 +44,8 @@ void TAnim::Tick() {
   if (TickCount >= TickLimit || !Shape) {
     Timer->stop();
     delete Shape.data();
+    // A browser would otherwise keep the bar it saw last.
+    if (auto* E = qobject_cast<TLXElement*>(parent())) E->NotifyUpdateHook();
     deleteLater();
   }
 }

@@ -156,7 +156,12 @@ void TLXElement::SetText(const std::string& AText) {
   DisplayPending.store(true);
 }
 
-void TLXElement::UpdateDisplay() { DisplayPending.store(false); }
+void TLXElement::UpdateDisplay() {
+  DisplayPending.store(false);
+  // Marked before the override draws: the page is rendered later on this
+  // same thread, so it shows what the override drew.
+  NotifyUpdateHook();
+}
 
 void TLXElement::ResetToInitial() {
   SetValue(InitialValue);
@@ -195,6 +200,8 @@ void TLXElement::HideCompileState() {
 
 void TLXElement::NotifyChanged() {
   if (ElementChangedHook) ElementChangedHook(EditComp.data(), this);
+  // What edit mode shows anew, a browser shows anew too.
+  NotifyUpdateHook();
 }
 
 bool TLXElement::PostAsyncTrigger(int32_t Param) { return PostToRunSheet(LM_ASYNCTRIGGER, Serial, Param); }
@@ -322,7 +329,12 @@ void TLXElement::RefreshDisplays() {
 
 void TLXElement::StartStreams() {
   ForEachSheetElement([](TLXElement* E) {
-    if (!E->Disabled && E->IsStream) E->StreamStart();
+    if (!E->Disabled && E->IsStream) {
+      E->StreamStart();
+      // A stream may change the look as it starts (a first value, a file
+      // that cannot be opened).
+      E->NotifyUpdateHook();
+    }
   });
 }
 

@@ -165,6 +165,10 @@ class TLXElement : public QWidget, public TFLObject {
   bool PostAsyncTrigger(int32_t Param);
   std::string GetText();
   void StoreText(const std::string& S);
+  // Tells the web visualisation that the element's page looks different;
+  // only while connected. The base UpdateDisplay, NotifyChanged, the
+  // stream start, the run sheet's AsyncTrigger delivery, DispatchControl and
+  // the send flash call it; kinds call it for changes of their own (timers).
   void NotifyUpdateHook();
 
   // ---- accessors bound by the file entries and the property pages

@@ -215,7 +215,6 @@ void TLXChartKind::ControlText(TLXElement* Sender) {
   if (!Known) return;
   DispatchControl(this, [this, Text = std::move(Text), V] {
     RunControl(Text, V);
-    NotifyUpdateHook();
   });
 }
 

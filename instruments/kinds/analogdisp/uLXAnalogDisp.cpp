@@ -171,7 +171,6 @@ void TLXAnalogDisp::UpdateDisplay() {
   const double V = Value.load();
   Scale->SetNeedlePos(ValueToPos(V));
   if (ShowNumeric && Scale->Mode != TAnalogDisp::mdOut) InValueLabel->setText(Q(ValueText(V)));
-  NotifyUpdateHook();
 }
 
 void TLXAnalogDisp::ResetToInitial() {

@@ -117,7 +117,6 @@ void TLXBargraph::UpdateDisplay() {
   TLXAnimElement::UpdateDisplay();
   if (!ValueIsNumeric.load()) return;
   Bar->SetPosition(ValueToFraction(Value.load()));
-  NotifyUpdateHook();
 }
 
 void TLXBargraph::ResetToInitial() {

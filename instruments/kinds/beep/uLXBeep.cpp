@@ -66,7 +66,10 @@ TLXBeep::TLXBeep(QWidget* AOwner) : TLXElement(AOwner) {
   Timer->setSingleShot(true);
   Timer->setTimerType(Qt::PreciseTimer);
   Timer->setInterval(IntervalMs(OnTime));
-  connect(Timer, &QTimer::timeout, this, [this] { TimerTick(); });
+  connect(Timer, &QTimer::timeout, this, [this] {
+    TimerTick();
+    NotifyUpdateHook();
+  });
   InstallPanelResize();
   PanelResize(this);
   AcquireEditComp();

@@ -34,7 +34,10 @@ TLXBlinkLED::TLXBlinkLED(QWidget* AOwner)
   BlinkTimer = new QTimer(this);
   BlinkTimer->setSingleShot(true);
   BlinkTimer->setInterval(IntervalMs(OnTime));
-  connect(BlinkTimer, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
+  connect(BlinkTimer, &QTimer::timeout, this, [this] {
+    BlinkTimerTick();
+    NotifyUpdateHook();
+  });
   Frame->SetBrushColor(LedOffColor);
   InstallPanelResize();
   PanelResize(this);

@@ -232,8 +232,10 @@ void TLXClock::Tick() {
     return;
   Terminal->CalculateElement(FormulaElement);
   const bool Ok = Terminal->SendFloat(OutChannel, FormulaElement->Value.load());
-  if (ShowOutValue)
+  if (ShowOutValue) {
     ShowValueText();
+    NotifyUpdateHook();
+  }
   if (!HideInRun)
     ShowSendAnim(Ok);
 }

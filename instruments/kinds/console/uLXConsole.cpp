@@ -199,7 +199,6 @@ void TLXConsole::UpdateDisplay() {
   }
   Pass.endEditBlock();
   Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
-  NotifyUpdateHook();
 }
 
 void TLXConsole::AppendLine(const std::string& Line, int TagLength) {
@@ -241,7 +240,6 @@ void TLXConsole::ResetToInitial() {
   LineCount = 0;
   StartTick.store(NowTick());
   Elapsed = 0;
-  NotifyUpdateHook();
 }
 
 void TLXConsole::StreamStart() {

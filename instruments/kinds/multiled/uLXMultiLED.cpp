@@ -222,7 +222,6 @@ void TLXMultiLED::AsyncTrigger(int32_t) {
   const int64_t N = LedNumber(Value.load());
   LEDBar->SetValue(N);
   ValueLabel->setText(ShowValue ? QString::number(N) : QString());
-  NotifyUpdateHook();
 }
 
 void TLXMultiLED::UpdateCaption() {

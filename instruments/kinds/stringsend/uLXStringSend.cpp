@@ -209,9 +209,10 @@ bool TLXStringSend::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == EntryField && Event->type() == QEvent::KeyPress) {
     const auto* Key = static_cast<QKeyEvent*>(Event);
     const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
-    if (Enter) SendClick();
-    NotifyUpdateHook();
-    if (Enter) return true;
+    if (Enter) {
+      SendClick();
+      return true;
+    }
   }
   return TLXAnimElement::eventFilter(Watched, Event);
 }

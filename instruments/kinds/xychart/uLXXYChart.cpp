@@ -95,7 +95,6 @@ void TLXXYChart::UpdateDisplay() {
   bool OK = false;
   if (!Samples->Swap(OK)) return;
   AddRows();
-  NotifyUpdateHook();
 }
 
 void TLXXYChart::AddRows() {
