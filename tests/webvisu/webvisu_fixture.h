@@ -1,7 +1,7 @@
 #pragma once
 // The real main window after the real start-up (which makes the web
-// visualisation's objects), with instruments that draw their value and tell
-// the web visualisation when they did, as every instrument kind does.
+// visualisation's objects), with instruments that draw their value; the
+// element base tells the web visualisation when they did.
 #include <QLabel>
 #include <QTest>
 #include <string>
@@ -38,7 +38,6 @@ class TValueElement : public TLXElement {
     TLXElement::UpdateDisplay();
     Shown = Value.load();
     Label->setText(QString::number(Shown));
-    NotifyUpdateHook();
   }
   double Shown = 0;
   QLabel* Label = nullptr;
