@@ -261,7 +261,11 @@ void TSheet::LeaveEditMode() {
 
 void TSheet::LanguageChangedAll() {
   for (TSheet* Sheet : SheetList)
-    for (TLXElement* E : Sheet->ElementList) E->LanguageChanged();
+    for (TLXElement* E : Sheet->ElementList) {
+      E->LanguageChanged();
+      // The charts' texts change with the language, also while connected.
+      E->NotifyUpdateHook();
+    }
 }
 
 int TSheet::SheetOfElement(const TLXElement* Element) {
