@@ -1,4 +1,9 @@
+#include <QPointer>
+#include <functional>
+
+#include "instruments/base/uControlDispatch.h"
 #include "instruments/element_fixture.h"
+#include "widgets/uGuiDispatcher.h"
 
 namespace {
 
@@ -331,6 +336,54 @@ TEST_F(ElementBasis, UpdateHookOnlyWhileConnected) {
   E->NotifyUpdateHook();
   Terminal->SetConnected(false);
   EXPECT_EQ(Pages, std::vector<uint32_t>{7});
+}
+
+// Whatever changes an element's look tells the web visualisation, while
+// connected and only then, so that no kind has to remember it.
+TEST_F(ElementBasis, EveryChangeOfTheLookCallsTheUpdateHook) {
+  InstallGuiDispatcher();
+  struct Case {
+    const char* Change;
+    std::function<void(TTestElement*)> Make;
+    int Calls;  // while connected
+  };
+  const Case Cases[] = {
+      {"redraw", [](TTestElement* E) { E->UpdateDisplay(); }, 1},
+      {"reset", [](TTestElement* E) { E->ResetToInitial(); }, 1},
+      {"a setter", [](TTestElement* E) { E->SetBckGndColor(0x0000FF); }, 1},
+      {"a stream starts", [](TTestElement*) { TLXElement::StartStreams(); }, 1},
+      {"a command on the GUI thread", [](TTestElement* E) { DispatchControl(E, [] {}); }, 1},
+      {"a command from a port thread",
+       [](TTestElement* E) {
+         bool Ran = false;
+         std::thread([E, &Ran] { DispatchControl(E, [&Ran] { Ran = true; }); }).join();
+         ASSERT_TRUE(QTest::qWaitFor([&] { return Ran; }, 10000));
+       },
+       1},
+      {"a send flash, at its start and its end",
+       [](TTestElement* E) {
+         QPointer<TAnim> A = new TAnim(E, E->width(), TAnim::BarHeight, akSent);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return A.isNull(); }, 10000));
+       },
+       2},
+  };
+  for (bool Connected : {false, true}) {
+    for (const Case& C : Cases) {
+      SCOPED_TRACE(std::string(C.Change) + (Connected ? ", connected" : ""));
+      std::vector<uint32_t> Pages;
+      auto* E = new TTestElement();
+      E->IsStream = true;
+      E->WebPage = 7;
+      E->resize(100, 40);
+      ElementUpdateHook = [&](uint32_t Page) { Pages.push_back(Page); };
+      Terminal->SetConnected(Connected);
+      C.Make(E);
+      Terminal->SetConnected(false);
+      ElementUpdateHook = nullptr;
+      EXPECT_EQ(Pages, std::vector<uint32_t>(Connected ? std::size_t(C.Calls) : 0u, 7u));
+      E->Free();
+    }
+  }
 }
 
 TEST_F(ElementBasis, DestroyingAnInstrumentTakesItsSubElementsOffTheSheet) {
