@@ -152,6 +152,13 @@ void WebKinds::Run(const KindRow& R, bool OnRunPage) {
 
   Terminal->Connect();
   ASSERT_TRUE(Terminal->Connected.load());
+  long long From = Before;
+  if (R.Look == lkPasses && E->IsStream) {
+    // The picture of the stream's start is not the one asked for: a passing
+    // change must be rendered after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Serial(1) > Before; }, 20000));
+    From = Serial(1);
+  }
   ActedAt = Clock::now();
   if (R.Act) R.Act(E);
   const auto Finished = [&] { return !R.Done || R.Done(E); };
@@ -162,9 +169,9 @@ void WebKinds::Run(const KindRow& R, bool OnRunPage) {
   } else {
     // Pictures in between may be out of date already; the last one is not.
     const auto Shown = [&] { return Finished() && (R.Look == lkShows) == (Look(E) != First); };
-    const bool Followed = QTest::qWaitFor([&] { return Shown() && Serial(1) > Before && Served(1) == Look(E); }, 20000);
+    const bool Followed = QTest::qWaitFor([&] { return Shown() && Serial(1) > From && Served(1) == Look(E); }, 20000);
     EXPECT_TRUE(Shown()) << "the window " << (R.Look == lkShows ? "shows the change" : "shows it has passed");
-    EXPECT_TRUE(Followed) << "serial " << Before << " -> " << Serial(1);
+    EXPECT_TRUE(Followed) << "serial " << From << " -> " << Serial(1);
   }
   if (R.After) R.After(E);
   MouseAway();
@@ -231,6 +238,7 @@ std::vector<KindRow> WebKinds::Rows() {
        [](TLXElement* E) {
          E->SetSource("#1");
          As<TLXInOut>(E)->SetOutSource("#2");
+         As<TLXInOut>(E)->SetShowAnim(true);
        },
        Send({"#1F5;"}), NoFlashLeft},
       {"LXClock", "the value it sent is shown", lkShows, false,
