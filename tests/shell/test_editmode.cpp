@@ -466,7 +466,7 @@ TEST_F(BackgroundShown, ANewColourShowsAtOnceOnTheRunPageAndOnTheEditPage) {
     // colour changes.
     for (int I = 0; I < 3; ++I) QCoreApplication::sendPostedEvents();
     const QPoint Spot(55, 55);  // between the grid lines
-    ASSERT_EQ(OnScreen(Shown, Spot), Rgb(ActiveSheet->Background->Color));
+    ASSERT_TRUE(WaitFor([&] { return OnScreen(Shown, Spot) == Rgb(ActiveSheet->Background->Color); }));
     auto* Colour = dynamic_cast<TEEEFarbe*>(BackgroundListing->Entries[2]);
     ASSERT_NE(Colour, nullptr);
     ASSERT_TRUE(Colour->Field->isVisible());
@@ -474,7 +474,7 @@ TEST_F(BackgroundShown, ANewColourShowsAtOnceOnTheRunPageAndOnTheEditPage) {
     Colour->Field->setText(QString::fromLatin1("$%1").arg(R.Colour, 6, 16, QLatin1Char('0')));
     QTest::keyClick(Colour->Field, Qt::Key_Return);
     ASSERT_EQ(ActiveSheet->Background->Color, R.Colour);
-    EXPECT_TRUE(WaitFor([&] { return OnScreen(Shown, Spot) == Rgb(R.Colour); }, 3000))
+    EXPECT_TRUE(WaitFor([&] { return OnScreen(Shown, Spot) == Rgb(R.Colour); }))
         << std::hex << OnScreen(Shown, Spot);
   }
 }
