@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "editing/uEditMode.h"
 #include "shell/uFileHandling.h"
 #include "shell/uSheet.h"
 #include "widgets/uDrawHelpers.h"
@@ -82,7 +83,11 @@ void TSheetBckgnd::ResizePicture() {
 }
 
 void TSheetBckgnd::Repaint() {
-  if (Sheet) Sheet->Client()->update();
+  if (!Sheet) return;
+  Sheet->Client()->update();
+  // The edit overlay paints the background too; it is opaque, so Qt leaves
+  // it out when only the sheet below it is asked to repaint.
+  if (Sheet->EditPanel) Sheet->EditPanel->update();
 }
 
 void TSheetBckgnd::SetColor(TColor Value) {

@@ -36,11 +36,25 @@ const QFont& HexFont() {
   return F;
 }
 
+// The codes stand in the grey band above the line. The layout's face keeps
+// room above its digits; its stand-ins (DejaVu) keep none, so drawn where
+// that face would be they lose their top to the line above. The digits are
+// placed by their ink instead: centred in the band, never above it.
+int HexBaseline() {
+  static const int Baseline = [] {
+    const QRect Ink = QFontMetrics(HexFont()).tightBoundingRect(QStringLiteral("0123456789ABCDEF"));
+    return std::max(0, (TTermBox::BandHeight - Ink.height()) / 2) - Ink.top();
+  }();
+  return Baseline;
+}
+
+int HexAdvance(const QString& Hex) { return QFontMetrics(HexFont()).horizontalAdvance(Hex); }
+
 // A cell's drawing depends only on its kind, code and glyph, so each one is
 // drawn once into a transparent picture and then only copied: a full view
 // holds about a thousand cells, each with two texts.
 constexpr int CacheLeft = 6;  // texts may reach past the cell's edges
-constexpr int CacheTop = 2;   // the code is drawn 2 pixels above the line
+constexpr int CacheTop = 2;   // room above the line, should a face's ink reach there
 constexpr int CacheWidth = TTermBox::CellWidth + 2 * CacheLeft;
 constexpr int CacheHeight = TTermBox::LineHeight + CacheTop;
 
@@ -97,9 +111,8 @@ void DrawCellPicture(QPainter& P, int X, int Y, const TTermChar& Cell) {
     return;  // marks carry no text
   }
   const QString Hex = QStringLiteral("%1").arg(Cell.Code, 2, 16, QLatin1Char('0')).toUpper();
-  const QFontMetrics M(HexFont());
   P.setFont(HexFont());
-  P.drawText(X + (14 - M.horizontalAdvance(Hex)) / 2, Y - 2 + M.ascent(), Hex);
+  P.drawText(X + (14 - HexAdvance(Hex)) / 2, Y + HexBaseline(), Hex);
 }
 
 const QImage& CellPicture(const TTermChar& Cell) {
@@ -267,8 +280,9 @@ void TTermBox::Render(QImage& Image) {
 }
 
 void TTermBox::DrawLineBand(QPainter& P, int Y, int W) {
-  FillRect(P, 0, Y, W, Y + 10, BandColor);
-  FillRect(P, 0, Y + 9, W, Y + 29, clWhite);
+  // The white part below covers the band's tenth row.
+  FillRect(P, 0, Y, W, Y + BandHeight + 1, BandColor);
+  FillRect(P, 0, Y + BandHeight, W, Y + 29, clWhite);
   P.setPen(TColorToQColor(LineColor));
   P.drawLine(0, Y + 29, W, Y + 29);
 }

@@ -44,6 +44,7 @@ class TTermBox : public QWidget {
  public:
   static constexpr int CellWidth = 14;
   static constexpr int LineHeight = 30;
+  static constexpr int BandHeight = 9;  // the grey rows of the codes on top of a line
   static constexpr int MaxLines = 200;
   static constexpr int MaxCells = 35000;
   static constexpr TColor BandColor = 0xE0E0E0;

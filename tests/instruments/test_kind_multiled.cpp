@@ -1,4 +1,5 @@
 // The multi-LED: the bits of a number on a painted row of LEDs.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -100,6 +101,56 @@ TEST_F(MultiLED, RowFillsTheWidthExactly) {
     EXPECT_EQ(M->LEDBar->Bits, Kept) << In;
   }
   EXPECT_EQ(ReadRow(M).Widths.size(), 16u);
+}
+
+// As the instrument is painted: the LEDs fill the row with gaps of exactly
+// two columns in every row, their widths differ by one at most, and the
+// rightmost LED carries the 4 x 4 corner mark in the separator colour.
+TEST_F(MultiLED, GapsAreTwoColumnsAndTheCornerMarkIsASeparatorSquare) {
+  struct Row {
+    int Bits, Width, Height;
+  };
+  const Row Rows[] = {{8, 200, 40}, {2, 61, 30}, {5, 157, 50}, {13, 333, 36}, {32, 400, 40}, {32, 120, 20}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(testing::Message() << R.Bits << " LEDs, " << R.Width << " x " << R.Height);
+    auto* M = static_cast<TLXMultiLED*>(TLXMultiLED::ElemCreate());
+    M->resize(R.Width, R.Height);
+    M->SetBits(R.Bits);
+    M->SetValue(double((uint64_t(1) << R.Bits) - 1));  // all lit
+    ProcessPosted();
+    const QImage Img = M->grab().toImage();
+    const QRect Bar = M->LEDBar->geometry();
+    const TColor Sep = M->LEDBar->SeparatorColor;
+    int Rightmost = 0;
+    for (int Y = Bar.top(); Y <= Bar.bottom() - 4; ++Y) {
+      std::vector<int> Leds, Gaps;
+      int Run = 0;
+      bool Lit = false;
+      for (int X = Bar.left(); X <= Bar.right() + 1; ++X) {
+        const bool L = X <= Bar.right() && At(Img, X, Y) == M->LEDBar->LedColor;
+        if (L != Lit && Run > 0) {
+          (Lit ? Leds : Gaps).push_back(Run);
+          Run = 0;
+        }
+        Lit = L;
+        ++Run;
+      }
+      ASSERT_EQ(Leds.size(), size_t(R.Bits)) << "row " << Y;
+      ASSERT_EQ(Gaps.size(), size_t(R.Bits - 1)) << "row " << Y;
+      for (int G : Gaps) EXPECT_EQ(G, 2) << "row " << Y;
+      const auto [Narrow, Wide] = std::minmax_element(Leds.begin(), Leds.end());
+      EXPECT_LE(*Wide - *Narrow, 1) << "row " << Y;
+      Rightmost = Leds.back();
+    }
+    for (int Y = Bar.bottom() - 3; Y <= Bar.bottom(); ++Y) {
+      for (int X = Bar.right() - 3; X <= Bar.right(); ++X) EXPECT_EQ(At(Img, X, Y), Sep) << X << "," << Y;
+      if (Rightmost > 4) {
+        EXPECT_EQ(At(Img, Bar.right() - 4, Y), M->LEDBar->LedColor) << "beside the mark, row " << Y;
+      }
+    }
+    EXPECT_EQ(At(Img, Bar.right(), Bar.bottom() - 4), M->LEDBar->LedColor) << "above the mark";
+    M->Free();
+  }
 }
 
 TEST_F(MultiLED, CaptionLineAndValue) {

@@ -111,6 +111,52 @@ TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
   }
 }
 
+// A flat curve, sampled at its period with the chart painted between the
+// display passes, is one unbroken band of markers across the window that
+// crosses 55 s: every column from its first sample to its last holds the
+// same rows of the curve's colour.
+TEST_F(TimeChart, AFlatCurveIsOneUnbrokenBandAcrossTheWindow) {
+  struct Row {
+    const char* Value;
+    int Width, Height;
+  };
+  const Row Rows[] = {{"5", 300, 200}, {"4", 300, 200}, {"0.37", 400, 250}, {"9.9", 480, 300}, {"6", 333, 177}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(testing::Message() << R.Value << " on " << R.Width << " x " << R.Height);
+    TLXTimeChart* C = NewChart();
+    C->resize(R.Width, R.Height);
+    SetCurve(C, 1, R.Value);
+    CompileAndInit();
+    for (int Pass = 0; Pass < 148; ++Pass) {
+      Sample(C, 0.4, 2);
+      C->Chart->grab();
+    }
+    ASSERT_DOUBLE_EQ(C->WinMin, 40);
+    const QRgb Curve = TColorToQColor(chartenv::Indexed(C, &TLXChartKind::GetCurveColor, 1)).rgb();
+    const QImage Img = C->Chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect Plot = C->Chart->PlotRect();
+    auto RowsAt = [&](int X) {
+      std::vector<int> Ys;
+      for (int Y = Plot.top(); Y <= Plot.bottom(); ++Y)
+        if (Img.pixel(X, Y) == Curve) Ys.push_back(Y);
+      return Ys;
+    };
+    int First = -1, Last = -1;
+    for (int X = Plot.left(); X <= Plot.right(); ++X) {
+      if (RowsAt(X).empty()) continue;
+      if (First < 0) First = X;
+      Last = X;
+    }
+    const auto Column = [&](double T) { return Plot.left() + int((T - 40) / 20 * (Plot.width() - 1)); };
+    ASSERT_LE(First, Column(41));
+    ASSERT_GE(Last, Column(58));
+    const std::vector<int> Band = RowsAt(First);
+    EXPECT_GE(Band.size(), 3u) << "markers around the line";
+    for (int X = First; X <= Last; ++X) ASSERT_EQ(RowsAt(X), Band) << "column " << X << " of " << First << ".." << Last;
+    C->Free();
+  }
+}
+
 TEST_F(TimeChart, AZoomedViewCollectsTheShiftAndAppliesItAllOnceRestored) {
   TLXTimeChart* C = NewChart();
   C->resize(400, 300);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 #include <optional>
 
 #include "common/waiting.h"
 
 #include "EditFixture.h"
+#include "editing/uEEDecor.h"
 #include "shell/uLanguage.h"
+#include "shell/uSheetBckgnd.h"
 
 using namespace edittest;
 using shelltest::Px;
@@ -423,6 +426,56 @@ TEST_F(EditEnv, SnapshotsAfterALoadShowTheLoadedInstruments) {
     if (E->IsNested) continue;
     EXPECT_EQ(Comp(E)->geometry(), E->geometry()) << E->Denom;
     EXPECT_EQ(ShownColour(Comp(E)), Rgb(E->Denom == "first" ? 0x0080FF : 0x8000FF)) << E->Denom;
+  }
+}
+
+// What the window shows on the screen at P of W, not a fresh painting of W.
+QRgb OnScreen(QWidget* W, QPoint P) {
+  QWidget* Win = W->window();
+  const QPoint At = W->mapTo(Win, P);
+  return Win->screen()->grabWindow(Win->winId(), At.x(), At.y(), 1, 1).toImage().pixel(0, 0) | 0xFF000000u;
+}
+
+// The started window with its real property editor, on a page of choice.
+class BackgroundShown : public mainwintest::MainWinEnv {
+ protected:
+  void SetUp() override {
+    MainWinEnv::SetUp();
+    MainForm->resize(1000, 700);
+    ASSERT_TRUE(shelltest::ShowActive(*MainForm));
+  }
+};
+
+// A colour typed on the background page shows at once on the page in view:
+// on the Run page the sheet paints it, on the Edit page the overlay that
+// covers the sheet.
+TEST_F(BackgroundShown, ANewColourShowsAtOnceOnTheRunPageAndOnTheEditPage) {
+  struct Row {
+    const char* Page;
+    int Tab;
+    TColor Colour;
+  };
+  const Row Rows[] = {{"Run", TSheetSelect::PageRun, 0x00FF00}, {"Edit", TSheetSelect::PageEdit, 0xFF00FF}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Page);
+    TabBar->SelectTab(R.Tab);
+    QWidget* Shown = EditMode.Active ? static_cast<QWidget*>(ActiveSheet->EditPanel) : ActiveSheet->Client();
+    ASSERT_TRUE(Shown->isVisible());
+    MainForm->ButtonHintergrundClick();
+    // Every repaint the switch and the page asked for is done before the
+    // colour changes.
+    for (int I = 0; I < 3; ++I) QCoreApplication::sendPostedEvents();
+    const QPoint Spot(55, 55);  // between the grid lines
+    ASSERT_TRUE(WaitFor([&] { return OnScreen(Shown, Spot) == Rgb(ActiveSheet->Background->Color); }));
+    auto* Colour = dynamic_cast<TEEEFarbe*>(BackgroundListing->Entries[2]);
+    ASSERT_NE(Colour, nullptr);
+    ASSERT_TRUE(Colour->Field->isVisible());
+    Colour->Field->setFocus();
+    Colour->Field->setText(QString::fromLatin1("$%1").arg(R.Colour, 6, 16, QLatin1Char('0')));
+    QTest::keyClick(Colour->Field, Qt::Key_Return);
+    ASSERT_EQ(ActiveSheet->Background->Color, R.Colour);
+    EXPECT_TRUE(WaitFor([&] { return OnScreen(Shown, Spot) == Rgb(R.Colour); }))
+        << std::hex << OnScreen(Shown, Spot);
   }
 }
 

@@ -2,8 +2,12 @@
 // menu items place the instrument on the active sheet.
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 
 #include "MainWinFixture.h"
+#include "ShellTestUtil.h"
+#include "common/waiting.h"
+#include "editing/uEditMode.h"
 #include "instruments/kinds/bargraph/uLXBargraph.h"
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
@@ -75,6 +79,84 @@ TEST_F(KindMenus, KindsAreChoosable) {
     if (R.Size.isValid()) {
       EXPECT_EQ(E->size(), R.Size);
     }
+  }
+}
+
+// The started window on the Edit page, where the menus add instruments.
+class KindFirstPaint : public MainWinEnv {
+ protected:
+  void SetUp() override {
+    MainWinEnv::SetUp();
+    MainForm->resize(1000, 700);
+    ASSERT_TRUE(shelltest::ShowActive(*MainForm));
+    ASSERT_TRUE(EditMode.Active);
+  }
+
+  // What the screen shows of the snapshot of the one instrument on the sheet,
+  // once the window has painted all it was asked to.
+  static QImage ShownSnapshot() {
+    TLXElement* E = nullptr;
+    for (TLXElement* Each : ActiveSheet->ElementList)
+      if (!Each->IsNested) E = Each;
+    if (!E) return {};
+    auto* Comp = qobject_cast<TEditComp*>(E->EditComp.data());
+    if (!Comp || !WaitFor([Comp] { return Comp->HasPicture(); })) return {};
+    for (int I = 0; I < 3; ++I) QCoreApplication::sendPostedEvents();
+    const QPoint At = Comp->mapTo(MainForm, QPoint(0, 0));
+    return MainForm->screen()->grabWindow(MainForm->winId(), At.x(), At.y(), Comp->width(), Comp->height()).toImage();
+  }
+};
+
+// An instrument chosen from its menu looks at once as it does after the
+// project is saved and loaded again. Not the numeric display: a new one
+// keeps its labels' first bounds until it is first laid out, one pixel off;
+// nor the clock, whose face moves on.
+TEST_F(KindFirstPaint, ANewInstrumentLooksAsItDoesAfterAReload) {
+  struct Row {
+    const char* Item;
+    QMenu* TMainForm::*Menu;
+  };
+  const Row Rows[] = {
+      {"ButtonAddBargraph", &TMainForm::Popup_AnalogDigital},
+      {"MenuItem_LXMultiLED", &TMainForm::Popup_Optische},
+      {"MenuItem_LXNumericOut", &TMainForm::Popup_AnalogDigital},
+      {"ButtonAddGraph", &TMainForm::Popup_AnalogDigital},
+      {"ButtonAddTimeChart", &TMainForm::Popup_Diagramme},
+      {"ButtonAddXYChart", &TMainForm::Popup_Diagramme},
+      {"ButtonAddRemoteLabel", &TMainForm::Popup_Textinstrum},
+      {"ButtonAddStringSend", &TMainForm::Popup_Textinstrum},
+      {"MenuItem_LXConsole", &TMainForm::Popup_Textinstrum},
+      {"ButtonAddButton", &TMainForm::Popup_Schaltinstrum},
+      {"ButtonAddSwitch", &TMainForm::Popup_Schaltinstrum},
+      {"ButtonAddLed", &TMainForm::Popup_Optische},
+      {"MenuItem_LXBlinkLED", &TMainForm::Popup_Optische},
+      {"ButtonAddPicture", &TMainForm::Popup_Optische},
+      {"MenuItem_LXBeep", &TMainForm::Popup_Optische},
+      {"ButtonAddInOut", &TMainForm::Popup_Erweitert},
+      {"ButtonAddFileRec", &TMainForm::Popup_Erweitert},
+      {"MenuItem_LXLUT", &TMainForm::Popup_Erweitert},
+      {"MenuItem_LXTRAYICON", &TMainForm::Popup_Erweitert},
+      {"MenuItem_LXBmpButton", &TMainForm::Popup_BmpInstr},
+      {"MenuItem_LXBmpSwitch", &TMainForm::Popup_BmpInstr},
+      {"MenuItem_LXBmpSlider", &TMainForm::Popup_BmpInstr},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Item);
+    FileHandling->New();
+    QMenu* Menu = MainForm->*R.Menu;
+    auto* Action = Menu->findChild<QAction*>(QString::fromLatin1(R.Item));
+    ASSERT_NE(Action, nullptr);
+    Menu->popup(MainForm->mapToGlobal(QPoint(400, 300)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu));
+    QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Action).center());
+    const QImage First = ShownSnapshot();
+    ASSERT_FALSE(First.isNull());
+    const std::string File = PathStd(QString::fromLatin1(R.Item) + QStringLiteral(".visu"));
+    ASSERT_TRUE(FileHandling->SaveAsFile(File));
+    FileHandling->New();
+    ASSERT_TRUE(FileHandling->OpenFile(File));
+    const QImage Reloaded = ShownSnapshot();
+    EXPECT_EQ(First, Reloaded);
   }
 }
 

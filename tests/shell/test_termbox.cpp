@@ -4,6 +4,7 @@
 
 #include <QScrollBar>
 #include <memory>
+#include <vector>
 
 #include "ShellTestUtil.h"
 #include "shell/uTermBox.h"
@@ -183,6 +184,59 @@ TEST_F(TermBoxTest, EachKindOfCellHasItsPixels) {
 
   // The codes differ: "41" and "0D" are not the same ink.
   EXPECT_NE(Img.copy(0, 0, 14, 9), Img.copy(14, 0, 14, 9));
+}
+
+// The rows of Img inside Box that hold ink (dark enough to be text, lighter
+// than the line between the lines).
+std::vector<int> InkRows(const QImage& Img, QRect Box) {
+  std::vector<int> Rows;
+  Box = Box.intersected(Img.rect());
+  for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
+    bool Ink = false;
+    for (int X = Box.left(); X <= Box.right() && !Ink; ++X) Ink = qGray(Img.pixel(X, Y)) < 0x70;
+    if (Ink) Rows.push_back(Y);
+  }
+  return Rows;
+}
+
+// The codes above the cells stand whole inside the grey band of their line,
+// the first line's as the later ones', every digit 0..F among them; the band
+// is 9 rows high, as the line lays it out.
+TEST_F(TermBoxTest, CodesStandWholeInsideTheBandOfTheirLine) {
+  SetArea(150, 90);  // ten cells a line, the band alone beyond them
+  const uint8_t Codes[] = {0x41, 0x0D, 0x7E, 0x3A, 0x5B, 0x62, 0x09, 0x3F, 0x28, 0x4C};
+  for (int Line = 0; Line < 2; ++Line)
+    for (uint8_t C : Codes) {
+      if (C < 32)
+        Box->AddControlChar(C, char16_t(0x2400 + C));
+      else
+        Box->AddChar(C);
+    }
+  const QImage Img = Picture();
+  const int Band = 9;
+  int Height[2][10] = {};
+  for (int Line = 0; Line < 2; ++Line) {
+    const int Top = Line * TTermBox::LineHeight;
+    SCOPED_TRACE(Line);
+    for (int Y = Top; Y < Top + Band; ++Y) EXPECT_EQ(Px(Img, 145, Y), Rgb(TTermBox::BandColor)) << Y;
+    EXPECT_EQ(Px(Img, 145, Top + Band), Rgb(clWhite));
+    for (int I = 0; I < 10; ++I) {
+      SCOPED_TRACE(I);
+      const int X = I * TTermBox::CellWidth;
+      // From just above the band to the top of the byte's own text.
+      const std::vector<int> Rows = InkRows(Img, QRect(X, Top - 3, TTermBox::CellWidth, Band + 4));
+      ASSERT_FALSE(Rows.empty());
+      EXPECT_GE(Rows.front(), Top) << "the code reaches above its band";
+      EXPECT_LT(Rows.back(), Top + Band) << "the code reaches below its band";
+      Height[Line][I] = Rows.back() - Rows.front() + 1;
+      EXPECT_GE(Height[Line][I], 5) << "too little of the digits to read";
+      if (Line == 1) {
+        EXPECT_EQ(Height[0][I], Height[1][I]) << "the first line's code is cut";
+        EXPECT_EQ(Img.copy(X, 0, TTermBox::CellWidth, Band), Img.copy(X, Top, TTermBox::CellWidth, Band))
+            << "the first line shows the same code as the second";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ TLXBargraph::TLXBargraph(QWidget* AOwner) : TLXAnimElement(AOwner) {
   MaxLabel->hide();
   OutElement = CreateNested<TLXElement>(cmOutput, kOutTypeName);
   InstallPanelResize();
-  AcquireEditComp();
   UpdateCaptionLabel();
+  // Only now is the bar laid out: edit mode's snapshot shows it as it is.
+  AcquireEditComp();
 }
 
 TLXBargraph::~TLXBargraph() { delete OutElement; }

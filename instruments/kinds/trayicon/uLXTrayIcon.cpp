@@ -61,9 +61,10 @@ TLXTrayIcon::TLXTrayIcon(QWidget* AOwner) : TLXAnimElement(AOwner) {
   Tray->Show();
   InstallPanelResize();
   PanelResize(this);
-  AcquireEditComp();
   UpdateCaption();
   DefinitionChanged();
+  // With its captions: edit mode's snapshot shows it as it is.
+  AcquireEditComp();
 }
 
 TLXTrayIcon::~TLXTrayIcon() {
