@@ -40,6 +40,13 @@ bool TCmdArgs::HasOption(std::string_view Option) {
   return false;
 }
 
+Qt::WindowStates TCmdArgs::WindowState() {
+  Qt::WindowStates State = Qt::WindowNoState;
+  if (HasOption("-windowmaximized")) State |= Qt::WindowMaximized;
+  if (HasOption("-windowminimized")) State |= Qt::WindowMinimized;
+  return State;
+}
+
 void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::string& Folder) {
   Folder = TFileHandling::ExtractDir(Arg);
   if (!Folder.empty()) {
