@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
 
   auto Window = std::make_unique<TMainForm>();
   TGlobal::GlobalInit();
+  // Shown normal and minimised at the first idle moment, the window would
+  // flash up on the desktop first.
+  MainForm->setWindowState(TCmdArgs::WindowState());
   MainForm->show();
   ArmScreenshot();
   const int Result = App.exec();

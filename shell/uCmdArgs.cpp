@@ -40,6 +40,13 @@ bool TCmdArgs::HasOption(std::string_view Option) {
   return false;
 }
 
+Qt::WindowStates TCmdArgs::WindowState() {
+  Qt::WindowStates State = Qt::WindowNoState;
+  if (HasOption("-windowmaximized")) State |= Qt::WindowMaximized;
+  if (HasOption("-windowminimized")) State |= Qt::WindowMinimized;
+  return State;
+}
+
 void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::string& Folder) {
   Folder = TFileHandling::ExtractDir(Arg);
   if (!Folder.empty()) {
@@ -87,10 +94,10 @@ void TCmdArgs::Proceed() {
   if (HasOption("-windowminimized")) {
     SelectPage(TSheetSelect::PageRun);
     // A tray icon of the project switched tray mode on: start in the tray.
-    if (WindowMode && WindowMode->TrayMode && MainForm) {
-      MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
-      WindowMode->HideToTray();
-    }
+    // Hidden straight from the icon: un-minimising first would have the
+    // window manager map the window again for a moment. The icon's click
+    // shows it restored.
+    if (WindowMode && WindowMode->TrayMode && MainForm) WindowMode->HideToTray();
   }
   if (HasOption("-runmode")) SelectPage(TSheetSelect::PageRun);
   if (HasOption("-connect")) {

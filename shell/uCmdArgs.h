@@ -1,4 +1,6 @@
 #pragma once
+#include <qnamespace.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,9 @@ class TCmdArgs {
   // Some argument begins with Option, its letters A to Z compared as lower
   // case (options are written in lower case).
   static bool HasOption(std::string_view Option);
+  // The window state the window options ask for: the entry shows the window
+  // in it, so a window started minimised never shows up normal first.
+  static Qt::WindowStates WindowState();
   // The project file and folder a first argument names: a name without a
   // folder lies in the working folder.
   static void ProjectNames(const std::string& Arg, std::string& File, std::string& Folder);

@@ -268,7 +268,8 @@ void TWindowMode::AppDeactivate() {
 }
 
 void TWindowMode::AppMinimize() {
-  if (TrayMode) MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
+  // A window in the tray stays there: un-minimising it would map it.
+  if (TrayMode && !MainForm->isHidden()) MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
 }
 
 void BindTrayHooks() {

@@ -2,6 +2,7 @@
 // the real program started as a user would start it, clicks through
 // xdotool, commands read by a peer on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "instruments/kinds/trayicon/uLXTrayIcon.h"
 #include "ports/uBlockSocket.h"
@@ -82,6 +89,82 @@ std::string Receive(TTCPBlockSocket& Peer, size_t Count) {
   while (Got.size() < Count && std::chrono::steady_clock::now() < Until) Got += Peer.RecvPacket(50);
   return Got;
 }
+
+// Watches from a thread and an X connection of its own whether the X server
+// shows the program's main window, often enough to catch a map that the
+// window manager and the program undo within milliseconds, which a look
+// now and then misses.
+class TMainWindowWatch {
+ public:
+  TMainWindowWatch() : Conn(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(Conn) == 0) Thread = std::thread([this] { Run(); });
+  }
+  ~TMainWindowWatch() {
+    Stop = true;
+    if (Thread.joinable()) Thread.join();
+    xcb_disconnect(Conn);
+  }
+  TMainWindowWatch(const TMainWindowWatch&) = delete;
+  TMainWindowWatch& operator=(const TMainWindowWatch&) = delete;
+
+  bool Works() const { return Thread.joinable(); }
+  // The main window, once the program created it; 0 before.
+  xcb_window_t Window() const { return Main; }
+  // How often the window became viewable so far.
+  int TimesShown() const { return Shown; }
+
+ private:
+  template <class T>
+  using TReply = std::unique_ptr<T, decltype(&std::free)>;
+
+  // The program's window class, and wider than its tray icon.
+  bool IsMain(xcb_window_t W) {
+    TReply<xcb_get_property_reply_t> Class(
+        xcb_get_property_reply(Conn, xcb_get_property(Conn, 0, W, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr),
+        &std::free);
+    if (!Class) return false;
+    const std::string Value(static_cast<const char*>(xcb_get_property_value(Class.get())),
+                            size_t(std::max(0, xcb_get_property_value_length(Class.get()))));
+    if (Value.compare(0, 8, std::string("lumatra", 8)) != 0) return false;
+    TReply<xcb_get_geometry_reply_t> Geo(xcb_get_geometry_reply(Conn, xcb_get_geometry(Conn, W), nullptr), &std::free);
+    return Geo && Geo->width > 200;
+  }
+
+  // The top-level windows and, inside the manager's frames, their clients.
+  xcb_window_t Find(xcb_window_t Parent, int Depth) {
+    TReply<xcb_query_tree_reply_t> Tree(xcb_query_tree_reply(Conn, xcb_query_tree(Conn, Parent), nullptr), &std::free);
+    if (!Tree) return 0;
+    const xcb_window_t* Kids = xcb_query_tree_children(Tree.get());
+    for (int I = 0; I < xcb_query_tree_children_length(Tree.get()); ++I) {
+      if (IsMain(Kids[I])) return Kids[I];
+      if (Depth > 0)
+        if (const xcb_window_t W = Find(Kids[I], Depth - 1)) return W;
+    }
+    return 0;
+  }
+
+  void Run() {
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Conn)).data->root;
+    while (!Stop) {
+      if (!Main) Main = Find(Root, 1);
+      if (Main) {
+        TReply<xcb_get_window_attributes_reply_t> A(
+            xcb_get_window_attributes_reply(Conn, xcb_get_window_attributes(Conn, Main), nullptr), &std::free);
+        const bool Now = A && A->map_state == XCB_MAP_STATE_VIEWABLE;
+        if (Now && !Viewable) ++Shown;
+        Viewable = Now;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  xcb_connection_t* Conn;
+  std::atomic<bool> Stop{false};
+  std::atomic<xcb_window_t> Main{0};
+  std::atomic<int> Shown{0};
+  bool Viewable = false;
+  std::thread Thread;
+};
 
 // The program under test starts as a process of its own, and a sanitizer
 // build of it on a busy machine takes its time: the bound only stops a hang.
@@ -204,13 +287,17 @@ TEST_F(TrayHost, IconAppearsClickSendsAndCloseEndsTheProgram) {
 }
 
 TEST_F(TrayHost, MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) {
+  TMainWindowWatch Watch;
+  ASSERT_TRUE(Watch.Works());
   Start("LXGENERAL\nversion \"V1.8\"\nLXSHEET\nname \"Blatt 1\"\nLXTrayIcon\ntrayMode true\n",
         {QStringLiteral("-windowminimized")});
   std::optional<TWin> Icon;
   ASSERT_TRUE(Eventually([&] { return (Icon = TrayIconWindow()).has_value(); }));
-  ASSERT_TRUE(Eventually([] { return !MainWindowShown(); }));
-  // Something that must not happen cannot be waited for: a bounded look.
-  EXPECT_FALSE(QTest::qWaitFor([] { return MainWindowShown(); }, 1500)) << "the window stays in the tray";
+  ASSERT_TRUE(Eventually([&] { return Watch.Window() != 0; })) << "the watch found the main window";
+  // Something that must not happen cannot be waited for: a bounded look,
+  // and all the watch saw since the start.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return Watch.TimesShown() > 0; }, 1500)) << "the window stays in the tray";
+  EXPECT_EQ(Watch.TimesShown(), 0) << "not even for a moment";
   Click(*Icon, 1);
   EXPECT_TRUE(Eventually([] { return MainWindowShown(); })) << "a click brings the window back";
   // Another window takes the focus: the program goes back to the tray.
@@ -229,6 +316,23 @@ TEST_F(TrayHost, MinimizedTrayProjectStaysHiddenUntilTheIconIsClicked) {
   // first one.
   Click(*Icon, 1);
   EXPECT_TRUE(Eventually([] { return MainWindowShown(); })) << "the next click brings it back again";
+  Lumatra.terminate();
+  Lumatra.waitForFinished(10000);
+}
+
+// Without a tray icon the window starts minimised, and is not shown normal
+// for a moment before.
+TEST_F(TrayHost, MinimizedStartNeverShowsTheWindow) {
+  TMainWindowWatch Watch;
+  ASSERT_TRUE(Watch.Works());
+  Start("LXGENERAL\nversion \"V1.8\"\nLXSHEET\nname \"Blatt 1\"\n", {QStringLiteral("-windowminimized")});
+  ASSERT_TRUE(Eventually([&] { return Watch.Window() != 0; })) << "the watch found the main window";
+  const QString Id = QString::number(Watch.Window());
+  EXPECT_TRUE(Eventually([&] {
+    return Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), Id, QStringLiteral("WM_STATE")})
+        .contains(QStringLiteral("Iconic"));
+  })) << "minimised";
+  EXPECT_EQ(Watch.TimesShown(), 0);
   Lumatra.terminate();
   Lumatra.waitForFinished(10000);
 }
