@@ -64,6 +64,10 @@ TLXTrayIcon::TLXTrayIcon(QWidget* AOwner) : TLXAnimElement(AOwner) {
   AcquireEditComp();
   UpdateCaption();
   DefinitionChanged();
+  // A new instrument shows its default name whole, right of the symbol and
+  // inside the frame.
+  const int Need = DenomLabel->x() + DenomLabel->sizeHint().width() + kFrameWidth;
+  if (Need > width()) resize(Need, height());
 }
 
 TLXTrayIcon::~TLXTrayIcon() {
