@@ -17,6 +17,9 @@
 #include "MainWinFixture.h"
 #include "ShellTestUtil.h"
 #include "core/uIndexedPropertyIndex.h"
+#include "core/uPoCatalog.h"
+#include "editing/uEELXControls.h"
+#include "editing/uEEPage.h"
 #include "editing/uChannelTable.h"
 #include "editing/uPropertyEditor.h"
 #include "instruments/base/uLXElementKinds.h"
@@ -286,6 +289,31 @@ TEST_F(TextRoom, EveryTextOfEveryPageFitsItsWidgetInEachLanguage) {
   // A walk that saw nothing would pass every time.
   EXPECT_GT(Checked, 3000);
   EXPECT_TRUE(Cuts.isEmpty()) << Cuts.size() << " texts are cut:\n" << Cuts.join(QLatin1Char('\n')).toStdString();
+}
+
+// A page title keeps 32 characters; a translation longer than that would be
+// cut in the middle of a word. (The German defaults are the program's own.)
+TEST_F(TextRoom, TranslatedPageTitlesKeepWithinTheCaptionLength) {
+  std::vector<const TResString*> Titles;
+  std::function<void(const std::vector<TEERow>&)> Collect = [&](const std::vector<TEERow>& Rows) {
+    for (const TEERow& R : Rows) {
+      if (R.Caption && (R.Kind == TEERowKind::Title || R.Kind == TEERowKind::TitleActive ||
+                        R.Kind == TEERowKind::SubTitle || R.Kind == TEERowKind::IndexTitle))
+        Titles.push_back(R.Caption);
+      if (R.SubRows) Collect(*R.SubRows);
+    }
+  };
+  for (TEEPage* Page : EELXControls.Registered()) Collect(Page->Rows);
+  ASSERT_GT(Titles.size(), 24u);
+  for (const char* Code : {"en", "zh"}) {
+    const TPoCatalog* Cat = BuiltInCatalogue(std::string("Lumatra.") + Code);
+    ASSERT_NE(Cat, nullptr);
+    for (const TResString* T : Titles) {
+      const std::string* Text = Cat->Find(T->Key());
+      ASSERT_NE(Text, nullptr) << T->Key();
+      EXPECT_LE(size_t(QString::fromStdString(*Text).size()), EECaptionLength) << Code << " " << T->Key() << ": " << *Text;
+    }
+  }
 }
 
 }  // namespace
