@@ -244,6 +244,8 @@ void TMainForm::FitStatusBox() {
   R.setLeft(R.right() + 1 - W);
   ConnectStatus3->setGeometry(R);
   StatusLabel->setGeometry(R);
+  SetAnchors(ConnectStatus3, Qt::RightEdge | Qt::TopEdge);
+  SetAnchors(StatusLabel, Qt::RightEdge | Qt::TopEdge);
 }
 
 void TMainForm::SetAliveColor(TColor Color) { SetColor(Alive, Color); }

@@ -205,6 +205,8 @@ class TextRoom : public MainWinEnv {
 
   void WalkMainPages() {
     const char* Names[] = {"Run page", "Edit page", "Console page", "Terminal page", "Interface page"};
+    // Anchored controls keep what they grew to when the window is resized.
+    MainForm->resize(MainForm->width() + 20, MainForm->height() + 10);
     for (int Page : {0, 2, 3, 4, 1}) {
       TabBar->SelectTab(Page);
       Walk(QLatin1String(Names[Page]), MainForm);
