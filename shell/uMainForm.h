@@ -220,7 +220,7 @@ class TMainForm : public QWidget {
  private:
   const TResString* FStatusText = nullptr;  // StatusLabel's text
   static constexpr int StatusBoxWidth = 100;
-  static constexpr int StatusBoxGap = 6;
+  static constexpr int StatusBoxGap = 4;
   // The status box grows to the widest state text.
   void FitStatusBox();
   void BuildTopPanel();
