@@ -569,7 +569,7 @@ TEST_F(ChartPages, ANewUserSetsUpATimeChartAndSavesItWithCtrlS) {
     EXPECT_NE(Saved.find(Line), std::string::npos) << Line << "\n" << Saved;
 }
 
-// The font row shows the face and size the caption is drawn in, for both
+// The font rows show the face and size the chart draws with, for both
 // charts alike; a typed size changes the drawn caption and reads back.
 TEST_F(ChartPages, TheFontRowShowsTheFaceAndSizeTheCaptionIsDrawnIn) {
   auto* T = PlaceAt<TLXTimeChart>(40, 40);
@@ -591,6 +591,20 @@ TEST_F(ChartPages, TheFontRowShowsTheFaceAndSizeTheCaptionIsDrawnIn) {
     EXPECT_NE(Row->NameField->text().toStdString(), "default");
     EXPECT_GT(Row->SizeField->text().toInt(), 0);
     Shown << Row->NameField->text() + QLatin1Char(' ') + Row->SizeField->text();
+    // The axis fonts a file leaves at "default" show the chart's own face.
+    int AxisRows = 0;
+    for (TEESubListing* Sub : CurrentListing->SubListings) {
+      IndexedPropertyIndex = 1;
+      Sub->Show();
+      for (TEEEintrag* E : Sub->Entries)
+        if (auto* F = qobject_cast<TEEEFont*>(E)) {
+          ++AxisRows;
+          EXPECT_EQ(F->NameField->text().toStdString(), C.Caption->font().family().toStdString()) << F->CaptionCopy.toStdString();
+          EXPECT_GT(F->SizeField->text().toInt(), 0) << F->CaptionCopy.toStdString();
+        }
+      TEESubListing::HideAll();
+    }
+    EXPECT_GE(AxisRows, 4);
     const int Before = QFontInfo(C.Caption->font()).pixelSize();
     Type(Row, QStringLiteral("20"), 1);
     EXPECT_GT(QFontInfo(C.Caption->font()).pixelSize(), Before);
