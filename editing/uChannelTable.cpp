@@ -13,6 +13,7 @@
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uTextFit.h"
 
 QPointer<TChannelTable> ChannelTable;
 QPointer<TChannelSet> HighlightedRow;
@@ -172,6 +173,8 @@ TChTitel::TChTitel(QWidget* Parent) : QWidget(Parent) {
   LblKommentar = MakeLabel(this, QRect(295, 2, 380, 20), false, true);
   LblTitel->setText(uchanneltable::schtusedchannels.Q());
   LblKommentar->setText(uchanneltable::schtcomment.Q());
+  // The bold header is wider than the plain rows' 150 pixels.
+  GrowToText(LblTitel);
 }
 
 // ---------------------------------------------------------------- TChSetList
@@ -268,6 +271,7 @@ void TChannelTable::Hide() {
 void TChannelTable::LangUpdate() {
   Title->LblTitel->setText(uchanneltable::schtusedchannels.Q());
   Title->LblKommentar->setText(uchanneltable::schtcomment.Q());
+  GrowToText(Title->LblTitel);
 }
 
 TFLSet* TChannelTable::RegisterFileSet() { return TChannelComments::RegisterFileSet(); }

@@ -9,6 +9,7 @@
 #include "core/uIndexedPropertyIndex.h"
 #include "core/uFileLoader.h"
 #include "core/uGlobalSettings.h"
+#include "widgets/uTextFit.h"
 
 QPointer<TEEFileDialogObject> FileOpenDialog;
 QPointer<TEEFileDialogObject> PictureOpenDialog;
@@ -187,6 +188,7 @@ void TEEESubLister::Open() {
 TEEEEingColSub::TEEEEingColSub() {
   Caption = MakeLabel({10, 10, 130, 20});
   Equals = MakeLabel({128, 10, 8, 20}, QStringLiteral("="));
+  GrowToText(Equals);
   Field = MakeField({140, 7, 151, 20});
   Swatch = MakeSwatch({290, 7, 37, 28});
   Arrow = MakeArrow({332, 7, 28, 28});

@@ -5,6 +5,7 @@
 #include "core/uConvert.h"
 #include "core/uIndexedPropertyIndex.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uTextFit.h"
 
 namespace {
 
@@ -174,7 +175,10 @@ void TEEEFont::OpenColorDialog() {
 
 // ---------------------------------------------------------------- titles
 
-TEEETitel::TEEETitel() { Caption = MakeLabel({10, 10, 200, 20}); }
+TEEETitel::TEEETitel() {
+  Caption = MakeLabel({10, 10, 200, 20});
+  GrowToText(Caption);
+}
 
 void TEEETitel::Dress(const QString& ACaption, bool Bold) {
   CaptionCopy = EECaption(ACaption);
@@ -211,6 +215,7 @@ TEEESubTitel* TEEESubTitel::Add(const QString& ACaption) {
 
 TEEETitelActive::TEEETitelActive() {
   Caption = MakeLabel({10, 10, 200, 20});
+  GrowToText(Caption);
   QFont F = Caption->font();
   F.setBold(true);
   Caption->setFont(F);
@@ -272,6 +277,7 @@ TEEEAuswahlFeld::TEEEAuswahlFeld() {
   Caption = MakeLabel({10, 10, 130, 20});
   Check = new QCheckBox(this);
   Check->setGeometry(145, 9, 60, 20);
+  GrowToText(Check);
   connect(Check, &QCheckBox::clicked, this, [this] { StoreToElement(); });
 }
 

@@ -1,6 +1,7 @@
 #include "editing/uEEText.h"
 
 #include <algorithm>
+#include "widgets/uTextFit.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEEEZeichenUAuswahl::TEEEZeichenUAuswahl() {
   Field = MakeField({140, 7, 150, 20});
   Check = new QCheckBox(this);
   Check->setGeometry(300, 9, 60, 20);
+  GrowToText(Check);
   Field->OnCommit = [this] { StoreText(); };
   // Only the user's click stores; loading sets the box quietly.
   connect(Check, &QCheckBox::clicked, this, [this] { StoreCheck(); });
@@ -104,7 +106,10 @@ void TEEEZeichenUAuswahl::StoreCheck() {
 
 // ---------------------------------------------------------------- channel entries with a box
 
-TEEEEingangUAuswahl::TEEEEingangUAuswahl() { Equals = MakeLabel({128, 10, 8, 20}, QStringLiteral("=")); }
+TEEEEingangUAuswahl::TEEEEingangUAuswahl() {
+  Equals = MakeLabel({128, 10, 8, 20}, QStringLiteral("="));
+  GrowToText(Equals);
+}
 
 TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TFLGetter<std::string> Get, TFLSetter<std::string> Set,
                                               TFLGetter<bool> GetB, TFLSetter<bool> SetB) {
@@ -137,6 +142,7 @@ TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TFLGetter<std::string> Get, TFLSet
 TEEEEingang::TEEEEingang() {
   Caption = MakeLabel({10, 10, 130, 20});
   Equals = MakeLabel({128, 10, 8, 20}, QStringLiteral("="));
+  GrowToText(Equals);
   Field = MakeField({140, 7, 220, 20});
   Field->OnCommit = [this] { Store(); };
 }

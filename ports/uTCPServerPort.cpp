@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "core/uDataLossNotify.h"
+#include "core/uResString.h"
 #include "ports/uNetReceive.h"
 
 using uTCPServerPort::TTCPClient;
@@ -368,7 +369,12 @@ void TTCPServer::Send(const std::string& Text) {
   }
 }
 
-std::string TTCPServer::GetDescription() { return "TCP Server on " + LocalIP + " /" + LocalPort; }
+namespace {
+// The port choice of the terminal page names the server by it.
+TResString stcpserveron{"utcpserverport.stcpserveron", "TCP Server on "};
+}  // namespace
+
+std::string TTCPServer::GetDescription() { return stcpserveron.Str() + LocalIP + " /" + LocalPort; }
 
 std::size_t TTCPServer::ClientCount() {
   std::lock_guard<std::mutex> Guard(ClientLock);

@@ -17,7 +17,6 @@ TEmbeddedModalFormItem* AboutItem = nullptr;
 namespace {
 
 constexpr TColor FormColor = 0xF0F0F0;
-constexpr int LibsPixelSize = 12;
 
 QPlainTextEdit* MakeMemo(QWidget* Parent, const char* Name, QRect Bounds) {
   auto* Memo = new QPlainTextEdit(Parent);
@@ -88,8 +87,3 @@ void TFormAbout::FillTexts() {
   MemoLizenz->appendPlainText(uabout::sdevices.Q());
 }
 
-void TFormAbout::UseSmallLibsFont() {
-  QFont F = MemoLibs->font();
-  F.setPointSize(LibsPointSize);
-  MemoLibs->setFont(F);
-}

@@ -45,8 +45,9 @@ class TFormAbout : public QWidget {
   Q_OBJECT
  public:
   static constexpr char ProgramDate[] = "15.12.2021";
-  // Point size of MemoLibs once the window is up.
-  static constexpr int LibsPointSize = 7;
+  // Pixel size of MemoLibs: readable on every screen, whatever its
+  // resolution (a small point size is a few pixels on a low-resolution one).
+  static constexpr int LibsPixelSize = 12;
 
   explicit TFormAbout(QWidget* Parent = nullptr);
 
@@ -61,7 +62,6 @@ class TFormAbout : public QWidget {
   // What the first line of MemoVersion names: the toolkit the program runs
   // on, read at run time.
   static QString VersionLine();
-  void UseSmallLibsFont();
 };
 
 extern TFormAbout* FormAbout;

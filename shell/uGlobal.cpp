@@ -384,7 +384,6 @@ void TGlobal::SecondInit() {
       if (!E->IsNested) E->raise();
     RunShellHook(ShellHooks.EditPanelToFront);
   }
-  if (FormAbout) FormAbout->UseSmallLibsFont();
 }
 
 void TGlobal::Close() {

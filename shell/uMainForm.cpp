@@ -3,6 +3,7 @@
 #include "shell/uMainForm.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -109,8 +110,12 @@ void TMainForm::BuildTopPanel() {
   FStatusText = ConnectionStatus(csDisconnected).Text;
   // LangOnSwitch waits for a switch; the label reads "Getrennt" from the start.
   StatusLabel->setText(FStatusText->Q());
-  LangOnSwitch(StatusLabel, [this] { StatusLabel->setText(FStatusText->Q()); });
+  LangOnSwitch(StatusLabel, [this] {
+    StatusLabel->setText(FStatusText->Q());
+    FitStatusBox();
+  });
   SetAnchors(StatusLabel, Qt::RightEdge | Qt::TopEdge);
+  FitStatusBox();
   Alive = MakePanel(Menue, "Alive", QRect(W - 36, 6, 4, 4), AliveWhite);
   Alive->hide();
   SetAnchors(Alive, Qt::RightEdge | Qt::TopEdge);
@@ -225,6 +230,22 @@ void TMainForm::ShowStatus(const TConnectionStatus& Status) {
   FStatusText = Status.Text;
   StatusLabel->setText(FStatusText->Q());
   Alive->setVisible(Status.AliveVisible);
+}
+
+void TMainForm::FitStatusBox() {
+  // Wide enough for every state's text in this language, with a gap to the
+  // frame on both sides; the box keeps its right edge.
+  const QFontMetrics FM(StatusLabel->font());
+  int Need = 0;
+  for (int State : {csDisconnected, csConnecting, csConnected})
+    Need = std::max(Need, FM.horizontalAdvance(ConnectionStatus(State).Text->Q()));
+  const int W = std::max(StatusBoxWidth, Need + 2 * StatusBoxGap);
+  QRect R = ConnectStatus3->geometry();
+  R.setLeft(R.right() + 1 - W);
+  ConnectStatus3->setGeometry(R);
+  StatusLabel->setGeometry(R);
+  SetAnchors(ConnectStatus3, Qt::RightEdge | Qt::TopEdge);
+  SetAnchors(StatusLabel, Qt::RightEdge | Qt::TopEdge);
 }
 
 void TMainForm::SetAliveColor(TColor Color) { SetColor(Alive, Color); }

@@ -219,6 +219,10 @@ class TMainForm : public QWidget {
 
  private:
   const TResString* FStatusText = nullptr;  // StatusLabel's text
+  static constexpr int StatusBoxWidth = 100;
+  static constexpr int StatusBoxGap = 4;
+  // The status box grows to the widest state text.
+  void FitStatusBox();
   void BuildTopPanel();
   void BuildAreas();
   void BuildRunPage();

@@ -101,8 +101,7 @@ TPBWebVisu::TPBWebVisu() {
 void TPBWebVisu::UpdateDisplay() {
   auto* P = dynamic_cast<TWebVisuPort*>(Port);
   if (!P) return;
-  InfoLabel->setText(QString::fromStdString(P->IP + " /" + P->Port + " | "));
-  InfoLabel->adjustSize();
+  SetInfoText(QString::fromStdString(P->IP + " /" + P->Port + " | "));
 }
 
 void TPBWebVisu::LangUpdate() {

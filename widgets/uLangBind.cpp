@@ -12,6 +12,7 @@
 
 #include "core/uPoCatalog.h"
 #include "core/uResString.h"
+#include "widgets/uTextFit.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void LangBindLabel(QLabel* L, const TResString& Text) {
   LangBindText(L, Text);
   L->adjustSize();
   L->resize(std::max(L->width(), LangWidest(Text, L->fontMetrics()) + 2 * L->margin() + 2), L->height());
+  // The font it was measured with may not be the one it is shown in.
+  GrowToText(L);
 }
 
 void LangBindText(QWidget* W, const TResString& Text) {

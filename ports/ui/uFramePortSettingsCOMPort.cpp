@@ -130,9 +130,8 @@ TPBCom::TPBCom() {
 void TPBCom::UpdateDisplay() {
   auto* P = dynamic_cast<TComPort*>(Port);
   if (!P) return;
-  InfoLabel->setText(QString::fromStdString(P->PortName) + QStringLiteral(" | ") + QString::number(P->Baudrate) +
+  SetInfoText(QString::fromStdString(P->PortName) + QStringLiteral(" | ") + QString::number(P->Baudrate) +
                      QStringLiteral(" |"));
-  InfoLabel->adjustSize();
   FilterLabel->setText(FilterText());
 }
 

@@ -85,9 +85,8 @@ TPBTCPConn::TPBTCPConn() {
 void TPBTCPConn::UpdateDisplay() {
   auto* P = dynamic_cast<TTCPConnection*>(Port);
   if (!P) return;
-  InfoLabel->setText(
+  SetInfoText(
       QString::fromStdString(P->LocalIP + " /" + P->LocalPort + " | " + P->ClientIP + " /" + P->ClientPort + " |"));
-  InfoLabel->adjustSize();
   FilterLabel->setText(FilterText());
 }
 

@@ -65,8 +65,7 @@ TPBTCPServ::TPBTCPServ() {
 void TPBTCPServ::UpdateDisplay() {
   auto* P = dynamic_cast<TTCPServer*>(Port);
   if (!P) return;
-  InfoLabel->setText(QString::fromStdString(P->LocalIP + " /" + P->LocalPort + " | "));
-  InfoLabel->adjustSize();
+  SetInfoText(QString::fromStdString(P->LocalIP + " /" + P->LocalPort + " | "));
   FilterLabel->setText(FilterText());
 }
 

@@ -69,9 +69,8 @@ TPBUDP::TPBUDP() {
 void TPBUDP::UpdateDisplay() {
   auto* P = dynamic_cast<TUDPPort*>(Port);
   if (!P) return;
-  InfoLabel->setText(
+  SetInfoText(
       QString::fromStdString(P->LocalIP + " /" + P->LocalPort + " | " + P->ClientIP + " /" + P->ClientPort + " |"));
-  InfoLabel->adjustSize();
   FilterLabel->setText(FilterText());
 }
 

@@ -85,8 +85,7 @@ TPBURL::TPBURL() {
 void TPBURL::UpdateDisplay() {
   auto* P = dynamic_cast<TURLPort*>(Port);
   if (!P) return;
-  InfoLabel->setText(QString::fromStdString(P->URL));
-  InfoLabel->adjustSize();
+  SetInfoText(QString::fromStdString(P->URL));
   FilterLabel->setText(FilterText());
 }
 

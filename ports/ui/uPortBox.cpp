@@ -65,6 +65,15 @@ int TPortBox::LayoutTop(TPortBox* Box) {
   return Top;
 }
 
+void TPortBox::SetInfoText(const QString& Text) {
+  // Clear of the indicator strip at the right edge.
+  const int Room = width() - InfoLabel->x() - Indicator->width();
+  const QString Shown = InfoLabel->fontMetrics().elidedText(Text, Qt::ElideRight, Room);
+  InfoLabel->setText(Shown);
+  InfoLabel->adjustSize();
+  InfoLabel->setToolTip(Shown == Text ? QString() : Text);
+}
+
 void TPortBox::ArrangeAll() {
   if (PortBoxList.empty() && InterfaceSheet) InterfaceSheet->SetFrameHeight(1);
   for (TPortBox* Box : PortBoxList) Box->move(Box->x(), LayoutTop(Box));
@@ -115,7 +124,9 @@ void TPortBox::ChildClick(QWidget* Sender) {
 }
 
 void TPortBox::LoadFrame() {
-  if (SettingsFrame) SettingsFrame->LoadFromPort();
+  if (!SettingsFrame) return;
+  SettingsFrame->LoadFromPort();
+  SettingsFrame->FitPortPanel();
 }
 
 void TPortBox::SetChildrenEnabled(bool Enabled) {

@@ -37,6 +37,9 @@ class TPortBox : public QWidget {
 
   // The info and filter lines from the port.
   virtual void UpdateDisplay() {}
+  // The info line: addresses and URLs of any length, so a text wider than
+  // the box ends in an ellipsis and shows whole as the tool tip.
+  void SetInfoText(const QString& Text);
   // The caption in the current language.
   virtual void LangUpdate() = 0;
 

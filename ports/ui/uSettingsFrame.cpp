@@ -70,7 +70,10 @@ TSettingsFrame::TSettingsFrame(QWidget* Owner) : QWidget(Owner) { SettingsFrameL
 TSettingsFrame::~TSettingsFrame() { std::erase(SettingsFrameList, this); }
 
 void TSettingsFrame::LangUpdateAll() {
-  for (TSettingsFrame* F : SettingsFrameList) F->LangUpdate();
+  for (TSettingsFrame* F : SettingsFrameList) {
+    F->LangUpdate();
+    F->FitPortPanel();
+  }
 }
 
 void TSettingsFrame::UpdateAdressesAll() {
@@ -230,6 +233,19 @@ QTableWidget* TSettingsFrame::BuildAddressPanel(const char* GridName, const TRes
   PanelAddresses->OnResize();
   PortPanelResize();
   return Grid;
+}
+
+void TSettingsFrame::FitPortPanel() {
+  if (!PortPanel) return;
+  constexpr int Gap = 8;
+  int Right = PortPanel->width();
+  for (const QLabel* L : PortPanel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!L->isHidden() && !L->text().isEmpty())
+      Right = std::max(Right, L->x() + std::max(L->width(), L->sizeHint().width()) + Gap);
+  const int Grow = Right - PortPanel->width();
+  if (Grow <= 0) return;
+  PortPanel->resize(Right, PortPanel->height());
+  if (PanelAddresses) PanelAddresses->move(PanelAddresses->x() + Grow, PanelAddresses->y());
 }
 
 void TSettingsFrame::PortPanelResize() {

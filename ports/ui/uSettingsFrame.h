@@ -81,6 +81,9 @@ class TSettingsFrame : public QWidget {
 
   static inline std::vector<TSettingsFrame*> SettingsFrameList;
   static void LangUpdateAll();
+  // The port panel grows to its widest label (never narrower than it was
+  // built); an address panel beside it moves along.
+  void FitPortPanel();
   static void UpdateAdressesAll();
 
   // Shared handlers.

@@ -506,12 +506,15 @@ class BackgroundPage : public edittest::EditEnv {
     MainForm->ButtonHintergrundClick();
     QCoreApplication::processEvents();
   }
-  void SetUp() override {
-    EditEnv::SetUp();
-    // The real hooks: the fixture counts them otherwise.
+  // The real hooks: the fixture counts them otherwise.
+  static void UseRealHooks() {
     ShellHooks.ChannelTableHide = [] {};
     SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
     ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
+  }
+  void SetUp() override {
+    EditEnv::SetUp();
+    UseRealHooks();
     B = ActiveSheet->Background.get();
     QImage Img(400, 200, QImage::Format_RGB32);
     Img.fill(Qt::red);
@@ -556,6 +559,47 @@ TEST_F(BackgroundPage, TheSizeFieldsFollowThePictureMode) {
   ShowBackground();
   EXPECT_FALSE(Size()->FirstField->isEnabled());
   EXPECT_EQ(Size()->FirstField->text(), QStringLiteral("400"));
+}
+
+// A project whose sheet has no picture: nothing is drawn, so a greyed field
+// shows the drawn size (0), while the typed-in sizes stay in the project and
+// show again in the modes that edit them.
+class BackgroundWithoutPicture : public BackgroundPage {
+ protected:
+  void SetUp() override {
+    EditEnv::SetUp();
+    UseRealHooks();
+  }
+};
+
+TEST_F(BackgroundWithoutPicture, AGreyedFieldShowsTheDrawnSizeAndTheFileKeepsItsOwn) {
+  ASSERT_TRUE(mainwintest::WriteFile(Path("nopic.visu"),
+                                     "LXSHEET\nname \"A\"\npicMode fixWidth\npicWidth 1200\npicHeight 1000\n"));
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("nopic.visu")));
+  B = ActiveSheet->Background.get();
+  ShowBackground();
+  ASSERT_EQ(CurrentListing, BackgroundListing);
+  struct Case {
+    int Mode;
+    bool WidthOn, HeightOn;
+    const char *Width, *Height;
+  };
+  const Case Cases[] = {{TSheetBckgnd::pmFixWidth, true, false, "1200", "0"},
+                        {TSheetBckgnd::pmStretch, true, true, "1200", "1000"},
+                        {TSheetBckgnd::pmFixHeight, false, true, "0", "1000"},
+                        {TSheetBckgnd::pmOrig, false, false, "0", "0"}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Mode);
+    ModeBox()->Choice->setCurrentIndex(C.Mode);
+    emit ModeBox()->Choice->activated(C.Mode);
+    EXPECT_EQ(Size()->FirstField->isEnabled(), C.WidthOn);
+    EXPECT_EQ(Size()->SecondField->isEnabled(), C.HeightOn);
+    EXPECT_EQ(Size()->FirstField->text().toStdString(), C.Width);
+    EXPECT_EQ(Size()->SecondField->text().toStdString(), C.Height);
+  }
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("again.visu")));
+  const std::string Saved = mainwintest::ReadFile(Path("again.visu"));
+  EXPECT_NE(Saved.find("picWidth 1200\npicHeight 1000\n"), std::string::npos) << Saved;
 }
 
 TEST_F(BackgroundPage, TheColourAndModeTypedOnThePageAreStored) {

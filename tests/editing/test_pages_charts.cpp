@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -566,6 +567,51 @@ TEST_F(ChartPages, ANewUserSetsUpATimeChartAndSavesItWithCtrlS) {
   const std::string Saved = mainwintest::ReadFile(Path("trial.visu"));
   for (const char* Line : {"curve4Color $000000FF", "curve4axis 2", "axisQty 2", "axis2Left false"})
     EXPECT_NE(Saved.find(Line), std::string::npos) << Line << "\n" << Saved;
+}
+
+// The font rows show the face and size the chart draws with, for both
+// charts alike; a typed size changes the drawn caption and reads back.
+TEST_F(ChartPages, TheFontRowShowsTheFaceAndSizeTheCaptionIsDrawnIn) {
+  auto* T = PlaceAt<TLXTimeChart>(40, 40);
+  auto* X = PlaceAt<TLXXYChart>(40, 300);
+  const struct {
+    const char* Kind;
+    TLXElement* Chart;
+    QLabel* Caption;
+  } Cases[] = {{"time chart", T, T->NameLabel}, {"XY chart", X, X->CaptionLabel}};
+  QStringList Shown;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Kind);
+    Pick(C.Chart);
+    TEEEFont* Row = nullptr;
+    for (TEEEintrag* E : CurrentListing->Entries)
+      if (auto* F = qobject_cast<TEEEFont*>(E); F && F->CaptionCopy == slxfont.Q()) Row = F;
+    ASSERT_NE(Row, nullptr);
+    EXPECT_EQ(Row->NameField->text().toStdString(), C.Caption->font().family().toStdString());
+    EXPECT_NE(Row->NameField->text().toStdString(), "default");
+    EXPECT_GT(Row->SizeField->text().toInt(), 0);
+    Shown << Row->NameField->text() + QLatin1Char(' ') + Row->SizeField->text();
+    // The axis fonts a file leaves at "default" show the chart's own face.
+    int AxisRows = 0;
+    for (TEESubListing* Sub : CurrentListing->SubListings) {
+      IndexedPropertyIndex = 1;
+      Sub->Show();
+      for (TEEEintrag* E : Sub->Entries)
+        if (auto* F = qobject_cast<TEEEFont*>(E)) {
+          ++AxisRows;
+          EXPECT_EQ(F->NameField->text().toStdString(), C.Caption->font().family().toStdString()) << F->CaptionCopy.toStdString();
+          EXPECT_GT(F->SizeField->text().toInt(), 0) << F->CaptionCopy.toStdString();
+        }
+      TEESubListing::HideAll();
+    }
+    EXPECT_GE(AxisRows, 4);
+    const int Before = QFontInfo(C.Caption->font()).pixelSize();
+    Type(Row, QStringLiteral("20"), 1);
+    EXPECT_GT(QFontInfo(C.Caption->font()).pixelSize(), Before);
+    Pick(C.Chart);
+    EXPECT_EQ(Row->SizeField->text().toStdString(), "20");
+  }
+  EXPECT_EQ(Shown.value(0).toStdString(), Shown.value(1).toStdString());
 }
 
 TEST_F(ChartPages, AnAxisNumberBeyondTheAxisCountShowsAxisOne) {

@@ -101,9 +101,13 @@ TEST_F(TrayIcon, ShownAtOnceWithTheOfflinePicture) {
   EXPECT_TRUE(ShowsDefault(TLXTrayIcon::DefaultOfflinePicture()));
   EXPECT_FALSE(TLXTrayIcon::DefaultOfflinePicture().isNull());
   EXPECT_FALSE(TLXTrayIcon::DefaultOnlinePicture().isNull());
-  EXPECT_EQ(T->size(), QSize(160, 40));
   EXPECT_EQ(T->Denom, "Taskleistensymbol");
   EXPECT_EQ(T->DenomLabel->text(), QStringLiteral("Taskleistensymbol"));
+  // 160 x 40, wider where the default name needs it to show whole inside
+  // the frame.
+  EXPECT_EQ(T->height(), 40);
+  EXPECT_GE(T->width(), 160);
+  EXPECT_GE(T->width() - 4 - T->DenomLabel->x(), T->DenomLabel->sizeHint().width());
   EXPECT_FALSE(T->SymbolImage->pixmap().isNull());
   T->SetSource("#3");
   EXPECT_EQ(T->SourceLabel->text(), QStringLiteral("=#3"));

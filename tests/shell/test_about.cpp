@@ -1,6 +1,7 @@
 // The about box: its animation on a real timer, its texts in each language
 // and its button, shown from the real main window.
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -201,7 +202,8 @@ TEST_F(AboutBox, FirstIdleFillsTheTextsAndASwitchRefillsThemWhileHidden) {
       QStringLiteral("V1.8 (Linux%1, Qt %2)").arg(QSysInfo::WordSize).arg(QString::fromLatin1(qVersion()));
   EXPECT_EQ(Lines(FormAbout->MemoVersion).value(0), QStringLiteral("Version: ") + Toolkit);
   EXPECT_EQ(Lines(FormAbout->MemoVersion).size(), 4);
-  EXPECT_EQ(FormAbout->MemoLibs->font().pointSize(), 7);
+  // The library list stays readable after the start-up, on any screen.
+  EXPECT_EQ(QFontInfo(FormAbout->MemoLibs->font()).pixelSize(), 12);
   const QString German[] = {FormAbout->MemoVersion->toPlainText(), FormAbout->MemoLibs->toPlainText(),
                             FormAbout->MemoLizenz->toPlainText()};
   EXPECT_TRUE(German[1].contains(QStringLiteral("Qt 6")));

@@ -24,6 +24,7 @@
 #include "ports/uPortMonitor.h"
 #include "ports/uTCPServerPort.h"
 #include "ports/uUDPPort.h"
+#include "shell/uLanguage.h"
 #include "shell/uTermBox.h"
 #include "shell/uTermSheet.h"
 #include "widgets/uFramePanel.h"
@@ -309,6 +310,27 @@ TEST_F(TermPage, ShowsTheChosenPortsTrafficOnly) {
   MainForm->CheckBox1->setChecked(false);
   EXPECT_EQ(Indicator(), TColor(0xB4B4B4));
   EXPECT_FALSE(Tcp->Monitor.load() || Udp->Monitor.load());
+}
+
+// The port choice names the ports in the language chosen; the German
+// description is the one the server has always given.
+TEST_F(TermPage, ThePortChoiceNamesTheServerInTheLanguageChosen) {
+  OpenProject();
+  const struct {
+    const char* Code;
+    const char* Item;
+  } Cases[] = {{"zh", "2: TCP \u670D\u52A1\u5668 127.0.0.1 /"},
+               {"en", "2: TCP Server on 127.0.0.1 /"},
+               {"de", "2: TCP Server on 127.0.0.1 /"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    Language->SetLanguage(C.Code);
+    TabBar->SelectTab(TSheetSelect::PageRun);
+    TabBar->SelectTab(TSheetSelect::PageTerminal);
+    ASSERT_EQ(MainForm->ComboPortChoice->count(), 2);
+    EXPECT_TRUE(MainForm->ComboPortChoice->itemText(1).startsWith(QString::fromUtf8(C.Item)))
+        << MainForm->ComboPortChoice->itemText(1).toStdString();
+  }
 }
 
 TEST_F(TermPage, APortListShorterThanTheChoiceFallsBackToTheFirstPort) {

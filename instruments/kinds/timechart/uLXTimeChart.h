@@ -116,7 +116,8 @@ class TLXTimeChart : public TLXChartKind {
   void GetUseTimeDate(bool& B) const { B = UseTimeDate.load(); }
   void SetUseTimeDate(const bool& B);
   void ApplyTimeMode();
-  void GetFont(TFLFont& F) const { F = FCaptionFont; }
+  // The caption label's font: the face and size it is drawn in.
+  void GetFont(TFLFont& F) const;
   void SetFont(const TFLFont& F);
   void SetBckGndColor(const TColor& C);
   void SetCurveBackColor(const TColor& C);

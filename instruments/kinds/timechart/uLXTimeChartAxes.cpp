@@ -104,6 +104,8 @@ void TLXTimeChart::ApplyCurveQty() {
 
 void TLXTimeChart::ActivateCurveEntries() { MarkCurveEntries(CurveQty.load()); }
 
+void TLXTimeChart::GetFont(TFLFont& F) const { F = FontToFL(NameLabel->font(), FCaptionFont.Color); }
+
 void TLXTimeChart::SetFont(const TFLFont& F) {
   FCaptionFont = F;
   SetScaleFonts(F);

@@ -63,7 +63,11 @@ TLXTrayIcon::TLXTrayIcon(QWidget* AOwner) : TLXAnimElement(AOwner) {
   PanelResize(this);
   UpdateCaption();
   DefinitionChanged();
-  // With its captions: edit mode's snapshot shows it as it is.
+  // A new instrument shows its default name whole, right of the symbol and
+  // inside the frame.
+  const int Need = DenomLabel->x() + DenomLabel->sizeHint().width() + kFrameWidth;
+  if (Need > width()) resize(Need, height());
+  // With its captions and size: edit mode's snapshot shows it as it is.
   AcquireEditComp();
 }
 
