@@ -2,6 +2,7 @@
 // the real program started as a user would start it, clicks through
 // xdotool, commands read by a peer on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
@@ -18,10 +19,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "instruments/kinds/trayicon/uLXTrayIcon.h"
 #include "ports/uBlockSocket.h"
@@ -90,14 +94,19 @@ std::string Receive(TTCPBlockSocket& Peer, size_t Count) {
   return Got;
 }
 
-// Watches from a thread and an X connection of its own whether the X server
-// shows the program's main window, often enough to catch a map that the
-// window manager and the program undo within milliseconds, which a look
-// now and then misses.
+// Counts, from a thread and an X connection of its own, every time the X
+// server put the program's main window on screen, also a map that the
+// window manager and the program undo within milliseconds, which a look now
+// and then misses.
 class TMainWindowWatch {
  public:
   TMainWindowWatch() : Conn(xcb_connect(nullptr, nullptr)) {
-    if (xcb_connection_has_error(Conn) == 0) Thread = std::thread([this] { Run(); });
+    if (xcb_connection_has_error(Conn) != 0) return;
+    Root = xcb_setup_roots_iterator(xcb_get_setup(Conn)).data->root;
+    const uint32_t Mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(Conn, Root, XCB_CW_EVENT_MASK, &Mask);
+    xcb_flush(Conn);
+    Thread = std::thread([this] { Run(); });
   }
   ~TMainWindowWatch() {
     Stop = true;
@@ -110,7 +119,7 @@ class TMainWindowWatch {
   bool Works() const { return Thread.joinable(); }
   // The main window, once the program created it; 0 before.
   xcb_window_t Window() const { return Main; }
-  // How often the window became viewable so far.
+  // How often the window came on screen so far.
   int TimesShown() const { return Shown; }
 
  private:
@@ -130,39 +139,55 @@ class TMainWindowWatch {
     return Geo && Geo->width > 200;
   }
 
-  // The top-level windows and, inside the manager's frames, their clients.
-  xcb_window_t Find(xcb_window_t Parent, int Depth) {
-    TReply<xcb_query_tree_reply_t> Tree(xcb_query_tree_reply(Conn, xcb_query_tree(Conn, Parent), nullptr), &std::free);
-    if (!Tree) return 0;
-    const xcb_window_t* Kids = xcb_query_tree_children(Tree.get());
-    for (int I = 0; I < xcb_query_tree_children_length(Tree.get()); ++I) {
-      if (IsMain(Kids[I])) return Kids[I];
-      if (Depth > 0)
-        if (const xcb_window_t W = Find(Kids[I], Depth - 1)) return W;
+  // The server reports the maps of the root's children, and which client
+  // went into which frame, in the order they happened: a map that lasted a
+  // moment counts however late this thread reads it. A client is on screen
+  // when its frame is mapped (or itself, while it has no frame).
+  void Handle(const xcb_generic_event_t* E) {
+    switch (E->response_type & 0x7F) {
+      case XCB_MAP_NOTIFY:
+        ++Maps[reinterpret_cast<const xcb_map_notify_event_t*>(E)->window];
+        break;
+      case XCB_REPARENT_NOTIFY: {
+        const auto* R = reinterpret_cast<const xcb_reparent_notify_event_t*>(E);
+        if (!Main && IsMain(R->window)) Main = R->window;
+        if (R->parent != Root) Frames.emplace_back(R->window, R->parent);
+        break;
+      }
+      case XCB_CREATE_NOTIFY: {
+        const auto* C = reinterpret_cast<const xcb_create_notify_event_t*>(E);
+        if (!Main && IsMain(C->window)) Main = C->window;
+        break;
+      }
+      default:
+        break;
     }
-    return 0;
+    if (!Main) return;
+    int Count = Maps[Main];
+    for (const auto& [Client, Frame] : Frames)
+      if (Client == Main) Count += Maps[Frame];
+    Shown = Count;
   }
 
   void Run() {
-    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Conn)).data->root;
+    pollfd Fd{xcb_get_file_descriptor(Conn), POLLIN, 0};
     while (!Stop) {
-      if (!Main) Main = Find(Root, 1);
-      if (Main) {
-        TReply<xcb_get_window_attributes_reply_t> A(
-            xcb_get_window_attributes_reply(Conn, xcb_get_window_attributes(Conn, Main), nullptr), &std::free);
-        const bool Now = A && A->map_state == XCB_MAP_STATE_VIEWABLE;
-        if (Now && !Viewable) ++Shown;
-        Viewable = Now;
+      while (xcb_generic_event_t* E = xcb_poll_for_event(Conn)) {
+        Handle(E);
+        std::free(E);
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Woken by the next event; the bound only lets the destructor end it.
+      poll(&Fd, 1, 100);
     }
   }
 
   xcb_connection_t* Conn;
+  xcb_window_t Root = 0;
   std::atomic<bool> Stop{false};
   std::atomic<xcb_window_t> Main{0};
   std::atomic<int> Shown{0};
-  bool Viewable = false;
+  std::map<xcb_window_t, int> Maps;
+  std::vector<std::pair<xcb_window_t, xcb_window_t>> Frames;
   std::thread Thread;
 };
 
