@@ -9,9 +9,6 @@
 
 #include "core/uTColor.h"
 
-// Mouse, wheel, key, touch, tablet and drag events: what a user does.
-bool IsInputEvent(QEvent::Type Type);
-
 class QEventLoop;
 class QLabel;
 class QPlainTextEdit;

@@ -9,6 +9,7 @@
 #include "core/uResString.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uInputEvents.h"
 #include "widgets/uShape.h"
 
 TFormLoadSave* FormLoadSave = nullptr;

@@ -11,6 +11,7 @@
 #include "instruments/base/uLXElementBasis.h"
 #include "webvisu/uWebVisuPages.h"
 #include "widgets/uGuiDispatcher.h"
+#include "widgets/uInputEvents.h"
 
 TGUIServer* GUIServer = nullptr;
 TServerTiming* ServerTiming = nullptr;
@@ -24,15 +25,9 @@ std::unique_ptr<TGUIServer> OwnedGUIServer;
 std::unique_ptr<TServerTiming> OwnedServerTiming;
 std::unique_ptr<TWebPageEnumerator> OwnedEnumerator;
 
+// What a user does, and what follows it: focus, pointer entering or leaving.
 bool IsInput(QEvent::Type Type) {
   switch (Type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::InputMethod:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
@@ -42,7 +37,7 @@ bool IsInput(QEvent::Type Type) {
     case QEvent::HoverLeave:
       return true;
     default:
-      return false;
+      return IsInputEvent(Type);
   }
 }
 
