@@ -109,15 +109,15 @@ int Main(int argc, char** argv) {
       // Its benchmark failed, skipped itself or was filtered out: a goal
       // nobody measured is not met.
       allMet = false;
-      std::printf("%s: no figure %s (goal %s %s) MISSED\n", g.Name.c_str(), g.Unit.c_str(), g.AtLeast ? ">=" : "<=",
-                  Pretty(g.Target).c_str());
+      std::printf("%s: no figure %s (goal %s %s) MISSED\n", g.Name.c_str(), g.Unit.c_str(),
+                  g.AtLeast ? ">=" : "<=", Pretty(g.Target).c_str());
       continue;
     }
     const bool met = g.AtLeast ? figure >= g.Target : figure <= g.Target;
     allMet = allMet && met;
     const std::string beside = g.Beside ? g.Beside(collector.Runs) : std::string();
-    std::printf("%s: %s %s%s (goal %s %s) %s\n", g.Name.c_str(), Pretty(figure).c_str(), g.Unit.c_str(),
-                beside.c_str(), g.AtLeast ? ">=" : "<=", Pretty(g.Target).c_str(), met ? "met" : "MISSED");
+    std::printf("%s: %s %s%s (goal %s %s) %s\n", g.Name.c_str(), Pretty(figure).c_str(), g.Unit.c_str(), beside.c_str(),
+                g.AtLeast ? ">=" : "<=", Pretty(g.Target).c_str(), met ? "met" : "MISSED");
   }
   std::fflush(stdout);
   return allMet ? 0 : 2;

@@ -71,5 +71,7 @@ int Main(int argc, char** argv);
 
 #define LUMATRA_BENCH_CONCAT2(a, b) a##b
 #define LUMATRA_BENCH_CONCAT(a, b) LUMATRA_BENCH_CONCAT2(a, b)
-#define LUMATRA_GOAL(...) \
-  static ::benchgoals::Register LUMATRA_BENCH_CONCAT(lumatra_goal_, __LINE__){::benchgoals::Goal{__VA_ARGS__}}
+#define LUMATRA_GOAL(...)                                                       \
+  static ::benchgoals::Register LUMATRA_BENCH_CONCAT(lumatra_goal_, __LINE__) { \
+    ::benchgoals::Goal { __VA_ARGS__ }                                          \
+  }

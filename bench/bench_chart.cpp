@@ -18,8 +18,8 @@ namespace {
 
 constexpr int Points = 100000;
 constexpr double Period = 0.2;  // seconds between samples, as the time chart samples
-const QColor CurveColors[10] = {{240, 70, 28},  {33, 98, 146},  {21, 136, 15}, {167, 52, 78}, {254, 204, 5},
-                                {64, 0, 0},     {106, 106, 106}, {255, 0, 128}, {0, 128, 255}, {0, 255, 255}};
+const QColor CurveColors[10] = {{240, 70, 28}, {33, 98, 146},   {21, 136, 15}, {167, 52, 78}, {254, 204, 5},
+                                {64, 0, 0},    {106, 106, 106}, {255, 0, 128}, {0, 128, 255}, {0, 255, 255}};
 
 // A chart as the instruments set it up: marks and grid on the time axis and
 // Y axis 1, curves with 2-pixel markers.

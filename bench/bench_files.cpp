@@ -101,7 +101,10 @@ void BM_LUTLookups(benchmark::State& state) {
     benchmark::DoNotOptimize(Sum);
   }
 }
-BENCHMARK(BM_LUTLookups)->ArgNames({"even", "interpolate"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LUTLookups)
+    ->ArgNames({"even", "interpolate"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -49,26 +49,21 @@ void BM_ForwardChain(benchmark::State &state) {
   bool OK = false;
   int64_t Sent = 0;
   std::vector<std::string> Commands;
-  for (int I = 0; I < 1000; ++I)
-    Commands.push_back("#1F" + std::to_string(I) + ",5;");
+  for (int I = 0; I < 1000; ++I) Commands.push_back("#1F" + std::to_string(I) + ",5;");
   for (auto _ : state) {
     for (int I = 0; I < ValuesPerRun; ++I) {
       Terminal->ProcessCommand(Commands[size_t(I % 1000)], nullptr, true);
       // As the transmit thread takes them: swap halves, then read.
       Terminal->TransmitBuffer.Swap(OK);
-      while (Terminal->TransmitBuffer.Get(Text, Channel, OK))
-        ++Sent;
+      while (Terminal->TransmitBuffer.Get(Text, Channel, OK)) ++Sent;
     }
   }
-  if (Sent != int64_t(state.iterations()) * ValuesPerRun * 3)
-    state.SkipWithError("a forwarding was lost");
+  if (Sent != int64_t(state.iterations()) * ValuesPerRun * 3) state.SkipWithError("a forwarding was lost");
   state.SetItemsProcessed(int64_t(state.iterations()) * ValuesPerRun);
 }
 BENCHMARK(BM_ForwardChain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace
 
-LUMATRA_GOAL("values through a chain of three forwarders (1->2->3->4)",
-             "values/s", 200000, true,
-             benchgoals::CounterOf("BM_ForwardChain/iterations:3",
-                                   "items_per_second"));
+LUMATRA_GOAL("values through a chain of three forwarders (1->2->3->4)", "values/s", 200000, true,
+             benchgoals::CounterOf("BM_ForwardChain/iterations:3", "items_per_second"));

@@ -67,9 +67,10 @@ void RegisterSets() {
   TFLEString::Create(Key)->Bind<T>(&T::Field, [](T& O, const std::string& V) { O.Field = V; })
 #define FONT_ENTRY(Key, Field) TFLEFont::Create(Key)->Bind<T>(&T::Field, [](T& O, const TFLFont& V) { O.Field = V; })
   TFLEIntXY::Create("position")
-      ->Bind<T>(&T::Left, [](T& O, int V) { O.Left = V; }, &T::Top, [](T& O, int V) { O.Top = V; });
-  TFLEIntXY::Create("size")
-      ->Bind<T>(&T::Width, [](T& O, int V) { O.Width = V; }, &T::Height, [](T& O, int V) { O.Height = V; });
+      ->Bind<T>(
+          &T::Left, [](T& O, int V) { O.Left = V; }, &T::Top, [](T& O, int V) { O.Top = V; });
+  TFLEIntXY::Create("size")->Bind<T>(
+      &T::Width, [](T& O, int V) { O.Width = V; }, &T::Height, [](T& O, int V) { O.Height = V; });
   TEXT_ENTRY("name", Name);
   TEXT_ENTRY("caption", Caption);
   INT_ENTRY("channel", Channel);
@@ -93,8 +94,8 @@ void RegisterSets() {
   FONT_ENTRY("captionFont", CaptionFont);
   TFLEEnum::Create("alignment")->Bind<T>(&T::Alignment, [](T& O, int V) { O.Alignment = V; })->Names = {
       "left", "center", "right"};
-  TFLEEnum::Create("style")->Bind<T>(&T::Style, [](T& O, int V) { O.Style = V; })->Names = {"flat", "raised",
-                                                                                            "lowered", "frame"};
+  TFLEEnum::Create("style")->Bind<T>(&T::Style, [](T& O, int V) { O.Style = V; })->Names = {"flat", "raised", "lowered",
+                                                                                            "frame"};
 #undef INT_ENTRY
 #undef REAL_ENTRY
 #undef BOOL_ENTRY
@@ -123,7 +124,9 @@ void MakeProject() {
     O->Color = TColor(0x00102030 + I);
     O->Name = "Display" + std::to_string(I + 1);
     O->Caption = "Temperature of zone " + std::to_string(I + 1);
-    O->Unit = "\xC2\xB0" "C";
+    O->Unit =
+        "\xC2\xB0"
+        "C";
     O->Formula = "(#" + std::to_string(1 + I % 999) + "*0.1)+sin(#2)";
     O->Font.Name = "DejaVu Sans";
     O->Font.Size = 10;

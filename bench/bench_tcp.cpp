@@ -30,7 +30,8 @@ constexpr int CommandsPerBlock = 100000;
 const std::string& CommandBlock() {
   static const std::string Block = [] {
     std::string B;
-    for (int I = 0; I < CommandsPerBlock; ++I) B += "#5F" + std::to_string(I % 100000) + "," + std::to_string(I % 7) + ";";
+    for (int I = 0; I < CommandsPerBlock; ++I)
+      B += "#5F" + std::to_string(I % 100000) + "," + std::to_string(I % 7) + ";";
     return B;
   }();
   return Block;
@@ -252,8 +253,7 @@ BENCHMARK(BM_TCPCommandsIntoChannels)->UseRealTime()->Unit(benchmark::kMilliseco
 // beside: both rates (medians of the rounds), the raw loopback rate of the
 // same bytes and the command path's share of it.
 LUMATRA_GOAL("tcp commands into channel values vs ProcessCommand", "x its rate", 0.5, true,
-             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "ratio"),
-             [](const benchgoals::Results& r) {
+             benchgoals::CounterOf("BM_TCPCommandsIntoChannels/real_time", "ratio"), [](const benchgoals::Results& r) {
                const std::string Bench = "BM_TCPCommandsIntoChannels/real_time";
                return benchgoals::CounterText("tcp", Bench, "tcp_per_second", "cmds/s")(r) +
                       benchgoals::CounterText("ProcessCommand", Bench, "direct_per_second", "cmds/s")(r) +

@@ -83,8 +83,7 @@ void BM_RenderRunSheetPng(benchmark::State& state) {
 BENCHMARK(BM_RenderRunSheetPng)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One keep-alive browser: asks "/pages" again as soon as the answer is in.
-void PagesClient(const std::string& Port, std::atomic<bool>& Stop, std::atomic<long>& Done,
-                 std::atomic<int>& Failed) {
+void PagesClient(const std::string& Port, std::atomic<bool>& Stop, std::atomic<long>& Done, std::atomic<int>& Failed) {
   TTCPBlockSocket S;
   if (!S.Connect("127.0.0.1", Port)) {
     ++Failed;

@@ -189,10 +189,7 @@ bool TStringBoolBuffer::Get(std::string& Text, bool& Flag, bool& OK) {
 // ----------------------------------------------------------- TDoubleRowBuffer
 
 TDoubleRowBuffer::TDoubleRowBuffer(int Capacity)
-    : TBufferBase(Capacity),
-      FA(size_t(this->Capacity) * 2),
-      FB(size_t(this->Capacity) * 2),
-      FEntry(2) {}
+    : TBufferBase(Capacity), FA(size_t(this->Capacity) * 2), FB(size_t(this->Capacity) * 2), FEntry(2) {}
 
 void TDoubleRowBuffer::Add(std::span<const double> Values) {
   std::lock_guard<std::recursive_mutex> G(Lock);
@@ -306,9 +303,7 @@ bool TStringIntExtendBuffer::Get(std::string& Text, int32_t& Value, bool& OK) {
 
 // ---------------------------------------------------- TKombiArrayExtendBuffer
 
-TKombiArrayExtendBuffer::TKombiArrayExtendBuffer(int Capacity) : TExtendBufferBase(Capacity) {
-  SetColumns(2);
-}
+TKombiArrayExtendBuffer::TKombiArrayExtendBuffer(int Capacity) : TExtendBufferBase(Capacity) { SetColumns(2); }
 
 void TKombiArrayExtendBuffer::ResizeHalf(THalf& Half, int NewSize) {
   const size_t Cells = size_t(Columns) * size_t(NewSize);

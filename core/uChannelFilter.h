@@ -20,7 +20,6 @@ struct TChannelFilter {
     if (Channel < FirstFilteredChannel) return true;
     if (!FilterActive.load(std::memory_order_relaxed)) return true;
     const int64_t C = Channel;
-    return C >= FilterMin.load(std::memory_order_relaxed) &&
-           C <= FilterMax.load(std::memory_order_relaxed);
+    return C >= FilterMin.load(std::memory_order_relaxed) && C <= FilterMax.load(std::memory_order_relaxed);
   }
 };

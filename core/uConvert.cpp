@@ -41,8 +41,7 @@ std::string_view TrimTrailingControls(std::string_view Text) {
 // Decimal digits and exponent of Value rounded to NumDigits significant digits.
 void SciDigits(double Value, int NumDigits, std::string& Digits, int& Exp) {
   char Buf[64];
-  auto R = std::to_chars(Buf, Buf + sizeof Buf, std::fabs(Value), std::chars_format::scientific,
-                         NumDigits - 1);
+  auto R = std::to_chars(Buf, Buf + sizeof Buf, std::fabs(Value), std::chars_format::scientific, NumDigits - 1);
   const std::string_view S(Buf, size_t(R.ptr - Buf));  // d.ddde+XX
   const size_t EPos = S.find('e');
   Digits.clear();
@@ -233,7 +232,8 @@ int StrToIntCheck(std::string_view Text, bool& OK) {
 // one division gives the correctly rounded value, the same one the general
 // parser's from_chars gives. False for every other text.
 static bool ParseShortDecimal(std::string_view Text, double& Value) {
-  static constexpr double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   size_t I = 0;
   const size_t N = Text.size();
   bool Negative = false;
@@ -401,13 +401,9 @@ std::string SetDecimalSeparator(std::string_view Text, char Sep) {
   return Out;
 }
 
-std::string NormDecimalSeparator(std::string_view Text) {
-  return SetDecimalSeparator(Text, ProcessDecimalSeparator());
-}
+std::string NormDecimalSeparator(std::string_view Text) { return SetDecimalSeparator(Text, ProcessDecimalSeparator()); }
 
-std::string SettingSeparator(std::string_view Text) {
-  return SetDecimalSeparator(Text, SettingDecimalSeparator());
-}
+std::string SettingSeparator(std::string_view Text) { return SetDecimalSeparator(Text, SettingDecimalSeparator()); }
 
 int64_t RoundHalfUp(double X) {
   // Outside the Int64 range the result is clamped; NaN gives 0.

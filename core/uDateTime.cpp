@@ -43,8 +43,7 @@ std::string Padded(int Value, int Width) {
 
 TDateTime EncodeDateTime(const TDateTimeParts& P) {
   const double Days = double(DaysFromCivil(P.Year, P.Month, P.Day) - EpochDay);
-  const double Fraction =
-      ((P.Hour * 60.0 + P.Minute) * 60.0 + P.Second + P.MilliSecond / 1000.0) / 86400.0;
+  const double Fraction = ((P.Hour * 60.0 + P.Minute) * 60.0 + P.Second + P.MilliSecond / 1000.0) / 86400.0;
   // Before the epoch the whole days count backwards and the fraction forwards.
   return Days >= 0 ? Days + Fraction : Days - Fraction;
 }
@@ -92,11 +91,26 @@ std::string FormatDateTime(std::string_view Format, TDateTime Value) {
     size_t Run = 1;
     while (I + Run < Format.size() && std::tolower(static_cast<unsigned char>(Format[I + Run])) == L) ++Run;
     switch (L) {
-      case 'd': Run = std::min<size_t>(Run, 2); Out += Padded(P.Day, int(Run)); break;
-      case 'm': Run = std::min<size_t>(Run, 2); Out += Padded(P.Month, int(Run)); break;
-      case 'h': Run = std::min<size_t>(Run, 2); Out += Padded(P.Hour, int(Run)); break;
-      case 'n': Run = std::min<size_t>(Run, 2); Out += Padded(P.Minute, int(Run)); break;
-      case 's': Run = std::min<size_t>(Run, 2); Out += Padded(P.Second, int(Run)); break;
+      case 'd':
+        Run = std::min<size_t>(Run, 2);
+        Out += Padded(P.Day, int(Run));
+        break;
+      case 'm':
+        Run = std::min<size_t>(Run, 2);
+        Out += Padded(P.Month, int(Run));
+        break;
+      case 'h':
+        Run = std::min<size_t>(Run, 2);
+        Out += Padded(P.Hour, int(Run));
+        break;
+      case 'n':
+        Run = std::min<size_t>(Run, 2);
+        Out += Padded(P.Minute, int(Run));
+        break;
+      case 's':
+        Run = std::min<size_t>(Run, 2);
+        Out += Padded(P.Second, int(Run));
+        break;
       case 'z':
         Run = Run >= 3 ? 3 : 1;
         Out += Padded(P.MilliSecond, Run == 3 ? 3 : 1);
@@ -109,7 +123,10 @@ std::string FormatDateTime(std::string_view Format, TDateTime Value) {
           Out += Padded(P.Year % 100, 2);
         }
         break;
-      default: Out += C; Run = 1; break;
+      default:
+        Out += C;
+        Run = 1;
+        break;
     }
     I += Run;
   }

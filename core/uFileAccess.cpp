@@ -15,14 +15,14 @@ bool Acceptable(const struct stat& St, int64_t MaxBytes) { return S_ISREG(St.st_
 }  // namespace
 
 void TFileAccess::IgnoreFileSizeSignal() {
-  struct sigaction Ignore{};
+  struct sigaction Ignore {};
   Ignore.sa_handler = SIG_IGN;
   sigemptyset(&Ignore.sa_mask);
   sigaction(SIGXFSZ, &Ignore, nullptr);
 }
 
 int TFileAccess::OpenRegular(const std::string& Path, int64_t MaxBytes) {
-  struct stat St{};
+  struct stat St {};
   // Judged before the open: opening a device may act on it.
   if (Path.empty() || ::stat(Path.c_str(), &St) != 0 || !Acceptable(St, MaxBytes)) return -1;
   int Fd = -1;
@@ -52,7 +52,7 @@ bool TFileAccess::ReadRegular(const std::string& Path, int64_t MaxBytes, std::st
   Bytes.clear();
   const int Fd = OpenRegular(Path, MaxBytes);
   if (Fd < 0) return false;
-  struct stat St{};
+  struct stat St {};
   if (::fstat(Fd, &St) == 0) Bytes.reserve(size_t(St.st_size));
   char Block[65536];
   bool OK = true;

@@ -79,9 +79,7 @@ std::string_view TFLEintrag::ValueText(std::string_view Line) const {
   return Start < Line.size() ? Line.substr(Start) : std::string_view();
 }
 
-TFLEInteger* TFLEInteger::Create(std::string_view Key) {
-  return AppendEntry(new TFLEInteger(Key), CurrFLEInteger);
-}
+TFLEInteger* TFLEInteger::Create(std::string_view Key) { return AppendEntry(new TFLEInteger(Key), CurrFLEInteger); }
 
 std::string TFLEInteger::ValueToText(TFLObject* Object) {
   int Value = 0;
@@ -137,9 +135,7 @@ void TFLEColor::TextToValue(TFLObject* Object, std::string_view Line) {
   if (OK) SetValue(Object, Value);
 }
 
-TFLEString* TFLEString::Create(std::string_view Key) {
-  return AppendEntry(new TFLEString(Key), CurrFLEString);
-}
+TFLEString* TFLEString::Create(std::string_view Key) { return AppendEntry(new TFLEString(Key), CurrFLEString); }
 
 // Every text goes between quotes, one holding a quote too: the reader takes
 // what lies between the first and the last quote. Control characters become
@@ -161,7 +157,8 @@ TFLEFont* TFLEFont::Create(std::string_view Key) { return AppendEntry(new TFLEFo
 std::string TFLEFont::ValueToText(TFLObject* Object) {
   TFLFont Font;
   GetValue(Object, Font);
-  std::string Text = "name=\"" + Font.Name + "\" size=" + std::to_string(Font.Size) + " color=" + ColorToText(Font.Color);
+  std::string Text =
+      "name=\"" + Font.Name + "\" size=" + std::to_string(Font.Size) + " color=" + ColorToText(Font.Color);
   std::string Styles;
   const auto AddStyle = [&Styles](bool On, const char* Word) {
     if (!On) return;

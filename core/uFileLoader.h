@@ -41,10 +41,10 @@ class TFLEintrag {
   TFLEintrag(const TFLEintrag&) = delete;
   TFLEintrag& operator=(const TFLEintrag&) = delete;
 
-  std::string Key;     // at most FLMaxNameLength characters
-  int Index = 0;       // handed to the accessors through IndexedPropertyIndex
+  std::string Key;  // at most FLMaxNameLength characters
+  int Index = 0;    // handed to the accessors through IndexedPropertyIndex
   bool Indexed = false;
-  bool Save = true;    // only entries with Save on are written
+  bool Save = true;  // only entries with Save on are written
 
   // The value text of Object's setting.
   virtual std::string ValueToText(TFLObject* Object) = 0;
@@ -290,7 +290,9 @@ inline constexpr std::string_view sFLGeneralSection = "LXGENERAL";
 inline constexpr std::string_view sFLChannelCommentSection = "LXCHANNELCOMMENT";
 // Resource strings (key, German text) and the programming-error message.
 inline TResString sFLSaveFile{"ufileloader.sflsavefile", "Speichert Datei"};
-inline TResString sFLLoadFile{"ufileloader.sflloadfile", "L\xC3\xA4" "dt Datei"};
+inline TResString sFLLoadFile{"ufileloader.sflloadfile",
+                              "L\xC3\xA4"
+                              "dt Datei"};
 inline constexpr std::string_view sFLNoSetMessage = "LXFileLoadSet not assigned in Unit uInit!";
 
 class TLineFileWriter;

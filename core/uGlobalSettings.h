@@ -13,8 +13,8 @@ inline constexpr std::string_view sNoLanguage = "nn";
 
 // What the settings reach in the shell; the start-up fills these.
 struct TGlobalSettingsHooks {
-  std::function<std::string()> GetLanguage;                 // the current language code
-  std::function<void(const std::string& Code)> SetLanguage;  // switch the user interface
+  std::function<std::string()> GetLanguage;                        // the current language code
+  std::function<void(const std::string& Code)> SetLanguage;        // switch the user interface
   std::function<void(const std::string& Folder)> SetDialogFolder;  // open/save dialogs start there
   std::function<std::string(const std::string& Path)> MakeRelative;
   std::function<std::string(const std::string& Path)> MakeAbsolute;

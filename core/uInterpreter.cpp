@@ -16,7 +16,6 @@ namespace {
 
 double NoChannelValue(int) { return 0.0; }
 
-
 // In "and" and "xor" a NaN counts as true: only a value at or below the
 // threshold is false there.
 inline bool TrueOrNaN(double X) { return !(X <= 0.000001); }
@@ -33,6 +32,7 @@ inline double BitOp(uint32_t Op, double A, double B) {
 // Every operator of the table once: its name in TCodeStep and its value from
 // the left operand A and the right operand B. Both the operations stored in
 // the table and the interpreter's own dispatch are made from this list.
+// clang-format off
 #define LUMATRA_OPERATORS(X)                              \
   X(Equal, FromBool(A == B))                              \
   X(NotEqual, FromBool(!(A == B)))                        \
@@ -52,6 +52,7 @@ inline double BitOp(uint32_t Op, double A, double B) {
   X(BitAnd, BitOp(opBitAnd, A, B))                        \
   X(BitOr, BitOp(opBitOr, A, B))                          \
   X(BitXor, BitOp(opBitXor, A, B))
+// clang-format on
 
 }  // namespace
 
@@ -141,12 +142,10 @@ inline double TInterpreter::ReadChannel(uint32_t Channel) {
 double TInterpreter::Operate(TCodeStep::TKind Kind, double A, double B) {
   switch (Kind) {
 #define LUMATRA_CASE(Name, Expr) \
-  case TCodeStep::Op##Name:      \
-    return (Expr);
+  case TCodeStep::Op##Name: return (Expr);
     LUMATRA_OPERATORS(LUMATRA_CASE)
 #undef LUMATRA_CASE
-    default:
-      return FormulaNaN;
+    default: return FormulaNaN;
   }
 }
 
@@ -183,8 +182,7 @@ void TInterpreter::InterpreteTokens() {
 // would push, room for the push; otherwise the step does what the tokens do.
 // One loop for channels read from slots, one for a reading routine.
 template <bool FromSlots>
-static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(int), const char* Slots,
-                     size_t Stride) {
+static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(int), const char* Slots, size_t Stride) {
   TUPNStack& S = UPNStack;
   double* const Items = S.Items;
   int32_t N = 0;
@@ -224,27 +222,27 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
   }                                              \
   break;
   // The right operand from the step itself.
-#define LUMATRA_FUSED(Expr, Operand)               \
-  {                                                \
-    const double B = (Operand);                    \
+#define LUMATRA_FUSED(Expr, Operand)                    \
+  {                                                     \
+    const double B = (Operand);                         \
     if (N >= 1 && N < TUPNStack::MaxItems) [[likely]] { \
-      const double A = Items[N];                   \
-      Items[N] = (Expr);                           \
-    } else {                                       \
-      PushAndRunProc(B);                           \
-    }                                              \
-  }                                                \
+      const double A = Items[N];                        \
+      Items[N] = (Expr);                                \
+    } else {                                            \
+      PushAndRunProc(B);                                \
+    }                                                   \
+  }                                                     \
   break;
   // Both operands read by the step: the left channel first.
-#define LUMATRA_FUSED2(Expr)                                    \
-  {                                                             \
-    const double A = Channel(P->Arg), B = Channel(P->Arg2);     \
-    if (N < TUPNStack::MaxItems - 1) [[likely]] {               \
-      Items[++N] = (Expr);                                      \
-    } else {                                                    \
-      PushAndRunProc(A, B);                                     \
-    }                                                           \
-  }                                                             \
+#define LUMATRA_FUSED2(Expr)                                \
+  {                                                         \
+    const double A = Channel(P->Arg), B = Channel(P->Arg2); \
+    if (N < TUPNStack::MaxItems - 1) [[likely]] {           \
+      Items[++N] = (Expr);                                  \
+    } else {                                                \
+      PushAndRunProc(A, B);                                 \
+    }                                                       \
+  }                                                         \
   break;
   for (; P != End; ++P) {
     switch (P->Kind) {
@@ -298,16 +296,12 @@ static void RunSteps(const TCodeStep* P, const TCodeStep* End, double (*Read)(in
         }
         RunMethod();
         break;
-#define LUMATRA_CASE(Name, Expr) \
-  case TCodeStep::Op##Name##CC:  \
-    LUMATRA_FUSED2(Expr)         \
-  case TCodeStep::Op##Name:      \
-    LUMATRA_BINARY(Expr)         \
-  case TCodeStep::Op##Name##C:   \
-    LUMATRA_FUSED(Expr, Channel(P->Arg)) \
-  case TCodeStep::Op##Name##V:   \
-    LUMATRA_FUSED(Expr, P->Value)
-      LUMATRA_OPERATORS(LUMATRA_CASE)
+#define LUMATRA_CASE(Name, Expr)                                    \
+  case TCodeStep::Op##Name##CC: LUMATRA_FUSED2(Expr)                \
+  case TCodeStep::Op##Name: LUMATRA_BINARY(Expr)                    \
+  case TCodeStep::Op##Name##C: LUMATRA_FUSED(Expr, Channel(P->Arg)) \
+  case TCodeStep::Op##Name##V: LUMATRA_FUSED(Expr, P->Value)
+        LUMATRA_OPERATORS(LUMATRA_CASE)
 #undef LUMATRA_CASE
     }
   }

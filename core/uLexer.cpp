@@ -37,9 +37,7 @@ constexpr std::string_view NumberChars = "1234567890.,";
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 char Lower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
-bool IsNameChar(char C) {
-  return IsDigit(C) || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
-}
+bool IsNameChar(char C) { return IsDigit(C) || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
 
 // Last position (1-based) of the run of characters out of Chars that starts
 // at From; From - 1 when Text[From] is none of them.
@@ -142,7 +140,8 @@ void TLexer::Tokenize() {
       if (IsDigit(Next)) {
         const int End = RunEnd(Text, Digits, Pos + 1);
         int Channel = 0;
-        for (int I = Pos + 1; I <= End && Channel <= 999; ++I) Channel = Channel * 10 + (Text[static_cast<size_t>(I - 1)] - '0');
+        for (int I = Pos + 1; I <= End && Channel <= 999; ++I)
+          Channel = Channel * 10 + (Text[static_cast<size_t>(I - 1)] - '0');
         if (Channel <= 999) {
           TChannelToken::Create(List, Channel);
           Channels->Add(Channel);

@@ -62,8 +62,7 @@ class TLexer {
 inline constexpr std::string_view LexMsgIncompleteChannel =
     "Lexer: Unclassifiable statement, Incomplete Source identifier, ";
 inline constexpr std::string_view LexMsgChannelTooHigh = "Lexer: Highest allowed Channel number #999";
-inline constexpr std::string_view LexMsgStringNotEnded =
-    "Lexer: Character string started but not ended, ";
+inline constexpr std::string_view LexMsgStringNotEnded = "Lexer: Character string started but not ended, ";
 inline constexpr std::string_view LexMsgUnclassifiable = "Lexer: Unclassifiable statement, ";
 // A number literal the conversion refuses (integer beyond 32 signed bits, a
 // second decimal point, a real beyond the double range).

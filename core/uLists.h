@@ -29,7 +29,9 @@ class TPtrList {
   // in B's order. A or B may be this list itself.
   void Merge(const TPtrList& A, const TPtrList& B);
   template <class T>
-  T* Item(int Index) const { return static_cast<T*>(Items[size_t(Index)]); }
+  T* Item(int Index) const {
+    return static_cast<T*>(Items[size_t(Index)]);
+  }
 };
 
 // Doubles; Items.size() is the capacity and may exceed Count.

@@ -125,7 +125,7 @@ class TMemFctFloatAvg : public TMemFunction {
   double Average = 0.0;
 
  private:
-  double Sum = 0.0;  // of x / WindowSize over the finite values of Window
+  double Sum = 0.0;   // of x / WindowSize over the finite values of Window
   double Comp = 0.0;  // what the additions to Sum rounded away
   int32_t NaNCount = 0;
   int32_t PosInfCount = 0;

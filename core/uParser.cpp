@@ -23,18 +23,14 @@ void InitOperatorTable() {
   };
   // Ids 17 and 18 are reserved: no name, so no text produces them.
   static const Entry Entries[] = {
-      {"==", 6, true, ProcEqual},       {"=", 4, false, nullptr},
-      {"(", 3, false, nullptr},         {")", 3, false, nullptr},
-      {",", 3, false, nullptr},         {";", 3, false, nullptr},
-      {"/=", 6, true, ProcNotEqual},    {"<=", 6, true, ProcLessEqual},
-      {"<", 6, true, ProcLess},         {">=", 6, true, ProcGreaterEqual},
-      {">", 6, true, ProcGreater},      {"+", 8, true, ProcAdd},
-      {"-", 8, true, ProcSub},          {"*", 9, true, ProcMul},
-      {"/", 9, true, ProcDiv},          {"^", 10, true, ProcPower},
-      {"", 10, true, nullptr},          {"", 10, true, nullptr},
-      {"mod", 9, true, ProcMod},        {"and", 5, true, ProcAnd},
-      {"or", 5, true, ProcOr},          {"xor", 5, true, ProcXor},
-      {"bitand", 7, true, ProcBitAnd},  {"bitor", 7, true, ProcBitOr},
+      {"==", 6, true, ProcEqual},        {"=", 4, false, nullptr},        {"(", 3, false, nullptr},
+      {")", 3, false, nullptr},          {",", 3, false, nullptr},        {";", 3, false, nullptr},
+      {"/=", 6, true, ProcNotEqual},     {"<=", 6, true, ProcLessEqual},  {"<", 6, true, ProcLess},
+      {">=", 6, true, ProcGreaterEqual}, {">", 6, true, ProcGreater},     {"+", 8, true, ProcAdd},
+      {"-", 8, true, ProcSub},           {"*", 9, true, ProcMul},         {"/", 9, true, ProcDiv},
+      {"^", 10, true, ProcPower},        {"", 10, true, nullptr},         {"", 10, true, nullptr},
+      {"mod", 9, true, ProcMod},         {"and", 5, true, ProcAnd},       {"or", 5, true, ProcOr},
+      {"xor", 5, true, ProcXor},         {"bitand", 7, true, ProcBitAnd}, {"bitor", 7, true, ProcBitOr},
       {"bitxor", 7, true, ProcBitXor},
   };
   uint32_t Id = 1;
@@ -144,9 +140,7 @@ void TParser::Operand() {
       Code->Add(T);
       ++Index;
       return;
-    case ttFunction:
-      FunctionCall();
-      return;
+    case ttFunction: FunctionCall(); return;
     default:
       if (IsOperator(T, opOpen))
         Bracket();
@@ -200,8 +194,8 @@ void TParser::FunctionCall() {
   }
   ++Index;
   const TFunctionDefins* Def = Fn->Def;
-  const bool CountOK = Def->Variadic ? Count >= Def->MinArgs && (Def->MaxArgs == 0 || Count <= Def->MaxArgs)
-                                     : Count == Def->MinArgs;
+  const bool CountOK =
+      Def->Variadic ? Count >= Def->MinArgs && (Def->MaxArgs == 0 || Count <= Def->MaxArgs) : Count == Def->MinArgs;
   if (!CountOK) {
     Error(ParseMsgWrongArgCount);
     return;

@@ -11,7 +11,7 @@
 struct TOperatorRecord {
   uint32_t Id = 0;  // equal to the record's number; 0 ends the table
   TOperatorProc Proc = nullptr;
-  std::string Name;  // as written in formula text, at most 20 bytes
+  std::string Name;       // as written in formula text, at most 20 bytes
   uint32_t Priority = 0;  // higher binds tighter
   bool Infix = false;
 };
@@ -58,8 +58,8 @@ class TParser {
   TParser() = delete;
 
   static TTokenList* Tokens;  // the instrument's token list
-  static TCodeList* Code;  // the instrument's code list, cleared by the caller
-  static int Index;  // current token, counted from 0
+  static TCodeList* Code;     // the instrument's code list, cleared by the caller
+  static int Index;           // current token, counted from 0
   static bool Valid;
 
   // Brackets and argument lists nested deeper than this are refused, so that

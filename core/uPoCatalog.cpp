@@ -94,7 +94,10 @@ bool TPoCatalog::Parse(std::string_view Text, std::string* Error) {
       continue;
     }
     if (Line.front() == '"') {
-      std::string* Target = Field == TField::Ctxt ? &Ctxt : Field == TField::Id ? &Id : Field == TField::Str ? &Str : nullptr;
+      std::string* Target = Field == TField::Ctxt  ? &Ctxt
+                            : Field == TField::Id  ? &Id
+                            : Field == TField::Str ? &Str
+                                                   : nullptr;
       std::string Ignored;
       if (Field == TField::None) return Fail("string outside an entry");
       if (!Unquote(Line, Target ? *Target : Ignored)) return Fail("bad string");

@@ -47,13 +47,13 @@ struct TTerminalRunHooks {
   std::function<void()> HideCompileStates;  // connect: compile-state frames hidden
   std::function<void()> StartStreams;       // streaming instruments start
   std::function<void()> StopStreams;
-  std::function<void()> RefreshDisplays;    // redraw display instruments marked pending
+  std::function<void()> RefreshDisplays;  // redraw display instruments marked pending
   // Terminal page.
-  std::function<bool()> TermPageActive;     // the terminal is switched on ("Terminal aktiv")
-  std::function<void()> TermUpdate;         // drain the monitor queue into the page
+  std::function<bool()> TermPageActive;  // the terminal is switched on ("Terminal aktiv")
+  std::function<void()> TermUpdate;      // drain the monitor queue into the page
   std::function<void()> TermUpdateIndicator;
   // Console page.
-  std::function<bool()> ConsFlushWanted;    // the console shows or records channel 0
+  std::function<bool()> ConsFlushWanted;  // the console shows or records channel 0
   std::function<void()> ConsStart;
   std::function<void()> ConsStop;
   std::function<void()> ConsFlush;

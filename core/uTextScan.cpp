@@ -20,9 +20,7 @@ unsigned char At(std::string_view Text, int Pos) {
 
 bool IsBlank(unsigned char C) { return C == ' ' || C == '\t'; }
 
-bool InChars(std::string_view Chars, unsigned char C) {
-  return Chars.find(char(C)) != std::string_view::npos;
-}
+bool InChars(std::string_view Chars, unsigned char C) { return Chars.find(char(C)) != std::string_view::npos; }
 
 unsigned char FoldUpper(unsigned char C) { return (C >= 'A' && C <= 'Z') ? C + ('a' - 'A') : C; }
 
@@ -50,9 +48,7 @@ int PosRange(std::string_view Text, std::string_view Sub, int From, int To) {
   return 0;
 }
 
-int PosFrom(std::string_view Text, std::string_view Sub, int From) {
-  return PosRange(Text, Sub, From, Len(Text));
-}
+int PosFrom(std::string_view Text, std::string_view Sub, int From) { return PosRange(Text, Sub, From, Len(Text)); }
 
 int CharPosRange(std::string_view Text, std::string_view Chars, int From, int To) {
   if (Chars.empty() || !ClipRange(Text, From, To)) return 0;
@@ -65,9 +61,7 @@ int CharPosFrom(std::string_view Text, std::string_view Chars, int From) {
   return CharPosRange(Text, Chars, From, Len(Text));
 }
 
-int CharPos(std::string_view Text, std::string_view Chars) {
-  return CharPosRange(Text, Chars, 1, Len(Text));
-}
+int CharPos(std::string_view Text, std::string_view Chars) { return CharPosRange(Text, Chars, 1, Len(Text)); }
 
 int NotCharPosRange(std::string_view Text, std::string_view Chars, int From, int To) {
   if (!ClipRange(Text, From, To)) return 0;
@@ -132,9 +126,7 @@ bool MatchAtRange(std::string_view Text, std::string_view Sub, int Pos, int Limi
   return Text.substr(size_t(Pos) - 1, Sub.size()) == Sub;
 }
 
-bool MatchAt(std::string_view Text, std::string_view Sub, int Pos) {
-  return MatchAtRange(Text, Sub, Pos, Len(Text));
-}
+bool MatchAt(std::string_view Text, std::string_view Sub, int Pos) { return MatchAtRange(Text, Sub, Pos, Len(Text)); }
 
 bool StartsWith(std::string_view Text, std::string_view Prefix) {
   return Prefix.size() <= Text.size() && Text.substr(0, Prefix.size()) == Prefix;

@@ -15,15 +15,12 @@ std::string FormatRelativeTime(int64_t Ms, char DecimalSeparator) {
 
 std::string FormatTimeCell(int32_t Mode, double Time) {
   switch (Mode) {
-    case TimeModeRelative:
-      return FormatRelativeTime(RoundHalfUp(Time), ProcessDecimalSeparator());
+    case TimeModeRelative: return FormatRelativeTime(RoundHalfUp(Time), ProcessDecimalSeparator());
     case TimeModeDateTime:
       return FormatDateTime(FormatSettings.ShortDateFormat, Time) + "/" +
              FormatDateTime(FormatSettings.LongTimeFormat, Time);
-    case TimeModeTime:
-      return FormatDateTime(FormatSettings.LongTimeFormat, Time);
-    default:
-      return {};
+    case TimeModeTime: return FormatDateTime(FormatSettings.LongTimeFormat, Time);
+    default: return {};
   }
 }
 

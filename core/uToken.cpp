@@ -145,8 +145,7 @@ void TCodeList::Add(TToken* Token) {
         S.Kind = TCodeStep::FnIf3;
       break;
     }
-    default:
-      return;  // other tokens do nothing when run
+    default: return;  // other tokens do nothing when run
   }
   FSteps.push_back(S);
 }

@@ -105,9 +105,11 @@ class TChannelToken : public TToken {
 // The table operators, in TCodeStep's order; each gets four step kinds: both
 // operands on the stack, the right one a channel read at that step, the right
 // one a literal, or both channels read at that step.
+// clang-format off
 #define LUMATRA_STEP_OPERATORS(X) \
   X(Equal) X(NotEqual) X(LessEqual) X(Less) X(GreaterEqual) X(Greater) X(Add) X(Sub) X(Mul) X(Div) X(Power) \
       X(Mod) X(And) X(Or) X(Xor) X(BitAnd) X(BitOr) X(BitXor)
+// clang-format on
 
 // One step of the compact code the interpreter runs: a flat copy of what it
 // needs from a token, so that an evaluation walks one array and touches no
@@ -129,13 +131,13 @@ struct TCodeStep {
     LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
 #undef LUMATRA_STEP_KIND
 #define LUMATRA_STEP_KIND(Name) Op##Name##C,
-    LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
+        LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
 #undef LUMATRA_STEP_KIND
 #define LUMATRA_STEP_KIND(Name) Op##Name##V,
-    LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
+            LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
 #undef LUMATRA_STEP_KIND
 #define LUMATRA_STEP_KIND(Name) Op##Name##CC,
-    LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
+                LUMATRA_STEP_OPERATORS(LUMATRA_STEP_KIND)
 #undef LUMATRA_STEP_KIND
   };
   TKind Kind = PushValue;

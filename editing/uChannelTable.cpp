@@ -82,14 +82,9 @@ bool TChannelSet::eventFilter(QObject*, QEvent* Event) {
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) MouseClick();
       break;
-    case QEvent::Enter:
-      RowMouseEnter();
-      break;
-    case QEvent::Leave:
-      RowMouseLeave();
-      break;
-    default:
-      break;
+    case QEvent::Enter: RowMouseEnter(); break;
+    case QEvent::Leave: RowMouseLeave(); break;
+    default: break;
   }
   return false;
 }

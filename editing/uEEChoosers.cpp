@@ -197,9 +197,8 @@ TEEEEingColSub::TEEEEingColSub() {
   Arrow->OnClick = [this] { Open(); };
 }
 
-TEEEEingColSub* TEEEEingColSub::Add(const QString& ACaption, TFLGetter<std::string> Get,
-                                    TFLSetter<std::string> Set, TFLGetter<TColor> GetColor,
-                                    TFLSetter<TColor> SetColor) {
+TEEEEingColSub* TEEEEingColSub::Add(const QString& ACaption, TFLGetter<std::string> Get, TFLSetter<std::string> Set,
+                                    TFLGetter<TColor> GetColor, TFLSetter<TColor> SetColor) {
   const bool Created = !ReuseMode;
   auto* E = TakeOrCreate<TEEEEingColSub>();
   if (Created) {

@@ -114,8 +114,7 @@ class TEEEAuswahlbox : public TEEEintrag {
   TFLGetter<int> Getter;
   TFLSetter<int> Setter;
 
-  static TEEEAuswahlbox* Add(const QString& ACaption, const QStringList& Items, TFLGetter<int> Get,
-                             TFLSetter<int> Set);
+  static TEEEAuswahlbox* Add(const QString& ACaption, const QStringList& Items, TFLGetter<int> Get, TFLSetter<int> Set);
   template <class C, class G, class S>
   static TEEEAuswahlbox* Add(const QString& ACaption, const QStringList& Items, G Get, S Set) {
     return Add(ACaption, Items, fl_detail::BindGetter<C, int>(Get), fl_detail::BindSetter<C, int>(Set));

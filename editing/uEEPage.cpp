@@ -184,8 +184,7 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
   if (Row.Id >= 0) FKept[Row.Id].push_back(E);
   if (Row.Kind == TEERowKind::TitleActive && Into == FListing && !FTitle) FTitle = E;
   if (Row.Rule.Kind == TEERuleKind::ModeEnables) FEnableRules.push_back(&Row);
-  if (Row.CaptionAfter)
-    Recaption(E, Row.CaptionAfter->Q() + TailText(Row, Item));
+  if (Row.CaptionAfter) Recaption(E, Row.CaptionAfter->Q() + TailText(Row, Item));
   if (Row.RowColor != clNone) E->SetColor(Row.RowColor);
   if (Row.GreyMask) {
     const std::vector<QWidget*> Fields = InputFields(E);
@@ -208,12 +207,8 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
       break;
     case TEERuleKind::CountFamily:
     case TEERuleKind::ModeShows:
-    case TEERuleKind::ModeEnables:
-      E->SetOnChange([this, &Row, E](TFLObject* O) { Apply(Row, E, O); });
-      break;
-    case TEERuleKind::Redraw:
-      E->OnChanged = [](TFLObject* O) { EELXControls.RedrawSelection(O); };
-      break;
+    case TEERuleKind::ModeEnables: E->SetOnChange([this, &Row, E](TFLObject* O) { Apply(Row, E, O); }); break;
+    case TEERuleKind::Redraw: E->OnChanged = [](TFLObject* O) { EELXControls.RedrawSelection(O); }; break;
     case TEERuleKind::RedrawRefresh:
       E->OnChanged = [](TFLObject* O) { EELXControls.RedrawSelectionAndRefresh(O); };
       break;
@@ -223,9 +218,7 @@ void TEEPage::AddOne(const TEERow& Row, int Item, TEEListing* Into, std::vector<
         EELXControls.RedrawSelection(O);
       };
       break;
-    case TEERuleKind::Refresh:
-      E->OnChanged = [](TFLObject* O) { EELXControls.RefreshEditor(O); };
-      break;
+    case TEERuleKind::Refresh: E->OnChanged = [](TFLObject* O) { EELXControls.RefreshEditor(O); }; break;
     case TEERuleKind::HeightField:
     case TEERuleKind::Facade:
       E->OnChanged = [this, &Row, E](TFLObject* O) { Apply(Row, E, O); };
@@ -321,12 +314,8 @@ void TEEPage::Apply(const TEERow& Row, TEEEintrag* Entry, TFLObject* Object) {
       Restack(Items.empty() ? Entry : Items.front());
       break;
     }
-    case TEERuleKind::ModeShows:
-      ApplyMode(R, Object, false);
-      break;
-    case TEERuleKind::ModeEnables:
-      ApplyMode(R, Object, true);
-      break;
+    case TEERuleKind::ModeShows: ApplyMode(R, Object, false); break;
+    case TEERuleKind::ModeEnables: ApplyMode(R, Object, true); break;
     case TEERuleKind::HeightField: {
       int Height = 0;
       if (R.Setting && R.Setting(Object, Height)) {
@@ -340,7 +329,6 @@ void TEEPage::Apply(const TEERow& Row, TEEEintrag* Entry, TFLObject* Object) {
     case TEERuleKind::Facade:
       if (R.Call) R.Call(Object);
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -85,7 +85,7 @@ struct TEERule {
   // for any mode is governed; a mode beyond the table governs none on.
   std::vector<std::vector<int>> ByMode;
   TEECallback Call;
-  bool OnLoad = false;  // a facade call also when the page loads
+  bool OnLoad = false;   // a facade call also when the page loads
   TEECallback LoadCall;  // a facade call of its own when the page loads
   // Mode rules: a mode beyond the table leaves every entry as it is.
   bool KeepOutside = false;

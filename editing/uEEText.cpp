@@ -17,8 +17,7 @@ TEEEZeichenfeld::TEEEZeichenfeld() {
   Field->OnCommit = [this] { Store(); };
 }
 
-TEEEZeichenfeld* TEEEZeichenfeld::Add(const QString& ACaption, TFLGetter<std::string> Get,
-                                      TFLSetter<std::string> Set) {
+TEEEZeichenfeld* TEEEZeichenfeld::Add(const QString& ACaption, TFLGetter<std::string> Get, TFLSetter<std::string> Set) {
   const bool Created = !ReuseMode;
   auto* E = TakeOrCreate<TEEEZeichenfeld>();
   if (Created) {
@@ -57,9 +56,9 @@ TEEEZeichenUAuswahl::TEEEZeichenUAuswahl() {
   connect(Check, &QCheckBox::clicked, this, [this] { StoreCheck(); });
 }
 
-void TEEEZeichenUAuswahl::Dress(TEEEZeichenUAuswahl* E, bool Created, const QString& ACaption,
-                                const QString& CheckText, TFLGetter<std::string> Get, TFLSetter<std::string> Set,
-                                TFLGetter<bool> GetB, TFLSetter<bool> SetB) {
+void TEEEZeichenUAuswahl::Dress(TEEEZeichenUAuswahl* E, bool Created, const QString& ACaption, const QString& CheckText,
+                                TFLGetter<std::string> Get, TFLSetter<std::string> Set, TFLGetter<bool> GetB,
+                                TFLSetter<bool> SetB) {
   if (Created) {
     E->Getter = std::move(Get);
     E->Setter = std::move(Set);

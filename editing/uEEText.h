@@ -56,8 +56,7 @@ class TEEEZeichenUAuswahl : public TEEEintrag {
  protected:
   // Binds on creation, captions on every run.
   static void Dress(TEEEZeichenUAuswahl* E, bool Created, const QString& ACaption, const QString& CheckText,
-                    TFLGetter<std::string> Get, TFLSetter<std::string> Set, TFLGetter<bool> GetB,
-                    TFLSetter<bool> SetB);
+                    TFLGetter<std::string> Get, TFLSetter<std::string> Set, TFLGetter<bool> GetB, TFLSetter<bool> SetB);
 
  private:
   void StoreText();

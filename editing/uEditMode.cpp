@@ -125,7 +125,7 @@ class TSelectionFrame : public QWidget {
 
   void PlaceAround(const QWidget* Comp) {
     setGeometry(Comp->x() - FrameDistance, Comp->y() - FrameDistance, Comp->width() + 2 * FrameDistance,
-                 Comp->height() + 2 * FrameDistance);
+                Comp->height() + 2 * FrameDistance);
     const QRect Inner = rect().adjusted(FrameDistance, FrameDistance, -FrameDistance, -FrameDistance);
     setMask(Inner.isEmpty() ? QRegion(rect()) : QRegion(rect()).subtracted(QRegion(Inner)));
   }
@@ -305,11 +305,9 @@ void TEditPanel::paintEvent(QPaintEvent* Event) {
   const int W = width();
   const int H = height();
   // Only the lines of the repainted part; none at 0.
-  for (int X = std::max(GridStep, Area.left() / GridStep * GridStep); X <= std::min(W - 1, Area.right());
-       X += GridStep)
+  for (int X = std::max(GridStep, Area.left() / GridStep * GridStep); X <= std::min(W - 1, Area.right()); X += GridStep)
     P.fillRect(X, 0, 1, H, X % GridMajorStep == 0 ? Major : Minor);
-  for (int Y = std::max(GridStep, Area.top() / GridStep * GridStep); Y <= std::min(H - 1, Area.bottom());
-       Y += GridStep)
+  for (int Y = std::max(GridStep, Area.top() / GridStep * GridStep); Y <= std::min(H - 1, Area.bottom()); Y += GridStep)
     P.fillRect(0, Y, W, 1, Y % GridMajorStep == 0 ? Major : Minor);
 }
 
@@ -474,8 +472,7 @@ void TEditPanel::PanelMouseUp(Qt::MouseButton Button, QPoint Global) {
     EditMode.EditPopup->PastePopupMenu->popup(Global);
 }
 
-void TEditPanel::CompMouseDown(TEditComp* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                               QPoint Global) {
+void TEditPanel::CompMouseDown(TEditComp* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Global) {
   if (!EditMode.Active) return;
   FocusActiveSheet();
   if (!(Shift & Qt::ControlModifier)) ClearSelection();
@@ -628,8 +625,7 @@ void TEditComp::paintEvent(QPaintEvent*) {
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* Event) {
-  if (FPanel)
-    FPanel->CompMouseDown(this, Event->button(), Event->modifiers(), Event->globalPosition().toPoint());
+  if (FPanel) FPanel->CompMouseDown(this, Event->button(), Event->modifiers(), Event->globalPosition().toPoint());
 }
 
 void TEditComp::mouseMoveEvent(QMouseEvent* Event) {

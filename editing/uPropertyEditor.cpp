@@ -194,8 +194,8 @@ void TPropertyEditor::PlacePanel(TFLObject* Object) {
   QWidget* Window = EditorPanel->parentWidget() ? EditorPanel->parentWidget() : EditorPanel->window();
   const int ClientWidth = Window->width();
   const auto* Element = dynamic_cast<const TLXElement*>(Object);
-  const bool AtLeft = Element && Element->x() > EEPanelWidth &&
-                      Element->x() + Element->width() > ClientWidth - EEPanelWidth;
+  const bool AtLeft =
+      Element && Element->x() > EEPanelWidth && Element->x() + Element->width() > ClientWidth - EEPanelWidth;
   EditorPanel->setGeometry(AtLeft ? 0 : ClientWidth - EEPanelWidth, EditorPanel->y(), EEPanelWidth,
                            EditorPanel->height());
   if (OnPlaced) OnPlaced(AtLeft);
@@ -448,11 +448,8 @@ void TCommitLineEdit::keyPressEvent(QKeyEvent* Event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-      Event->accept();
-      break;
-    default:
-      break;
+    case Qt::Key_Backspace: Event->accept(); break;
+    default: break;
   }
 }
 

@@ -93,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Size) {
   TCommandFramer Reads;
   std::vector<TFrame> FromReads;
   for (size_t From = 0; From < Data.size(); From += ChunkLength)
-    Reads.PutRange(Data.substr(From, ChunkLength),
-                   [&](std::string_view Frame, bool Notify) { FromReads.push_back({std::string(Frame), Notify}); });
+    Reads.PutRange(Data.substr(From, ChunkLength), [&](std::string_view Frame, bool Notify) {
+      FromReads.push_back({std::string(Frame), Notify});
+    });
   if (FromReads != Want || Reads.IsCollecting() != Stream.IsCollecting()) std::abort();
 
   // Chunks, each framed by itself with one framer, as a socket port does.
@@ -105,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Size) {
     std::vector<TFrame> Frames;
     Chunks.ScanChunk(
         Chunk, [&](uint8_t B) { Echo += char(B); },
-        [&](std::string_view Frame, bool Notify) { Frames.push_back({std::string(Frame), Notify}); });
+        [&](std::string_view Frame, bool Notify) {
+          Frames.push_back({std::string(Frame), Notify});
+        });
     const size_t Stop = ChunkStop(Chunk);
     if (Echo != Chunk.substr(0, Stop)) std::abort();
     if (Frames != Expected(Chunk.substr(0, Stop))) std::abort();

@@ -48,7 +48,8 @@ void Register() {
   TFLEBool::Create<T>("flag", &T::Flag, [](T& O, bool V) { O.Flag = V; });
   TFLEColor::Create("color")->Bind<T>(&T::Color, [](T& O, TColor V) { O.Color = V; });
   TFLEIntXY::Create("position")
-      ->Bind<T>(&T::X, [](T& O, int V) { O.X = V; }, &T::Y, [](T& O, int V) { O.Y = V; });
+      ->Bind<T>(
+          &T::X, [](T& O, int V) { O.X = V; }, &T::Y, [](T& O, int V) { O.Y = V; });
   TFLEString::Create("text")->Bind<T>(&T::Text, [](T& O, const std::string& V) { O.Text = V; });
   TFLEFont::Create("font")->Bind<T>(&T::Font, [](T& O, const TFLFont& V) { O.Font = V; });
   TFLEEnum::Create("choice")->Bind<T>(&T::Choice, [](T& O, int V) { O.Choice = V; })->Names = {"one", "Two"};

@@ -29,9 +29,7 @@ std::string AddressText(const sockaddr_in& Sin) {
   return Buf;
 }
 
-TSocketAddress ToAddress(const sockaddr_in& Sin) {
-  return {AddressText(Sin), ntohs(Sin.sin_port)};
-}
+TSocketAddress ToAddress(const sockaddr_in& Sin) { return {AddressText(Sin), ntohs(Sin.sin_port)}; }
 
 // Decimal 0..65535 only: a wrapped or half-read number would bind or
 // connect somewhere else than the settings say.
@@ -58,8 +56,7 @@ std::vector<std::string> ListLocalAddresses() {
       sockaddr_in Sin{};
       std::memcpy(&Sin, I->ifa_addr, sizeof Sin);
       std::string Text = AddressText(Sin);
-      if (!Text.empty() && std::find(Items.begin(), Items.end(), Text) == Items.end())
-        Items.push_back(Text);
+      if (!Text.empty() && std::find(Items.begin(), Items.end(), Text) == Items.end()) Items.push_back(Text);
     }
     freeifaddrs(List);
   }
@@ -73,9 +70,7 @@ TBlockSocket::TBlockSocket(int Type) : FType(Type) {}
 
 TBlockSocket::~TBlockSocket() { ReplaceHandle(-1); }
 
-TBlockSocket::TDeadline TBlockSocket::MakeDeadline(int TimeoutMs) {
-  return TimeoutMs < 0 ? -1 : NowMs() + TimeoutMs;
-}
+TBlockSocket::TDeadline TBlockSocket::MakeDeadline(int TimeoutMs) { return TimeoutMs < 0 ? -1 : NowMs() + TimeoutMs; }
 
 int TBlockSocket::RemainingMs(TDeadline Deadline) {
   if (Deadline < 0) return -1;
@@ -238,8 +233,7 @@ void TBlockSocket::ShutdownAbortive() {
 TSocketAddress TBlockSocket::LocalAddress() const {
   sockaddr_in Sin{};
   socklen_t Len = sizeof Sin;
-  if (Handle() < 0 || ::getsockname(Handle(), reinterpret_cast<sockaddr*>(&Sin), &Len) < 0 ||
-      Sin.sin_family != AF_INET)
+  if (Handle() < 0 || ::getsockname(Handle(), reinterpret_cast<sockaddr*>(&Sin), &Len) < 0 || Sin.sin_family != AF_INET)
     return {};
   return ToAddress(Sin);
 }
@@ -291,8 +285,8 @@ void TTCPBlockSocket::Adopt(int AcceptedHandle) {
   SetError(SockNoError);
 }
 
-bool TTCPBlockSocket::Connect(const std::string& IP, const std::string& Port,
-                              const std::atomic<bool>* Stop, int TimeoutMs) {
+bool TTCPBlockSocket::Connect(const std::string& IP, const std::string& Port, const std::atomic<bool>* Stop,
+                              int TimeoutMs) {
   sockaddr_in Sin{};
   if (!CreateSocket() || !Resolve(IP, Port, Sin)) return false;
   FBuffer.clear();
@@ -345,8 +339,7 @@ bool TTCPBlockSocket::Connect(const std::string& IP, const std::string& Port,
 TSocketAddress TTCPBlockSocket::RemoteAddress() const {
   sockaddr_in Sin{};
   socklen_t Len = sizeof Sin;
-  if (Handle() < 0 || ::getpeername(Handle(), reinterpret_cast<sockaddr*>(&Sin), &Len) < 0 ||
-      Sin.sin_family != AF_INET)
+  if (Handle() < 0 || ::getpeername(Handle(), reinterpret_cast<sockaddr*>(&Sin), &Len) < 0 || Sin.sin_family != AF_INET)
     return {};
   return ToAddress(Sin);
 }
@@ -493,8 +486,7 @@ bool TUDPBlockSocket::SendBuffer(const void* Data, std::size_t Length) {
   }
   if (!CreateSocket()) return false;
   for (;;) {
-    const ssize_t N = ::sendto(Handle(), Data, Length, MSG_NOSIGNAL,
-                               reinterpret_cast<const sockaddr*>(&To), sizeof To);
+    const ssize_t N = ::sendto(Handle(), Data, Length, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&To), sizeof To);
     if (N >= 0) break;
     if (errno != EINTR) {
       SetError(errno);
@@ -518,8 +510,8 @@ std::string TUDPBlockSocket::RecvPacket(int TimeoutMs, TSocketAddress* From) {
     Data.resize(RecvChunk);
     sockaddr_in Sin{};
     socklen_t Len = sizeof Sin;
-    const ssize_t N = ::recvfrom(Handle(), Data.data(), Data.size(), MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr*>(&Sin), &Len);
+    const ssize_t N =
+        ::recvfrom(Handle(), Data.data(), Data.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&Sin), &Len);
     if (N >= 0) {
       Data.resize(std::size_t(N));
       if (From) *From = ToAddress(Sin);

@@ -130,8 +130,7 @@ class TTCPBlockSocket : public TBlockSocket {
 
   // Waits at most TimeoutMs for the connection to be made or refused; ends
   // early with SockAborted when *Stop becomes true or Shutdown() is called.
-  bool Connect(const std::string& IP, const std::string& Port,
-               const std::atomic<bool>* Stop = nullptr,
+  bool Connect(const std::string& IP, const std::string& Port, const std::atomic<bool>* Stop = nullptr,
                int TimeoutMs = DefaultConnectTimeoutMs);
   TSocketAddress RemoteAddress() const;
 

@@ -33,9 +33,8 @@ void TComThread::StopAndJoin() {
 bool TComThread::TakeLine(TLineUser User) {
   std::unique_lock<std::mutex> Guard(LineMutex);
   if (User == luWriter) ++WritersWaiting;
-  LineFree.wait(Guard, [&] {
-    return StopFlag.load() || (LineUser == luNone && (User == luWriter || WritersWaiting == 0));
-  });
+  LineFree.wait(Guard,
+                [&] { return StopFlag.load() || (LineUser == luNone && (User == luWriter || WritersWaiting == 0)); });
   if (User == luWriter) --WritersWaiting;
   if (StopFlag.load()) return false;
   LineUser = User;

@@ -103,9 +103,8 @@ void TLXPort::SendToAll(uint32_t Channel, const std::string& Text) {
 }
 
 bool TLXPort::HasPortFor(uint32_t Channel) {
-  return std::any_of(PortList.begin(), PortList.end(), [Channel](TLXPort* P) {
-    return P->Connected.load() && P->Carries(Channel);
-  });
+  return std::any_of(PortList.begin(), PortList.end(),
+                     [Channel](TLXPort* P) { return P->Connected.load() && P->Carries(Channel); });
 }
 
 void TLXPort::SelectMonitor(int Index) {

@@ -20,9 +20,7 @@ std::string WithSlash(const std::string& Dir) {
 // The 8250 driver registers every possible port whether or not a UART sits
 // behind it; such a port answers TIOCGSERIAL with type 0 (PORT_UNKNOWN).
 // Since Linux 6.5 these ports hang off the serial core's "port" driver.
-bool IsPlaceholderDriver(const std::string& Driver) {
-  return Driver == "serial8250" || Driver == "port";
-}
+bool IsPlaceholderDriver(const std::string& Driver) { return Driver == "serial8250" || Driver == "port"; }
 
 bool HasUart(const std::string& Path) {
   const int fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

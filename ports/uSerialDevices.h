@@ -20,8 +20,7 @@ std::vector<std::string> DefaultSerialDevices();
 std::vector<std::string> ScanSerialDeviceList(const std::string& SysRoot = SysClassTtyRoot,
                                               const std::string& Dev = SerialDevRoot);
 // The same names as one comma-separated text.
-std::string ScanSerialDevices(const std::string& SysRoot = SysClassTtyRoot,
-                              const std::string& Dev = SerialDevRoot);
+std::string ScanSerialDevices(const std::string& SysRoot = SysClassTtyRoot, const std::string& Dev = SerialDevRoot);
 // The rows of the list of available interfaces: the scanned names (at most
 // MaxListedSerialDevices), or the single row "-" when there are none.
 std::vector<std::string> ListSerialDevices(const std::string& SysRoot = SysClassTtyRoot,

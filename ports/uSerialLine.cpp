@@ -22,14 +22,12 @@ struct StandardSpeed {
 };
 
 constexpr StandardSpeed StandardSpeeds[] = {
-    {50, B50},           {75, B75},           {110, B110},         {134, B134},
-    {150, B150},         {200, B200},         {300, B300},         {600, B600},
-    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
-    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
-    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
-    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
-    {3500000, B3500000}, {4000000, B4000000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
 
 bool FindStandardSpeed(int Baud, speed_t& Code) {
@@ -59,8 +57,7 @@ SerialLine::~SerialLine() { Close(); }
 
 std::string SerialLine::DevicePath(std::string_view Name) {
   constexpr std::string_view Prefix = "COM";
-  if (Name.size() > Prefix.size() && Name.substr(0, Prefix.size()) == Prefix &&
-      Name.size() - Prefix.size() <= 9) {
+  if (Name.size() > Prefix.size() && Name.substr(0, Prefix.size()) == Prefix && Name.size() - Prefix.size() <= 9) {
     long n = 0;
     for (char c : Name.substr(Prefix.size())) {
       if (c < '0' || c > '9') return std::string(Name);
@@ -118,8 +115,8 @@ bool SerialLine::Config(int Baud, int DataBits, char Parity, int StopBits) {
     return false;
   }
   // Raw: bytes pass unchanged both ways, no signals, no echo, no flow control.
-  tio.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                   IXANY | INPCK | IUCLC | IMAXBEL);
+  tio.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK | IUCLC | IMAXBEL);
   tio.c_oflag &= ~OPOST;
   tio.c_lflag &= ~(ECHO | ECHONL | ECHOE | ECHOK | ICANON | ISIG | IEXTEN);
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -127,10 +124,14 @@ bool SerialLine::Config(int Baud, int DataBits, char Parity, int StopBits) {
   static constexpr tcflag_t Sizes[] = {CS5, CS6, CS7, CS8};
   tio.c_cflag |= Sizes[DataBits - 5];
   switch (Parity) {
-    case 'E': case 'e': tio.c_cflag |= PARENB; break;
-    case 'O': case 'o': tio.c_cflag |= PARENB | PARODD; break;
-    case 'M': case 'm': tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case 'S': case 's': tio.c_cflag |= PARENB | CMSPAR; break;
+    case 'E':
+    case 'e': tio.c_cflag |= PARENB; break;
+    case 'O':
+    case 'o': tio.c_cflag |= PARENB | PARODD; break;
+    case 'M':
+    case 'm': tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case 'S':
+    case 's': tio.c_cflag |= PARENB | CMSPAR; break;
     default: break;
   }
   if (StopBits != 0) tio.c_cflag |= CSTOPB;

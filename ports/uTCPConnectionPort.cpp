@@ -33,7 +33,8 @@ void TTCPThread::DoReconnect(bool& OK) {
   }
   auto Fresh = std::make_unique<TTCPBlockSocket>();
   // The attempt ends early when the port is closed meanwhile.
-  const bool Made = Fresh->Bind(LocalIP, LocalPort) && Fresh->Connect(ClientIP, ClientPort, &StopFlag, ConnectTimeoutMs);
+  const bool Made =
+      Fresh->Bind(LocalIP, LocalPort) && Fresh->Connect(ClientIP, ClientPort, &StopFlag, ConnectTimeoutMs);
   LastError.store(Fresh->LastError());
   if (!Made) return;
   std::lock_guard<std::mutex> Guard(SocketMutex);

@@ -49,7 +49,8 @@ void CloseHandle(int& Handle) {
 int SendMore(TTCPClient& Client, std::string_view Text, std::size_t& Done) {
   while (Done < Text.size()) {
     if (Client.Dropped()) return SockAborted;
-    const ssize_t N = ::send(Client.Socket.Handle(), Text.data() + Done, Text.size() - Done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t N =
+        ::send(Client.Socket.Handle(), Text.data() + Done, Text.size() - Done, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (N > 0) {
       Done += std::size_t(N);
       continue;
@@ -182,11 +183,8 @@ void TTCPScanner::AcceptPending() {
       case ENONET:
       case EHOSTUNREACH:
       case EOPNOTSUPP:
-      case ENETUNREACH:
-        continue;  // that connection is gone; the next one may be fine
-      default:
-        PauseAccept();
-        return;
+      case ENETUNREACH: continue;  // that connection is gone; the next one may be fine
+      default: PauseAccept(); return;
     }
   }
 }

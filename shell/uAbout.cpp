@@ -86,4 +86,3 @@ void TFormAbout::FillTexts() {
   MemoLizenz->appendPlainText(uabout::snowarranty.Q());
   MemoLizenz->appendPlainText(uabout::sdevices.Q());
 }
-

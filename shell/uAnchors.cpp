@@ -22,8 +22,9 @@ class TAnchorKeeper : public QObject {
 
   void Set(QWidget* Child, Qt::Edges Edges) {
     const QRect G = Child->geometry();
-    const TAnchored A{Child, Edges, G.left(), G.top(), FParent->width() - G.right() - 1,
-                      FParent->height() - G.bottom() - 1, G.width(), G.height()};
+    const TAnchored A{
+        Child,     Edges,     G.left(), G.top(), FParent->width() - G.right() - 1, FParent->height() - G.bottom() - 1,
+        G.width(), G.height()};
     for (TAnchored& Old : FItems)
       if (Old.Child == Child) {
         Old = A;

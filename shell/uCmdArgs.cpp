@@ -87,8 +87,7 @@ void TCmdArgs::Proceed() {
       return;
     } else {
       QMessageBox::information(MainForm, TFileHandling::ApplicationTitle(),
-                               sCmdOpenError.Q() + QLatin1Char('"') + QString::fromStdString(File) +
-                                   QLatin1Char('"'));
+                               sCmdOpenError.Q() + QLatin1Char('"') + QString::fromStdString(File) + QLatin1Char('"'));
     }
   }
   if (HasOption("-windowminimized")) {

@@ -13,9 +13,9 @@ inline TResString sTerConnec{"uterminal.sterconnec", "Verbunden"};
 // What the main window shows for a connection state.
 struct TConnectionStatus {
   int State = csDisconnected;
-  TColor ShapeColor = 0xC0C0C0;  // brush of ConnectStatus3
+  TColor ShapeColor = 0xC0C0C0;          // brush of ConnectStatus3
   const TResString* Text = &sTerDiscon;  // StatusLabel's caption
-  bool AliveVisible = false;     // the heartbeat panel
+  bool AliveVisible = false;             // the heartbeat panel
 };
 
 // The row of the state table for State (0, 1 or 2; others read as 0).

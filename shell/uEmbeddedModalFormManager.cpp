@@ -55,14 +55,11 @@ class TFormHost : public QWidget {
   }
 };
 
-
 bool TakesTabFocus(const QWidget* W) {
   return (W->focusPolicy() & Qt::TabFocus) && W->isVisible() && W->isEnabled() && !W->focusProxy();
 }
 
 }  // namespace
-
-
 
 // Application-wide filter while a modal wait runs.
 class TEmbeddedInputGuard : public QObject {
@@ -514,8 +511,8 @@ void TEmbeddedModalFormManager::mousePressEvent(QMouseEvent* Event) {
 
 void TEmbeddedModalFormManager::mouseReleaseEvent(QMouseEvent* Event) {
   const QPoint Pos = Event->position().toPoint();
-  const bool Click = SnapshotPressed && Event->button() == Qt::LeftButton && rect().contains(Pos) &&
-                     !FrameShape.contains(Pos);
+  const bool Click =
+      SnapshotPressed && Event->button() == Qt::LeftButton && rect().contains(Pos) && !FrameShape.contains(Pos);
   SnapshotPressed = false;
   Event->accept();
   if (Click) SnapshotClick();

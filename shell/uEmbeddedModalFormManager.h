@@ -74,9 +74,9 @@ class TEmbeddedModalFormManager : public QWidget {
   static constexpr TColor FrameColor = 0x808080;
   static constexpr TColor DefaultBarColor = 0xE4E4E4;
 
-  QImage Snapshot;               // the owner's washed-out picture
+  QImage Snapshot;  // the owner's washed-out picture
   bool SnapshotVisible = false;
-  QRect FrameShape;              // grey rectangle one pixel outside the dialog
+  QRect FrameShape;  // grey rectangle one pixel outside the dialog
   QWidget* CaptionBar = nullptr;
   QScrollArea* FormBox = nullptr;
   QWidget* MessagePanel = nullptr;
@@ -86,8 +86,8 @@ class TEmbeddedModalFormManager : public QWidget {
   QLabel* CaptionLabel = nullptr;
   QPlainTextEdit* MessageMemo = nullptr;
   TEmbeddedModalFormItem* CurrentItem = nullptr;
-  bool Done = true;              // the dialog has ended, or a plain show completed
-  bool DialogResult = false;     // true only when ButtonOK ended it
+  bool Done = true;           // the dialog has ended, or a plain show completed
+  bool DialogResult = false;  // true only when ButtonOK ended it
   std::unique_ptr<TEmbeddedModalFormItem> MessageItem;
   // Where the focus goes when a dialog ends and the widget that had it
   // before is gone or hidden.
@@ -145,7 +145,7 @@ class TEmbeddedModalFormManager : public QWidget {
   QPointer<QWidget> Owner;
   QPointer<QWidget> FocusBefore;
   QObject* InputGuard = nullptr;  // drops input not meant for the dialog during a wait
-  QWidget* FormHost = nullptr;   // the form box's content; the forms are its children
+  QWidget* FormHost = nullptr;    // the form box's content; the forms are its children
   QEventLoop* WaitLoop = nullptr;
   bool FWaiting = false;
   bool OwnerCloseHooked = false;

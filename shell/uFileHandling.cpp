@@ -31,7 +31,8 @@ QString AppTitle;
 }  // namespace
 
 TFileHandling::TFileHandling()
-    : DialogFolder(QDir::currentPath()), OpenTitle(ufilehandling::sfileopen.Q()),
+    : DialogFolder(QDir::currentPath()),
+      OpenTitle(ufilehandling::sfileopen.Q()),
       SaveTitle(ufilehandling::sfilesave.Q()) {}
 
 // ---------------------------------------------------------------- commands

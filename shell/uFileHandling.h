@@ -12,7 +12,8 @@ namespace ufilehandling {
 inline TResString sfileopen{"ufilehandling.sfileopen", "Öffnen"};
 inline TResString sfilesave{"ufilehandling.sfilesave", "Speichern unter"};
 inline TResString sfilemsgopenerror{"ufilehandling.sfilemsgopenerror", "Fehler beim Öffnen der Datei."};
-inline TResString sfilemsgsaveerror{"ufilehandling.sfilemsgsaveerror", "Fehler beim Speichern: Datei kann nicht geöffnet werden."};
+inline TResString sfilemsgsaveerror{"ufilehandling.sfilemsgsaveerror",
+                                    "Fehler beim Speichern: Datei kann nicht geöffnet werden."};
 inline TResString sfilter{"ufilehandling.sfilter", "Lumatra Projekt (*.visu)"};
 inline constexpr char sextension[] = "visu";
 }  // namespace ufilehandling

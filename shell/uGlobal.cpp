@@ -88,7 +88,9 @@ class TIdleHook : public QObject {
   }
 
  private:
-  void Arm() { QTimer::singleShot(0, this, [] { TGlobal::SecondInit(); }); }
+  void Arm() {
+    QTimer::singleShot(0, this, [] { TGlobal::SecondInit(); });
+  }
   QWidget* FWindow;
 };
 
@@ -255,8 +257,7 @@ void BindPropertyEditor() {
   TPropertyEditor::Init(MainForm->PanelProperties);
   TPropertyEditor::OnPlaced = [](bool AtLeft) {
     if (!MainForm) return;
-    SetAnchors(MainForm->PanelProperties,
-               Qt::TopEdge | Qt::BottomEdge | (AtLeft ? Qt::LeftEdge : Qt::RightEdge));
+    SetAnchors(MainForm->PanelProperties, Qt::TopEdge | Qt::BottomEdge | (AtLeft ? Qt::LeftEdge : Qt::RightEdge));
     MainForm->PanelPropertiesResize();
   };
   ShellHooks.ShowListing = [](TEEListing* Listing, TFLObject* Object) {

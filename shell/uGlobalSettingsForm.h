@@ -17,7 +17,8 @@ inline TResString ssgbearb{"uglobalsettingsform.ssgbearb", "Bearbeiten"};
 inline TResString ssgausf{"uglobalsettingsform.ssgausf", "Ausführen"};
 inline TResString label1{"tformglobalsettings.label1.caption", "Dezimaltrenner"};
 inline TResString label2{"tformglobalsettings.label2.caption", "Beim Programmstart"};
-inline TResString checkboxloadlastproject{"tformglobalsettings.checkboxloadlastproject.caption", "Letztes Projekt laden"};
+inline TResString checkboxloadlastproject{"tformglobalsettings.checkboxloadlastproject.caption",
+                                          "Letztes Projekt laden"};
 inline TResString label3{"tformglobalsettings.label3.caption", "Modus nach Programmstart"};
 }  // namespace uglobalsettingsform
 

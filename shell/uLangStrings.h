@@ -17,16 +17,19 @@ inline TResString sschliessen{"ulangstrings.sschliessen", "Schließen"};
 inline TResString sglobaleeinst{"ulangstrings.sglobaleeinst", "Globale Einstellungen"};
 inline TResString sdatei{"ulangstrings.sdatei", "Datei"};
 inline TResString shelp{"ulangstrings.shelp", "Hilfe"};
-inline TResString shelpcons{"ulangstrings.shelpcons",
+inline TResString shelpcons{
+    "ulangstrings.shelpcons",
     "Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die über Kanal 0 eingehen. "
     "Kanal 0 ist reserviert für die Konsole. Zeilenumbrüche werden mit \"\\n\" erzeugt.\n"
     "Bsp: \"#0F12,3;\" (=\"12,3\") oder \"#0SEins\\n;\" (=\"Eins\" mit Umbruch)."};
-inline TResString shelpterm{"ulangstrings.shelpterm",
+inline TResString shelpterm{
+    "ulangstrings.shelpterm",
     "Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen der in \"Terminalschnittstelle\" "
     "ausgewählten Schnittstelle an. Gültige Befehle dieser Schnittstelle werden im rechten Fenster "
     "aufgelistet.\n"
     "Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde."};
-inline TResString shelpinterf{"ulangstrings.shelpinterf",
+inline TResString shelpinterf{
+    "ulangstrings.shelpinterf",
     "Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem Kanalfilter werden nur "
     "Befehle mit Kanälen innerhalb der angegebenen Bereiche entgegengenommen (Eingang) und gesendet "
     "(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar)."};

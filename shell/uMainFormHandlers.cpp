@@ -166,8 +166,8 @@ void TMainForm::OpenInstrumentMenu(QWidget* Button, QMenu* Menu) {
 }
 
 void TMainForm::IconButtonExtrasClick() {
-  const QPoint At = IconButtonExtras->parentWidget()->mapToGlobal(
-      QPoint(IconButtonExtras->x() + IconButtonExtras->width(), IconButtonExtras->y() + IconButtonExtras->height() + 2));
+  const QPoint At = IconButtonExtras->parentWidget()->mapToGlobal(QPoint(
+      IconButtonExtras->x() + IconButtonExtras->width(), IconButtonExtras->y() + IconButtonExtras->height() + 2));
   Popup_Extras->popup(At);
 }
 

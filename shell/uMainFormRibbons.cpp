@@ -32,7 +32,6 @@ constexpr int ButtonTop = 20;
 constexpr int ButtonHeight = 64;
 constexpr int SmallHeight = 28;
 
-
 // Lays out one ribbon page from left to right: groups of controls, each with
 // a grey caption above it and a vertical line after it.
 class TRibbonBuilder {
@@ -172,11 +171,11 @@ void TMainForm::BuildRunPage() {
   QLabel* SendLabel = MakeLabel(PageRun, tmainform::LabelSend, QPoint(X, TRibbonBuilder::RowTop(1) + 6));
   const int EditLeft = X + std::max(RecvLabel->width(), SendLabel->width()) + 6;
   PanelRecvSimu = MakeFlashStrip(PageRun, "PanelRecvSimu", QRect(EditLeft, TRibbonBuilder::RowTop(0) - 6, 140, 6));
-  EditSimulateRecv =
-      MakeEdit(PageRun, "EditSimulateRecv", tmainform::DefaultSimulateRecv, QRect(EditLeft, TRibbonBuilder::RowTop(0), 140, 26));
+  EditSimulateRecv = MakeEdit(PageRun, "EditSimulateRecv", tmainform::DefaultSimulateRecv,
+                              QRect(EditLeft, TRibbonBuilder::RowTop(0), 140, 26));
   PanelSendSimu = MakeFlashStrip(PageRun, "PanelSendSimu", QRect(EditLeft, TRibbonBuilder::RowTop(1) - 6, 140, 6));
-  EditSimulateSend =
-      MakeEdit(PageRun, "EditSimulateSend", tmainform::DefaultSimulateSend, QRect(EditLeft, TRibbonBuilder::RowTop(1), 140, 26));
+  EditSimulateSend = MakeEdit(PageRun, "EditSimulateSend", tmainform::DefaultSimulateSend,
+                              QRect(EditLeft, TRibbonBuilder::RowTop(1), 140, 26));
   ButtonValReset1 = new TIconButton(PageRun);
   ButtonValReset1->setObjectName(QStringLiteral("ButtonValReset1"));
   ButtonValReset1->setGeometry(EditLeft + 144, TRibbonBuilder::RowTop(0), 26, 26);
@@ -197,8 +196,8 @@ void TMainForm::BuildRunPage() {
   connect(EditSimulateSend, &QLineEdit::returnPressed, this, [this] { BitBtnSendSimuClick(); });
 
   R.BeginGroup(tmainform::GroupDisplay);
-  CheckBoxCompileState =
-      MakeCheckBox(PageRun, "CheckBoxCompileState", tmainform::CompileState, QRect(R.X(), TRibbonBuilder::RowTop(0), 130, 26));
+  CheckBoxCompileState = MakeCheckBox(PageRun, "CheckBoxCompileState", tmainform::CompileState,
+                                      QRect(R.X(), TRibbonBuilder::RowTop(0), 130, 26));
   CheckBoxCompileState->setChecked(true);
   R.Advance(130);
   R.EndGroup();
@@ -294,7 +293,8 @@ void TMainForm::BuildConsolePage() {
   ConsFontColor->SetBrushColor(clBlack);
   ConsBackColor->SetBrushColor(clWhite);
   ButtonConsFont = R.SmallButton("ButtonConsFont", &tmainform::FontLabel, "font", SX, 0, 110);
-  StatusFrameConsRec = MakeIndicatorFrame(PageConsole, "StatusFrameConsRec", QRect(OX, TRibbonBuilder::RowTop(1), 170, 28));
+  StatusFrameConsRec =
+      MakeIndicatorFrame(PageConsole, "StatusFrameConsRec", QRect(OX, TRibbonBuilder::RowTop(1), 170, 28));
   CheckBoxConsRec = MakeCheckBox(StatusFrameConsRec, "CheckBoxConsRec", tmainform::ConsRec, QRect(6, 2, 160, 24));
   ButtonConsFile = R.SmallButton("ButtonConsFile", nullptr, "file", OX + 174, 1, 32);
   R.Advance(std::max(SX + 110, OX + 206) - OX);

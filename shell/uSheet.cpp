@@ -95,14 +95,11 @@ class TSheetClient : public QWidget {
         if (Held(QRect(W->pos(), static_cast<QResizeEvent*>(E)->oldSize()))) RecountLater();
         Grow(W);
         break;
-      case QEvent::Show:
-        Grow(W);
-        break;
+      case QEvent::Show: Grow(W); break;
       case QEvent::Hide:
         if (Held(W->geometry())) RecountLater();
         break;
-      default:
-        break;
+      default: break;
     }
     return QWidget::eventFilter(Watched, E);
   }
@@ -126,7 +123,8 @@ class TSheetClient : public QWidget {
   void RecountLater() {
     if (FRecountDue) return;
     FRecountDue = true;
-    QMetaObject::invokeMethod(this, [this] { Recount(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Recount(); }, Qt::QueuedConnection);
   }
 
   void Recount() {

@@ -75,11 +75,11 @@ class TSheetBckgnd : public TFLObject {
   TSheet* Sheet = nullptr;
   int32_t DrawWidth = 0;
   int32_t DrawHeight = 0;
-  TColor Color = DefaultColor;  // file key "bckColor"
-  std::string PicFile;          // file key "picFile"
-  int32_t PicWidth = 0;         // file key "picWidth"
-  int32_t PicHeight = 0;        // file key "picHeight"
-  int32_t PicMode = pmFixWidth; // file key "picMode"
+  TColor Color = DefaultColor;   // file key "bckColor"
+  std::string PicFile;           // file key "picFile"
+  int32_t PicWidth = 0;          // file key "picWidth"
+  int32_t PicHeight = 0;         // file key "picHeight"
+  int32_t PicMode = pmFixWidth;  // file key "picMode"
 
   // New project: the defaults again, the selected tab in the default colour.
   void Clear();

@@ -73,7 +73,8 @@ QImage ArrowPicture(bool Right, bool Active) {
   // Decoded once: the arrows change with every sheet a project adds.
   static QImage Decoded[2][2];
   QImage& Img = Decoded[Right][Active];
-  if (Img.isNull()) Img = QImage(QStringLiteral(":/sheettabs/icons/") + QString::fromLatin1(Name) + QStringLiteral(".png"));
+  if (Img.isNull())
+    Img = QImage(QStringLiteral(":/sheettabs/icons/") + QString::fromLatin1(Name) + QStringLiteral(".png"));
   return Img;
 }
 

@@ -21,7 +21,6 @@ QLineEdit* RenameEdit = nullptr;
 
 namespace {
 
-
 // Sheet switches a formula has queued that have not run yet.
 std::atomic<int> SwitchesInFlight{0};
 

@@ -64,7 +64,7 @@ void FillRect(QPainter& P, int X1, int Y1, int X2, int Y2, TColor Color) {
 
 // Where the face has no control pictures (DejaVu has none), the picture is
 // drawn as the standard does: the letters of the name down a diagonal.
-const char* const ControlNames[33] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",
+const char* const ControlNames[33] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
                                       "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
                                       "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "DEL"};
 

@@ -20,8 +20,8 @@ inline TResString sBrokenChain{"utermbox.sbrokenchain", "Interner Fehler: TTermB
 // One cell of the view.
 struct TTermChar {
   enum TKind : int { Character = 0, Control = 1, Mark = 2 };
-  uint8_t Code = 0;      // the byte; for a mark 0 (packet end) or 1 (receiver closed)
-  char16_t Glyph = 0;    // drawn in place of a control character
+  uint8_t Code = 0;    // the byte; for a mark 0 (packet end) or 1 (receiver closed)
+  char16_t Glyph = 0;  // drawn in place of a control character
   int Kind = Character;
 };
 

@@ -215,15 +215,15 @@ void TTerm::AddCommandRow(const std::string& Command, bool Delivered) {
   if (Command.empty() || Monitor.Clearing.load()) return;
   ++CommandCount;
   const QString Mark = Delivered ? QStringLiteral("x") : QString();
-  AddGridRow(Sheet->CommandRecvList, QString::number(CommandCount) + QStringLiteral(" | ") + QString::fromStdString(Command),
-             &Mark);
+  AddGridRow(Sheet->CommandRecvList,
+             QString::number(CommandCount) + QStringLiteral(" | ") + QString::fromStdString(Command), &Mark);
 }
 
 void TTerm::AddSentRow(const std::string& Command) {
   if (Command.empty() || Monitor.Clearing.load()) return;
   ++SentCount;
-  AddGridRow(Sheet->CommandSendList, QString::number(SentCount) + QStringLiteral(" | ") + QString::fromStdString(Command),
-             nullptr);
+  AddGridRow(Sheet->CommandSendList,
+             QString::number(SentCount) + QStringLiteral(" | ") + QString::fromStdString(Command), nullptr);
 }
 
 void TTerm::ClearCommandRows() {
@@ -264,7 +264,8 @@ void TTerm::FillPortChoice() {
     Combo->clear();
     int Position = 0;
     for (TLXPort* Port : TLXPort::PortList)
-      Combo->addItem(QString::number(++Position) + QStringLiteral(": ") + QString::fromStdString(Port->GetDescription()));
+      Combo->addItem(QString::number(++Position) + QStringLiteral(": ") +
+                     QString::fromStdString(Port->GetDescription()));
     // A shorter list than before falls back to the first port.
     if (PortIndex < 0 || PortIndex >= Combo->count()) PortIndex = 0;
     Combo->setCurrentIndex(Combo->count() > 0 ? PortIndex : -1);

@@ -115,9 +115,8 @@ void RegisterWebVisuInterface() {
       framePortSettingsWebVisu = new TframePortSettingsWebVisu(Owner);
       return framePortSettingsWebVisu;
     });
-    RegisterPortBoxKind([](TLXPort& Port) -> TPortBox* {
-      return dynamic_cast<TWebVisuPort*>(&Port) ? new TPBWebVisu() : nullptr;
-    });
+    RegisterPortBoxKind(
+        [](TLXPort& Port) -> TPortBox* { return dynamic_cast<TWebVisuPort*>(&Port) ? new TPBWebVisu() : nullptr; });
     return true;
   }();
   (void)Registered;

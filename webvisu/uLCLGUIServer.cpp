@@ -34,10 +34,8 @@ bool IsInput(QEvent::Type Type) {
     case QEvent::Enter:
     case QEvent::Leave:
     case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-      return true;
-    default:
-      return IsInputEvent(Type);
+    case QEvent::HoverLeave: return true;
+    default: return IsInputEvent(Type);
   }
 }
 
@@ -119,8 +117,7 @@ void TGUIServer::Start(bool& ARunning) {
 
 void TGUIServer::Stop() {
   if (!Running) return;
-  if (FInputWatch && QCoreApplication::instance())
-    QCoreApplication::instance()->removeEventFilter(FInputWatch.get());
+  if (FInputWatch && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(FInputWatch.get());
   FInputWatch.reset();
   FIdleTimer->stop();
   Store.SetBusy(false);

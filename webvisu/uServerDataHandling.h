@@ -22,15 +22,15 @@
 class TServerData;
 
 struct TElementData {
-  bool Visible = true;   // on the active sheet (page 0 always)
+  bool Visible = true;               // on the active sheet (page 0 always)
   std::atomic<bool> Changed{false};  // to be rendered again
-  QImage Image;          // the last picture (PNG is made when a browser asks)
-  int32_t X = 0;         // in page 0's coordinates
+  QImage Image;                      // the last picture (PNG is made when a browser asks)
+  int32_t X = 0;                     // in page 0's coordinates
   int32_t Y = 0;
-  int32_t Width = 0;     // of Image
+  int32_t Width = 0;  // of Image
   int32_t Height = 0;
-  uint32_t Serial = 0;   // rises with every picture
-  QByteArray Png;        // Image as PNG, made by the first request after a change
+  uint32_t Serial = 0;     // rises with every picture
+  QByteArray Png;          // Image as PNG, made by the first request after a change
   uint32_t PngSerial = 0;  // the Serial that Png shows; Png empty: none yet
 };
 
@@ -84,8 +84,8 @@ class TServerData {
   std::vector<std::unique_ptr<TClientThreadData>> Clients;
   std::atomic<bool> Signal1{false};
   std::atomic<bool> Signal2{false};
-  int Current = 0;     // the page being rendered
-  QImage WorkImage;    // GUI thread
+  int Current = 0;   // the page being rendered
+  QImage WorkImage;  // GUI thread
   // Renders a page into an image (GUI thread).
   std::function<void(int Page, QImage& Image)> OnRender;
   // Whether the server is asked to stop; ServiceTick's waits look at it.

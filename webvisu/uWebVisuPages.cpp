@@ -67,8 +67,8 @@ void Answer(std::vector<std::string>& Headers, std::string& Body, int& ResultCod
   ResultCode = 200;
 }
 
-void ServeIndex(const std::string& Method, const std::string&, std::vector<std::string>& Headers,
-                THttpConnectionData*, const std::string&, std::string& Body, int& ResultCode) {
+void ServeIndex(const std::string& Method, const std::string&, std::vector<std::string>& Headers, THttpConnectionData*,
+                const std::string&, std::string& Body, int& ResultCode) {
   if (!Readable(Method, Headers, ResultCode)) return;
   std::string Page = IndexHtml;
   Replace(Page, "@REFRESH@", std::to_string(ServerTiming ? ServerTiming->Refresh.load() : 500));
@@ -153,10 +153,9 @@ std::string PagesJson() {
     for (int I = 0; I < Store.PageCount(); ++I) {
       const TElementData& S = *Store.Slots[std::size_t(I)];
       if (I > 0) Json += ',';
-      Json += "{\"number\":" + std::to_string(I) + ",\"x\":" + std::to_string(S.X) + ",\"y\":" +
-              std::to_string(S.Y) + ",\"width\":" + std::to_string(S.Width) + ",\"height\":" +
-              std::to_string(S.Height) + ",\"visible\":" + (S.Visible ? "true" : "false") +
-              ",\"serial\":" + std::to_string(S.Serial) + "}";
+      Json += "{\"number\":" + std::to_string(I) + ",\"x\":" + std::to_string(S.X) + ",\"y\":" + std::to_string(S.Y) +
+              ",\"width\":" + std::to_string(S.Width) + ",\"height\":" + std::to_string(S.Height) +
+              ",\"visible\":" + (S.Visible ? "true" : "false") + ",\"serial\":" + std::to_string(S.Serial) + "}";
     }
   }
   Json += "]}";

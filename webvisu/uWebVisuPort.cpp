@@ -26,8 +26,7 @@ void TWebVisuPort::RegisterSection() {
   TFLEString::Create("ip")->Bind<TWebVisuPort>(&TWebVisuPort::GetIP, &TWebVisuPort::SetIP);
   TFLEString::Create("port")->Bind<TWebVisuPort>(&TWebVisuPort::GetPort, &TWebVisuPort::SetPort);
   TFLEInteger::Create("refresh")->Bind<TWebVisuPort>(&TWebVisuPort::GetRefresh, &TWebVisuPort::SetRefresh);
-  TFLEInteger::Create("ajaxTimeout")
-      ->Bind<TWebVisuPort>(&TWebVisuPort::GetAjaxTimeout, &TWebVisuPort::SetAjaxTimeout);
+  TFLEInteger::Create("ajaxTimeout")->Bind<TWebVisuPort>(&TWebVisuPort::GetAjaxTimeout, &TWebVisuPort::SetAjaxTimeout);
 }
 
 void RegisterWebVisuPortKind() { TWebVisuPort::RegisterSection(); }

@@ -22,7 +22,7 @@ class TIconButton : public QWidget {
   TColor HoverColor = clBtnFace;  // colour to return to after a press
   TColor Alpha = 0x00FF00;        // colour of Picture that becomes transparent
   QImage Picture;
-  QImage Bitmap;                  // Picture rendered to (width - 2) x (height - 2)
+  QImage Bitmap;  // Picture rendered to (width - 2) x (height - 2)
   TBevel BevelInner = TBevel::None;
   TBevel BevelOuter = TBevel::None;
   std::function<void()> OnClick;

@@ -33,4 +33,3 @@ class TCanvasLine {
   int FX = 0;
   int FY = 0;
 };
-

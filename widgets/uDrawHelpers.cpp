@@ -21,38 +21,38 @@ struct PaletteEntry {
 // Indexed by the low byte of a system colour. The 3-D shades follow Qt's own
 // ladder Light > Midlight > Button > Dark > Shadow.
 constexpr PaletteEntry SystemColorRoles[] = {
-    {QPalette::Active, QPalette::Button},                // 0 scroll bar
-    {QPalette::Active, QPalette::Dark},                  // 1 desktop
-    {QPalette::Active, QPalette::Highlight},             // 2 active caption
-    {QPalette::Inactive, QPalette::Highlight},           // 3 inactive caption
-    {QPalette::Active, QPalette::Window},                // 4 menu
-    {QPalette::Active, QPalette::Base},                  // 5 window
-    {QPalette::Active, QPalette::Shadow},                // 6 window frame
-    {QPalette::Active, QPalette::WindowText},            // 7 menu text
-    {QPalette::Active, QPalette::WindowText},            // 8 window text
-    {QPalette::Active, QPalette::HighlightedText},       // 9 caption text
-    {QPalette::Active, QPalette::Window},                // 10 active border
-    {QPalette::Inactive, QPalette::Window},              // 11 inactive border
-    {QPalette::Active, QPalette::Dark},                  // 12 application work space
-    {QPalette::Active, QPalette::Highlight},             // 13 highlight
-    {QPalette::Active, QPalette::HighlightedText},       // 14 highlight text
-    {QPalette::Active, QPalette::Button},                // 15 button face
-    {QPalette::Active, QPalette::Dark},                  // 16 button shadow
-    {QPalette::Disabled, QPalette::WindowText},          // 17 grey text
-    {QPalette::Active, QPalette::ButtonText},            // 18 button text
-    {QPalette::Inactive, QPalette::HighlightedText},     // 19 inactive caption text
-    {QPalette::Active, QPalette::Light},                 // 20 button highlight
-    {QPalette::Active, QPalette::Shadow},                // 21 3-D dark shadow
-    {QPalette::Active, QPalette::Midlight},              // 22 3-D light
-    {QPalette::Active, QPalette::ToolTipText},           // 23 info text
-    {QPalette::Active, QPalette::ToolTipBase},           // 24 info background
-    {QPalette::Active, QPalette::Window},                // 25 (unused)
-    {QPalette::Active, QPalette::Link},                  // 26 hot light
-    {QPalette::Active, QPalette::Highlight},             // 27 gradient active caption
-    {QPalette::Inactive, QPalette::Highlight},           // 28 gradient inactive caption
-    {QPalette::Active, QPalette::Highlight},             // 29 menu highlight
-    {QPalette::Active, QPalette::Window},                // 30 menu bar
-    {QPalette::Active, QPalette::Window},                // 31 form
+    {QPalette::Active, QPalette::Button},             // 0 scroll bar
+    {QPalette::Active, QPalette::Dark},               // 1 desktop
+    {QPalette::Active, QPalette::Highlight},          // 2 active caption
+    {QPalette::Inactive, QPalette::Highlight},        // 3 inactive caption
+    {QPalette::Active, QPalette::Window},             // 4 menu
+    {QPalette::Active, QPalette::Base},               // 5 window
+    {QPalette::Active, QPalette::Shadow},             // 6 window frame
+    {QPalette::Active, QPalette::WindowText},         // 7 menu text
+    {QPalette::Active, QPalette::WindowText},         // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},    // 9 caption text
+    {QPalette::Active, QPalette::Window},             // 10 active border
+    {QPalette::Inactive, QPalette::Window},           // 11 inactive border
+    {QPalette::Active, QPalette::Dark},               // 12 application work space
+    {QPalette::Active, QPalette::Highlight},          // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},    // 14 highlight text
+    {QPalette::Active, QPalette::Button},             // 15 button face
+    {QPalette::Active, QPalette::Dark},               // 16 button shadow
+    {QPalette::Disabled, QPalette::WindowText},       // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},         // 18 button text
+    {QPalette::Inactive, QPalette::HighlightedText},  // 19 inactive caption text
+    {QPalette::Active, QPalette::Light},              // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},             // 21 3-D dark shadow
+    {QPalette::Active, QPalette::Midlight},           // 22 3-D light
+    {QPalette::Active, QPalette::ToolTipText},        // 23 info text
+    {QPalette::Active, QPalette::ToolTipBase},        // 24 info background
+    {QPalette::Active, QPalette::Window},             // 25 (unused)
+    {QPalette::Active, QPalette::Link},               // 26 hot light
+    {QPalette::Active, QPalette::Highlight},          // 27 gradient active caption
+    {QPalette::Inactive, QPalette::Highlight},        // 28 gradient inactive caption
+    {QPalette::Active, QPalette::Highlight},          // 29 menu highlight
+    {QPalette::Active, QPalette::Window},             // 30 menu bar
+    {QPalette::Active, QPalette::Window},             // 31 form
 };
 
 QPalette AppPalette() {
@@ -69,9 +69,7 @@ QColor SystemColor(TColor Color) {
   return AppPalette().color(E.Group, E.Role);
 }
 
-TColor RGBOf(const QColor& C) {
-  return static_cast<TColor>(C.red() | (C.green() << 8) | (C.blue() << 16));
-}
+TColor RGBOf(const QColor& C) { return static_cast<TColor>(C.red() | (C.green() << 8) | (C.blue() << 16)); }
 
 int RedOf(TColor C) { return C & 0xFF; }
 int GreenOf(TColor C) { return (C >> 8) & 0xFF; }
@@ -197,8 +195,7 @@ void ResampleBitmap(const QImage& Source, QImage& Dest) {
   // Rows first into an image as wide as Dest and as high as Source, then columns.
   std::vector<QRgb> Temp(static_cast<size_t>(DW) * SH);
   for (int y = 0; y < SH; ++y)
-    ResampleLine(reinterpret_cast<const QRgb*>(Src.constScanLine(y)), 1, SW, &Temp[static_cast<size_t>(y) * DW], 1,
-                 DW);
+    ResampleLine(reinterpret_cast<const QRgb*>(Src.constScanLine(y)), 1, SW, &Temp[static_cast<size_t>(y) * DW], 1, DW);
 
   std::vector<QRgb> Column(DH);
   for (int x = 0; x < DW; ++x) {

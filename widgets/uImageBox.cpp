@@ -15,8 +15,7 @@ TImageBox::TImageBox(QWidget *Parent) : QWidget(Parent) {
 bool TImageBox::LoadFromFile(const QString &FileName) {
   Clear();
   const QImage Img = ReadFile(FileName);
-  if (Img.isNull())
-    return false;
+  if (Img.isNull()) return false;
   SetPicture(Img);
   return true;
 }
@@ -28,34 +27,27 @@ QImage TImageBox::ReadFile(const QString &FileName) {
     Format = "png";
   else if (Ext == QLatin1String("bmp"))
     Format = "bmp";
-  else if (Ext == QLatin1String("jpg") || Ext == QLatin1String("jpeg") ||
-           Ext == QLatin1String("jpe"))
+  else if (Ext == QLatin1String("jpg") || Ext == QLatin1String("jpeg") || Ext == QLatin1String("jpe"))
     Format = "jpeg";
   else
     return {};
   // Qt gets the file only once it is known to be a regular file of a
   // sensible size.
   QFile File;
-  if (!TFileAccess::OpenRegular(File, FileName.toStdString(),
-                                TFileAccess::MaxPictureBytes))
-    return {};
+  if (!TFileAccess::OpenRegular(File, FileName.toStdString(), TFileAccess::MaxPictureBytes)) return {};
   // Only the format the name promises.
   QImageReader Reader(&File, Format);
   Reader.setDecideFormatFromContent(false);
   QImage Img;
-  if (!Reader.read(&Img))
-    return {};
+  if (!Reader.read(&Img)) return {};
   return Img;
 }
 
 QImage TImageBox::ReadAnyFile(const QString &FileName) {
   QFile File;
-  if (!TFileAccess::OpenRegular(File, FileName.toStdString(),
-                                TFileAccess::MaxPictureBytes))
-    return {};
+  if (!TFileAccess::OpenRegular(File, FileName.toStdString(), TFileAccess::MaxPictureBytes)) return {};
   QImage Img;
-  if (!Img.load(&File, nullptr))
-    return {};
+  if (!Img.load(&File, nullptr)) return {};
   return Img;
 }
 
@@ -80,19 +72,16 @@ void TImageBox::SetStretch(bool B) {
 }
 
 QRect TImageBox::PictureRect() const {
-  if (FPicture.isNull())
-    return {};
+  if (FPicture.isNull()) return {};
   const QSize Own = FPicture.size();
-  if (Stretch)
-    return rect();
+  if (Stretch) return rect();
   if (Proportional && (Own.width() > width() || Own.height() > height()))
     return QRect(QPoint(0, 0), Own.scaled(size(), Qt::KeepAspectRatio));
   return QRect(QPoint(0, 0), Own);
 }
 
 void TImageBox::paintEvent(QPaintEvent *) {
-  if (FPicture.isNull())
-    return;
+  if (FPicture.isNull()) return;
   QPainter P(this);
   P.setRenderHint(QPainter::SmoothPixmapTransform);
   P.drawImage(PictureRect(), FPicture);

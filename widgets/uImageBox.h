@@ -10,7 +10,7 @@
 class TImageBox : public QWidget {
   Q_OBJECT
 
-public:
+ public:
   explicit TImageBox(QWidget *Parent);
 
   bool Proportional = false;
@@ -33,9 +33,9 @@ public:
   void SetProportional(bool B);
   void SetStretch(bool B);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent *Event) override;
 
-private:
+ private:
   QImage FPicture;
 };

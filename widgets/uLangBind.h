@@ -14,10 +14,10 @@ class TResString;
 // lives.
 void LangBind(QObject* Owner, const TResString& Text, std::function<void(const QString&)> Set);
 // The common properties.
-void LangBindText(QWidget* W, const TResString& Text);     // label, button, check box, line edit text
-void LangBindHint(QWidget* W, const TResString& Text);     // tool tip
-void LangBindTitle(QWidget* W, const TResString& Text);    // window title
-void LangBindAction(QAction* A, const TResString& Text);   // menu item / action text
+void LangBindText(QWidget* W, const TResString& Text);    // label, button, check box, line edit text
+void LangBindHint(QWidget* W, const TResString& Text);    // tool tip
+void LangBindTitle(QWidget* W, const TResString& Text);   // window title
+void LangBindAction(QAction* A, const TResString& Text);  // menu item / action text
 // Refresh runs after every language switch while Owner lives: for texts
 // composed from several strings or chosen by state.
 void LangOnSwitch(QObject* Owner, std::function<void()> Refresh);

@@ -23,8 +23,8 @@ class TRibbonButton : public QWidget {
   TColor FocusFrame = 0xD99D00;
   TColor CurTop = NormalTop, CurBottom = NormalBottom, CurFrame = NormalFrame;
 
-  QImage PicBitmap;  // Picture as bitmap
-  QImage Buffer;     // the whole button, drawn off screen
+  QImage PicBitmap;         // Picture as bitmap
+  QImage Buffer;            // the whole button, drawn off screen
   bool Pressed = false;     // a mouse button went down on it and is still down
   bool Hover = false;       // the pointer is over it
   bool KeyPressed = false;  // Enter is held down on it
@@ -32,8 +32,8 @@ class TRibbonButton : public QWidget {
   // Layout of picture and caption; call update() after changing them.
   int TextLeft = 30, TextTop = 30;
   int PicLeft = 1, PicTop = 1;
-  bool AlignHorz = true;            // picture and caption side by side, else stacked and centred
-  bool TextCentreAligned = false;   // with AlignHorz: caption centred instead of at TextLeft
+  bool AlignHorz = true;           // picture and caption side by side, else stacked and centred
+  bool TextCentreAligned = false;  // with AlignHorz: caption centred instead of at TextLeft
 
   std::function<void()> OnClick;
 

@@ -27,8 +27,7 @@ void DrawCaption(QPainter& P, const QString& Caption, const QFont& Font, bool En
   const int TH = GetTextHeight(Font);
   P.setFont(Font);
   P.setPen(TColorToQColor(Enabled ? clWindowText : DisabledTextColor));
-  P.drawText(QRect((W - TW) / 2, (H - TH) / 2, TW + 1, TH), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-             Caption);
+  P.drawText(QRect((W - TW) / 2, (H - TH) / 2, TW + 1, TH), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Caption);
 }
 
 }  // namespace
@@ -60,8 +59,7 @@ void TTabElement::DrawImages() {
     for (int Row = 2; Row <= std::min(10, H - 2); ++Row) HLine(P, 1, W - 1, Row, Grey(245 - 3 * (Row - 2)));
     // Tabs lower than 14 pixels get the lower gradient's start colour only.
     const int Divisor = std::max(H - 13, 1);
-    for (int Row = 11; Row <= H - 2; ++Row)
-      HLine(P, 1, W - 1, Row, Grey(220 + ((Row - 11) * -15) / Divisor));
+    for (int Row = 11; Row <= H - 2; ++Row) HLine(P, 1, W - 1, Row, Grey(220 + ((Row - 11) * -15) / Divisor));
     DrawCaption(P, Caption, font(), isEnabled(), W, H);
   }
 

@@ -42,12 +42,12 @@ class TTabBar : public QWidget {
   TTabBar(QWidget* Parent, int32_t Count);
 
   std::vector<TTabElement*> Tabs;
-  std::vector<int32_t> Widths;     // set by the creator, then Arrange
-  std::vector<QString> Captions;   // set by the creator, then Arrange
+  std::vector<int32_t> Widths;                    // set by the creator, then Arrange
+  std::vector<QString> Captions;                  // set by the creator, then Arrange
   std::function<void(TTabBar* Sender)> OnChange;  // after every change of TabIndex
   uint32_t TabIndex = 0;
   const int32_t TabCount;
-  std::vector<int32_t> Lefts;      // computed by Arrange
+  std::vector<int32_t> Lefts;  // computed by Arrange
   QImage Background;
 
   TColor Color() const { return FColor; }

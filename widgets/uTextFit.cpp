@@ -20,8 +20,10 @@ void Fit(QWidget* W) {
   const int Grow = Want - W->width();
   int X = W->x();
   const int Align = Alignment(W);
-  if (Align & Qt::AlignRight) X -= Grow;
-  else if (Align & Qt::AlignHCenter) X -= Grow / 2;
+  if (Align & Qt::AlignRight)
+    X -= Grow;
+  else if (Align & Qt::AlignHCenter)
+    X -= Grow / 2;
   W->setGeometry(X, W->y(), Want, W->height());
 }
 
@@ -31,11 +33,8 @@ class TFitFilter : public QObject {
     switch (Event->type()) {
       case QEvent::FontChange:
       case QEvent::Polish:
-      case QEvent::Show:
-        Fit(static_cast<QWidget*>(Watched));
-        break;
-      default:
-        break;
+      case QEvent::Show: Fit(static_cast<QWidget*>(Watched)); break;
+      default: break;
     }
     return false;
   }

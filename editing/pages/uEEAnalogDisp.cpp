@@ -15,16 +15,12 @@ std::vector<TEERow> AnalogDispRows(TEEAnalogDisp* Page) {
   std::vector<TEERow> R;
   R.push_back(ActiveTitle<A>(sanatitel));
   R.push_back(Line());
-  R.push_back(NameCheck<A>(&A::GetShowName, &A::SetShowName)
-                  .Keep(P::IdName)
-                  .With(Redraws));
-  R.push_back(TextCheck<A>(slxnameout, slxshow, &A::GetOutDenom, &A::SetOutDenom, &A::GetShowOutName,
-                           &A::SetShowOutName)
-                  .Keep(P::IdOutName)
-                  .With(Redraws));
-  R.push_back(InputShown<A>()
-                  .Keep(P::IdInput)
-                  .With(Redraws));
+  R.push_back(NameCheck<A>(&A::GetShowName, &A::SetShowName).Keep(P::IdName).With(Redraws));
+  R.push_back(
+      TextCheck<A>(slxnameout, slxshow, &A::GetOutDenom, &A::SetOutDenom, &A::GetShowOutName, &A::SetShowOutName)
+          .Keep(P::IdOutName)
+          .With(Redraws));
+  R.push_back(InputShown<A>().Keep(P::IdInput).With(Redraws));
   R.push_back(OutputCheck<A>(&A::GetOutSource, &A::SetOutSource, &A::GetShowOutSource, &A::SetShowOutSource)
                   .Keep(P::IdOutput)
                   .With(Redraws));
@@ -46,11 +42,11 @@ std::vector<TEERow> AnalogDispRows(TEEAnalogDisp* Page) {
   R.push_back(Line());
   ee_chart::AddPlacementRows<A>(R, P::IdPosition, P::IdSize);
   R.push_back(Line());
-  R.push_back(RealPair<A>(sanalimits, &eepages::smin, &eepages::smax, &A::GetMinScale, &A::SetMinScale,
-                          &A::GetMaxScale, &A::SetMaxScale));
+  R.push_back(RealPair<A>(sanalimits, &eepages::smin, &eepages::smax, &A::GetMinScale, &A::SetMinScale, &A::GetMaxScale,
+                          &A::SetMaxScale));
   R.push_back(Line());
-  R.push_back(IntRange<A>(sanaspacing, sanasubspacing, &A::GetSpacing, &A::SetSpacing, &A::GetSubspacing,
-                          &A::SetSubspacing));
+  R.push_back(
+      IntRange<A>(sanaspacing, sanasubspacing, &A::GetSpacing, &A::SetSpacing, &A::GetSubspacing, &A::SetSubspacing));
   R.push_back(RealRange<A>(sanastaerke, sanafein, &A::GetThickness, &A::SetThickness, &A::GetSubThickness,
                            &A::SetSubThickness));
   R.push_back(Line());

@@ -14,8 +14,7 @@ TEERow BmpSliderScaleRow() {
   using namespace ee_rows;
   return Make(TEERowKind::RealPair, &ulxbmpslider::sbmpslilimits,
               [g1 = BindG<C, double>(&C::GetMinScale), s1 = BindS<C, double>(&C::SetMinScale),
-               g2 = BindG<C, double>(&C::GetMaxScale),
-               s2 = BindS<C, double>(&C::SetMaxScale)](const TEERowTexts& T) {
+               g2 = BindG<C, double>(&C::GetMaxScale), s2 = BindS<C, double>(&C::SetMaxScale)](const TEERowTexts& T) {
                 return TEEERealPaar::Add(T.Caption, eepages::smin.Q(), eepages::smax.Q(), g1, s1, g2, s2);
               });
 }
@@ -25,8 +24,9 @@ TEERow BmpSliderFixedDecimalRow() {
   using C = TBmpSliderClass;
   using namespace ee_rows;
   return Make(TEERowKind::Check, &slxfixeddecim,
-              [g = BindG<C, bool>(&C::GetFixedDecimal), s = BindS<C, bool>(&C::SetFixedDecimal)](
-                  const TEERowTexts& T) { return TEEEAuswahlFeld::Add(T.Caption, QString(), g, s); });
+              [g = BindG<C, bool>(&C::GetFixedDecimal), s = BindS<C, bool>(&C::SetFixedDecimal)](const TEERowTexts& T) {
+                return TEEEAuswahlFeld::Add(T.Caption, QString(), g, s);
+              });
 }
 
 std::vector<TEERow> BmpSliderPageRows() {

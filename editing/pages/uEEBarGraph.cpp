@@ -21,18 +21,13 @@ std::vector<TEERow> BarGraphPageRows() {
   std::vector<TEERow> R;
   R.push_back(ActiveTitle<B>(sbartitel));
   R.push_back(Line());
-  R.push_back(NameCheck<B>(&B::GetShowName, &B::SetShowName)
-                  .Keep(E::IdName)
-                  .With(RedrawRefresh));
-  R.push_back(InputShown<B>()
-                  .Keep(E::IdInput)
-                  .With(RedrawRefresh));
+  R.push_back(NameCheck<B>(&B::GetShowName, &B::SetShowName).Keep(E::IdName).With(RedrawRefresh));
+  R.push_back(InputShown<B>().Keep(E::IdInput).With(RedrawRefresh));
   R.push_back(Output<B>(&B::GetOutSource, &B::SetOutSource).Keep(E::IdOutput));
   R.push_back(TextCheck<B>(slxunit, slxshow, &B::GetUnit, &B::SetUnit, &B::GetShowUnit, &B::SetShowUnit));
   R.push_back(Line());
-  R.push_back(Choice<B>(slxmodus, {&slxin, &slxout, &slxinout}, &B::GetMode, &B::SetMode)
-                  .Keep(E::IdMode)
-                  .With(ModeChanged));
+  R.push_back(
+      Choice<B>(slxmodus, {&slxin, &slxout, &slxinout}, &B::GetMode, &B::SetMode).Keep(E::IdMode).With(ModeChanged));
   R.push_back(Choice<B>(slxorient, {&slxhorz, &slxvert}, &B::GetOrientation, &B::SetOrientation)
                   .Keep(E::IdOrientation)
                   .With(RedrawRefresh));
@@ -43,8 +38,8 @@ std::vector<TEERow> BarGraphPageRows() {
   R.push_back(
       Check<B>(sbarscalemarks, slxshow, &B::GetShowMarks, &B::SetShowMarks).Keep(E::IdMarks).With(RedrawRefresh));
   R.push_back(Line());
-  R.push_back(RealPair<B>(sbarscalelimits, &eepages::smin, &eepages::smax, &B::GetMinScale, &B::SetMinScale, &B::GetMaxScale,
-                          &B::SetMaxScale));
+  R.push_back(RealPair<B>(sbarscalelimits, &eepages::smin, &eepages::smax, &B::GetMinScale, &B::SetMinScale,
+                          &B::GetMaxScale, &B::SetMaxScale));
   R.push_back(Line());
   R.push_back(IntField<B>(sbarsteps, &B::GetStepQty, &B::SetStepQty));
   R.push_back(IntField<B>(sbarstepclear, &B::GetStepClearance, &B::SetStepClearance));

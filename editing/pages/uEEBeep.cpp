@@ -17,9 +17,7 @@ std::vector<TEERow> BeepPageRows() {
   std::vector<TEERow> R;
   R.push_back(ActiveTitle<B>(sbeeptitel));
   R.push_back(Line());
-  R.push_back(NameCheck<B>()
-                  .Keep(P::IdName)
-                  .With(TEERule::Height<B>(&B::GetSizeY, P::IdSize)));
+  R.push_back(NameCheck<B>().Keep(P::IdName).With(TEERule::Height<B>(&B::GetSizeY, P::IdSize)));
   R.push_back(Input<B>(&B::GetSource, &B::SetSource));
   R.push_back(Line());
   R.push_back(Position<B>().Keep(P::IdPosition));

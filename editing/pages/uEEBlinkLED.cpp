@@ -14,9 +14,8 @@ std::vector<TEERow> BlinkLEDPageRows() {
   using namespace ee_rows;
   using namespace ulxblinkled;
   std::vector<TEERow> R = InputHeadRows<C>(sbledtitel);
-  R.push_back(Color<C>(sblednachtcol, &C::GetLedOffColor, &C::SetLedOffColor)
-                  .Tail("  (=0)")
-                  .Keep(TEEBlinkLED::IdOffColor));
+  R.push_back(
+      Color<C>(sblednachtcol, &C::GetLedOffColor, &C::SetLedOffColor).Tail("  (=0)").Keep(TEEBlinkLED::IdOffColor));
   // The page's setter dims the off colour too; the reload shows it at once.
   R.push_back(Color<C>(sbledleuchtcol, &C::GetLedColor, &C::SetLedColorAndOff)
                   .Tail(" (=1)")

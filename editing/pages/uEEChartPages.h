@@ -67,17 +67,16 @@ TEERow LabelledIntPair(const TResString& Caption, const char* First, const char*
   return ee_rows::Make(TEERowKind::IntPair, &Caption,
                        [First, Second, g1 = ee_rows::BindG<C, int>(Get1), s1 = ee_rows::BindS<C, int>(Set1),
                         g2 = ee_rows::BindG<C, int>(Get2), s2 = ee_rows::BindS<C, int>(Set2)](const TEERowTexts& T) {
-                         return TEEEIntPaar::Add(T.Caption, QString::fromUtf8(First), QString::fromUtf8(Second), g1,
-                                                 s1, g2, s2);
+                         return TEEEIntPaar::Add(T.Caption, QString::fromUtf8(First), QString::fromUtf8(Second), g1, s1,
+                                                 g2, s2);
                        });
 }
 
 // "Position" with the given field labels and "Abmaße"; both redraw the frames.
 template <class C>
-void AddPlacementRows(std::vector<TEERow>& R, int IdPosition, int IdSize, const char* X = "X =",
-                      const char* Y = "Y =") {
-  R.push_back(LabelledIntPair<C>(slxpos, X, Y, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY,
-                                 &C::SetPositionY)
+void AddPlacementRows(std::vector<TEERow>& R, int IdPosition, int IdSize,
+                      const char* X = "X =", const char* Y = "Y =") {
+  R.push_back(LabelledIntPair<C>(slxpos, X, Y, &C::GetPositionX, &C::SetPositionX, &C::GetPositionY, &C::SetPositionY)
                   .Keep(IdPosition)
                   .With(TEERule::Of(TEERuleKind::Redraw)));
   R.push_back(ee_rows::Size<C>().Keep(IdSize));
@@ -135,8 +134,8 @@ std::vector<TEERow> YAxisRows(const TTexts& T) {
                            &C::SetAxisShowLabel));
   R.push_back(Line());
   R.push_back(Check<C>(*T.Arrangement, *T.LeftBox, &C::GetAxisLeft, &C::SetAxisLeft).Keep(IdYLeft));
-  R.push_back(RealPair<C>(*T.YRange, &eepages::smin, &eepages::smax, &C::GetAxisYMin, &C::SetAxisYMin,
-                          &C::GetAxisYMax, &C::SetAxisYMax)
+  R.push_back(RealPair<C>(*T.YRange, &eepages::smin, &eepages::smax, &C::GetAxisYMin, &C::SetAxisYMin, &C::GetAxisYMax,
+                          &C::SetAxisYMax)
                   .Keep(IdYRange));
   R.push_back(IntField<C>(*T.Spacing, &C::GetAxisYSpacing, &C::SetAxisYSpacing).Keep(IdYSpacing));
   R.push_back(Line());
@@ -163,11 +162,7 @@ std::vector<TEERow> AxisSettingsRows(const TTexts& T, G1 GetXMin, S1 SetXMin, G2
   R.push_back(IntField<C>(*T.AxisQty, &C::GetAxisQty, &C::SetAxisQty)
                   .Keep(IdAxisQty)
                   .With(TEERule::Count<C>(&C::GetAxisQty, IdYListers)));
-  R.push_back(SubLister(*T.YTitle)
-                  .Family(1, C::MaxAxes)
-                  .Tail(T.YListerTail)
-                  .Keep(IdYListers)
-                  .Opens(YAxisRows<C>(T)));
+  R.push_back(SubLister(*T.YTitle).Family(1, C::MaxAxes).Tail(T.YListerTail).Keep(IdYListers).Opens(YAxisRows<C>(T)));
   R.push_back(Line());
   return R;
 }

@@ -22,7 +22,9 @@ inline const TResString smchdescr{
     "Zeichnet Zahlenwerte (\"F\") auf, die sich aus der in Eingang definierten "
     "Berechnungsvorschrift bestimmen. Die Aufzeichnung erfolgt in Intervallen "
     "definiert in \"Abtastperiode\" (in Sekunden) aus dem internen Speicher, es ist "
-    "keine Aktualisierung \xC3\xBC" "ber den Eingang in gleichem Ma\xC3\x9F" "e erforderlich. Es sind "
+    "keine Aktualisierung \xC3\xBC"
+    "ber den Eingang in gleichem Ma\xC3\x9F"
+    "e erforderlich. Es sind "
     "bis zu 10 Kurven mit mit bis zu 6 Y-Achsen m\xC3\xB6glich.\r\nBsp: Eingang \"#5\" f\xC3\xBChrt "
     "mit Befehl \"#5F12,3;\" zur Aufzeichnung von \"12,3\""};
 inline const TResString smchkurveneinst{"ulxtimechart.smchkurveneinst", "Einstellungen Kurve"};
@@ -42,10 +44,13 @@ inline const TResString smchanordnung{"ulxtimechart.smchanordnung", "Anordnung"}
 inline const TResString smchlinks{"ulxtimechart.smchlinks", "linksseitig"};
 inline const TResString smchsteuerkanaldescr{
     "ulxtimechart.smchsteuerkanaldescr",
-    "\xC3\x9C" "ber den Steuerkanal kann das Diagramm von der Gegenstelle aus zur\xC3\xBC" "ckgesetzt "
+    "\xC3\x9C"
+    "ber den Steuerkanal kann das Diagramm von der Gegenstelle aus zur\xC3\xBC"
+    "ckgesetzt "
     "werden.\r\nDer Befehl 'clear' l\xC3\xB6scht alle Kurven, beh\xC3\xA4lt jedoch die Zeit seit "
     "Aufzeichnungsbeginn. Der Befehl 'Reset' l\xC3\xB6scht die Kurven und setzt die Zeit "
-    "auf null zur\xC3\xBC" "ck.\r\nBsp.: Befehl #7SReset; mit Eingang #7\r\n\r\nDie Diagrammgrenzen "
+    "auf null zur\xC3\xBC"
+    "ck.\r\nBsp.: Befehl #7SReset; mit Eingang #7\r\n\r\nDie Diagrammgrenzen "
     "k\xC3\xB6nnen mit den Befehlen 'XMin','XMax', 'YMin' und 'YMax' eingestellt werden, "
     "die Skalenteilung mit 'XSpacing' und 'YSpacing'. Die gew\xC3\xBCnschten Werte m\xC3\xBCssen "
     "als Zahl (F) an den gleichen Eingang geschickt werden bevor der Befehl selbst "
@@ -70,7 +75,9 @@ inline const TResString sxychdescr{
     "XY-Diagramm zur Anzeige von Punkten.\r\nDie Koordinaten ergeben sich aus den "
     "Eing\xC3\xA4ngen X und Y. Ein Punkt wird immer dann eingetragen, wenn im Eingang X ein "
     "neuer Wert eingeht. Alle Y-Kan\xC3\xA4le sind passiv. D.h. es muss zuerst der Y-Wert "
-    "gesendet werden (die Y-Werte) und anschlie\xC3\x9F" "end der X-Wert. \xC3\x9C" "ber den Steuerkanal "
+    "gesendet werden (die Y-Werte) und anschlie\xC3\x9F"
+    "end der X-Wert. \xC3\x9C"
+    "ber den Steuerkanal "
     "kann die Anzeige gel\xC3\xB6scht werden."};
 inline const TResString sxychkurveneinst{"ulxxychart.sxychkurveneinst", "Einstellungen Kurve"};
 inline const TResString sxychkuvenfarbe{"ulxxychart.sxychkuvenfarbe", "Kurvenfabe"};
@@ -93,7 +100,9 @@ inline const TResString sxychskalenfont{"ulxxychart.sxychskalenfont", "Skalenbes
 inline const TResString sxychtitelfont{"ulxxychart.sxychtitelfont", "Titelschriftart"};
 inline const TResString sxychsteuerkanaldescr{
     "ulxxychart.sxychsteuerkanaldescr",
-    "\xC3\x9C" "ber den Steuerkanal kann das Diagramm von der Gegenstelle aus zur\xC3\xBC" "ckgesetzt "
+    "\xC3\x9C"
+    "ber den Steuerkanal kann das Diagramm von der Gegenstelle aus zur\xC3\xBC"
+    "ckgesetzt "
     "werden.\r\nDie Befehle 'Clear' und 'Reset' l\xC3\xB6schen alle Werte im Diagramm. Beide "
     "Befehle verhalten sich gleich.\r\nBsp.: Befehl #7SReset; mit Eingang #7\r\n\r\nDie "
     "Diagrammgrenzen k\xC3\xB6nnen mit den Befehlen 'XMin','XMax', 'YMin' und 'YMax' "

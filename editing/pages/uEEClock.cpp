@@ -49,9 +49,8 @@ std::vector<TEERow> ClockRows(TEEClock* Page) {
                      .With(TEERule::FacadeCalls([Page](TFLObject* O) { Page->ShowDecimalEntries(O); },
                                                 [Page](TFLObject* O) { Page->OutValueChanged(O); })));
   Rows.push_back(IntField<C>(sclkdecimal, &C::GetDecimal, &C::SetDecimal).Keep(TEEClock::IdDecimals).Hidden());
-  Rows.push_back(BareCheck<C>(sclkfixeddecim, &C::GetFixedDecimal, &C::SetFixedDecimal)
-                     .Keep(TEEClock::IdFixedDecimal)
-                     .Hidden());
+  Rows.push_back(
+      BareCheck<C>(sclkfixeddecim, &C::GetFixedDecimal, &C::SetFixedDecimal).Keep(TEEClock::IdFixedDecimal).Hidden());
   Rows.push_back(Line());
   Rows.push_back(Check<C>(sclkonrun, sclkhide, &C::GetHideInRun, &C::SetHideInRun));
   Rows.push_back(Animation<C>());

@@ -23,7 +23,15 @@ inline const TResString sclkdescr{
 // only shows it; the decimals follow the shown output value.
 class TEEClock final : public TEEPage {
  public:
-  enum : int { IdName = 1, IdFormula = 2, IdOutput = 3, IdSize = 4, IdOutValue = 5, IdDecimals = 6, IdFixedDecimal = 7 };
+  enum : int {
+    IdName = 1,
+    IdFormula = 2,
+    IdOutput = 3,
+    IdSize = 4,
+    IdOutValue = 5,
+    IdDecimals = 6,
+    IdFixedDecimal = 7
+  };
   TEEClock();
 
   TEEEIntPaar* SizeEntry() const;

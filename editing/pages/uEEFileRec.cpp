@@ -33,15 +33,14 @@ std::vector<TEERow> FileRecRows() {
                      .Keep(TEEFileRec::IdColumns));
   Rows.push_back(Line());
   Rows.push_back(Position<R>());
-  Rows.push_back(
-      Size<R>());
+  Rows.push_back(Size<R>());
   Rows.push_back(Line());
   Rows.push_back(SaveFile<R>(srecfilename, &R::GetFile, &R::SetFile).Keep(TEEFileRec::IdFile));
   Rows.push_back(Line());
   Rows.push_back(Check<R>(srecnummerier, srecaufzeich, &R::GetOrdinal, &R::SetOrdinal));
   Rows.push_back(Check<R>(sreczeitstemp, srecaufzeich, &R::GetTimestamp, &R::SetTimestamp));
-  Rows.push_back(Choice<R>(srectimemode, {std::begin(FileRecTimeModes), std::end(FileRecTimeModes)},
-                           &R::GetTimeMode, &R::SetTimeMode)
+  Rows.push_back(Choice<R>(srectimemode, {std::begin(FileRecTimeModes), std::end(FileRecTimeModes)}, &R::GetTimeMode,
+                           &R::SetTimeMode)
                      .Keep(TEEFileRec::IdTimeMode));
   Rows.push_back(Line());
   Rows.push_back(Check<R>(srecfileaccess, srecbuffered, &R::GetWriteBuffered, &R::SetWriteBuffered));

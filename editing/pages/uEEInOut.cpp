@@ -16,9 +16,7 @@ std::vector<TEERow> InOutPageRows() {
   std::vector<TEERow> R;
   R.push_back(ActiveTitle<C>(siotitel));
   R.push_back(Line());
-  R.push_back(NameCheck<C>()
-                  .Keep(TEEInOut::IdName)
-                  .With(TEERule::Height<C>(&C::GetSizeY, TEEInOut::IdSize)));
+  R.push_back(NameCheck<C>().Keep(TEEInOut::IdName).With(TEERule::Height<C>(&C::GetSizeY, TEEInOut::IdSize)));
   R.push_back(Input<C>(&C::GetSource, &C::SetSource));
   R.push_back(Output<C>(&C::GetOutSource, &C::SetOutSource));
   R.push_back(Line());

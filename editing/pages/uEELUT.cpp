@@ -16,19 +16,18 @@ std::vector<TEERow> LUTRows() {
   std::vector<TEERow> Rows;
   Rows.push_back(ActiveTitle<L>(sluttitel));
   Rows.push_back(Line());
-  Rows.push_back(NameCheck<L>()
-                     .Keep(TEELUT::IdName)
-                     .Colored(TEELUT::NameColor));
+  Rows.push_back(NameCheck<L>().Keep(TEELUT::IdName).Colored(TEELUT::NameColor));
   Rows.push_back(Line());
   Rows.push_back(Position<L>());
-  Rows.push_back(
-      Size<L>());
+  Rows.push_back(Size<L>());
   Rows.push_back(Line());
   Rows.push_back(OpenFile<L>(slutfile, &L::GetFilename, &L::SetFilename).Keep(TEELUT::IdFile));
   // The viewer reads the file into its own copy: a look never changes
   // what the compiled table answers.
-  Rows.push_back(SubLister(slutwerte).Keep(TEELUT::IdTable).Opens(
-      {ArrayViewer<L>(&L::GetTableStatus, &L::GetXValues, &L::GetYValues).Keep(TEELUT::IdValues)}));
+  Rows.push_back(
+      SubLister(slutwerte)
+          .Keep(TEELUT::IdTable)
+          .Opens({ArrayViewer<L>(&L::GetTableStatus, &L::GetXValues, &L::GetYValues).Keep(TEELUT::IdValues)}));
   Rows.push_back(Line());
   Rows.push_back(Check<L>(slutzwischenwert, slutinterpolier, &L::GetInterpolate, &L::SetInterpolate));
   Rows.push_back(Line());

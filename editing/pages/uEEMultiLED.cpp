@@ -18,16 +18,11 @@ std::vector<TEERow> MultiLEDPageRows() {
   std::vector<TEERow> R;
   R.push_back(ActiveTitle<M>(smledtitel));
   R.push_back(Line());
-  R.push_back(NameCheck<M>()
-                  .Keep(E::IdName)
-                  .With(CaptionFlagChanged));
-  R.push_back(InputShown<M>()
-                  .Keep(E::IdSource)
-                  .With(CaptionFlagChanged));
+  R.push_back(NameCheck<M>().Keep(E::IdName).With(CaptionFlagChanged));
+  R.push_back(InputShown<M>().Keep(E::IdSource).With(CaptionFlagChanged));
   R.push_back(Line());
-  R.push_back(Check<M>(smlednumval, slxshow, &M::GetShowValue, &M::SetShowValue)
-                  .Keep(E::IdValue)
-                  .With(CaptionFlagChanged));
+  R.push_back(
+      Check<M>(smlednumval, slxshow, &M::GetShowValue, &M::SetShowValue).Keep(E::IdValue).With(CaptionFlagChanged));
   R.push_back(Line());
   R.push_back(Position<M>());
   R.push_back(Size<M>().Keep(E::IdSize));

@@ -17,8 +17,7 @@ std::vector<TEERow> StringSendPageRows() {
   std::vector<TEERow> R;
   R.push_back(ActiveTitle<S>(sstrotitel));
   R.push_back(Line());
-  R.push_back(
-      NameCheck<S>(&S::GetShowName, &S::SetShowName).Keep(E::IdName));
+  R.push_back(NameCheck<S>(&S::GetShowName, &S::SetShowName).Keep(E::IdName));
   R.push_back(OutputShown<S>().Keep(E::IdOutput));
   R.push_back(Line());
   R.push_back(Position<S>().Keep(E::IdPosition));

@@ -15,8 +15,7 @@ std::vector<TEERow> SwitchPageRows() {
   std::vector<TEERow> R;
   R.push_back(ActiveTitle<C>(sswititel));
   R.push_back(Line());
-  R.push_back(NameCheck<C>()
-                  .With(Redraws));
+  R.push_back(NameCheck<C>().With(Redraws));
   R.push_back(OutputShown<C>().With(Redraws));
   R.push_back(Line());
   // The orientation setter reshapes the bar: the size row must follow.

@@ -35,7 +35,6 @@ inline const TResString sswisteuerkanaldescr{
     "auch die Lumatra bei Tastendruck Werte sendet."};
 }  // namespace eeswitch
 
-
 // The switch bar's page: "Schaltflächen" shows the caption entries of the
 // switches in use (rule 1), the orientation redraws and reloads (rule 5), and
 // "Steuerkanal" opens the control channel's sub-page.

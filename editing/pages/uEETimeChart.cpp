@@ -69,9 +69,9 @@ std::vector<TEERow> TimeChartRows() {
                           &C::GetScaleYMax, &C::SetScaleYMax)
                   .Keep(P::IdScaleY));
   R.push_back(Line());
-  R.push_back(IntPair<C>(smchspacing, &smchzeitx, &smchvaly, &C::GetSpacingX, &C::SetSpacingX, &C::GetSpacingY,
-                         &C::SetSpacingY)
-                  .Keep(P::IdSpacing));
+  R.push_back(
+      IntPair<C>(smchspacing, &smchzeitx, &smchvaly, &C::GetSpacingX, &C::SetSpacingX, &C::GetSpacingY, &C::SetSpacingY)
+          .Keep(P::IdSpacing));
   R.push_back(Line());
   R.push_back(Check<C>(smchtimedate, slxshow, &C::GetUseTimeDate, &C::SetUseTimeDate));
   R.push_back(Line());

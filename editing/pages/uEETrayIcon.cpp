@@ -17,9 +17,8 @@ std::vector<TEERow> TrayIconPageRows(TEETrayIcon* Page) {
   R.push_back(Line());
   R.push_back(NameCheck<C>());
   R.push_back(InputShown<C>());
-  R.push_back(Output<C>(&C::GetOutSource, &C::SetOutSource)
-                  .Keep(TEETrayIcon::IdClickOutput)
-                  .Recaption(strayausgangklick));
+  R.push_back(
+      Output<C>(&C::GetOutSource, &C::SetOutSource).Keep(TEETrayIcon::IdClickOutput).Recaption(strayausgangklick));
   R.push_back(Line());
   R.push_back(Check<C>(straytraymodus, slxaktiv, &C::GetTrayMode, &C::SetTrayMode)
                   .Keep(TEETrayIcon::IdTrayMode)

@@ -24,7 +24,6 @@ inline const TResString straydescr{
     "Klicks außerhalb des Fensters die Lumatra versteckt und öffnet sich bei Klick auf das Symbol."};
 }  // namespace eetrayicon
 
-
 // The tray icon's page: "Anzahl Symbole" shows the picture-file entries in
 // use (rule 1); the click output is hidden while the icon holds the tray mode.
 class TEETrayIcon final : public TEEPage {

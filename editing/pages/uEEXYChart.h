@@ -5,7 +5,7 @@
 // settings, X axis, Y axis and control channel.
 class TEEXYChart : public TEEPage {
  public:
-    // The ids the time chart's page gives the same rows.
+  // The ids the time chart's page gives the same rows.
   enum : int { IdCurveQty = 1, IdCurves, IdAxes, IdControl, IdPosition, IdSize, IdScaleY, IdSpacing, IdSourceX };
 
   TEEXYChart();

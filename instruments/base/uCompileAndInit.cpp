@@ -69,8 +69,7 @@ void CompileElement(TLXElement* E) {
         E->DefComputed = !SingleChannel(E);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -120,7 +119,8 @@ void Calculate(TLXElement* Element) {
 
 void CalculateText(TLXElement* Element) {
   if (Element == nullptr || Terminal == nullptr || !Element->DefValid || Element->Disabled) return;
-  const bool Takes = Element->ChannelMode == cmTextIn || (Element->ChannelMode == cmNumericText && !Element->DefComputed);
+  const bool Takes =
+      Element->ChannelMode == cmTextIn || (Element->ChannelMode == cmNumericText && !Element->DefComputed);
   if (!Takes || Element->Channels.Count < 1) return;
   const int32_t Channel = Element->Channels.Items[0];
   if (Channel < 0 || static_cast<uint32_t>(Channel) >= TTerminal::ChannelCount) return;

@@ -61,8 +61,7 @@ std::string CutText(std::string_view S, size_t Max) {
 
 // ---------------------------------------------------------------- life
 
-TLXElement::TLXElement(QWidget* AOwner)
-    : QWidget(HostParent(AOwner)), Serial(NextSerial.fetch_add(1)) {
+TLXElement::TLXElement(QWidget* AOwner) : QWidget(HostParent(AOwner)), Serial(NextSerial.fetch_add(1)) {
   if (ElementHost) ElementHost->Adopt(this);
   {
     std::lock_guard<std::mutex> Guard(Registry().Lock);

@@ -102,7 +102,7 @@ class TLXElement : public QWidget, public TFLObject {
   TShape* Frame = nullptr;          // fills the panel: brush = background, pen = status frame
   int32_t FrameWidth = DefaultFrameWidth;
   TColor FrameColor = clElementFrame;
-  QPointer<QWidget> EditComp;       // owned; none for sub-elements
+  QPointer<QWidget> EditComp;  // owned; none for sub-elements
   uint32_t ChannelMode = cmNoChannel;
   bool Disabled = false;
   bool IsDisplay = false;

@@ -141,8 +141,7 @@ TFLEColor* AddFrameColorEntry() {
 }
 
 TFLEInteger* AddFrameWidthEntry() {
-  return TFLEInteger::Create(sKeyFrameWidth)
-      ->Bind<TLXElement>(&TLXElement::GetFrameWidth, &TLXElement::SetFrameWidth);
+  return TFLEInteger::Create(sKeyFrameWidth)->Bind<TLXElement>(&TLXElement::GetFrameWidth, &TLXElement::SetFrameWidth);
 }
 
 TFLEBool* AddShowAnimEntry() {

@@ -94,7 +94,9 @@ inline TResString slxshow{"ulxelementbasis.slxshow", "zeigen"};
 inline TResString slxaktiv{"ulxelementbasis.slxaktiv", "aktiv"};
 inline TResString slxnameout{"ulxelementbasis.slxnameout", "Name Ausgang"};
 inline TResString slxpos{"ulxelementbasis.slxpos", "Position"};
-inline TResString slxsize{"ulxelementbasis.slxsize", "Abma\xC3\x9F" "e"};
+inline TResString slxsize{"ulxelementbasis.slxsize",
+                          "Abma\xC3\x9F"
+                          "e"};
 inline TResString slxwidth{"ulxelementbasis.slxwidth", "Breite"};
 inline TResString slxheight{"ulxelementbasis.slxheight", "H\xC3\xB6he"};
 inline TResString slxinitval{"ulxelementbasis.slxinitval", "Initialwert"};

@@ -61,7 +61,7 @@ class TChartSeries {
  public:
   explicit TChartSeries(TChartOrder Order = TChartOrder::RisingX) : FOrder(Order) {}
 
-  bool Active = true;  // inactive series are not drawn
+  bool Active = true;      // inactive series are not drawn
   QColor Color = Qt::red;  // line and point fill
   int LineWidth = 1;
   bool LineVisible = true;
@@ -105,11 +105,11 @@ class TChartModel {
  public:
   TChartModel();
 
-  TChartAxis XAxis;  // the bottom (time) axis
+  TChartAxis XAxis;                           // the bottom (time) axis
   std::array<TChartAxis, kChartYAxes> YAxes;  // index 0 = Y axis 1
 
   QColor Color = QColor(0xF0, 0xF0, 0xF0);  // around the plot
-  QColor BackColor = Qt::white;  // plot area
+  QColor BackColor = Qt::white;             // plot area
 
   TChartSeries* AddSeries(TChartOrder Order = TChartOrder::RisingX);
   size_t SeriesCount() const { return FSeries.size(); }

@@ -19,7 +19,6 @@
 
 #include <sched.h>
 
-
 namespace {
 
 // The layer's pixels, fetched once (scanLine() would check for sharing on
@@ -610,8 +609,8 @@ constexpr size_t kPiecePoints = size_t(1) << 16;
 // and full tiles are skipped; the slices then follow block borders, so each
 // tile's and block's count is kept by one thread at a time.
 template <class T>
-void RasterSlices(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill,
-                  T Pixel, unsigned Slices, TTileCounts* Tiles = nullptr) {
+void RasterSlices(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs, const std::vector<QRect>& Fill, T Pixel,
+                  unsigned Slices, TTileCounts* Tiles = nullptr) {
   auto Run = [&](bool XMajor, const TRun& R) {
     if constexpr (std::is_same_v<T, uint8_t>) {
       if (Tiles) return DrawRunFirst(Layer, XMajor, R, Pixel, *Tiles);
@@ -700,8 +699,7 @@ void RasterSegments(const TPixelsOf<T>& Layer, const std::vector<TSegment>& Segs
 
 // The index range [First, Last) worth drawing: for sorted X the visible
 // part plus one point either side (the lines leaving the plot).
-void VisibleRange(const TChartSeries& S, const TChartAxis& XAxis, const TChartMapping& M, size_t& First,
-                  size_t& Last) {
+void VisibleRange(const TChartSeries& S, const TChartAxis& XAxis, const TChartMapping& M, size_t& First, size_t& Last) {
   First = 0;
   Last = S.Count();
   if (!S.Sorted() || Last == 0) return;
@@ -739,8 +737,7 @@ void WalkSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis
   const bool Lines = Parts.Lines, Points = Parts.Points;
   const double* XD = S.XData();
   const double* YD = S.YData();
-  const TGuardBox Box{M.Plot.left() - kGuard, M.Plot.top() - kGuard, M.Plot.right() + kGuard,
-                      M.Plot.bottom() + kGuard};
+  const TGuardBox Box{M.Plot.left() - kGuard, M.Plot.top() - kGuard, M.Plot.right() + kGuard, M.Plot.bottom() + kGuard};
   // Axis units straight to pixels: the axis transform folded into the view mapping.
   const double XScale = (M.Plot.width() - 1) / (M.View.XMax - M.View.XMin);
   const double YScale = (M.Plot.height() - 1) / (M.View.YMax - M.View.YMin);
@@ -859,7 +856,8 @@ struct TPixelPath {
     };
     for (size_t I = 1; I < Line.size(); ++I) {
       const TPixelPoint A = Line[I - 1], B = Line[I];
-      if (A.X != kPenUp && B.X != kPenUp) Spread(std::min(A.Y, B.Y), std::max(A.Y, B.Y), static_cast<uint32_t>(I), SegOf);
+      if (A.X != kPenUp && B.X != kPenUp)
+        Spread(std::min(A.Y, B.Y), std::max(A.Y, B.Y), static_cast<uint32_t>(I), SegOf);
     }
     for (size_t I = 0; I < Marks.size(); ++I)
       Spread(Marks[I].Y - Half, Marks[I].Y + Half, static_cast<uint32_t>(I), MarkOf);
@@ -1099,8 +1097,17 @@ TChartCurveCache::TSeriesState TChartCurveCache::StateOf(const TChartModel& Mode
   const TChartSeries& S = Model.Series(I);
   const TChartAxis& Y = Model.AxisOf(S);
   const bool Lines = S.LineVisible && S.LineWidth > 0;
-  return {&S, S.Active, Lines, S.LineWidth, S.PointsVisible, S.PointSize, Y.Transform.Scale, Y.Transform.Offset,
-          S.Sorted(), S.Generation(), S.Count()};
+  return {&S,
+          S.Active,
+          Lines,
+          S.LineWidth,
+          S.PointsVisible,
+          S.PointSize,
+          Y.Transform.Scale,
+          Y.Transform.Offset,
+          S.Sorted(),
+          S.Generation(),
+          S.Count()};
 }
 
 bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M) {

@@ -12,7 +12,7 @@
 // Maps plot units onto the pixels of the plot rectangle.
 struct TChartMapping {
   TChartRect View;  // visible plot units
-  QRect Plot;  // pixels
+  QRect Plot;       // pixels
   double XToPixel(double G) const {
     return Plot.left() + (G - View.XMin) * (Plot.width() - 1) / (View.XMax - View.XMin);
   }

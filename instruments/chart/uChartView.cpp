@@ -10,9 +10,9 @@
 #include "instruments/chart/uChartRender.h"
 
 namespace {
-constexpr int kTick = 4;  // tick length outside the plot
-constexpr int kLabelGap = 2;  // between tick and label
-constexpr int kMargin = 4;  // around everything
+constexpr int kTick = 4;        // tick length outside the plot
+constexpr int kLabelGap = 2;    // between tick and label
+constexpr int kMargin = 4;      // around everything
 constexpr int kClickSlack = 3;  // a zoom drag smaller than this is a click
 constexpr double kWheelZoom = 0.75;
 
@@ -91,10 +91,12 @@ void TChartView::Layout() {
     AM.Marks.clear();
     AM.Size = 0;
     if (!A.Visible) continue;
-    if (Valid && A.MarkSource && AxisRange(A, V.YMin, V.YMax, Lo, Hi)) A.MarkSource->GetMarks(Lo, Hi, A.MarkFormat, AM.Marks);
+    if (Valid && A.MarkSource && AxisRange(A, V.YMin, V.YMax, Lo, Hi))
+      A.MarkSource->GetMarks(Lo, Hi, A.MarkFormat, AM.Marks);
     const QFontMetrics FM(A.MarkFont);
     int Widest = 0;
-    for (const TChartMark& M : AM.Marks) Widest = std::max(Widest, FM.horizontalAdvance(QString::fromStdString(M.Text)));
+    for (const TChartMark& M : AM.Marks)
+      Widest = std::max(Widest, FM.horizontalAdvance(QString::fromStdString(M.Text)));
     AM.Size = kTick + kLabelGap + Widest;
     if (HasTitle(A)) AM.Size += A.TitleDistance + QFontMetrics(A.TitleFont).height();
     TopHalf = std::max(TopHalf, FM.height() / 2);

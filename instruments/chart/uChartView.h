@@ -81,7 +81,7 @@ class TChartView : public QWidget {
   TChartRect FView;
   bool FZoomed = false;
   bool FReduce = true;
-  QRect FPlot;  // plot rectangle of the last layout
+  QRect FPlot;    // plot rectangle of the last layout
   QImage FLayer;  // the curves, over the plot
   TChartCurveCache FCurves;
   TAxisMarks FXMarks;

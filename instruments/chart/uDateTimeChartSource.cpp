@@ -51,7 +51,6 @@ const std::vector<TLadderStep>& Ladder() {
   return L;
 }
 
-
 }  // namespace
 
 TDateTimeIntervalChartSource::TDateTimeIntervalChartSource() { LoadFormats(); }
@@ -95,7 +94,8 @@ void TDateTimeIntervalChartSource::GetMarks(double Min, double Max, const std::s
     if (EncodeDateTime({P.Year, P.Month, 1}) < Min) ++Index;
     Index = FloorDiv(Index + Months - 1, Months) * Months;
     for (int n = 0; n < kMaxMarks; ++n, Index += Months) {
-      const TDateTimeParts B{static_cast<int>(FloorDiv(Index, 12)), static_cast<int>(Index - FloorDiv(Index, 12) * 12) + 1, 1};
+      const TDateTimeParts B{static_cast<int>(FloorDiv(Index, 12)),
+                             static_cast<int>(Index - FloorDiv(Index, 12) * 12) + 1, 1};
       if (B.Year > 9999) break;
       const double V = EncodeDateTime(B);
       if (V > Max) break;

@@ -28,7 +28,7 @@ class TDateTimeIntervalChartSource : public TChartMarkSource {
  public:
   TDateTimeIntervalChartSource();
 
-  int Count = 5;  // wanted number of intervals, at least 1 is used
+  int Count = 5;                                        // wanted number of intervals, at least 1 is used
   std::array<std::string, kDateTimeStepCount> Formats;  // by TDateTimeStep
 
   // Formats from the resource strings in the current language.

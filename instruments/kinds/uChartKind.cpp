@@ -213,9 +213,7 @@ void TLXChartKind::ControlText(TLXElement* Sender) {
   for (std::string_view Word : ControlWords)
     if (MatchAtNoCase(Text, Word, 1)) Known = true;
   if (!Known) return;
-  DispatchControl(this, [this, Text = std::move(Text), V] {
-    RunControl(Text, V);
-  });
+  DispatchControl(this, [this, Text = std::move(Text), V] { RunControl(Text, V); });
 }
 
 bool TLXChartKind::RunControl(const std::string& Text, double V) {
@@ -226,32 +224,19 @@ bool TLXChartKind::RunControl(const std::string& Text, double V) {
       break;
     }
   switch (Word) {
-    case 0:
-      ClearCurves();
-      break;
-    case 1:
-      ControlReset();
-      break;
-    case 2:
-      ControlXMin(V);
-      break;
-    case 3:
-      ControlXMax(V);
-      break;
-    case 4:
-      SetScaleYMin(V);
-      break;
-    case 5:
-      SetScaleYMax(V);
-      break;
+    case 0: ClearCurves(); break;
+    case 1: ControlReset(); break;
+    case 2: ControlXMin(V); break;
+    case 3: ControlXMax(V); break;
+    case 4: SetScaleYMin(V); break;
+    case 5: SetScaleYMax(V); break;
     case 6:
       if (std::isfinite(V)) SetSpacingX(SpacingOf(V));
       break;
     case 7:
       if (std::isfinite(V)) SetSpacingY(SpacingOf(V));
       break;
-    default:
-      return false;
+    default: return false;
   }
   return true;
 }

@@ -219,8 +219,8 @@ void AddCurveLookEntries() {
   for (int N = 1; N <= C::MaxCurves; ++N)
     AddIndexed<C, TFLEColor>("curve" + std::to_string(N) + "Color", N, &C::GetCurveColor, &C::SetCurveColor, N == 1);
   for (int N = 1; N <= C::MaxCurves; ++N)
-    AddIndexed<C, TFLEInteger>("curve" + std::to_string(N) + "Strength", N, &C::GetCurveStrength,
-                               &C::SetCurveStrength, N == 1);
+    AddIndexed<C, TFLEInteger>("curve" + std::to_string(N) + "Strength", N, &C::GetCurveStrength, &C::SetCurveStrength,
+                               N == 1);
 }
 
 // From "unit" to "showUnit".

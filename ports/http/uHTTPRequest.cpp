@@ -6,9 +6,7 @@
 
 namespace {
 
-bool StartsWith(std::string_view Text, std::string_view Prefix) {
-  return Text.substr(0, Prefix.size()) == Prefix;
-}
+bool StartsWith(std::string_view Text, std::string_view Prefix) { return Text.substr(0, Prefix.size()) == Prefix; }
 
 bool StartsWithUpper(std::string_view Text, std::string_view UpperPrefix) {
   if (Text.size() < UpperPrefix.size()) return false;
@@ -154,8 +152,7 @@ void THttpRequestReader::TakeHeaderLine(const std::string& Line) {
   FRequest.Headers.push_back(Line);
   if (StartsWithUpper(Line, "CONTENT-LENGTH:")) {
     const std::size_t Blank = Line.find(' ');
-    const long long Size =
-        Blank == std::string::npos ? -1 : ParseLength(std::string_view(Line).substr(Blank + 1));
+    const long long Size = Blank == std::string::npos ? -1 : ParseLength(std::string_view(Line).substr(Blank + 1));
     const bool Seen = FRequest.ContentLength >= 0 || FBadLength;
     if (Size < 0) FBadLength = true;
     if (Seen && Size != FRequest.ContentLength) FLengthConflict = true;
@@ -190,8 +187,8 @@ void THttpRequestReader::EndOfHead() {
     FState = TState::Complete;
 }
 
-THttpReply HttpAnswer(THttpRequestReader& Reader, const THttpAnswer& Handler,
-                      const std::function<bool()>& CloseAnyway, const std::string& Date) {
+THttpReply HttpAnswer(THttpRequestReader& Reader, const THttpAnswer& Handler, const std::function<bool()>& CloseAnyway,
+                      const std::string& Date) {
   THttpReply Reply;
   THttpRequest& Request = Reader.Request();
   if (Reader.State() == THttpRequestReader::TState::Complete) {
@@ -228,9 +225,9 @@ std::string HttpDate(std::time_t When) {
   const long Offset = Local.tm_gmtoff / 60;
   const long Abs = Offset < 0 ? -Offset : Offset;
   char Buf[64];
-  std::snprintf(Buf, sizeof Buf, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld", Days[Local.tm_wday % 7],
-                Local.tm_mday, Months[Local.tm_mon % 12], Local.tm_year + 1900, Local.tm_hour, Local.tm_min,
-                Local.tm_sec, Offset < 0 ? '-' : '+', Abs / 60, Abs % 60);
+  std::snprintf(Buf, sizeof Buf, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld", Days[Local.tm_wday % 7], Local.tm_mday,
+                Months[Local.tm_mon % 12], Local.tm_year + 1900, Local.tm_hour, Local.tm_min, Local.tm_sec,
+                Offset < 0 ? '-' : '+', Abs / 60, Abs % 60);
   return Buf;
 }
 

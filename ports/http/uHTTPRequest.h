@@ -18,8 +18,8 @@ struct THttpRequest {
   std::string Protocol;              // may be empty (a request line of two words)
   std::vector<std::string> Headers;  // the header lines as they came, without CR LF
   std::string Body;
-  long long ContentLength = -1;      // -1: none or not a number
-  bool Close = false;                // the connection ends after the reply
+  long long ContentLength = -1;  // -1: none or not a number
+  bool Close = false;            // the connection ends after the reply
 };
 
 class THttpRequestReader {
@@ -33,9 +33,9 @@ class THttpRequestReader {
     RequestLine,  // waiting for (more of) the request line
     HeaderLines,
     Body,
-    Complete,     // Request() holds a whole request
-    Drop,         // end the connection without a reply
-    Reject,       // reply RejectCode() without reading more, then end the connection
+    Complete,  // Request() holds a whole request
+    Drop,      // end the connection without a reply
+    Reject,    // reply RejectCode() without reading more, then end the connection
   };
 
   // Takes bytes; returns how many it used. It stops using bytes once the
@@ -89,8 +89,8 @@ struct THttpReply {
 // thread and the fuzzer share this, so what a peer can make the server
 // answer is what the fuzzer checks.
 using THttpAnswer = std::function<int(THttpRequest& Request, std::string& Body)>;
-THttpReply HttpAnswer(THttpRequestReader& Reader, const THttpAnswer& Handler,
-                      const std::function<bool()>& CloseAnyway, const std::string& Date);
+THttpReply HttpAnswer(THttpRequestReader& Reader, const THttpAnswer& Handler, const std::function<bool()>& CloseAnyway,
+                      const std::string& Date);
 
 // "Fri, 11 Dec 2026 14:37:44 +0100": local time with its offset from UTC,
 // English names whatever the locale.

@@ -123,8 +123,8 @@ void THttpClientServeThread::Execute() {
     SetPhase(TPhase::Waiting, NowMs());
     if (!ReadRequest(Reader, Pending)) break;
     SetPhase(TPhase::Serving, NowMs());
-    THttpReply Reply =
-        HttpAnswer(Reader, Handler, [this] { return FCloseAfterReply.load(); }, HttpDate(std::time(nullptr)));
+    THttpReply Reply = HttpAnswer(
+        Reader, Handler, [this] { return FCloseAfterReply.load(); }, HttpDate(std::time(nullptr)));
     SetPhase(TPhase::Sending, NowMs());
     // One send for a small reply, so that it leaves in one segment.
     if (Reply.Body.size() <= 16384) {

@@ -25,10 +25,9 @@ class THttpConnectionData {
 
 // Runs on the connection's thread. Headers holds the request's header lines
 // and is to be replaced by the reply's; ResultCode comes in as 404.
-using THttpRequestHandler =
-    std::function<void(const std::string& Method, const std::string& URI, std::vector<std::string>& Headers,
-                       THttpConnectionData* Data, const std::string& RequestBody, std::string& ResponseBody,
-                       int& ResultCode)>;
+using THttpRequestHandler = std::function<void(
+    const std::string& Method, const std::string& URI, std::vector<std::string>& Headers, THttpConnectionData* Data,
+    const std::string& RequestBody, std::string& ResponseBody, int& ResultCode)>;
 
 class THttpServerThread;
 

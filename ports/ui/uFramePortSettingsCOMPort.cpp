@@ -33,7 +33,6 @@ void FillParity(QComboBox* Box) {
     Box->addItem(T->Q());
 }
 
-
 }  // namespace
 
 int TframePortSettingsCOMPort::DatabitIndex(int Databits) { return IndexOf(DatabitValues, Databits); }
@@ -131,7 +130,7 @@ void TPBCom::UpdateDisplay() {
   auto* P = dynamic_cast<TComPort*>(Port);
   if (!P) return;
   SetInfoText(QString::fromStdString(P->PortName) + QStringLiteral(" | ") + QString::number(P->Baudrate) +
-                     QStringLiteral(" |"));
+              QStringLiteral(" |"));
   FilterLabel->setText(FilterText());
 }
 

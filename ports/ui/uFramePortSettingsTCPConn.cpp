@@ -14,7 +14,6 @@
 
 TframePortSettingsTCPConn* framePortSettingsTCPConn = nullptr;
 
-
 TframePortSettingsTCPConn::TframePortSettingsTCPConn(QWidget* Owner) : TSettingsFrame(Owner) {
   namespace T = tframeportsettingstcpconn;
   setObjectName(QStringLiteral("framePortSettingsTCPConn"));

@@ -12,7 +12,6 @@
 
 TframePortSettingsTCPServ* framePortSettingsTCPServ = nullptr;
 
-
 TframePortSettingsTCPServ::TframePortSettingsTCPServ(QWidget* Owner) : TSettingsFrame(Owner) {
   namespace T = tframeportsettingstcpserv;
   setObjectName(QStringLiteral("framePortSettingsTCPServ"));

@@ -12,7 +12,6 @@
 
 TframePortSettingsUDPPort* framePortSettingsUDPPort = nullptr;
 
-
 TframePortSettingsUDPPort::TframePortSettingsUDPPort(QWidget* Owner) : TSettingsFrame(Owner) {
   namespace T = tframeportsettingsudpport;
   setObjectName(QStringLiteral("framePortSettingsUDPPort"));

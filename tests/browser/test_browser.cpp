@@ -82,10 +82,10 @@ TEST_F(Browser, ChromiumShowsTheSheetAndThePictureFollowsThePeer) {
   QTemporaryDir Profile;
   const QString Shot = Dir.path() + QStringLiteral("/web.png");
   TChildProcess Chromium;
-  ASSERT_TRUE(Chromium.Start({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                              "--no-first-run", "--user-data-dir=" + Profile.path().toStdString(),
-                              "--window-size=900,600", "--virtual-time-budget=4000",
-                              "--screenshot=" + Shot.toStdString(), Base() + "/"}));
+  ASSERT_TRUE(
+      Chromium.Start({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
+                      "--user-data-dir=" + Profile.path().toStdString(), "--window-size=900,600",
+                      "--virtual-time-budget=4000", "--screenshot=" + Shot.toStdString(), Base() + "/"}));
   PeerSends("#1F42;");
   ASSERT_TRUE(Chromium.Wait(90000, Tick)) << Chromium.Output;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 bool FileSizeLimit::SignalIgnored() {
-  struct sigaction Now{};
+  struct sigaction Now {};
   return sigaction(SIGXFSZ, nullptr, &Now) == 0 && Now.sa_handler == SIG_IGN;
 }
 
@@ -50,8 +50,7 @@ bool SmallTmpfs::Fill(const std::string& Name) const {
   if (Fd < 0) return false;
   const std::vector<char> Block(512, 'x');
   bool Full = false;
-  for (int I = 0; I < 100000 && !Full; ++I)
-    Full = write(Fd, Block.data(), Block.size()) < ssize_t(Block.size());
+  for (int I = 0; I < 100000 && !Full; ++I) Full = write(Fd, Block.data(), Block.size()) < ssize_t(Block.size());
   close(Fd);
   return Full;
 }

@@ -55,8 +55,10 @@ std::string PtyPair::Read(size_t Count, int TimeoutMs) {
     if (poll(&p, 1, int(left.count())) <= 0) continue;
     char buf[4096];
     const ssize_t n = read(Master, buf, std::min(sizeof(buf), Count - got.size()));
-    if (n > 0) got.append(buf, size_t(n));
-    else if (n == 0 || (errno != EAGAIN && errno != EINTR)) break;
+    if (n > 0)
+      got.append(buf, size_t(n));
+    else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+      break;
   }
   return got;
 }

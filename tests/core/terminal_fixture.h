@@ -22,10 +22,10 @@
 struct TestReceiver {
   TTerminal* Store = nullptr;
   uint32_t Channel = 0;
-  std::vector<double> Values;         // channel value seen at each Calculate
-  std::vector<std::string> Texts;     // channel text seen at each CalculateText
-  std::vector<uint32_t> LastChannels; // LastChannel seen at each call
-  std::vector<int> Order;             // global sequence numbers of the calls
+  std::vector<double> Values;          // channel value seen at each Calculate
+  std::vector<std::string> Texts;      // channel text seen at each CalculateText
+  std::vector<uint32_t> LastChannels;  // LastChannel seen at each call
+  std::vector<int> Order;              // global sequence numbers of the calls
   std::function<void(TestReceiver&)> OnValue;
   std::function<void(TestReceiver&)> OnText;
 

@@ -173,9 +173,8 @@ class BufferKind : public ::testing::Test {
   }
 };
 
-using Kinds = ::testing::Types<TCharBuffer, TStringBuffer, TStringBoolBuffer, TRealArrayBuffer,
-                               TDoubleArrayBuffer, TStringExtendBuffer, TStringIntExtendBuffer,
-                               TKombiArrayExtendBuffer>;
+using Kinds = ::testing::Types<TCharBuffer, TStringBuffer, TStringBoolBuffer, TRealArrayBuffer, TDoubleArrayBuffer,
+                               TStringExtendBuffer, TStringIntExtendBuffer, TKombiArrayExtendBuffer>;
 TYPED_TEST_SUITE(BufferKind, Kinds);
 
 TYPED_TEST(BufferKind, OverfullHalfKeepsTheFirstEntriesAndReportsEachDrop) {
@@ -456,8 +455,8 @@ TEST(KombiArrayExtendBuffer, CellsAndColumns) {
   Buf.BeginRow();
   Buf.SetValue(0, 1.5);
   Buf.SetString("text", 1);
-  Buf.SetValue(2, 99);      // beyond the columns: ignored
-  Buf.SetString("x", 2);    // likewise
+  Buf.SetValue(2, 99);    // beyond the columns: ignored
+  Buf.SetString("x", 2);  // likewise
   Buf.SetValue(-1, 99);
   Buf.EndRow();
   Buf.BeginRow();

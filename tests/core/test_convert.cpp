@@ -74,9 +74,8 @@ TEST(Convert, ClampInt) {
     int Value, Min, Max, Want;
   };
   const Case Cases[] = {
-      {5, 0, 10, 5},   {-3, 0, 10, 0},  {12, 0, 10, 10}, {0, 0, 10, 0},
-      {10, 0, 10, 10}, {5, 10, 0, 0},   {-5, 10, 0, 0},  {INT32_MIN, -1, 1, -1},
-      {INT32_MAX, -1, 1, 1},
+      {5, 0, 10, 5}, {-3, 0, 10, 0}, {12, 0, 10, 10},        {0, 0, 10, 0},         {10, 0, 10, 10},
+      {5, 10, 0, 0}, {-5, 10, 0, 0}, {INT32_MIN, -1, 1, -1}, {INT32_MAX, -1, 1, 1},
   };
   for (const auto& C : Cases) {
     int V = C.Value;
@@ -87,16 +86,24 @@ TEST(Convert, ClampInt) {
 
 TEST(Convert, StrToIntCheck) {
   const std::vector<IntCase> Cases = {
-      {"-", false, 0},           {"", false, 0},
-      {" 5", false, 0},          {"+5", false, 0},
-      {"5 ", false, 0},          {"12a", false, 0},
-      {"--5", false, 0},         {"5\0"s, false, 0},
-      {"$10", false, 0},         {"1.0", false, 0},
-      {"-0", true, 0},           {"007", true, 7},
-      {"0", true, 0},            {"-17", true, -17},
+      {"-", false, 0},
+      {"", false, 0},
+      {" 5", false, 0},
+      {"+5", false, 0},
+      {"5 ", false, 0},
+      {"12a", false, 0},
+      {"--5", false, 0},
+      {"5\0"s, false, 0},
+      {"$10", false, 0},
+      {"1.0", false, 0},
+      {"-0", true, 0},
+      {"007", true, 7},
+      {"0", true, 0},
+      {"-17", true, -17},
       {"2147483647", true, INT32_MAX},
       {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0},  {"-2147483649", false, 0},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
       {"99999999999999999999", false, 0},
       {"00000000000000000000000012", true, 12},
   };
@@ -182,7 +189,9 @@ TEST(Convert, StrToFloatCheckAcceptsAndRefuses) {
       {"0x1p3", false, 0},
       {"0x10", false, 0},
       {"1\0"s, false, 0},  // embedded NUL
-      {"1\0" "5"s, false, 0},
+      {"1\0"
+       "5"s,
+       false, 0},
       {"1,5 x", false, 0},
       {"++1", false, 0},
   };
@@ -267,11 +276,30 @@ TEST(Convert, FloatToStrSepFollowsTheSetting) {
 // Every written number reads back, with at most 15 significant digits, whatever
 // the two separators are.
 TEST(Convert, FormatReadsBack) {
-  std::vector<double> Values = {
-      1e-300, 1e300, 0.1, 1.0 / 3, -0.0, 0.0, 1, -1, 12.3, std::numbers::pi, -std::numbers::e, 2e-5, 99999.99999,
-      9007199254740993.0, 123456789012345678.0, std::numeric_limits<double>::max(),
-      -std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-      std::numeric_limits<double>::denorm_min(), 0.0001, 0.00001, 1e14, 1e15, 999999999999999.9};
+  std::vector<double> Values = {1e-300,
+                                1e300,
+                                0.1,
+                                1.0 / 3,
+                                -0.0,
+                                0.0,
+                                1,
+                                -1,
+                                12.3,
+                                std::numbers::pi,
+                                -std::numbers::e,
+                                2e-5,
+                                99999.99999,
+                                9007199254740993.0,
+                                123456789012345678.0,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                0.0001,
+                                0.00001,
+                                1e14,
+                                1e15,
+                                999999999999999.9};
   std::mt19937_64 Rng(12345);
   std::uniform_real_distribution<double> Mantissa(-10, 10);
   std::uniform_int_distribution<int> Exponent(-310, 305);
@@ -296,8 +324,7 @@ TEST(Convert, FormatReadsBack) {
         const double Back = StrToFloatCheck(Text, OK);
         ASSERT_TRUE(OK);
         // Half a unit of the 15th digit, plus the reading's own rounding.
-        EXPECT_LE(std::fabs(Back - V),
-                  5.2e-15 * std::fabs(V) + std::numeric_limits<double>::denorm_min());
+        EXPECT_LE(std::fabs(Back - V), 5.2e-15 * std::fabs(V) + std::numeric_limits<double>::denorm_min());
         EXPECT_EQ(FloatToStrSep(Back), Text);  // stable once written
         bool OK2 = false;
         EXPECT_EQ(StrToFloatCheck2(FloatToStrComma(V), OK2), Back);
@@ -321,8 +348,8 @@ TEST(Convert, FormatReadsBack) {
 TEST(Convert, IndependentOfCLocale) {
   const std::string Saved = std::setlocale(LC_NUMERIC, nullptr);
   bool Found = false;
-  for (const char* Name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
-                           "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
+  for (const char* Name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
+                           "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
     if (std::setlocale(LC_NUMERIC, Name) && std::localeconv()->decimal_point[0] == ',') {
       Found = true;
       break;
@@ -387,8 +414,8 @@ TEST(Convert, SeparatorsChangeWhileOtherThreadsConvert) {
 }
 
 TEST(Convert, StrToIntTryReadsColourTexts) {
-  for (uint32_t Pattern : {0x00000000u, 0x00FFFFFFu, 0x1FFFFFFFu, 0x20000000u, 0x8000000Fu,
-                           0xFFFFFFFFu, 0x000000FFu, 0x7FFFFFFFu}) {
+  for (uint32_t Pattern :
+       {0x00000000u, 0x00FFFFFFu, 0x1FFFFFFFu, 0x20000000u, 0x8000000Fu, 0xFFFFFFFFu, 0x000000FFu, 0x7FFFFFFFu}) {
     const TColor Colour = TColor(Pattern);
     const std::string Text = ColorToText(Colour);
     bool OK = false;
@@ -401,14 +428,29 @@ TEST(Convert, StrToIntTryReadsColourTexts) {
   EXPECT_EQ(ColorToText(-1), "$FFFFFFFF");
 
   const std::vector<IntCase> Cases = {
-      {"$FFFFFFFF", true, -1},  {"$ff", true, 255},      {"$0000000FF", true, 255},
-      {"0x1F", true, 31},       {"0X1f", true, 31},       {"0xFFFFFFFF", true, -1},
-      {"12", true, 12},         {"+12", true, 12},        {"-12", true, -12},
-      {"2147483647", true, INT32_MAX},                    {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0}, {"$100000000", false, 0}, {"$", false, 0},
-      {"0x", false, 0},         {"$G1", false, 0},        {"", false, 0},
-      {"-", false, 0},          {" 5", false, 0},         {"5 ", false, 0},
-      {"$ FF", false, 0},       {"-$10", false, 0},       {"12a", false, 0},
+      {"$FFFFFFFF", true, -1},
+      {"$ff", true, 255},
+      {"$0000000FF", true, 255},
+      {"0x1F", true, 31},
+      {"0X1f", true, 31},
+      {"0xFFFFFFFF", true, -1},
+      {"12", true, 12},
+      {"+12", true, 12},
+      {"-12", true, -12},
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"$100000000", false, 0},
+      {"$", false, 0},
+      {"0x", false, 0},
+      {"$G1", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {" 5", false, 0},
+      {"5 ", false, 0},
+      {"$ FF", false, 0},
+      {"-$10", false, 0},
+      {"12a", false, 0},
       {"$F\0"s, false, 0},
   };
   for (const auto& C : Cases) {
@@ -424,10 +466,9 @@ TEST(Convert, StrToBoolCheck) {
     bool OK, Value;
   };
   const Case Cases[] = {
-      {"true", true, true},   {"false", true, false}, {"false ", true, false},
-      {"trueX", true, true},  {"True", false, false}, {"FALSE", false, false},
-      {"", false, false},     {"fals", false, false}, {" true", false, false},
-      {"1", false, false},
+      {"true", true, true},    {"false", true, false},  {"false ", true, false}, {"trueX", true, true},
+      {"True", false, false},  {"FALSE", false, false}, {"", false, false},      {"fals", false, false},
+      {" true", false, false}, {"1", false, false},
   };
   for (const auto& C : Cases) {
     bool OK = !C.OK;
@@ -440,11 +481,20 @@ TEST(Convert, StrToBoolCheck) {
 
 TEST(Convert, HexAndBinaryLiterals) {
   const std::vector<IntCase> Hex = {
-      {"0x", false, 0},         {"0xg", false, 0},         {"0x1g", false, 0},
-      {"x1F", false, 0},        {"1F", false, 0},          {"0x 1", false, 0},
-      {"", false, 0},           {"0XFF  ", true, 255},     {"0x1F", true, 31},
-      {"0x1f\t\r\n", true, 31}, {"0xFFFFFFFF", true, -1},  {"0x123456789", true, 0x23456789},
-      {"0x80000000", true, INT32_MIN},                     {"0x0", true, 0},
+      {"0x", false, 0},
+      {"0xg", false, 0},
+      {"0x1g", false, 0},
+      {"x1F", false, 0},
+      {"1F", false, 0},
+      {"0x 1", false, 0},
+      {"", false, 0},
+      {"0XFF  ", true, 255},
+      {"0x1F", true, 31},
+      {"0x1f\t\r\n", true, 31},
+      {"0xFFFFFFFF", true, -1},
+      {"0x123456789", true, 0x23456789},
+      {"0x80000000", true, INT32_MIN},
+      {"0x0", true, 0},
   };
   for (const auto& C : Hex) {
     bool OK = !C.OK;
@@ -452,9 +502,15 @@ TEST(Convert, HexAndBinaryLiterals) {
     EXPECT_EQ(OK, C.OK) << Show(C.Text);
   }
   const std::vector<IntCase> Bin = {
-      {"0B1", false, 0},   {"0b", false, 0},  {"0b  ", false, 0}, {"0b102", false, 0},
-      {"b1", false, 0},    {"0b1 1", false, 0},
-      {"0b1011", true, 11}, {"0b1 \n", true, 1}, {"0b0", true, 0},
+      {"0B1", false, 0},
+      {"0b", false, 0},
+      {"0b  ", false, 0},
+      {"0b102", false, 0},
+      {"b1", false, 0},
+      {"0b1 1", false, 0},
+      {"0b1011", true, 11},
+      {"0b1 \n", true, 1},
+      {"0b0", true, 0},
       {"0b" + std::string(32, '1'), true, -1},
       {"0b1" + std::string(32, '0'), true, 0},  // only the last 32 digits count
       {"0b1" + std::string(31, '0'), true, INT32_MIN},
@@ -517,9 +573,8 @@ TEST(Convert, DecimalExponent) {
     int Want;
   };
   const Case Cases[] = {
-      {5, 1},       {10, 1},      {11, 2},       {100, 2},      {1, 0},
-      {0.5, -1},    {0.1, -1},    {0.05, -2},    {0, -100},     {-250, 3},
-      {-0.5, -1},   {1e300, 100}, {1e-300, -100}, {kInf, 100},   {kNaN, 0},
+      {5, 1},    {10, 1},   {11, 2},    {100, 2},     {1, 0},         {0.5, -1},   {0.1, -1}, {0.05, -2},
+      {0, -100}, {-250, 3}, {-0.5, -1}, {1e300, 100}, {1e-300, -100}, {kInf, 100}, {kNaN, 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(DecimalExponent(C.X), C.Want) << C.X;
 }

@@ -12,11 +12,9 @@ TEST(DateTime, DayNumbersCountFrom18991230) {
     TDateTimeParts Parts;
     double Value;
   } Cases[] = {
-      {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
-      {{1900, 1, 1, 0, 0, 0, 0}, 2.0},
+      {{1899, 12, 30, 0, 0, 0, 0}, 0.0},     {{1900, 1, 1, 0, 0, 0, 0}, 2.0},
       {{1899, 12, 29, 6, 0, 0, 0}, -1.25},  // the fraction counts forward
-      {{2000, 2, 29, 12, 0, 0, 0}, 36585.5},
-      {{2026, 12, 13, 18, 0, 0, 0}, 46369.75},
+      {{2000, 2, 29, 12, 0, 0, 0}, 36585.5}, {{2026, 12, 13, 18, 0, 0, 0}, 46369.75},
   };
   for (const auto& C : Cases) {
     EXPECT_DOUBLE_EQ(EncodeDateTime(C.Parts), C.Value) << C.Value;

@@ -60,8 +60,10 @@ TEST_F(ChannelComments, ReaderTakesNumberedLinesOfChannelsOneTo999) {
       {"999 last", 999, "last"},
       {"5  two blanks ", 5, " two blanks "},
       {"7 ", 7, ""},
-      {"3 " "\xE4\xB8\xAD" " and a very long comment well beyond twenty-six bytes", 3,
-       "\xE4\xB8\xAD and a very long comment well beyond twenty-six bytes"},
+      {"3 "
+       "\xE4\xB8\xAD"
+       " and a very long comment well beyond twenty-six bytes",
+       3, "\xE4\xB8\xAD and a very long comment well beyond twenty-six bytes"},
       {" 5 indented", 0, ""},
       {"0 console", 0, ""},
       {"1000 beyond", 0, ""},
@@ -86,12 +88,16 @@ TEST_F(ChannelComments, ReaderTakesNumberedLinesOfChannelsOneTo999) {
 
 TEST_F(ChannelComments, CommentsSurviveASaveAndLoad) {
   Comment(1) = "Sollwert";
-  Comment(42) = "Gr\xC3\xB6\xC3\x9F" "e \"x\"";
+  Comment(42) =
+      "Gr\xC3\xB6\xC3\x9F"
+      "e \"x\"";
   const std::string First = Save();
   Terminal->ClearComments();
   ASSERT_TRUE(TFileLoad::LoadProject());
   EXPECT_EQ(Comment(1), "Sollwert");
-  EXPECT_EQ(Comment(42), "Gr\xC3\xB6\xC3\x9F" "e \"x\"");
+  EXPECT_EQ(Comment(42),
+            "Gr\xC3\xB6\xC3\x9F"
+            "e \"x\"");
   EXPECT_EQ(Save(), First);
 }
 

@@ -35,7 +35,7 @@ class FileEntries : public ::testing::Test {
 
 struct ReadCase {
   const char* Line;
-  const char* Key;     // whose setter counts
+  const char* Key;  // whose setter counts
   bool Called;
   const char* Expect;  // the value afterwards, as the check below renders it
 };
@@ -158,8 +158,7 @@ const WriteCase kWriteCases[] = {
     {"text", [](TSample& S) { S.Caption = "Sheet 1"; }, "caption \"Sheet 1\"\n"},
     {"text with quote", [](TSample& S) { S.Caption = "a\"b"; }, "caption \"a\"b\"\n"},
     {"text with trailing blanks", [](TSample& S) { S.Caption = "end  "; }, "caption \"end  \"\n"},
-    {"text with line break", [](TSample& S) { S.Caption = "one\nLXSAMPLE\r\tx"; },
-     "caption \"one LXSAMPLE  x\"\n"},
+    {"text with line break", [](TSample& S) { S.Caption = "one\nLXSAMPLE\r\tx"; }, "caption \"one LXSAMPLE  x\"\n"},
     {"font",
      [](TSample& S) {
        S.Font.Name = "Sans";
@@ -168,8 +167,7 @@ const WriteCase kWriteCases[] = {
        S.Font.Bold = S.Font.Underline = true;
      },
      "font name=\"Sans\" size=10 color=$000000FF style=bold,underline\n"},
-    {"font all styles",
-     [](TSample& S) { S.Font.Bold = S.Font.Italic = S.Font.StrikeOut = S.Font.Underline = true; },
+    {"font all styles", [](TSample& S) { S.Font.Bold = S.Font.Italic = S.Font.StrikeOut = S.Font.Underline = true; },
      "font name=\"default\" size=0 color=$20000000 style=bold,italic,strikeout,underline\n"},
     {"enumeration", [](TSample& S) { S.Sep = 2; }, "decimalSeparator komma\n"},
     {"enumeration out of range", [](TSample& S) { S.Sep = 3; }, "decimalSeparator\n"},

@@ -167,8 +167,8 @@ TEST_F(ProjectFile, ReaderSkipsWhatNoSetClaims) {
 
 TEST_F(ProjectFile, ByteOrderMarkIsSkippedAndNeverWritten) {
   TFLSet* Sheet = ThingSet("LXSHEET");
-  ASSERT_TRUE(WriteBytes(QString::fromStdString(TFileLoad::ProjectFile),
-                         "\xEF\xBB\xBFLXSHEET\nvalue 4\nLXSHEET\nvalue 5\n"));
+  ASSERT_TRUE(
+      WriteBytes(QString::fromStdString(TFileLoad::ProjectFile), "\xEF\xBB\xBFLXSHEET\nvalue 4\nLXSHEET\nvalue 5\n"));
   ASSERT_TRUE(TFileLoad::LoadProject());
   EXPECT_EQ(MadeValues(), (std::vector<int>{4, 5}));
   TFileLoad::Hooks.ProjectContent = [&] {

@@ -106,8 +106,9 @@ class RoundTrip : public ::testing::Test {
     M.General.ConsoleRecFile = "rec/Konsole \"1\".txt";
     M.General.ConsoleFont = {"DejaVu Sans Mono", 11, 0x00ECFFFF, false, true, false, true};
     M.General.ConsoleBackColor = 0x8000000F;
-    M.Comments = {"1 Sollwert", "12 Temperatur Kessel  \xC2\xB0"
-                                "C"};
+    M.Comments = {"1 Sollwert",
+                  "12 Temperatur Kessel  \xC2\xB0"
+                  "C"};
     for (int P = 0; P < 2; ++P) {
       auto Port = std::make_unique<TSample>();
       Port->Decimal = -P;
@@ -125,7 +126,10 @@ class RoundTrip : public ::testing::Test {
         El->Color = E == 1 ? clDefault : clRed;
         El->X = -10 * E;
         El->Y = 2147483647;
-        El->Caption = E == 0 ? "Gr\xC3\xB6\xC3\x9F" "e \"a\" \t end " : E == 1 ? "" : "\"";
+        El->Caption = E == 0   ? "Gr\xC3\xB6\xC3\x9F"
+                                 "e \"a\" \t end "
+                      : E == 1 ? ""
+                               : "\"";
         El->Font = {"Sans", 10, clRed, true, false, false, true};
         El->Sep = E;
         El->Sources[1] = E;
@@ -169,13 +173,17 @@ TEST_F(RoundTrip, EveryEntryKindSavesLoadsAndSavesToTheSameBytes) {
   ASSERT_EQ(L.Sheets.size(), 2u);
   ASSERT_EQ(L.Sheets[0].Elements.size(), 3u);
   EXPECT_EQ(L.Sheets[1].Elements.size(), 1u);
-  EXPECT_EQ(L.Sheets[0].Elements[0]->Caption, "Gr\xC3\xB6\xC3\x9F" "e \"a\"   end ");
+  EXPECT_EQ(L.Sheets[0].Elements[0]->Caption,
+            "Gr\xC3\xB6\xC3\x9F"
+            "e \"a\"   end ");
   EXPECT_EQ(L.Sheets[0].Elements[2]->Caption, "\"");
   EXPECT_EQ(L.Sheets[0].Elements[1]->X, -10);
   EXPECT_EQ(L.Sheets[0].Elements[0]->Decimal, INT32_MIN);
   EXPECT_EQ(L.General.ConsoleRecFile, Original.General.ConsoleRecFile);
   EXPECT_TRUE(L.General.ConsoleFont == Original.General.ConsoleFont);
-  EXPECT_EQ(L.Comments, (std::vector<std::string>{"1 Sollwert", "12 Temperatur Kessel  \xC2\xB0" "C"}));
+  EXPECT_EQ(L.Comments, (std::vector<std::string>{"1 Sollwert",
+                                                  "12 Temperatur Kessel  \xC2\xB0"
+                                                  "C"}));
   EXPECT_EQ(First.find('\r'), std::string::npos);
   EXPECT_EQ(First.find('\t'), std::string::npos);
 }
@@ -269,8 +277,8 @@ TEST_F(RoundTrip, FailedSaveKeepsThePreviousFile) {
 
 TEST_F(RoundTrip, SaveToAPlaceThatCannotHoldTheFileFails) {
   ASSERT_TRUE(WriteBytes(Dir.path() + "/notafolder", "keep"));
-  for (const std::string& Target : {(Dir.path() + "/notafolder/p.visu").toStdString(), Dir.path().toStdString(),
-                                    std::string(), std::string(" ")}) {
+  for (const std::string& Target :
+       {(Dir.path() + "/notafolder/p.visu").toStdString(), Dir.path().toStdString(), std::string(), std::string(" ")}) {
     SCOPED_TRACE(Target);
     TFileLoad::ProjectFile = Target;
     EXPECT_FALSE(TFileLoad::SaveProject());

@@ -424,10 +424,28 @@ TEST_F(FormulaTest, BothFormsAgreeOnShortAndFullStacks) {
   };
   using Build = std::function<void(TTokenList&, TCodeList&)>;
   const std::vector<std::pair<const char*, Build>> Tails = {
-      {"#1 -", [&](TTokenList& T, TCodeList& C) { Channel(T, C, 1); Op(T, C, opSub); }},
-      {"2 /", [&](TTokenList& T, TCodeList& C) { C.Add(TIntToken::Create(T, 2)); Op(T, C, opDiv); }},
-      {"#1 #2 ^", [&](TTokenList& T, TCodeList& C) { Channel(T, C, 1); Channel(T, C, 2); Op(T, C, opPower); }},
-      {"7 3 mod", [&](TTokenList& T, TCodeList& C) { C.Add(TIntToken::Create(T, 7)); C.Add(TIntToken::Create(T, 3)); Op(T, C, opMod); }},
+      {"#1 -",
+       [&](TTokenList& T, TCodeList& C) {
+         Channel(T, C, 1);
+         Op(T, C, opSub);
+       }},
+      {"2 /",
+       [&](TTokenList& T, TCodeList& C) {
+         C.Add(TIntToken::Create(T, 2));
+         Op(T, C, opDiv);
+       }},
+      {"#1 #2 ^",
+       [&](TTokenList& T, TCodeList& C) {
+         Channel(T, C, 1);
+         Channel(T, C, 2);
+         Op(T, C, opPower);
+       }},
+      {"7 3 mod",
+       [&](TTokenList& T, TCodeList& C) {
+         C.Add(TIntToken::Create(T, 7));
+         C.Add(TIntToken::Create(T, 3));
+         Op(T, C, opMod);
+       }},
       {"*", [&](TTokenList& T, TCodeList& C) { Op(T, C, opMul); }},
       {"sqrt/1", [&](TTokenList& T, TCodeList& C) { Fn(T, C, "sqrt", 1); }},
       {"sin/1", [&](TTokenList& T, TCodeList& C) { Fn(T, C, "sin", 1); }},
@@ -451,10 +469,11 @@ TEST_F(FormulaTest, BothFormsAgreeOnShortAndFullStacks) {
 // Folding literals never changes a result: the folded value is what the
 // operator gives at run time, specials included.
 TEST_F(FormulaTest, FoldedLiteralsKeepTheirValue) {
-  const char* Definitions[] = {"1/0",       "-1/0",       "0/0",          "(0/0)==(0/0)", "(0/0)/=(0/0)", "(1/0)-(1/0)",
-                               "0^0",       "(-8)^(1/3)", "0^(-1)",       "7 mod 0,5",    "-7 mod 3",     "(1/0) mod 2",
-                               "(0/0) and 1", "(0/0) or 1", "(0/0) xor 0", "5,9 bitand 7", "(1/0) bitor 1", "-2^2",
-                               "2*(-3)",    "2^3^2",      "8-2-1",        "-(1/0)*0",     "0,1+0,2"};
+  const char* Definitions[] = {"1/0",          "-1/0",          "0/0",         "(0/0)==(0/0)", "(0/0)/=(0/0)",
+                               "(1/0)-(1/0)",  "0^0",           "(-8)^(1/3)",  "0^(-1)",       "7 mod 0,5",
+                               "-7 mod 3",     "(1/0) mod 2",   "(0/0) and 1", "(0/0) or 1",   "(0/0) xor 0",
+                               "5,9 bitand 7", "(1/0) bitor 1", "-2^2",        "2*(-3)",       "2^3^2",
+                               "8-2-1",        "-(1/0)*0",      "0,1+0,2"};
   for (const char* D : Definitions) {
     SCOPED_TRACE(D);
     TCompiled C;

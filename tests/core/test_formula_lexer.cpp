@@ -153,9 +153,9 @@ TEST_F(FormulaTest, MemoryFunctionFactories) {
   TCounter Shadow;
   Shadow.Name = "sin";
   TLexer::MemFunctionFactories.insert(TLexer::MemFunctionFactories.begin(), {&Shadow, [&] {
-                                                                             ADD_FAILURE() << "built-in not first";
-                                                                             return &Shadow;
-                                                                           }});
+                                                                               ADD_FAILURE() << "built-in not first";
+                                                                               return &Shadow;
+                                                                             }});
   Compile(C, "sin(0)");
   EXPECT_TRUE(C.Valid);
 }
@@ -171,9 +171,9 @@ TEST_F(FormulaTest, PublishedFunctions) {
     bool Valid;
     double Result;
   } Cases[] = {
-      {"kennl(5)", true, 10},       {"KENNL(#1)", true, 6},      {"kurve_a(1)+Kurve_A(2)", true, 6},
-      {"k(4)", true, 8},            {"kennl(1;2)", false, 0},    {"kennlx(1)", false, 0},
-      {"kennl_(1)", false, 0},      {"kennl9(1)", false, 0},     {"sin(0)", true, 0},
+      {"kennl(5)", true, 10},  {"KENNL(#1)", true, 6},   {"kurve_a(1)+Kurve_A(2)", true, 6},
+      {"k(4)", true, 8},       {"kennl(1;2)", false, 0}, {"kennlx(1)", false, 0},
+      {"kennl_(1)", false, 0}, {"kennl9(1)", false, 0},  {"sin(0)", true, 0},
       {"kennl", false, 0},
   };
   ChannelValues[1] = 3;

@@ -98,13 +98,11 @@ TEST_F(FormulaTest, SheetPostsTheSwitch) {
     double Result;
     std::vector<int> Posted;
   } Steps[] = {
-      {"sheet(2)", 2, {1}},           // switches to the second sheet
-      {"sheet(2.9)", 2, {1}},         // already shown: nothing posted
-      {"sheet(0)", 2, {1}},           // only reads
-      {"sheet(9)", 2, {1}},           // no such sheet
-      {"sheet(-1)", 2, {1}},
-      {"sheet(0/0)", 2, {1}},
-      {"sheet(1)", 1, {1, 0}},
+      {"sheet(2)", 2, {1}},    // switches to the second sheet
+      {"sheet(2.9)", 2, {1}},  // already shown: nothing posted
+      {"sheet(0)", 2, {1}},    // only reads
+      {"sheet(9)", 2, {1}},    // no such sheet
+      {"sheet(-1)", 2, {1}},  {"sheet(0/0)", 2, {1}}, {"sheet(1)", 1, {1, 0}},
   };
   for (const Step& S : Steps) {
     SCOPED_TRACE(S.Definition);

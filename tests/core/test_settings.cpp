@@ -179,11 +179,7 @@ TEST_F(Settings, LanguageSwitchesUnlessNoneWasChosen) {
     std::vector<std::string> Switched;
   };
   const Case Cases[] = {
-      {"\"nn\"", {}},
-      {"\"en\"", {"en"}},
-      {"\"english\"", {"en"}},
-      {"\"de\"", {"de"}},
-      {"en", {}},  // not a text
+      {"\"nn\"", {}}, {"\"en\"", {"en"}}, {"\"english\"", {"en"}}, {"\"de\"", {"de"}}, {"en", {}},  // not a text
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Value);
@@ -260,7 +256,10 @@ TEST_F(Settings, UsersFolderFollowsXdgConfigHome) {
   const std::string WithRelative = TSettingLoad::EffectiveConfigFolder();
   qunsetenv("XDG_CONFIG_HOME");
   const std::string WithoutXdg = TSettingLoad::EffectiveConfigFolder();
-  if (OldXdg.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", OldXdg);
+  if (OldXdg.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", OldXdg);
   qputenv("HOME", OldHome);
   EXPECT_EQ(WithXdg, Sub("xdg") + "/lumatra");
   EXPECT_EQ(WithRelative, Sub("home") + "/.config/lumatra");

@@ -115,11 +115,8 @@ TEST_F(ProcessCommandTest, OkFollowsNotifyAndReceivers) {
       {"#8F2;", false, true, 0},  // stored, nobody asked
       {"#8F3;", true, true, 1},   // a receiver took it
       {"#9F3;", true, false, 0},  // stored, but no receiver
-      {"#9F3;", false, true, 0},
-      {"#8Sx;", false, true, 0},
-      {"#8Sy;", true, true, 1},
-      {"#9Sy;", true, false, 0},
-      {"#8Fz;", true, false, 0},  // no number: dropped before anyone hears
+      {"#9F3;", false, true, 0}, {"#8Sx;", false, true, 0}, {"#8Sy;", true, true, 1},
+      {"#9Sy;", true, false, 0}, {"#8Fz;", true, false, 0},  // no number: dropped before anyone hears
   };
   for (const Row& Rw : Rows) {
     SCOPED_TRACE(std::string(Rw.Command) + (Rw.Notify ? " notify" : " quiet"));

@@ -18,19 +18,13 @@ struct SearchCase {
 
 TEST(TextScan, PosRangeAndPosFrom) {
   const std::vector<SearchCase> Cases = {
-      {"Sa\\nb\\nc", "\\n", 2, -1, 3},
-      {"Sa\\nb\\nc", "\\n", 5, -1, 6},
-      {"Sa\\nb\\nc", "\\n", 7, -1, 0},
-      {"abcd", "cd", 1, 3, 0},    // would end past To
-      {"abcd", "cd", 1, 4, 3},
-      {"abcd", "cd", 1, 100, 3},  // To beyond the end is lowered
-      {"abcd", "a", 5, 9, 0},     // From beyond the end
-      {"abcd", "b", 3, 2, 0},     // To < From
-      {"abcd", "d", 4, 4, 4},
-      {"aab", "ab", 1, 3, 2},     // first candidate fails, second fits
-      {"abcabc", "bc", 3, 6, 5},
-      {"ab", "abc", 1, 2, 0},
-      {"", "a", 1, 0, 0},
+      {"Sa\\nb\\nc", "\\n", 2, -1, 3}, {"Sa\\nb\\nc", "\\n", 5, -1, 6}, {"Sa\\nb\\nc", "\\n", 7, -1, 0},
+      {"abcd", "cd", 1, 3, 0},                                     // would end past To
+      {"abcd", "cd", 1, 4, 3},         {"abcd", "cd", 1, 100, 3},  // To beyond the end is lowered
+      {"abcd", "a", 5, 9, 0},                                      // From beyond the end
+      {"abcd", "b", 3, 2, 0},                                      // To < From
+      {"abcd", "d", 4, 4, 4},          {"aab", "ab", 1, 3, 2},     // first candidate fails, second fits
+      {"abcabc", "bc", 3, 6, 5},       {"ab", "abc", 1, 2, 0},          {"", "a", 1, 0, 0},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Text + " / " + C.Sub + " from " + std::to_string(C.From));
@@ -159,7 +153,7 @@ TEST(TextScan, MatchAtNoCase) {
   EXPECT_FALSE(MatchAtNoCase("sin", "SIN", 1));  // the pattern is not folded
   EXPECT_FALSE(MatchAtNoCase("SI", "sin", 1));
   EXPECT_FALSE(MatchAtNoCase("SIN", "sin", 4));
-  EXPECT_FALSE(MatchAtNoCase("[", "{", 1));      // only A..Z are folded
+  EXPECT_FALSE(MatchAtNoCase("[", "{", 1));  // only A..Z are folded
   EXPECT_FALSE(MatchAtNoCase("\xC3\x84", "\xC3\xA4", 1));
   EXPECT_TRUE(MatchAtNoCase("Z@", "z@", 1));
 }

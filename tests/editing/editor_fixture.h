@@ -224,10 +224,8 @@ struct TTestPage {
     Picture = TEEEBildDatei::Add<E>(Q("Bild", "Picture"), &E::GetFile, &E::SetFile);
     Choice = TEEEAuswahlbox::Add<E>(Q("Modus", "Mode"), {Q("eins", "one"), Q("zwei", "two"), Q("drei", "three")},
                                     &E::GetMode, &E::SetMode);
-    Curve4 = TEEEEingColSub::Add<E>(Q("Kurve 4", "Curve 4"), &E::GetSource, &E::SetSource, &E::GetColor,
-                                    &E::SetColor);
-    Curve2 = TEEEEingColSub::Add<E>(Q("Kurve 2", "Curve 2"), &E::GetSource, &E::SetSource, &E::GetColor,
-                                    &E::SetColor);
+    Curve4 = TEEEEingColSub::Add<E>(Q("Kurve 4", "Curve 4"), &E::GetSource, &E::SetSource, &E::GetColor, &E::SetColor);
+    Curve2 = TEEEEingColSub::Add<E>(Q("Kurve 2", "Curve 2"), &E::GetSource, &E::SetSource, &E::GetColor, &E::SetColor);
     TableLister = TEEESubLister::Add(Q("Werte", "Values"));
     if (First) {
       Curve4->UsesIndex = Curve2->UsesIndex = true;
@@ -270,9 +268,7 @@ struct TTestPage {
   }
 
   // A caption in the language chosen last.
-  static QString Q(const char* German, const char* English) {
-    return QString::fromUtf8(English_ ? English : German);
-  }
+  static QString Q(const char* German, const char* English) { return QString::fromUtf8(English_ ? English : German); }
   static inline bool English_ = false;
 };
 

@@ -421,7 +421,7 @@ TEST_F(BarsPages, CountFieldsShowWhatTheSettersKept) {
     int Kept;
   };
   // The bargraph keeps at least one step; the multi-LED 2..32 LEDs.
-  const Case Cases[] = {{"bar", "0", 1},  {"bar", "-4", 1},  {"bar", "25", 25}, {"led", "1", 2},
+  const Case Cases[] = {{"bar", "0", 1},   {"bar", "-4", 1},  {"bar", "25", 25}, {"led", "1", 2},
                         {"led", "40", 32}, {"led", "12", 12}, {"led", "-3", 2}};
   TLXBargraph* B = BarsNewBarGraph();
   TLXMultiLED* M = BarsNewMultiLED();

@@ -43,8 +43,8 @@ struct TBmpPageCase {
 
 const std::vector<TEERowKind> BmpPageHeadKinds{K::TitleActive, K::Line,    K::TextCheck, K::OutputCheck,
                                                K::Line,        K::IntPair, K::IntPair,   K::Line};
-const std::vector<TEERowKind> BmpPageTailKinds{K::Line, K::Check, K::Line,        K::Font, K::Color,
-                                               K::IntField, K::Line, K::Description, K::Line};
+const std::vector<TEERowKind> BmpPageTailKinds{K::Line,     K::Check, K::Line,        K::Font, K::Color,
+                                               K::IntField, K::Line,  K::Description, K::Line};
 
 std::vector<TEERowKind> BmpPageKinds(std::vector<TEERowKind> Middle) {
   std::vector<TEERowKind> All = BmpPageHeadKinds;
@@ -54,16 +54,16 @@ std::vector<TEERowKind> BmpPageKinds(std::vector<TEERowKind> Middle) {
 }
 
 std::vector<TBmpPageCase> BmpPageCases() {
-  return {{"slider", &EEBMPSlider(), &TLXBmpSlider::ElemCreate, 32, 120,
-           BmpPageKinds({K::Choice, K::Line, K::SubTitle, K::PictureFile, K::PictureFile, K::PictureFile,
-                         K::PictureFile, K::Line, K::IntPair, K::IntField, K::Line, K::IntField, K::RealPair,
-                         K::IntField, K::Check})},
-          {"button", &EEBMPButton(), &TLXBmpButton::ElemCreate, 25, 200,
-           BmpPageKinds({K::Choice, K::Text, K::RealField, K::Line, K::SubTitle, K::PictureFile, K::PictureFile,
-                         K::PictureFile})},
-          {"switch", &EEBMPSwitch(), &TLXBmpSwitch::ElemCreate, 26, 180,
-           BmpPageKinds({K::Choice, K::Text, K::RealField, K::Line, K::SubTitle, K::PictureFile, K::PictureFile,
-                         K::PictureFile, K::PictureFile})}};
+  return {
+      {"slider", &EEBMPSlider(), &TLXBmpSlider::ElemCreate, 32, 120,
+       BmpPageKinds({K::Choice, K::Line, K::SubTitle, K::PictureFile, K::PictureFile, K::PictureFile, K::PictureFile,
+                     K::Line, K::IntPair, K::IntField, K::Line, K::IntField, K::RealPair, K::IntField, K::Check})},
+      {"button", &EEBMPButton(), &TLXBmpButton::ElemCreate, 25, 200,
+       BmpPageKinds(
+           {K::Choice, K::Text, K::RealField, K::Line, K::SubTitle, K::PictureFile, K::PictureFile, K::PictureFile})},
+      {"switch", &EEBMPSwitch(), &TLXBmpSwitch::ElemCreate, 26, 180,
+       BmpPageKinds({K::Choice, K::Text, K::RealField, K::Line, K::SubTitle, K::PictureFile, K::PictureFile,
+                     K::PictureFile, K::PictureFile})}};
 }
 
 class BmpPagesEnv : public edtest::TPageEnv {
@@ -296,10 +296,9 @@ TEST_F(BmpPagesEnv, AFirstPictureRedrawsThenReloadsTheGreyedSize) {
     int Row;  // the first picture's entry
     TEEEintrag* First;
   };
-  const Case Cases[] = {
-      {"button", &TLXBmpButton::ElemCreate, &EEBMPButton(), 13, EEBMPButton().FirstPictureEntry()},
-      {"switch", &TLXBmpSwitch::ElemCreate, &EEBMPSwitch(), 13, EEBMPSwitch().FirstPictureEntry()},
-      {"slider", &TLXBmpSlider::ElemCreate, &EEBMPSlider(), 11, EEBMPSlider().FirstPictureEntry()}};
+  const Case Cases[] = {{"button", &TLXBmpButton::ElemCreate, &EEBMPButton(), 13, EEBMPButton().FirstPictureEntry()},
+                        {"switch", &TLXBmpSwitch::ElemCreate, &EEBMPSwitch(), 13, EEBMPSwitch().FirstPictureEntry()},
+                        {"slider", &TLXBmpSlider::ElemCreate, &EEBMPSlider(), 11, EEBMPSlider().FirstPictureEntry()}};
   const QString Picture = WriteBmpPicture(QStringLiteral("wide.png"), QSize(120, 50));
   int X = 100;
   for (const Case& C : Cases) {
@@ -458,8 +457,7 @@ TEST_F(BmpPagesEnv, Pictures) {
     Click(EmptySpot());
     Open(B);
     ASSERT_FALSE(EEBMPButton().FreeNumberEntry()->isHidden());
-    MainForm->PanelProperties->grab().save(Folder +
-                                           QStringLiteral("/bmpbutton_page_%1.png").arg(QLatin1String(Code)));
+    MainForm->PanelProperties->grab().save(Folder + QStringLiteral("/bmpbutton_page_%1.png").arg(QLatin1String(Code)));
   }
 }
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // Counts how often the selection frame is placed around its instrument:
 // after each placing the frame is put aside, so the next one shows again.
 class TChartRedrawCount : public QObject {
@@ -311,14 +310,34 @@ TEST_F(ChartPages, TheCountsShowTheirRowsAtOnce) {
     std::vector<std::pair<const char*, int>> Typed;  // text, rows shown (and the field after)
   };
   const Case Cases[] = {
-      {"time chart curves", [this] { return PlaceAt<TLXTimeChart>(40, 40); }, &EETimeChart(),
-       TEETimeChart::IdCurveQty, TEETimeChart::IdCurves, false, {{"3", 3}, {"12", 10}}},
-      {"XY chart curves", [this] { return PlaceAt<TLXXYChart>(40, 40); }, &EEXYChart(), TEEXYChart::IdCurveQty,
-       TEEXYChart::IdCurves, false, {{"3", 3}, {"5", 5}}},
-      {"time chart Y axes", [this] { return PlaceAt<TLXTimeChart>(40, 40); }, &EETimeChart(), ee_chart::IdAxisQty,
-       ee_chart::IdYListers, true, {{"1", 1}, {"2", 2}, {"9", 6}, {"0", 1}}},
-      {"XY chart Y axes", [this] { return PlaceAt<TLXXYChart>(40, 40); }, &EEXYChart(), ee_chart::IdAxisQty,
-       ee_chart::IdYListers, true, {{"2", 2}, {"1", 1}}},
+      {"time chart curves",
+       [this] { return PlaceAt<TLXTimeChart>(40, 40); },
+       &EETimeChart(),
+       TEETimeChart::IdCurveQty,
+       TEETimeChart::IdCurves,
+       false,
+       {{"3", 3}, {"12", 10}}},
+      {"XY chart curves",
+       [this] { return PlaceAt<TLXXYChart>(40, 40); },
+       &EEXYChart(),
+       TEEXYChart::IdCurveQty,
+       TEEXYChart::IdCurves,
+       false,
+       {{"3", 3}, {"5", 5}}},
+      {"time chart Y axes",
+       [this] { return PlaceAt<TLXTimeChart>(40, 40); },
+       &EETimeChart(),
+       ee_chart::IdAxisQty,
+       ee_chart::IdYListers,
+       true,
+       {{"1", 1}, {"2", 2}, {"9", 6}, {"0", 1}}},
+      {"XY chart Y axes",
+       [this] { return PlaceAt<TLXXYChart>(40, 40); },
+       &EEXYChart(),
+       ee_chart::IdAxisQty,
+       ee_chart::IdYListers,
+       true,
+       {{"2", 2}, {"1", 1}}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -412,8 +431,8 @@ TEST_F(ChartPages, AnIndexedSubPageEditsItsOwnSavedValue) {
        [&] { return TP.KeptOne(ee_chart::IdYDecimal); }, "5", "axis2Decimal", "Einstellungen Y-Achse  2"},
       {"XY curve 4 input", X, &XP, OpenCurve(&XP, TEEXYChart::IdCurves, 4),
        [&] { return XP.KeptOne(ee_chart::IdCurveInput); }, "#44", "sourceY4", "Einstellungen Kurve 4"},
-      {"XY Y axis 3 title", X, &XP, OpenY(&XP, TEEXYChart::IdAxes, 3),
-       [&] { return XP.KeptOne(ee_chart::IdYTitle); }, nullptr, "", "Einstellungen Y-Achse 3"},
+      {"XY Y axis 3 title", X, &XP, OpenY(&XP, TEEXYChart::IdAxes, 3), [&] { return XP.KeptOne(ee_chart::IdYTitle); },
+       nullptr, "", "Einstellungen Y-Achse 3"},
       // Right after Y axis 3 was on show, the main page's range is axis 1's.
       {"time main Y range", T, &TP,
        [&] {
@@ -456,7 +475,7 @@ TEST_F(ChartPages, BackTwiceFromAYAxisEndsOnTheMainPage) {
   for (TEEPage* P : std::initializer_list<TEEPage*>{&EETimeChart(), &EEXYChart()}) {
     SCOPED_TRACE(P->Name);
     TLXElement* C = P == &EETimeChart() ? static_cast<TLXElement*>(PlaceAt<TLXTimeChart>(40, 40))
-                                         : static_cast<TLXElement*>(PlaceAt<TLXXYChart>(40, 40));
+                                        : static_cast<TLXElement*>(PlaceAt<TLXXYChart>(40, 40));
     static_cast<TLXChartKind*>(C)->SetAxisQty(2);
     TEditPanel::ClearSelection();
     Pick(C);
@@ -599,7 +618,8 @@ TEST_F(ChartPages, TheFontRowShowsTheFaceAndSizeTheCaptionIsDrawnIn) {
       for (TEEEintrag* E : Sub->Entries)
         if (auto* F = qobject_cast<TEEEFont*>(E)) {
           ++AxisRows;
-          EXPECT_EQ(F->NameField->text().toStdString(), C.Caption->font().family().toStdString()) << F->CaptionCopy.toStdString();
+          EXPECT_EQ(F->NameField->text().toStdString(), C.Caption->font().family().toStdString())
+              << F->CaptionCopy.toStdString();
           EXPECT_GT(F->SizeField->text().toInt(), 0) << F->CaptionCopy.toStdString();
         }
       TEESubListing::HideAll();

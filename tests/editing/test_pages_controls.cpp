@@ -51,9 +51,7 @@ class ControlsPages : public edtest::TPageEnv {
   }
   static TEEEIntPaar* PairOf(TEEPage& P, int Id) { return dynamic_cast<TEEEIntPaar*>(P.KeptOne(Id)); }
   static TEEETitelActive* ActiveBox(TEEPage& P) { return dynamic_cast<TEEETitelActive*>(P.Listing()->Entries[0]); }
-  static QString Saved(const QString& File) {
-    return QString::fromStdString(SavedFile(File));
-  }
+  static QString Saved(const QString& File) { return QString::fromStdString(SavedFile(File)); }
 };
 
 // ---------------------------------------------------------------- the page tables
@@ -192,11 +190,10 @@ TEST_F(ControlsPages, TheHelpTextsKeepTheirLineBreaksAndClaimNoWindowsOnlyFuncti
 }
 
 TEST_F(ControlsPages, AFreshInstrumentLoadsWithoutStoringAndEveryAccessorFitsItsKind) {
-  const std::vector<std::pair<TEEPage*, TLXElement*>> Cases{
-      {&EEButton(), TLXButton::ElemCreate()},
-      {&EEBeep(), TLXBeep::ElemCreate()},
-      {&EEConsole(), TLXConsole::ElemCreate()},
-      {&EENumericDisp(), TLXNumericDisp::ElemCreate()}};
+  const std::vector<std::pair<TEEPage*, TLXElement*>> Cases{{&EEButton(), TLXButton::ElemCreate()},
+                                                            {&EEBeep(), TLXBeep::ElemCreate()},
+                                                            {&EEConsole(), TLXConsole::ElemCreate()},
+                                                            {&EENumericDisp(), TLXNumericDisp::ElemCreate()}};
   for (const auto& [P, E] : Cases) {
     SCOPED_TRACE(P->Name);
     EXPECT_EQ(E->GetEditListing(), P->Listing());

@@ -102,7 +102,9 @@ class FilesPages : public edtest::TPageEnv {
     return nullptr;
   }
 
-  void WriteTable(const QString& Name, const std::string& Text) { ASSERT_TRUE(mainwintest::WriteFile(Path(Name), Text)); }
+  void WriteTable(const QString& Name, const std::string& Text) {
+    ASSERT_TRUE(mainwintest::WriteFile(Path(Name), Text));
+  }
 
   edtest::TFakeDialogs Dialogs;
   std::string OldProjectPath;
@@ -422,10 +424,8 @@ TEST_F(FilesPages, TheClockNameAndShowBoxesRefreshTheHeightField) {
     int Height;
   };
   // Formula off: 40; output off too: 40; output back: 40; formula back: 60.
-  const Case Cases[] = {{TEEClock::IdFormula, 40},
-                        {TEEClock::IdOutput, 40},
-                        {TEEClock::IdOutput, 40},
-                        {TEEClock::IdFormula, 60}};
+  const Case Cases[] = {
+      {TEEClock::IdFormula, 40}, {TEEClock::IdOutput, 40}, {TEEClock::IdOutput, 40}, {TEEClock::IdFormula, 60}};
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Id);
     auto* E = dynamic_cast<TEEEZeichenUAuswahl*>(EEClock.KeptOne(K.Id));

@@ -262,8 +262,8 @@ TEST_F(LedPages, CaptionsFollowTheLanguageWithTheirNumbers) {
 }
 
 TEST_F(LedPages, AFreshInstrumentLoadsWithoutStoringAndEveryAccessorFitsItsKind) {
-  TLXElement* Kinds[] = {Place<TLXLED>(), Place<TLXBlinkLED>(200), Place<TLXRemoteLabel>(300),
-                         Place<TLXPicture>(420), Place<TLXInOut>(660)};
+  TLXElement* Kinds[] = {Place<TLXLED>(), Place<TLXBlinkLED>(200), Place<TLXRemoteLabel>(300), Place<TLXPicture>(420),
+                         Place<TLXInOut>(660)};
   TEEListing* Pages[] = {EELED->Listing(), EEBlinkLED->Listing(), EERemoteLabel->Listing(), EEPicture->Listing(),
                          EEInOut->Listing()};
   for (size_t I = 0; I < std::size(Kinds); ++I) {
@@ -294,8 +294,8 @@ TEST_F(LedPages, TheLEDShowsAsManyColoursAsItUses) {
     int Stored;
     std::vector<int> Shown;
   };
-  const Case Cases[] = {{"5", 5, {1, 2, 3, 4, 5}}, {"0", 1, {1}}, {"12", 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                        {"3", 3, {1, 2, 3}}};
+  const Case Cases[] = {
+      {"5", 5, {1, 2, 3, 4, 5}}, {"0", 1, {1}}, {"12", 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {"3", 3, {1, 2, 3}}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Typed);
     const int FontTop = Row(EELED, 22)->y();
@@ -336,12 +336,9 @@ TEST_F(LedPages, ThePictureGreysOutTheSizeItsViewModeComputes) {
     int Mode;
     bool WidthOn, HeightOn;
   };
-  const Case Cases[] = {{TLXPicture::vmFit, true, true},
-                        {TLXPicture::vmStretch, true, true},
-                        {TLXPicture::vmFixWidth, true, false},
-                        {TLXPicture::vmFixHeight, false, true},
-                        {TLXPicture::vmOrig, false, false},
-                        {TLXPicture::vmFit, true, true}};
+  const Case Cases[] = {{TLXPicture::vmFit, true, true},       {TLXPicture::vmStretch, true, true},
+                        {TLXPicture::vmFixWidth, true, false}, {TLXPicture::vmFixHeight, false, true},
+                        {TLXPicture::vmOrig, false, false},    {TLXPicture::vmFit, true, true}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Mode);
     Choose(Row(EEPicture, 6), C.Mode);
@@ -447,25 +444,48 @@ TEST_F(LedPages, AnEditSavesItsOwnKeyAndNoOther) {
     std::map<std::string, std::string> Changed;
   };
   const Case Cases[] = {
-      {"LED colour 3", L, "LXLED", [] { TypeInto(EELED->ColorEntries()[2], QStringLiteral("$0000FF")); },
+      {"LED colour 3",
+       L,
+       "LXLED",
+       [] { TypeInto(EELED->ColorEntries()[2], QStringLiteral("$0000FF")); },
        {{"ledColor3", "$000000FF"}}},
-      {"LED off colour", L, "LXLED", [] { TypeInto(Row(EELED, 10), QStringLiteral("$123456")); },
+      {"LED off colour",
+       L,
+       "LXLED",
+       [] { TypeInto(Row(EELED, 10), QStringLiteral("$123456")); },
        {{"ledOff", "$00123456"}}},
-      {"picture file 2", P, "LXPICTURE",
+      {"picture file 2",
+       P,
+       "LXPICTURE",
        [this, &Pic2] {
          Dialogs.Files.push_back(Pic2);
          ClickScrolledTo(static_cast<TEEEBildDatei*>(EEPicture->FileEntries()[1])->Arrow);
        },
        {{"picFile2", "\"pic2.png\""}}},
-      {"picture initial value", P, "LXPICTURE", [] { TypeInto(Row(EEPicture, 23), QStringLiteral("2,5")); },
+      {"picture initial value",
+       P,
+       "LXPICTURE",
+       [] { TypeInto(Row(EEPicture, 23), QStringLiteral("2,5")); },
        {{"init", "2,5"}}},
-      {"remote label text", R, "LXREMOTELABEL", [] { TypeInto(Row(EERemoteLabel, 9), QStringLiteral("Eins")); },
+      {"remote label text",
+       R,
+       "LXREMOTELABEL",
+       [] { TypeInto(Row(EERemoteLabel, 9), QStringLiteral("Eins")); },
        {{"initVal", "\"Eins\""}}},
-      {"blink LED on time", B, "LXBLINKLED", [] { TypeInto(Row(EEBlinkLED, 12), QStringLiteral("0,05")); },
+      {"blink LED on time",
+       B,
+       "LXBLINKLED",
+       [] { TypeInto(Row(EEBlinkLED, 12), QStringLiteral("0,05")); },
        {{"onTime", "0,1"}}},
-      {"forwarder animation", IO, "LXINOUT", [] { static_cast<TEEEAuswahlFeld*>(Row(EEInOut, 11))->Check->click(); },
+      {"forwarder animation",
+       IO,
+       "LXINOUT",
+       [] { static_cast<TEEEAuswahlFeld*>(Row(EEInOut, 11))->Check->click(); },
        {{"showAnim", "true"}}},
-      {"forwarder output", IO, "LXINOUT", [] { TypeInto(Row(EEInOut, 5), QStringLiteral("#7")); },
+      {"forwarder output",
+       IO,
+       "LXINOUT",
+       [] { TypeInto(Row(EEInOut, 5), QStringLiteral("#7")); },
        {{"outSource", "\"#7\""}}},
   };
   for (const Case& C : Cases) {

@@ -259,8 +259,8 @@ TEST_F(Editor, AnInstrumentDeletedWhileItsFieldHoldsTypedTextGetsNothing) {
   int Stores = 0;
   // A page bound to the instrument's name, counting what reaches it.
   auto* Listing = new TEEListing;
-  auto* Name = TEEEZeichenfeld::Add<TLXElement>(
-      "Name", &TLXElement::GetDenom, [&Stores](TLXElement& E, const std::string& S) {
+  auto* Name =
+      TEEEZeichenfeld::Add<TLXElement>("Name", &TLXElement::GetDenom, [&Stores](TLXElement& E, const std::string& S) {
         ++Stores;
         E.SetDenom(S);
       });

@@ -18,7 +18,9 @@ struct WindowMouse {
   static void Press(QWidget* W, Qt::MouseButton B, QPoint P) { QTest::mousePress(Top(W), B, {}, At(W, P)); }
   static void Release(QWidget* W, Qt::MouseButton B, QPoint P) { QTest::mouseRelease(Top(W), B, {}, At(W, P)); }
   // Somewhere on the window far from the instruments.
-  static void Away(QWidget* W) { QTest::mouseMove(Top(W), QPoint(W->window()->width() - 2, W->window()->height() - 2)); }
+  static void Away(QWidget* W) {
+    QTest::mouseMove(Top(W), QPoint(W->window()->width() - 2, W->window()->height() - 2));
+  }
 };
 
 class BmpNetEnv : public SenderNetEnv {

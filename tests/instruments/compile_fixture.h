@@ -17,7 +17,8 @@
 // once threads are involved.
 class TRecordingElement : public TLXElement {
  public:
-  explicit TRecordingElement(QWidget* Owner, uint32_t Mode = cmNoChannel, const std::string& Definition = "") : TLXElement(Owner) {
+  explicit TRecordingElement(QWidget* Owner, uint32_t Mode = cmNoChannel, const std::string& Definition = "")
+      : TLXElement(Owner) {
     ChannelMode = Mode;
     Source = Definition;
   }
@@ -77,7 +78,9 @@ class CompileTest : public ::testing::Test {
     ClearDynaFunctions();
   }
 
-  TRecordingElement* Add(uint32_t Mode, const std::string& Definition) { return new TRecordingElement(Sheet, Mode, Definition); }
+  TRecordingElement* Add(uint32_t Mode, const std::string& Definition) {
+    return new TRecordingElement(Sheet, Mode, Definition);
+  }
   TFactorTable* AddTable(const std::string& Name, double Factor) { return new TFactorTable(Sheet, Name, Factor); }
 
   // A second sheet, made active so that new elements land on it.

@@ -87,7 +87,8 @@ class KindEnv : public ElementEnv {
   // The colour of one pixel of a widget as drawn now.
   static TColor PixelAt(QWidget* W, int X, int Y) {
     const QImage Img = W->grab().toImage();
-    const QColor C = Img.pixelColor(X * Img.width() / std::max(W->width(), 1), Y * Img.height() / std::max(W->height(), 1));
+    const QColor C =
+        Img.pixelColor(X * Img.width() / std::max(W->width(), 1), Y * Img.height() / std::max(W->height(), 1));
     return MakeTColor(C.red(), C.green(), C.blue());
   }
   static TColor MakeTColor(int R, int G, int B) { return TColor(R | (G << 8) | (B << 16)); }

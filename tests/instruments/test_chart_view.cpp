@@ -37,7 +37,8 @@ TEST(ChartView, TransformAndInverseGiveTheSourceAxisUnits) {
   EXPECT_DOUBLE_EQ(T.AxisToGraph(100), 0);
   EXPECT_DOUBLE_EQ(T.AxisToGraph(300), 1);
   EXPECT_DOUBLE_EQ(T.AxisToGraph(250), 0.75);
-  for (double A : {-1e6, -3.5, 0.0, 100.0, 123.456, 300.0, 1e9}) EXPECT_NEAR(T.GraphToAxis(T.AxisToGraph(A)), A, 1e-9 * std::max(1.0, std::fabs(A)));
+  for (double A : {-1e6, -3.5, 0.0, 100.0, 123.456, 300.0, 1e9})
+    EXPECT_NEAR(T.GraphToAxis(T.AxisToGraph(A)), A, 1e-9 * std::max(1.0, std::fabs(A)));
 
   TChartView V;
   V.resize(400, 300);
@@ -293,7 +294,10 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
   };
   const std::vector<TStep> Steps{
       {"full view", [](TChartView&) {}},
-      {"zoomed", [](TChartView& V) { V.SetViewExtent({7.3, 9.1, 0.3, 0.62}); }},
+      {"zoomed",
+       [](TChartView& V) {
+         V.SetViewExtent({7.3, 9.1, 0.3, 0.62});
+       }},
       {"points added to a middle curve", [&](TChartView& V) { Scatter(V.Model().Series(1), 21, 500, 0.1, 0.8); }},
       // Enough at once to be mapped to pixels in pieces by several threads.
       {"a long run of points", [&](TChartView& V) { Scatter(V.Model().Series(1), 32, 140000, 0.2, 0.5); }},
@@ -313,7 +317,10 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
       {"and a second one", [](TChartView& V) { V.Model().Series(5).Add(8.8, 0.58); }},
       {"and more", [&](TChartView& V) { Scatter(V.Model().Series(5), 26, 400, 0.35, 0.55); }},
       {"new colour", [](TChartView& V) { V.Model().Series(0).Color = QColor(0, 128, 255); }},
-      {"panned", [](TChartView& V) { V.SetViewExtent({6.8, 8.6, 0.35, 0.67}); }},
+      {"panned",
+       [](TChartView& V) {
+         V.SetViewExtent({6.8, 8.6, 0.35, 0.67});
+       }},
       {"new axis range", [](TChartView& V) { V.Model().YAxes[1].Transform = RangeOntoUnit(-0.5, 1.5); }},
       {"oldest points dropped", [](TChartView& V) { V.Model().Series(0).DeleteFront(2000); }},
       {"curve hidden, points added",
@@ -327,7 +334,11 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
          V.Model().Series(3).Clear();
          Scatter(V.Model().Series(3), 28, 100, 0.4, 0.5);
        }},
-      {"thick line", [](TChartView& V) { V.Model().Series(4).LineVisible = true; V.Model().Series(4).LineWidth = 3; }},
+      {"thick line",
+       [](TChartView& V) {
+         V.Model().Series(4).LineVisible = true;
+         V.Model().Series(4).LineWidth = 3;
+       }},
       {"points added to the thick line", [&](TChartView& V) { Scatter(V.Model().Series(4), 31, 60, 0.3, 0.7); }},
       {"thick translucent line", [](TChartView& V) { V.Model().Series(3).LineWidth = 2; }},
       {"thin again, points added",
@@ -386,7 +397,7 @@ TEST(ChartRendering, NonFinitePointsBreakTheLineAndDrawNothing) {
     }
     TChartSeries* S = WithGaps.Model().AddSeries(Order);
     const double Inf = INFINITY;
-    const double Pts[][2] = {{1, 0.2}, {2, 0.8}, {3, NAN}, {4, 0.3}, {5, 0.9}, {6, Inf},
+    const double Pts[][2] = {{1, 0.2},   {2, 0.8}, {3, NAN}, {4, 0.3},   {5, 0.9}, {6, Inf},
                              {Inf, 0.5}, {7, 0.1}, {8, 0.6}, {NAN, 0.4}, {9, -Inf}};
     for (const auto& P : Pts) S->Add(P[0], P[1]);
     if (Order == TChartOrder::RisingX) {
@@ -447,8 +458,7 @@ TEST(ChartRendering, LinesDrawnInBandsMatchLinesDrawnWhole) {
 // minor coordinate in 32.32 fixed point rounded half up, every pixel checked
 // against the layer. No clipping arithmetic, so it stands for what any
 // cutting into slices must reproduce.
-QImage PlainSegments(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
-                     QRgb Pixel) {
+QImage PlainSegments(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill, QRgb Pixel) {
   QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
   Img.fill(Qt::transparent);
   for (const QRect& R : Fill)
@@ -474,7 +484,7 @@ QImage PlainSegments(int W, int H, const std::vector<TChartSegment>& Segs, const
 }
 
 QImage SegmentsInSlices(int W, int H, const std::vector<TChartSegment>& Segs, const std::vector<QRect>& Fill,
-                       QRgb Pixel, int Slices) {
+                        QRgb Pixel, int Slices) {
   QImage Img(W, H, QImage::Format_ARGB32_Premultiplied);
   Img.fill(Qt::transparent);
   RasterChartSegments(Img, Segs, Fill, Pixel, Slices);
@@ -505,36 +515,46 @@ TEST(ChartRendering, LinesInAnyNumberOfSlicesMatchThePlainWalk) {
   {
     Case C{"along, onto and across slice borders", {}, {}};
     for (int B : Rows) {
-      C.Segs.push_back({-5, B, W + 5, B});  // on the first row of a band
-      C.Segs.push_back({3, B - 1, W - 3, B - 1});  // on the last row of the one above
+      C.Segs.push_back({-5, B, W + 5, B});            // on the first row of a band
+      C.Segs.push_back({3, B - 1, W - 3, B - 1});     // on the last row of the one above
       C.Segs.push_back({10 + B, B - 30, 10 + B, B});  // upright, ending on the border
-      C.Segs.push_back({40 + B, B, 80 + B, B - 1});  // one row up across it
-      C.Segs.push_back({90, B - 1, 92, B});  // short steep step over it
-      C.Fill.push_back(QRect(120, B - 2, 5, 5));  // markers across it
+      C.Segs.push_back({40 + B, B, 80 + B, B - 1});   // one row up across it
+      C.Segs.push_back({90, B - 1, 92, B});           // short steep step over it
+      C.Fill.push_back(QRect(120, B - 2, 5, 5));      // markers across it
       C.Fill.push_back(QRect(130, B, 3, 3));
       C.Fill.push_back(QRect(140, B - 3, 3, 3));
     }
     C.Fill.push_back(QRect(-2, -2, 5, 5));  // markers over the edges
     C.Fill.push_back(QRect(W - 3, H - 1, 9, 9));
     for (int B : Columns) {
-      C.Segs.push_back({B, -5, B, H + 5});  // on the first column of a strip
-      C.Segs.push_back({B - 1, 3, B - 1, H - 3});  // on the last column of the one left of it
+      C.Segs.push_back({B, -5, B, H + 5});                    // on the first column of a strip
+      C.Segs.push_back({B - 1, 3, B - 1, H - 3});             // on the last column of the one left of it
       C.Segs.push_back({B - 30, 10 + B / 2, B, 10 + B / 2});  // level, ending on the border
       C.Segs.push_back({B, 20 + B / 3, B + 25, 21 + B / 3});  // starting on it
-      C.Segs.push_back({B - 1, 150, B, 152});  // short steep step over it
-      C.Segs.push_back({B - 40, 120, B + 40, 100});  // across it
+      C.Segs.push_back({B - 1, 150, B, 152});                 // short steep step over it
+      C.Segs.push_back({B - 40, 120, B + 40, 100});           // across it
     }
     Cases.push_back(C);
   }
   Cases.push_back({"vertical and single pixels",
-                   {{0, -10, 0, H + 10}, {W - 1, 0, W - 1, H - 1}, {150, 5, 150, 5}, {W, 5, W, 90},
-                    {-1, 0, -1, H - 1}, {20, H - 1, 20, H - 1}, {7, 0, 7, 0}},
+                   {{0, -10, 0, H + 10},
+                    {W - 1, 0, W - 1, H - 1},
+                    {150, 5, 150, 5},
+                    {W, 5, W, 90},
+                    {-1, 0, -1, H - 1},
+                    {20, H - 1, 20, H - 1},
+                    {7, 0, 7, 0}},
                    {}});
   Cases.push_back({"nearly flat and nearly upright lines from far outside",
-                   {{-Far, 40, W + Far, 41}, {-Far, 100, W + Far, 99}, {-Far, -1, Far, H},
-                    {W + Far, Rows[0] - 1, -Far, Rows[0] + 1}, {Columns[0], -Far, Columns[0] + 1, H + Far},
+                   {{-Far, 40, W + Far, 41},
+                    {-Far, 100, W + Far, 99},
+                    {-Far, -1, Far, H},
+                    {W + Far, Rows[0] - 1, -Far, Rows[0] + 1},
+                    {Columns[0], -Far, Columns[0] + 1, H + Far},
                     {40, -Far, 41, H + Far},
-                    {200, H + Far, 199, -Far}, {-Far, -Far, W + Far, H + Far}, {-Far, H / 2, W / 2, H / 2 + 1}},
+                    {200, H + Far, 199, -Far},
+                    {-Far, -Far, W + Far, H + Far},
+                    {-Far, H / 2, W / 2, H / 2 + 1}},
                    {}});
   Cases.push_back({"wholly outside",
                    {{-Far, -5, W + Far, -5}, {-50, -50, -1, H + 50}, {W, 0, W + Far, H}},

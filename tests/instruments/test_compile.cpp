@@ -136,8 +136,8 @@ TEST_F(CompileTest, CalculateTextHandsTheChannelTextOnlyWhereItBelongs) {
     bool Takes;
   };
   const std::vector<Row> Table = {
-      {cmTextIn, "#6", true},        {cmTextIn, "#6+#6", false},     {cmNumericText, "#6", true},
-      {cmNumericText, "#6/2", false}, {cmNumericIn, "#6", false},    {cmOutput, "#6", false},
+      {cmTextIn, "#6", true},         {cmTextIn, "#6+#6", false}, {cmNumericText, "#6", true},
+      {cmNumericText, "#6/2", false}, {cmNumericIn, "#6", false}, {cmOutput, "#6", false},
       {cmNumericText, "#6+", false},
   };
   {

@@ -36,12 +36,9 @@ TEST_F(ElementBasis, PositionAndSizeLimits) {
     int Start, Input, Expected;
   };
   const Case Cases[] = {
-      {"position 9000 taken", 10, 9000, 9000},
-      {"position 9001 ignored", 10, 9001, 10},
-      {"position -20 taken", 10, -20, -20},
-      {"size -5 becomes 0", 50, -5, 0},
-      {"size 9001 ignored", 50, 9001, 50},
-      {"size 9000 taken", 50, 9000, 9000},
+      {"position 9000 taken", 10, 9000, 9000}, {"position 9001 ignored", 10, 9001, 10},
+      {"position -20 taken", 10, -20, -20},    {"size -5 becomes 0", 50, -5, 0},
+      {"size 9001 ignored", 50, 9001, 50},     {"size 9000 taken", 50, 9000, 9000},
   };
   auto* E = new TTestElement();
   for (const Case& C : Cases) {
@@ -74,7 +71,9 @@ TEST_F(ElementBasis, PositionAndSizeLimits) {
 }
 
 TEST_F(ElementBasis, NameAndDefinitionAreCutAndAnnounced) {
-  ElementChangedHook = [](QWidget* Comp, TLXElement* E) { static_cast<TTestElement*>(E)->Log.push_back(Comp ? "changed+comp" : "changed"); };
+  ElementChangedHook = [](QWidget* Comp, TLXElement* E) {
+    static_cast<TTestElement*>(E)->Log.push_back(Comp ? "changed+comp" : "changed");
+  };
   auto* E = new TTestElement();
   E->SetDenom(std::string(40, 'n'));
   EXPECT_EQ(E->Denom, std::string(32, 'n'));
@@ -109,7 +108,8 @@ TEST_F(ElementBasis, ColourAndFrameSettersNotifyWhereTheyShould) {
 }
 
 TEST_F(ElementBasis, InitValRoundsHalvesToEven) {
-  const std::pair<double, int> Cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4, 2}, {1e300, 2147483647}, {-1e300, -2147483647 - 1}};
+  const std::pair<double, int> Cases[] = {
+      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4, 2}, {1e300, 2147483647}, {-1e300, -2147483647 - 1}};
   auto* E = new TTestElement();
   for (const auto& [In, Out] : Cases) {
     E->SetInitialValue(In);

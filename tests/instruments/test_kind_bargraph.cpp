@@ -83,7 +83,7 @@ TEST(BargraphPaint, LitStepsRoundHalfToEven) {
     double Position;
     int Lit;
   };
-  const Row Rows[] = {{4, 0.125, 0}, {4, 0.375, 2}, {4, 0.625, 2}, {10, 0.5, 5},
+  const Row Rows[] = {{4, 0.125, 0}, {4, 0.375, 2}, {4, 0.625, 2},  {10, 0.5, 5},
                       {10, 1.0, 10}, {10, 0.0, 0},  {10, 0.95, 10}, {10, 0.85, 8}};
   for (bool Vert : {true, false}) {
     for (const Row& R : Rows) {
@@ -103,7 +103,10 @@ TEST(BargraphPaint, LitStepsRoundHalfToEven) {
 
 TEST(BargraphPaint, PositionKeepsWithinTheBar) {
   BareBar B(50, 100);
-  const double Rows[][2] = {{-3, 0}, {7, 1}, {0.25, 0.25}, {std::numeric_limits<double>::quiet_NaN(), 0},
+  const double Rows[][2] = {{-3, 0},
+                            {7, 1},
+                            {0.25, 0.25},
+                            {std::numeric_limits<double>::quiet_NaN(), 0},
                             {std::numeric_limits<double>::infinity(), 1},
                             {-std::numeric_limits<double>::infinity(), 0}};
   int Notified = 0;
@@ -364,10 +367,10 @@ TEST_F(Bargraph, CompileStateFrame) {
     TColor Frame;
   };
   const Row Rows[] = {
-      {0, "", "#5", clElementFrame},       {0, "#1", "", clCompileValid},      {0, "#1+", "", clCompileInvalid},
-      {1, "#1+", "", clElementFrame},      {1, "", "#5", clCompileValid},      {1, "", "#5+#6", clCompileInvalid},
-      {2, "", "", clElementFrame},         {2, "#1", "", clCompileValid},      {2, "", "#5", clCompileValid},
-      {2, "#1", "#5", clCompileValid},     {2, "#1+", "#5", clCompileInvalid}, {2, "#1", "x", clCompileInvalid},
+      {0, "", "#5", clElementFrame},   {0, "#1", "", clCompileValid},      {0, "#1+", "", clCompileInvalid},
+      {1, "#1+", "", clElementFrame},  {1, "", "#5", clCompileValid},      {1, "", "#5+#6", clCompileInvalid},
+      {2, "", "", clElementFrame},     {2, "#1", "", clCompileValid},      {2, "", "#5", clCompileValid},
+      {2, "#1", "#5", clCompileValid}, {2, "#1+", "#5", clCompileInvalid}, {2, "#1", "x", clCompileInvalid},
   };
   TLXBargraph* B = NewBargraph();
   for (const Row& R : Rows) {
@@ -433,11 +436,11 @@ TEST_F(Bargraph, EveryKeyRoundTrips) {
   ActiveSheet->ClearElements();
   NewBargraph();
   const std::vector<std::string> Keys = SectionKeys(SaveProjectLines(), "LXBarGraph");
-  const std::vector<std::string> Want = {"disabled", "denom", "inSource", "outSource", "unit", "showName", "showSource",
-                                         "showUnit", "mode", "orientation", "showMarks", "position", "size", "minScale",
-                                         "maxScale", "stepQty", "stepClearance", "clearance", "effectA", "effectB",
-                                         "bckGndColor", "scaleBckGndColor", "lightColor", "darkColor", "frameColor",
-                                         "framewidth", "showAnim"};
+  const std::vector<std::string> Want = {
+      "disabled",         "denom",      "inSource",      "outSource",  "unit",       "showName", "showSource",
+      "showUnit",         "mode",       "orientation",   "showMarks",  "position",   "size",     "minScale",
+      "maxScale",         "stepQty",    "stepClearance", "clearance",  "effectA",    "effectB",  "bckGndColor",
+      "scaleBckGndColor", "lightColor", "darkColor",     "frameColor", "framewidth", "showAnim"};
   EXPECT_EQ(Keys, Want);
 }
 

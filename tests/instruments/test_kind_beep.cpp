@@ -153,8 +153,11 @@ TEST_F(Beep, Thresholds) {
     double V;
     bool On;
   };
-  const Row Rows[] = {{0.000001, false}, {0.0000011, true}, {std::numeric_limits<double>::quiet_NaN(), false},
-                      {-5, false},       {1e300, true}};
+  const Row Rows[] = {{0.000001, false},
+                      {0.0000011, true},
+                      {std::numeric_limits<double>::quiet_NaN(), false},
+                      {-5, false},
+                      {1e300, true}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.V);
     Device->Calls.clear();
@@ -308,8 +311,8 @@ TEST_F(Beep, FileKeysInOrderAndClampedOnLoad) {
   int Mode = TLXBeep::bmPulsed;
   B->SetMode(Mode);
   std::string Text = Save(QStringLiteral("beep.lmt"));
-  const char* Keys[] = {"disabled", "denom", "source", "showDenom", "position", "size", "mode",
-                        "onTime", "frequency", "hideInRun", "showAnim"};
+  const char* Keys[] = {"disabled", "denom",  "source",    "showDenom", "position", "size",
+                        "mode",     "onTime", "frequency", "hideInRun", "showAnim"};
   size_t At = Text.find("LXBEEP");
   ASSERT_NE(At, std::string::npos);
   for (const char* K : Keys) {

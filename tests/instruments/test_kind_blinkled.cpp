@@ -22,8 +22,9 @@ class BlinkLED : public KindEnv {
     Led->SetOnTime(OnTime);
     // Runs after the LED's own handler: the state each tick left, and the
     // times the LED itself took at its changes of state.
-    QObject::connect(Led->BlinkTimer, &QTimer::timeout, Led,
-                     [this] { Ticks.push_back({Led->BlinkState.load(), Led->Frame->BrushColor(), Led->EnteredAt}); });
+    QObject::connect(Led->BlinkTimer, &QTimer::timeout, Led, [this] {
+      Ticks.push_back({Led->BlinkState.load(), Led->Frame->BrushColor(), Led->EnteredAt});
+    });
     Terminal->SetConnected(true);
   }
   void TearDown() override {
@@ -75,8 +76,7 @@ class BlinkLED : public KindEnv {
   // How long the LED stayed in a state, by its own times: from entering
   // From to entering To, as the tick that entered To recorded them.
   static long long Ms(const Tick& T, int32_t From, int32_t To) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(T.EnteredAt[size_t(To)] -
-                                                                 T.EnteredAt[size_t(From)])
+    return std::chrono::duration_cast<std::chrono::milliseconds>(T.EnteredAt[size_t(To)] - T.EnteredAt[size_t(From)])
         .count();
   }
 
@@ -112,12 +112,11 @@ TEST_F(BlinkLED, ALateTickDoesNotShortenTheNextPhase) {
   UntilLit();
   ASSERT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsLit);
   // The GUI thread busy past the lit time, by the LED's own clock.
-  while (Clock::now() - Led->EnteredAt[TLXBlinkLED::bsLit] < std::chrono::milliseconds(170))
-    std::this_thread::yield();
-  Deliver(1);            // one more flash after the pause
+  while (Clock::now() - Led->EnteredAt[TLXBlinkLED::bsLit] < std::chrono::milliseconds(170)) std::this_thread::yield();
+  Deliver(1);  // one more flash after the pause
   EXPECT_EQ(Watch().back(), TLXBlinkLED::bsIdle);
-  ASSERT_EQ(TickStates(), (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsLit, TLXBlinkLED::bsDark,
-                                                TLXBlinkLED::bsIdle}));
+  ASSERT_EQ(TickStates(),
+            (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsLit, TLXBlinkLED::bsDark, TLXBlinkLED::bsIdle}));
   EXPECT_GE(Ms(Ticks[0], TLXBlinkLED::bsLit, TLXBlinkLED::bsDark), 170);
   EXPECT_GE(Ms(Ticks[1], TLXBlinkLED::bsDark, TLXBlinkLED::bsLit), 90);
   EXPECT_GE(Ms(Ticks[2], TLXBlinkLED::bsLit, TLXBlinkLED::bsDark), 90);
@@ -143,8 +142,8 @@ TEST_F(BlinkLED, BurstFromAnotherThreadGivesExactlyOneMoreFlash) {
   ASSERT_EQ(Led->BlinkState.load(), TLXBlinkLED::bsDark);
   Burst(2);
   EXPECT_EQ(Watch().back(), TLXBlinkLED::bsIdle);
-  ASSERT_EQ(TickStates(), (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsLit, TLXBlinkLED::bsDark,
-                                                TLXBlinkLED::bsIdle}));
+  ASSERT_EQ(TickStates(),
+            (std::vector<int32_t>{TLXBlinkLED::bsDark, TLXBlinkLED::bsLit, TLXBlinkLED::bsDark, TLXBlinkLED::bsIdle}));
   // The second flash starts when the pause is over, on the timer's tick.
   EXPECT_EQ(Ticks[1].Brush, 0x00FF00);
   EXPECT_GE(Ms(Ticks[1], TLXBlinkLED::bsDark, TLXBlinkLED::bsLit), 90);
@@ -196,7 +195,7 @@ TEST_F(BlinkLED, OnTimeIsClampedAndSetsTheInterval) {
     double In, Kept;
     int Interval;
   };
-  const Row Rows[] = {{0.05, 0.1, 100},     {20000, 10000, 10000000}, {0.5, 0.5, 500},
+  const Row Rows[] = {{0.05, 0.1, 100},      {20000, 10000, 10000000}, {0.5, 0.5, 500},
                       {0.2504, 0.2504, 250}, {0.2506, 0.2506, 251},    {-1, 0.1, 100}};
   for (const Row& R : Rows) {
     double V = R.In;

@@ -70,9 +70,8 @@ TEST_F(BmpButton, PicturesFollowPointerAndButtons) {
     QSize Size;
     std::vector<Step> Steps;
   };
-  const std::vector<Step> Usual = {{Step::Enter, "over"},        {Step::Press, "down"},
-                                   {Step::Release, "over"},      {Step::RightPress, "down"},
-                                   {Step::RightRelease, "over"}, {Step::Leave, "up"}};
+  const std::vector<Step> Usual = {{Step::Enter, "over"},      {Step::Press, "down"},        {Step::Release, "over"},
+                                   {Step::RightPress, "down"}, {Step::RightRelease, "over"}, {Step::Leave, "up"}};
   // Pressed and dragged off: the down picture stays while the button is
   // held, the release there brings back the up picture.
   const std::vector<Step> DraggedOff = {
@@ -83,11 +82,23 @@ TEST_F(BmpButton, PicturesFollowPointerAndButtons) {
       {"built-in", {}, {}, {}, {98, 40}, Usual},
       {"built-in, dragged off", {}, {}, {}, {98, 40}, DraggedOff},
       {"built-in, into the frame", {}, {}, {}, {98, 40}, IntoFrame},
-      {"user up alone", Up, {}, {}, {132, 62},
+      {"user up alone",
+       Up,
+       {},
+       {},
+       {132, 62},
        {{Step::Enter, "up"}, {Step::Press, "up"}, {Step::Release, "up"}, {Step::Leave, "up"}}},
-      {"user up and down", Up, Down, {}, {132, 62},
+      {"user up and down",
+       Up,
+       Down,
+       {},
+       {132, 62},
        {{Step::Enter, "up"}, {Step::Press, "down"}, {Step::Release, "up"}, {Step::Leave, "up"}}},
-      {"user up and over", Up, {}, Over, {132, 62},
+      {"user up and over",
+       Up,
+       {},
+       Over,
+       {132, 62},
        {{Step::Enter, "over"}, {Step::Press, "over"}, {Step::Release, "over"}, {Step::Leave, "up"}}},
       // A built-in up picture with the user's down picture: the user's is shown.
       {"user down alone", {}, Down, {}, {98, 40}, Usual},
@@ -113,21 +124,11 @@ TEST_F(BmpButton, PicturesFollowPointerAndButtons) {
           WindowMouse::Move(L, Mid);
           Last = Mid;
           break;
-        case Step::Leave:
-          WindowMouse::Away(B);
-          break;
-        case Step::Press:
-          WindowMouse::Press(L, Qt::LeftButton, Last);
-          break;
-        case Step::Release:
-          WindowMouse::Release(L, Qt::LeftButton, Last);
-          break;
-        case Step::RightPress:
-          WindowMouse::Press(L, Qt::RightButton, Last);
-          break;
-        case Step::RightRelease:
-          WindowMouse::Release(L, Qt::RightButton, Last);
-          break;
+        case Step::Leave: WindowMouse::Away(B); break;
+        case Step::Press: WindowMouse::Press(L, Qt::LeftButton, Last); break;
+        case Step::Release: WindowMouse::Release(L, Qt::LeftButton, Last); break;
+        case Step::RightPress: WindowMouse::Press(L, Qt::RightButton, Last); break;
+        case Step::RightRelease: WindowMouse::Release(L, Qt::RightButton, Last); break;
         case Step::LeaveFrame:
           Last = QPoint(-60, Mid.y());
           WindowMouse::Move(L, Last);
@@ -158,7 +159,8 @@ TEST_F(BmpButton, Pictures) {
   WindowMouse::Release(B->CaptionLabel, Qt::LeftButton, QPoint(20, 10));
   TLXBmpButton* U = NewButton();
   U->move(250, 100);
-  U->SetFileImageUp(WritePicture(Dir, QStringLiteral("up.png"), QSize(120, 50), QColor(0x20, 0x60, 0x20)).toStdString());
+  U->SetFileImageUp(
+      WritePicture(Dir, QStringLiteral("up.png"), QSize(120, 50), QColor(0x20, 0x60, 0x20)).toStdString());
   U->SetDenom("Eigenes Bild");
   U->show();
   Shot(U, QStringLiteral("bmpbutton_user"));
@@ -224,9 +226,7 @@ TEST_F(BmpButtonNet, EveryModeSendsOnItsOwnEvents) {
         WindowMouse::Release(L, Button, On);
         break;
       }
-      case LeftPress:
-        WindowMouse::Press(L, Qt::LeftButton, On);
-        break;
+      case LeftPress: WindowMouse::Press(L, Qt::LeftButton, On); break;
       case LeftRelease:  // of the press in the row before
         WindowMouse::Release(L, Qt::LeftButton, On);
         break;

@@ -204,8 +204,10 @@ TEST_F(BmpSlider, Pictures) {
   TLXBmpSlider* H = NewSlider();
   H->move(300, 40);
   H->SetOrientation(0);
-  H->SetFileImage1(WritePicture(Dir, QStringLiteral("bar.png"), QSize(200, 40), QColor(0x30, 0x40, 0x60)).toStdString());
-  H->SetFileImage2(WritePicture(Dir, QStringLiteral("handle.png"), QSize(16, 36), QColor(0xE0, 0xC0, 0x40)).toStdString());
+  H->SetFileImage1(
+      WritePicture(Dir, QStringLiteral("bar.png"), QSize(200, 40), QColor(0x30, 0x40, 0x60)).toStdString());
+  H->SetFileImage2(
+      WritePicture(Dir, QStringLiteral("handle.png"), QSize(16, 36), QColor(0xE0, 0xC0, 0x40)).toStdString());
   H->SlidePos = 0.5;
   H->PlaceHandle();
   H->show();
@@ -241,8 +243,8 @@ TEST_F(BmpSliderNet, ReleaseSendsTheStepAtOrBelowThePointer) {
     int HandleTop;
   };
   // Label Y 115 is element Y 121: t = (189 - 115) / 148 = 0.5.
-  const Row Rows[] = {{115, "#5F50;", 80},  {116, "#5F45;", 88}, {-40, "#5F100;", 6},
-                      {300, "#5F0;", 154},  {40, "#5F100;", 6},   {188, "#5F0;", 154}};
+  const Row Rows[] = {{115, "#5F50;", 80}, {116, "#5F45;", 88}, {-40, "#5F100;", 6},
+                      {300, "#5F0;", 154}, {40, "#5F100;", 6},  {188, "#5F0;", 154}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Y);
     ClearFlashes(S);

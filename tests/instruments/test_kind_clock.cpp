@@ -23,8 +23,7 @@ TEST_F(ClockKind, IntervalIsClampedAndRoundedToWholeMilliseconds) {
     int64_t PeriodMs;
   };
   const Row Rows[] = {
-      {0.05, 0.1, 100},       {3000000, 2592000, 2592000000LL},
-      {1.0004, 1.0004, 1000}, {2.5, 2.5, 2500},
+      {0.05, 0.1, 100},      {3000000, 2592000, 2592000000LL}, {1.0004, 1.0004, 1000}, {2.5, 2.5, 2500},
       {0.0015e3, 1.5, 1500},
   };
   auto *C = static_cast<TLXClock *>(TLXClock::ElemCreate());
@@ -51,8 +50,7 @@ TEST_F(ClockKind, LongTimerFiresAfterThirtyDaysOnItsClock) {
   T.SetInterval(TLXClock::PeriodMs(TLXClock::MaxInterval));
   ASSERT_EQ(T.Interval(), 30 * kDay);
   T.Start();
-  EXPECT_EQ(T.ChunkMs(), TLongTimer::MaxChunkMs)
-      << "one QTimer run cannot hold 30 days";
+  EXPECT_EQ(T.ChunkMs(), TLongTimer::MaxChunkMs) << "one QTimer run cannot hold 30 days";
   for (int Day = 1; Day < 30; ++Day) {
     Fake = 1000 + Day * kDay;
     T.ChunkElapsed();
@@ -92,9 +90,8 @@ TEST_F(ClockKind, LayoutFollowsTheShowFlags) {
     const char *Formula;
   };
   const Row Rows[] = {
-      {true, true, true, 60, 40, "#1+1="}, {false, true, true, 60, 40, ""},
-      {false, true, false, 40, 20, ""},    {true, false, false, 40, 40, "#1+1"},
-      {true, true, false, 60, 40, "#1+1"},
+      {true, true, true, 60, 40, "#1+1="},  {false, true, true, 60, 40, ""},     {false, true, false, 40, 20, ""},
+      {true, false, false, 40, 40, "#1+1"}, {true, true, false, 60, 40, "#1+1"},
   };
   for (const Row &R : Rows) {
     SCOPED_TRACE(R.Formula);
@@ -120,8 +117,7 @@ TEST_F(ClockKind, HiddenClockSendsWithoutAFlash) {
   Terminal->SetConnected(true);
   for (const bool Hidden : {false, true}) {
     SCOPED_TRACE(Hidden);
-    for (TAnim *A : C->findChildren<TAnim *>())
-      delete A;
+    for (TAnim *A : C->findChildren<TAnim *>()) delete A;
     C->SetHideInRun(Hidden);
     C->Tick();
     EXPECT_EQ(C->findChildren<TAnim *>().size(), Hidden ? 0u : 1u);
@@ -173,7 +169,7 @@ TEST_F(ClockKind, EveryKeySurvivesARoundTrip) {
 
 // A TCP connection port to a peer on 127.0.0.1.
 class ClockNet : public KindNetEnv {
-protected:
+ protected:
   void SetUp() override {
     KindNetEnv::SetUp();
     Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
@@ -193,10 +189,8 @@ protected:
   // Reads until Count commands in all have come (or 10 s passed, against a
   // hang).
   void ReadUntil(int Count) {
-    const auto End =
-        std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::count(Got.begin(), Got.end(), ';') < Count &&
-           std::chrono::steady_clock::now() < End) {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::count(Got.begin(), Got.end(), ';') < Count && std::chrono::steady_clock::now() < End) {
       QCoreApplication::processEvents();
       Got += Peer.RecvPacket(5);
     }
@@ -232,8 +226,7 @@ TEST_F(ClockNet, FirstSendAtTheConnectNextOneIntervalLater) {
   EXPECT_EQ(Got, "#3F1;") << "the first at the connect itself";
   // One row per step of the clock: the time it reaches, and the value
   // channel 4 holds then.
-  const std::pair<int64_t, double> Steps[] = {
-      {1099, 2}, {1100, 3}, {1199, 4}, {1200, 5}};
+  const std::pair<int64_t, double> Steps[] = {{1099, 2}, {1100, 3}, {1199, 4}, {1200, 5}};
   for (const auto &[At, V] : Steps) {
     Channel4(V);
     Now = At;
@@ -243,4 +236,4 @@ TEST_F(ClockNet, FirstSendAtTheConnectNextOneIntervalLater) {
   EXPECT_EQ(Got, "#3F1;#3F3;#3F5;");
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,9 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& Os, const TextRun& R) { return Os << '"' << R.Text << "\"/" << std::hex << R.Colour; }
+std::ostream& operator<<(std::ostream& Os, const TextRun& R) {
+  return Os << '"' << R.Text << "\"/" << std::hex << R.Colour;
+}
 
 class Console : public KindEnv {
  protected:
@@ -321,9 +323,9 @@ TEST_F(Console, SavedKeysInOrderAndLoadedBack) {
   C->SetMaxLineQty(0);
   C->SetBckGndColor(0x102030);
   const std::string Text = Save(QStringLiteral("console.lmt"));
-  const char* Keys[] = {"disabled", "denom", "source", "showName", "showSource", "position", "size", "maxLineQty",
-                        "ordinal", "timestamp", "timeMode", "separator", "font", "fTagColor", "bckGndColor",
-                        "frameColor", "framewidth"};
+  const char* Keys[] = {"disabled", "denom",      "source",      "showName",   "showSource", "position",
+                        "size",     "maxLineQty", "ordinal",     "timestamp",  "timeMode",   "separator",
+                        "font",     "fTagColor",  "bckGndColor", "frameColor", "framewidth"};
   size_t At = Text.find("LXCONSOLE");
   ASSERT_NE(At, std::string::npos);
   for (const char* K : Keys) {

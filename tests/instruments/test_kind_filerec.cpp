@@ -114,25 +114,96 @@ TEST_F(FileRecTest, LinesAsWritten) {
     bool Csv, Ordinal, Timestamp;
     int Mode, Qty;
     std::vector<int> Empty;
-    int RowsBefore;  // rows numbered before this one
-    int64_t Ms;      // after the start
+    int RowsBefore;           // rows numbered before this one
+    int64_t Ms;               // after the start
     std::vector<Cell> Cells;  // column 1 last: it takes the row
     std::string Want;
   };
   const Row Rows[] = {
       {"minimal", '.', false, false, false, 0, 1, {}, 0, 0, {{1, true, 12.5, ""}}, std::string(kStart) + "12.5\n"},
-      {"the example row", ',', true, true, true, 0, 3, {2}, 16, 2350,
-       {{3, false, 0, "open"}, {1, true, 12.5, ""}}, std::string("sep=;\n") + kStart + "17;2,35;12,5;;open\n"},
-      {"date and time", '.', false, true, true, 1, 1, {}, 0, 0, {{1, true, 7, ""}},
+      {"the example row",
+       ',',
+       true,
+       true,
+       true,
+       0,
+       3,
+       {2},
+       16,
+       2350,
+       {{3, false, 0, "open"}, {1, true, 12.5, ""}},
+       std::string("sep=;\n") + kStart + "17;2,35;12,5;;open\n"},
+      {"date and time",
+       '.',
+       false,
+       true,
+       true,
+       1,
+       1,
+       {},
+       0,
+       0,
+       {{1, true, 7, ""}},
        std::string(kStart) + "1 01.02.2024/13:05.09 7\n"},
-      {"time of day", '.', false, true, true, 2, 1, {}, 0, 0, {{1, true, 7, ""}}, std::string(kStart) + "1 13:05.09 7\n"},
-      {"relative, plain", '.', false, false, true, 0, 2, {}, 0, 61005, {{2, true, -0.25, ""}, {1, false, 0, "on"}},
+      {"time of day",
+       '.',
+       false,
+       true,
+       true,
+       2,
+       1,
+       {},
+       0,
+       0,
+       {{1, true, 7, ""}},
+       std::string(kStart) + "1 13:05.09 7\n"},
+      {"relative, plain",
+       '.',
+       false,
+       false,
+       true,
+       0,
+       2,
+       {},
+       0,
+       61005,
+       {{2, true, -0.25, ""}, {1, false, 0, "on"}},
        std::string(kStart) + "61.01 on -0.25\n"},
-      {"line breaks in a text", '.', true, false, false, 0, 2, {}, 0, 0,
-       {{2, false, 0, "a\r\nb"}, {1, false, 0, "x\ny"}}, std::string("sep=;\n") + kStart + "x y;a  b\n"},
-      {"a text with the separator stays unquoted", '.', true, false, false, 0, 1, {}, 0, 0,
-       {{1, false, 0, "p;q"}}, std::string("sep=;\n") + kStart + "p;q\n"},
-      {"15 significant digits", '.', false, false, false, 0, 1, {}, 0, 0, {{1, true, 1.0 / 3, ""}},
+      {"line breaks in a text",
+       '.',
+       true,
+       false,
+       false,
+       0,
+       2,
+       {},
+       0,
+       0,
+       {{2, false, 0, "a\r\nb"}, {1, false, 0, "x\ny"}},
+       std::string("sep=;\n") + kStart + "x y;a  b\n"},
+      {"a text with the separator stays unquoted",
+       '.',
+       true,
+       false,
+       false,
+       0,
+       1,
+       {},
+       0,
+       0,
+       {{1, false, 0, "p;q"}},
+       std::string("sep=;\n") + kStart + "p;q\n"},
+      {"15 significant digits",
+       '.',
+       false,
+       false,
+       false,
+       0,
+       1,
+       {},
+       0,
+       0,
+       {{1, true, 1.0 / 3, ""}},
        std::string(kStart) + "0.333333333333333\n"},
   };
   int I = 0;
@@ -414,8 +485,7 @@ TEST_F(FileRecTest, AProjectFileOutsideTheFolderIsEmptiedOnlyWhenTheUserSaysSo) 
       R->StreamStop();
     }
     EXPECT_EQ(Asked, Case.Asked) << "asked once";
-    const std::string Want =
-        (Case.Kept ? std::string("earlier\n") + kStart + "0\n" : std::string()) + kStart + "1\n";
+    const std::string Want = (Case.Kept ? std::string("earlier\n") + kStart + "0\n" : std::string()) + kStart + "1\n";
     EXPECT_EQ(ReadAll(Path), Want);
   }
 }
@@ -501,10 +571,9 @@ TEST_F(FileRecTest, TheColumnCountIsClampedAndOnlyUsedColumnsAreSaved) {
   EXPECT_TRUE(R->Columns[3]->RegisterDeps);
   EXPECT_FALSE(R->Columns[4]->RegisterDeps) << "unused columns are not registered on their channels";
   const std::vector<std::string> Keys = SectionKeys(SaveProjectLines(), "LXFILEREC");
-  const std::vector<std::string> Want{"disabled",   "denom",    "channelQty", "source",    "source2",
-                                      "source3",    "showDenom", "showSource", "position", "size",
-                                      "file",       "ordinal",  "timestamp",  "timeMode",  "writeBuffered",
-                                      "csvfile",    "hideInRun"};
+  const std::vector<std::string> Want{"disabled",  "denom",      "channelQty",    "source",  "source2",  "source3",
+                                      "showDenom", "showSource", "position",      "size",    "file",     "ordinal",
+                                      "timestamp", "timeMode",   "writeBuffered", "csvfile", "hideInRun"};
   EXPECT_EQ(Keys, Want);
 
   // Whatever a file says, the count stays within 1..10.

@@ -74,9 +74,12 @@ TEST_F(KindFiles, EveryKeyOffItsDefaultSurvivesARoundTrip) {
   for (const char* Section : {"LXNUMERICDISP", "LXLED", "LXBLINKLED", "LXREMOTELABEL"})
     EXPECT_NE(First.find(Section), std::string::npos) << Section;
   // Written in the tables' order.
-  for (const auto& [Before, After] : {std::pair{"denom \"Name0\"", "unit \" bar\""}, {"unit \" bar\"", "position"},
-                                      {"colorQty 10", "ledOff $000A0B0C"}, {"ledColor10", "font name="},
-                                      {"ledOffColor $0000AA00", "ledColor $00FF0000"}, {"onTime 2,25", "font"},
+  for (const auto& [Before, After] : {std::pair{"denom \"Name0\"", "unit \" bar\""},
+                                      {"unit \" bar\"", "position"},
+                                      {"colorQty 10", "ledOff $000A0B0C"},
+                                      {"ledColor10", "font name="},
+                                      {"ledOffColor $0000AA00", "ledColor $00FF0000"},
+                                      {"onTime 2,25", "font"},
                                       {"initVal \"Anfang\"", "font"}}) {
     const size_t A = First.find(Before), B = First.find(After, A);
     EXPECT_TRUE(A != std::string::npos && B != std::string::npos) << Before << " before " << After;
@@ -127,7 +130,9 @@ TEST_F(KindFiles, OutOfRangeLinesAreClamped) {
   MakeAll();
   const std::string Text = Save(QStringLiteral("a.visu"));
   using TGot = double (*)(const std::vector<TLXElement*>&);
-  const TGot Decimal = [](const std::vector<TLXElement*>& E) { return double(static_cast<TLXNumericDisp*>(E[0])->Decimal); };
+  const TGot Decimal = [](const std::vector<TLXElement*>& E) {
+    return double(static_cast<TLXNumericDisp*>(E[0])->Decimal);
+  };
   const TGot Qty = [](const std::vector<TLXElement*>& E) { return double(static_cast<TLXLED*>(E[1])->ColorQty); };
   const TGot OnTime = [](const std::vector<TLXElement*>& E) { return static_cast<TLXBlinkLED*>(E[2])->OnTime; };
   const TGot Interval = [](const std::vector<TLXElement*>& E) {
@@ -140,10 +145,10 @@ TEST_F(KindFiles, OutOfRangeLinesAreClamped) {
     double Want;
   };
   const Row Rows[] = {
-      {"onTime 2,25", "onTime 0,05", OnTime, 0.1},      {"onTime 2,25", "onTime 0,05", Interval, 100},
-      {"onTime 2,25", "onTime 20000", OnTime, 10000},   {"onTime 2,25", "onTime 20000", Interval, 10000000},
-      {"decimal 5", "decimal 25", Decimal, 20},         {"decimal 5", "decimal -1", Decimal, 0},
-      {"colorQty 10", "colorQty 0", Qty, 1},            {"colorQty 10", "colorQty 12", Qty, 10},
+      {"onTime 2,25", "onTime 0,05", OnTime, 0.1},    {"onTime 2,25", "onTime 0,05", Interval, 100},
+      {"onTime 2,25", "onTime 20000", OnTime, 10000}, {"onTime 2,25", "onTime 20000", Interval, 10000000},
+      {"decimal 5", "decimal 25", Decimal, 20},       {"decimal 5", "decimal -1", Decimal, 0},
+      {"colorQty 10", "colorQty 0", Qty, 1},          {"colorQty 10", "colorQty 12", Qty, 10},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.To);

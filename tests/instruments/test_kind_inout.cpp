@@ -85,10 +85,9 @@ TEST_F(InOut, EveryKeySurvivesARoundTripAndAClone) {
   F->SetHideInRun(true);
   F->SetShowAnim(true);
   const std::string First = Save(QStringLiteral("a.visu"));
-  for (const char *Line :
-       {"LXINOUT\ndisabled true\ndenom \"Weiter\"\ninSource "
-        "\"#1*2\"\noutSource \"#9\"\nshowDenom false\n"
-        "position x=30 y=40\nsize x=170 y=40\nhideInRun true\nshowAnim true\n"})
+  for (const char *Line : {"LXINOUT\ndisabled true\ndenom \"Weiter\"\ninSource "
+                           "\"#1*2\"\noutSource \"#9\"\nshowDenom false\n"
+                           "position x=30 y=40\nsize x=170 y=40\nhideInRun true\nshowAnim true\n"})
     EXPECT_NE(First.find(Line), std::string::npos) << Line << "\n" << First;
   Load(QStringLiteral("a.visu"));
   // The forwarder and its output sub-element.
@@ -107,7 +106,7 @@ TEST_F(InOut, EveryKeySurvivesARoundTripAndAClone) {
 
 // Two TCP connection ports to peers listening on 127.0.0.1.
 class InOutNet : public KindNetEnv {
-protected:
+ protected:
   void SetUp() override {
     KindNetEnv::SetUp();
     UseSeparator(',');
@@ -137,10 +136,8 @@ protected:
 
   // What peer I receives until Want has arrived (or 10 s passed).
   std::string ReadUntil(int I, const std::string &Want) {
-    const auto End =
-        std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Got[I].find(Want) == std::string::npos &&
-           std::chrono::steady_clock::now() < End) {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Got[I].find(Want) == std::string::npos && std::chrono::steady_clock::now() < End) {
       QCoreApplication::processEvents();
       Got[I] += Peer[I].RecvPacket(50);
     }
@@ -226,8 +223,7 @@ TEST_F(InOutNet, TwoPortsDeliveringAtOnce) {
   constexpr int kCount = 300;
   auto Feed = [this](int I, int Channel) {
     std::string All;
-    for (int V = 1; V <= kCount; ++V)
-      All += "#" + std::to_string(Channel) + "F" + std::to_string(V) + ";";
+    for (int V = 1; V <= kCount; ++V) All += "#" + std::to_string(Channel) + "F" + std::to_string(V) + ";";
     Peer[I].SendString(All);
   };
   std::thread T0(Feed, 0, 1), T1(Feed, 1, 3);
@@ -239,8 +235,7 @@ TEST_F(InOutNet, TwoPortsDeliveringAtOnce) {
     std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
     return Terminal->Kanal[Channel].Value;
   };
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return Forwarded(2) == kCount && Forwarded(4) == kCount; }, 20000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Forwarded(2) == kCount && Forwarded(4) == kCount; }, 20000));
   EXPECT_EQ(A->Value.load(), kCount);
   EXPECT_EQ(B->Value.load(), kCount);
   EXPECT_NE(ReadUntil(0, "#2F"), "");
@@ -248,4 +243,4 @@ TEST_F(InOutNet, TwoPortsDeliveringAtOnce) {
   EXPECT_FALSE(TLXInOut::ForwardGuard);
 }
 
-} // namespace
+}  // namespace

@@ -15,9 +15,9 @@ TEST_F(LED, ValueChoosesTheColour) {
     TColor Shown;
   };
   const Row Rows[] = {
-      {0, 0x001122},        {-5, 0x001122},  {0.5, 0x07F113},   {1, 0x07F113}, {1.000002, 0x0000FF},
-      {2, 0x0000FF},        {2.5, 0x00FFFF}, {1000, 0x00FFFF},  {kNaN, 0x00FFFF},
-      {0.0000005, 0x001122}, {-1e300, 0x001122}, {1e300, 0x00FFFF},
+      {0, 0x001122},        {-5, 0x001122},        {0.5, 0x07F113},    {1, 0x07F113},
+      {1.000002, 0x0000FF}, {2, 0x0000FF},         {2.5, 0x00FFFF},    {1000, 0x00FFFF},
+      {kNaN, 0x00FFFF},     {0.0000005, 0x001122}, {-1e300, 0x001122}, {1e300, 0x00FFFF},
   };
   auto* L = static_cast<TLXLED*>(TLXLED::ElemCreate());
   L->SetColorQty(3);

@@ -19,7 +19,9 @@ namespace {
 
 const std::string kFulfilled = "Anforderungen erf\xC3\xBCllt.";
 const std::string kLoadError = "Fehler beim Laden der Datei";
-const std::string kOpenError = "Fehler beim \xC3\x96" "ffnen der Datei.";
+const std::string kOpenError =
+    "Fehler beim \xC3\x96"
+    "ffnen der Datei.";
 const std::string kNoFile = "Keine Datei angegeben!";
 const std::string kAscending = "Fehler: Indexwerte m\xC3\xBCssen aufsteigend sein.";
 

@@ -21,7 +21,7 @@ TColor At(const QImage &Img, int X, int Y) {
 // painted row: runs of columns that are not the separator colour.
 struct TRow {
   std::vector<int> Widths;
-  uint32_t Lit = 0; // bit i: LED i from the right
+  uint32_t Lit = 0;  // bit i: LED i from the right
 };
 
 TRow ReadRow(TLXMultiLED *M) {
@@ -31,8 +31,7 @@ TRow ReadRow(TLXMultiLED *M) {
   int Run = 0;
   bool RunLit = false;
   for (int X = 0; X <= Img.width(); ++X) {
-    const TColor C =
-        X < Img.width() ? At(Img, X, 0) : M->LEDBar->SeparatorColor;
+    const TColor C = X < Img.width() ? At(Img, X, 0) : M->LEDBar->SeparatorColor;
     if (C == M->LEDBar->SeparatorColor) {
       if (Run > 0) {
         R.Widths.push_back(Run);
@@ -45,8 +44,7 @@ TRow ReadRow(TLXMultiLED *M) {
     ++Run;
   }
   for (size_t I = 0; I < LitFromLeft.size(); ++I)
-    if (LitFromLeft[LitFromLeft.size() - 1 - I])
-      R.Lit |= 1u << I;
+    if (LitFromLeft[LitFromLeft.size() - 1 - I]) R.Lit |= 1u << I;
   return R;
 }
 
@@ -58,11 +56,10 @@ TEST_F(MultiLED, ValueLightsItsBits) {
     const char *Label;
   };
   const Row Rows[] = {
-      {5, 0b101, "5"},  {300, 0b101100, "300"},
-      {2.5, 0b10, "2"}, {3.5, 0b100, "4"},
-      {-3, 0, "0"},     {4294967296.0 + 5, 0b101, "5"},
-      {kNaN, 0, "0"},   {1e300, 0, "0"},
-      {-1e300, 0, "0"}, {255, 0xFF, "255"},
+      {5, 0b101, "5"},    {300, 0b101100, "300"}, {2.5, 0b10, "2"},
+      {3.5, 0b100, "4"},  {-3, 0, "0"},           {4294967296.0 + 5, 0b101, "5"},
+      {kNaN, 0, "0"},     {1e300, 0, "0"},        {-1e300, 0, "0"},
+      {255, 0xFF, "255"},
   };
   auto *M = static_cast<TLXMultiLED *>(TLXMultiLED::ElemCreate());
   M->SetShowValue(true);
@@ -111,9 +108,9 @@ TEST_F(MultiLED, GapsAreTwoColumnsAndTheCornerMarkIsASeparatorSquare) {
     int Bits, Width, Height;
   };
   const Row Rows[] = {{8, 200, 40}, {2, 61, 30}, {5, 157, 50}, {13, 333, 36}, {32, 400, 40}, {32, 120, 20}};
-  for (const Row& R : Rows) {
+  for (const Row &R : Rows) {
     SCOPED_TRACE(testing::Message() << R.Bits << " LEDs, " << R.Width << " x " << R.Height);
-    auto* M = static_cast<TLXMultiLED*>(TLXMultiLED::ElemCreate());
+    auto *M = static_cast<TLXMultiLED *>(TLXMultiLED::ElemCreate());
     M->resize(R.Width, R.Height);
     M->SetBits(R.Bits);
     M->SetValue(double((uint64_t(1) << R.Bits) - 1));  // all lit
@@ -172,8 +169,7 @@ TEST_F(MultiLED, CaptionLineAndValue) {
   EXPECT_EQ(M->height(), 40 + Line) << "one caption line only";
   EXPECT_EQ(M->CaptionLabel->text(), QStringLiteral("N=D="));
   Shot(M, QStringLiteral("multiled_caption"));
-  for (bool *Flag : {&M->ShowDenom, &M->ShowSource})
-    *Flag = false;
+  for (bool *Flag : {&M->ShowDenom, &M->ShowSource}) *Flag = false;
   M->SetShowValue(false);
   EXPECT_EQ(M->height(), 40);
   EXPECT_EQ(M->LEDBar->y(), 6);
@@ -185,8 +181,7 @@ TEST_F(MultiLED, FastPortThreadLeavesOneUpdatePending) {
   struct TCount : QObject {
     int N = 0;
     bool eventFilter(QObject *, QEvent *Ev) override {
-      if (Ev->type() == LM_ASYNCTRIGGER)
-        ++N;
+      if (Ev->type() == LM_ASYNCTRIGGER) ++N;
       return false;
     }
   } Count;
@@ -217,7 +212,7 @@ TEST_F(MultiLED, EveryKeySurvivesARoundTrip) {
   M->setGeometry(10, 20, 250, 60);
   M->SetBits(12);
   M->SetLedColor(0x00FF00);
-  M->SetLedOffColor(0x000100); // not the LED colour dimmed
+  M->SetLedOffColor(0x000100);  // not the LED colour dimmed
   TFLFont F;
   F.Name = "DejaVu Serif";
   F.Size = 15;
@@ -228,13 +223,12 @@ TEST_F(MultiLED, EveryKeySurvivesARoundTrip) {
   M->SetFrameColor(0x202020);
   M->SetFrameWidth(3);
   const std::string First = Save(QStringLiteral("a.visu"));
-  for (const char *Line :
-       {"LXMultiLED\ndisabled true\ndenom \"Bits\"\nsource \"#4\"\nshowDenom "
-        "true\nshowSource true\n"
-        "showValue true\nposition x=10 y=20\nsize x=250 y=60\nbits "
-        "12\nledColor $0000FF00\n"
-        "ledOffColor $00000100\nfont ",
-        "backGndColor $00101010\nframeColor $00202020\nframewidth 3\n"})
+  for (const char *Line : {"LXMultiLED\ndisabled true\ndenom \"Bits\"\nsource \"#4\"\nshowDenom "
+                           "true\nshowSource true\n"
+                           "showValue true\nposition x=10 y=20\nsize x=250 y=60\nbits "
+                           "12\nledColor $0000FF00\n"
+                           "ledOffColor $00000100\nfont ",
+                           "backGndColor $00101010\nframeColor $00202020\nframewidth 3\n"})
     EXPECT_NE(First.find(Line), std::string::npos) << Line << "\n" << First;
   Load(QStringLiteral("a.visu"));
   auto *G = Only<TLXMultiLED>();
@@ -249,8 +243,7 @@ TEST_F(MultiLED, EveryKeySurvivesARoundTrip) {
   G->Free();
   EXPECT_EQ(Save(QStringLiteral("c.visu")), First);
 
-  for (const auto &[Line, Kept] :
-       {std::pair{"bits 1\n", 2}, {"bits 40\n", 32}}) {
+  for (const auto &[Line, Kept] : {std::pair{"bits 1\n", 2}, {"bits 40\n", 32}}) {
     std::string Changed = First;
     Changed.replace(Changed.find("bits 12\n"), 8, Line);
     QFile Out(Dir.filePath(QStringLiteral("d.visu")));
@@ -263,4 +256,4 @@ TEST_F(MultiLED, EveryKeySurvivesARoundTrip) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -82,12 +82,9 @@ TEST_F(NumericDisp, CaptionEndsEveryPartWithAnEqualsSign) {
     const char* Caption;
   };
   const Row Rows[] = {
-      {true, true, "Temp", "#5*2", "Temp=#5*2="},
-      {true, false, "Temp", "#5*2", "Temp="},
-      {false, true, "Temp", "#5*2", "#5*2="},
-      {false, false, "Temp", "#5*2", ""},
-      {true, true, "", "#5*2", "#5*2="},
-      {true, true, "Temp", "", "Temp="},
+      {true, true, "Temp", "#5*2", "Temp=#5*2="}, {true, false, "Temp", "#5*2", "Temp="},
+      {false, true, "Temp", "#5*2", "#5*2="},     {false, false, "Temp", "#5*2", ""},
+      {true, true, "", "#5*2", "#5*2="},          {true, true, "Temp", "", "Temp="},
   };
   auto* D = static_cast<TLXNumericDisp*>(TLXNumericDisp::ElemCreate());
   for (const Row& R : Rows) {

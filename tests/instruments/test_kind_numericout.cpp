@@ -137,7 +137,7 @@ TEST_F(NumericOutNet, TheNumberGoesOutInTheConfiguredFormat) {
     const char* Sent;
   };
   const Row Rows[] = {
-      {"12,3", ',', true, "#5F12,3;"},  {"12,3", '.', true, "#5F12.3;"},  {"12.3", ',', false, "#5F12,3;"},
+      {"12,3", ',', true, "#5F12,3;"},   {"12,3", '.', true, "#5F12.3;"},  {"12.3", ',', false, "#5F12,3;"},
       {"12,50", '.', false, "#5F12.5;"}, {"1e-3", '.', true, "#5F0.001;"}, {"1e3", ',', true, "#5F1000;"},
       {"-7", '.', false, "#5F-7;"},
   };

@@ -11,7 +11,7 @@
 namespace {
 
 class Picture : public KindEnv {
-protected:
+ protected:
   // A one-colour PNG of the given size in the folder; returns its path.
   std::string MakePng(const QString &Name, int W, int H, QColor C) {
     QImage Img(W, H, QImage::Format_RGB32);
@@ -32,26 +32,21 @@ TEST_F(Picture, ValueChoosesThePicture) {
   P->SetViewMode(TLXPicture::vmStretch);
   P->SetPicQty(3);
   const QColor Colors[] = {Qt::red, Qt::green, Qt::blue};
-  for (uint32_t I = 1; I <= 3; ++I)
-    SetFile(P, I,
-            MakePng(QStringLiteral("p%1.png").arg(I), 40, 30, Colors[I - 1]));
+  for (uint32_t I = 1; I <= 3; ++I) SetFile(P, I, MakePng(QStringLiteral("p%1.png").arg(I), 40, 30, Colors[I - 1]));
   struct Row {
     double V;
-    uint32_t Pic; // 0: hidden in run mode, the picture before kept
+    uint32_t Pic;  // 0: hidden in run mode, the picture before kept
   };
-  const Row Rows[] = {{0.5, 1}, {1, 1}, {1.2, 2}, {2, 2},       {2.5, 3},
-                      {7, 3},   {0, 0}, {-1, 0},  {1.000001, 1}};
+  const Row Rows[] = {{0.5, 1}, {1, 1}, {1.2, 2}, {2, 2}, {2.5, 3}, {7, 3}, {0, 0}, {-1, 0}, {1.000001, 1}};
   uint32_t Shown = 1;
   for (const Row &R : Rows) {
     SCOPED_TRACE(R.V);
     P->SetValue(R.V);
     P->UpdateDisplay();
     EXPECT_EQ(P->HideInRun, R.Pic == 0);
-    if (R.Pic)
-      Shown = R.Pic;
+    if (R.Pic) Shown = R.Pic;
     EXPECT_EQ(P->CurrentPic, Shown);
-    for (uint32_t I = 1; I <= 3; ++I)
-      EXPECT_EQ(P->Images[I]->isVisibleTo(P), I == Shown) << I;
+    for (uint32_t I = 1; I <= 3; ++I) EXPECT_EQ(P->Images[I]->isVisibleTo(P), I == Shown) << I;
     const QColor C = Colors[Shown - 1];
     EXPECT_EQ(PixelAt(P, 100, 100), MakeTColor(C.red(), C.green(), C.blue()));
   }
@@ -73,10 +68,8 @@ TEST_F(Picture, IndexZeroHidesInRunModeAndOneShowsAgain) {
 }
 
 TEST_F(Picture, ViewModesSizeTheElement) {
-  const std::string Wide =
-      MakePng(QStringLiteral("wide.png"), 400, 200, Qt::darkCyan);
-  const std::string Small =
-      MakePng(QStringLiteral("small.png"), 320, 240, Qt::darkMagenta);
+  const std::string Wide = MakePng(QStringLiteral("wide.png"), 400, 200, Qt::darkCyan);
+  const std::string Small = MakePng(QStringLiteral("small.png"), 320, 240, Qt::darkMagenta);
   struct Row {
     uint32_t Mode;
     const std::string *File;
@@ -84,16 +77,8 @@ TEST_F(Picture, ViewModesSizeTheElement) {
     const char *Shot;
   };
   const Row Rows[] = {
-      {TLXPicture::vmFixWidth,
-       &Wide,
-       {200, 106},
-       {188, 94},
-       "picture_fixwidth"},
-      {TLXPicture::vmFixHeight,
-       &Wide,
-       {388, 200},
-       {376, 188},
-       "picture_fixheight"},
+      {TLXPicture::vmFixWidth, &Wide, {200, 106}, {188, 94}, "picture_fixwidth"},
+      {TLXPicture::vmFixHeight, &Wide, {388, 200}, {376, 188}, "picture_fixheight"},
       {TLXPicture::vmOrig, &Small, {332, 252}, {320, 240}, "picture_orig"},
       {TLXPicture::vmFit, &Wide, {200, 200}, {376, 188}, "picture_fit"},
       {TLXPicture::vmStretch, &Wide, {200, 200}, {188, 188}, "picture_stretch"},
@@ -158,8 +143,7 @@ TEST_F(Picture, EveryKeySurvivesARoundTrip) {
   P->SetViewMode(TLXPicture::vmStretch);
   P->setGeometry(12, 14, 150, 120);
   P->SetPicQty(3);
-  for (uint32_t I = 1; I <= 3; ++I)
-    SetFile(P, I, MakePng(QStringLiteral("f%1.png").arg(I), 20, 20, Qt::gray));
+  for (uint32_t I = 1; I <= 3; ++I) SetFile(P, I, MakePng(QStringLiteral("f%1.png").arg(I), 20, 20, Qt::gray));
   P->SetInitialValue(2);
   TFLFont F;
   F.Name = "DejaVu Sans";
@@ -179,8 +163,7 @@ TEST_F(Picture, EveryKeySurvivesARoundTrip) {
                     "viewMode stretch\nposition x=12 y=14\nsize x=150 "
                     "y=120\npicQty 3\npicFile1 \"") +
             D + "/f1.png\"\n",
-        "picFile3 \"" + D + "/f3.png\"\ninit 2\nfont ",
-        std::string("frameColor $00112233\nframewidth 2\n")})
+        "picFile3 \"" + D + "/f3.png\"\ninit 2\nfont ", std::string("frameColor $00112233\nframewidth 2\n")})
     EXPECT_NE(First.find(Line), std::string::npos) << Line << "\n" << First;
   EXPECT_EQ(First.find("picFile4"), std::string::npos);
   Load(QStringLiteral("a.visu"));
@@ -200,8 +183,7 @@ TEST_F(Picture, EveryKeySurvivesARoundTrip) {
   // file line present is read whatever the count says.
   static_cast<TLXPicture *>(Copy)->SetPicQty(1);
   EXPECT_EQ(Save(QStringLiteral("d.visu")).find("picFile2"), std::string::npos);
-  for (const auto &[Line, Kept] :
-       {std::pair{"picQty 0\n", 1}, {"picQty 11\n", 10}}) {
+  for (const auto &[Line, Kept] : {std::pair{"picQty 0\n", 1}, {"picQty 11\n", 10}}) {
     std::string Changed = First;
     Changed.replace(Changed.find("picQty 3\n"), 9, Line);
     QFile Out(Dir.filePath(QStringLiteral("e.visu")));
@@ -218,8 +200,7 @@ TEST_F(Picture, EveryKeySurvivesARoundTrip) {
 // Picture files that are no plain files or far too large are passed over
 // at once, as a missing file: a FIFO must not block the window.
 TEST_F(Picture, OddFilesAreNotRead) {
-  const std::vector<OddFile> Odd = MakeOddFiles(
-      Dir.path().toStdString(), TFileAccess::MaxPictureBytes, ".png");
+  const std::vector<OddFile> Odd = MakeOddFiles(Dir.path().toStdString(), TFileAccess::MaxPictureBytes, ".png");
   ASSERT_FALSE(Odd.empty());
   FifoWatch Watch(Odd);
   auto *P = static_cast<TLXPicture *>(TLXPicture::ElemCreate());
@@ -235,8 +216,7 @@ TEST_F(Picture, OddFilesAreNotRead) {
   EXPECT_EQ(Watch.Opened(), 0) << "a FIFO was opened";
   // A plain picture behind a link is read.
   const std::string Plain = MakePng(QStringLiteral("plain.png"), 12, 7, Qt::red);
-  ASSERT_TRUE(QFile::link(QString::fromStdString(Plain),
-                          Dir.filePath(QStringLiteral("link.png"))));
+  ASSERT_TRUE(QFile::link(QString::fromStdString(Plain), Dir.filePath(QStringLiteral("link.png"))));
   const std::string Link = Dir.filePath(QStringLiteral("link.png")).toStdString();
   SetFile(P, 1, Link);
   EXPECT_EQ(P->Images[1]->Picture().size(), QSize(12, 7));
@@ -244,4 +224,4 @@ TEST_F(Picture, OddFilesAreNotRead) {
   EXPECT_EQ(B->UpImage->Picture().size(), QSize(12, 7));
 }
 
-} // namespace
+}  // namespace

@@ -44,8 +44,10 @@ TEST_F(KindPictures, LEDColoursAndCaption) {
   L->SetColorQty(3);
   L->SetDenom("Pumpe");
   L->SetShowDenom(true);
-  for (const auto& [V, Color, Name] : {std::tuple{0.0, 0x001122, "led_off"}, {1.0, 0x07F113, "led_1"},
-                                       {2.0, 0x0000FF, "led_2"}, {7.0, 0x00FFFF, "led_3"}}) {
+  for (const auto& [V, Color, Name] : {std::tuple{0.0, 0x001122, "led_off"},
+                                       {1.0, 0x07F113, "led_1"},
+                                       {2.0, 0x0000FF, "led_2"},
+                                       {7.0, 0x00FFFF, "led_3"}}) {
     L->SetValue(V);
     L->UpdateDisplay();
     EXPECT_EQ(PixelAt(L, 40, 10), TColor(Color)) << Name;

@@ -52,8 +52,10 @@ TEST_F(StringSend, CaptionLineAboveTheField) {
     const char* Caption;
   };
   const Row Rows[] = {
-      {"Valve", "#5", true, true, "Valve >> #5"}, {"Valve", "#5", true, false, "Valve "},
-      {"Valve", "", false, true, ""},             {"", "#5", true, true, ">> #5"},
+      {"Valve", "#5", true, true, "Valve >> #5"},
+      {"Valve", "#5", true, false, "Valve "},
+      {"Valve", "", false, true, ""},
+      {"", "#5", true, true, ">> #5"},
       {"Valve", "#5", false, false, ""},
   };
   for (const Row& R : Rows) {
@@ -176,10 +178,10 @@ TEST_F(StringSend, EveryKeySurvivesARoundTripAndAClone) {
   S->SetEditText("say \"hi\"; #1");
   S->SetShowAnim(false);
   const std::vector<std::string> Lines = SaveProjectLines();
-  EXPECT_EQ(SectionKeys(Lines, "LXSTRINGSEND"),
-            (std::vector<std::string>{"disabled", "denom", "source", "showName", "showSource", "position", "size",
-                                      "font", "bckGndColor", "editBackColor", "frameColor", "framewidth", "edittext",
-                                      "showAnim"}));
+  EXPECT_EQ(
+      SectionKeys(Lines, "LXSTRINGSEND"),
+      (std::vector<std::string>{"disabled", "denom", "source", "showName", "showSource", "position", "size", "font",
+                                "bckGndColor", "editBackColor", "frameColor", "framewidth", "edittext", "showAnim"}));
   const std::string First = Save(QStringLiteral("a.visu"));
   Load(QStringLiteral("a.visu"));
   TLXStringSend* G = Only<TLXStringSend>();

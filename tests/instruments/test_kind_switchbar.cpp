@@ -125,8 +125,7 @@ TEST_F(SwitchBar, CaptionLineAddsToTheHeightAndGoesAgainExactly) {
     bool Denom, Source;
     const char* Text;
   };
-  const Row Rows[] = {
-      {true, true, "Valve=#5"}, {true, false, "Valve"}, {false, true, "=#5"}, {false, false, ""}};
+  const Row Rows[] = {{true, true, "Valve=#5"}, {true, false, "Valve"}, {false, true, "=#5"}, {false, false, ""}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Text);
     S->SetShowDenom(R.Denom);
@@ -281,14 +280,9 @@ TEST_F(SwitchBarControl, PeerSetsTheSwitchesTheWayTheModeSends) {
     uint32_t Xor, Switchbar, Dip;  // pressed switches after it, from a reset to 0
   };
   const Row Rows[] = {
-      {2.9999995, 0b1000, 0b0001, 0b0011},
-      {7, 0b0001, 0b0001, 0b0111},
-      {31, 0b0001, 0b1000, 0b1111},
-      {35, 0b0001, 0b1000, 0b0011},
-      {30, 0b0001, 0b0000, 0b1110},
-      {NaN, 0b0001, 0b0000, 0b0000},
-      {1e12, 0b0001, 0b0000, 0b0000},
-      {-1e12, 0b0001, 0b0000, 0b0000},
+      {2.9999995, 0b1000, 0b0001, 0b0011}, {7, 0b0001, 0b0001, 0b0111},     {31, 0b0001, 0b1000, 0b1111},
+      {35, 0b0001, 0b1000, 0b0011},        {30, 0b0001, 0b0000, 0b1110},    {NaN, 0b0001, 0b0000, 0b0000},
+      {1e12, 0b0001, 0b0000, 0b0000},      {-1e12, 0b0001, 0b0000, 0b0000},
   };
   TLXSwitch* Xor = Bar(TLXSwitch::smXor);
   TLXSwitch* Sb = Bar(TLXSwitch::smSwitchbar);
@@ -347,11 +341,11 @@ TEST_F(SwitchBarControl, ResetReadsTheInitialValueAsBits) {
     int Selected;
   };
   const Row Rows[] = {
-      {TLXSwitch::smXor, 0, 0b0001, 0},       {TLXSwitch::smXor, -3, 0b0001, 0},
-      {TLXSwitch::smXor, 3, 0b0010, 1},       {TLXSwitch::smXor, 5, 0b0100, 2},
-      {TLXSwitch::smXor, 16, 0b0001, 0},      {TLXSwitch::smDipSwitch, 0, 0b0000, 0},
+      {TLXSwitch::smXor, 0, 0b0001, 0},        {TLXSwitch::smXor, -3, 0b0001, 0},
+      {TLXSwitch::smXor, 3, 0b0010, 1},        {TLXSwitch::smXor, 5, 0b0100, 2},
+      {TLXSwitch::smXor, 16, 0b0001, 0},       {TLXSwitch::smDipSwitch, 0, 0b0000, 0},
       {TLXSwitch::smDipSwitch, -3, 0b0001, 0}, {TLXSwitch::smDipSwitch, 3, 0b0011, 1},
-      {TLXSwitch::smDipSwitch, 5, 0b0101, 2}, {TLXSwitch::smSwitchbar, 13, 0b1101, 3},
+      {TLXSwitch::smDipSwitch, 5, 0b0101, 2},  {TLXSwitch::smSwitchbar, 13, 0b1101, 3},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(std::to_string(R.Mode) + " " + std::to_string(R.InitVal));
@@ -431,13 +425,14 @@ TEST_F(SwitchBar, EveryKeySurvivesARoundTripAndAClone) {
   S->SetInitVal(5);
   const std::vector<std::string> Lines = SaveProjectLines();
   EXPECT_EQ(SectionKeys(Lines, "LXSWITCH"),
-            (std::vector<std::string>{"disabled", "denom", "source", "showDenom", "showSource", "orientation", "mode",
-                                      "position", "size", "switchQty", "caption0", "caption1", "caption2", "font",
-                                      "bckGndColor", "frameColor", "framewidth", "showAnim", "controlSource",
-                                      "initVal"}));
+            (std::vector<std::string>{"disabled",    "denom",      "source",   "showDenom",     "showSource",
+                                      "orientation", "mode",       "position", "size",          "switchQty",
+                                      "caption0",    "caption1",   "caption2", "font",          "bckGndColor",
+                                      "frameColor",  "framewidth", "showAnim", "controlSource", "initVal"}));
   const std::string First = Save(QStringLiteral("a.visu"));
-  for (const char* Line : {"orientation vert\nmode dipSwitch\n", "size x=80 y=150\nswitchQty 3\n",
-                           "caption0 \"K0\"\ncaption1 \"K1\"\ncaption2 \"K2\"\n", "controlSource \"#7*2\"\ninitVal 5\n"})
+  for (const char* Line :
+       {"orientation vert\nmode dipSwitch\n", "size x=80 y=150\nswitchQty 3\n",
+        "caption0 \"K0\"\ncaption1 \"K1\"\ncaption2 \"K2\"\n", "controlSource \"#7*2\"\ninitVal 5\n"})
     EXPECT_NE(First.find(Line), std::string::npos) << Line << "\n" << First;
   Load(QStringLiteral("a.visu"));
   auto Bars = ElementsOf<TLXSwitch>();
@@ -455,9 +450,9 @@ TEST_F(SwitchBar, EveryKeySurvivesARoundTripAndAClone) {
 }
 
 TEST_F(SwitchBar, CaptionLinesFollowTheCount) {
-  ASSERT_TRUE(LoadProjectText(
-      "LXSWITCH\nswitchQty 3\ncaption0 \"A\"\ncaption1 \"B\"\ncaption2 \"C\"\ncaption5 \"F\"\n"
-      "LXSWITCH\nswitchQty 1\n"));
+  ASSERT_TRUE(
+      LoadProjectText("LXSWITCH\nswitchQty 3\ncaption0 \"A\"\ncaption1 \"B\"\ncaption2 \"C\"\ncaption5 \"F\"\n"
+                      "LXSWITCH\nswitchQty 1\n"));
   auto Bars = ElementsOf<TLXSwitch>();
   ASSERT_EQ(Bars.size(), 2u);
   EXPECT_EQ(Bars[0]->Switches[2]->Caption(), QStringLiteral("C"));
@@ -467,8 +462,8 @@ TEST_F(SwitchBar, CaptionLinesFollowTheCount) {
   for (const std::string& L : Lines)
     if (L.rfind("caption", 0) == 0) Captions.push_back(L);
   // Each bar writes the captions of its own count.
-  EXPECT_EQ(Captions, (std::vector<std::string>{"caption0 \"A\"", "caption1 \"B\"", "caption2 \"C\"",
-                                                "caption0 \"Aus\""}));
+  EXPECT_EQ(Captions,
+            (std::vector<std::string>{"caption0 \"A\"", "caption1 \"B\"", "caption2 \"C\"", "caption0 \"Aus\""}));
 }
 
 TEST_F(SwitchBar, Pictures) {
@@ -489,7 +484,8 @@ TEST_F(SwitchBar, Pictures) {
       // Switch 2 is pressed in every mode, switch 1 in none.
       EXPECT_EQ(PixelAt(S->Switches[2], 3, 3), TColor(0xFAB387));
       EXPECT_NE(PixelAt(S->Switches[1], 3, 3), TColor(0xFAB387));
-      Shot(S, QStringLiteral("switchbar_%1_%2").arg(QLatin1String(Modes[M]), Vert ? QStringLiteral("column") : QStringLiteral("row")));
+      Shot(S, QStringLiteral("switchbar_%1_%2")
+                  .arg(QLatin1String(Modes[M]), Vert ? QStringLiteral("column") : QStringLiteral("row")));
     }
 }
 

@@ -126,8 +126,8 @@ TEST_F(TrayIcon, ShownAtOnceWithTheOfflinePicture) {
 TEST_F(TrayIcon, ValueChoosesTheIcon) {
   TLXTrayIcon* T = NewTray();
   T->SetPicQty(3);
-  const double Rows[][2] = {{-2, 0},  {0, 0},   {0.0000005, 0}, {0.5, 1}, {1, 1},
-                            {1.7, 2}, {2, 2},   {2.5, 2},       {100, 2}, {std::numeric_limits<double>::quiet_NaN(), 2}};
+  const double Rows[][2] = {{-2, 0},  {0, 0}, {0.0000005, 0}, {0.5, 1}, {1, 1},
+                            {1.7, 2}, {2, 2}, {2.5, 2},       {100, 2}, {std::numeric_limits<double>::quiet_NaN(), 2}};
   for (const auto& R : Rows) {
     T->SetValue(R[0]);
     T->UpdateDisplay();
@@ -279,9 +279,9 @@ TEST_F(TrayIcon, CompileStateJudgesBothDefinitionsInTrayMode) {
     TColor Frame;
   };
   const Row Rows[] = {
-      {false, "#1", "", clCompileValid},   {false, "", "#7", clElementFrame},   {false, "#1+", "#7", clCompileInvalid},
-      {true, "#1", "#7", clCompileValid},  {true, "", "#7", clCompileValid},    {true, "#1", "", clCompileValid},
-      {true, "", "", clElementFrame},      {true, "#1+", "#7", clCompileInvalid}, {true, "#1", "#7+", clCompileInvalid},
+      {false, "#1", "", clCompileValid},  {false, "", "#7", clElementFrame},     {false, "#1+", "#7", clCompileInvalid},
+      {true, "#1", "#7", clCompileValid}, {true, "", "#7", clCompileValid},      {true, "#1", "", clCompileValid},
+      {true, "", "", clElementFrame},     {true, "#1+", "#7", clCompileInvalid}, {true, "#1", "#7+", clCompileInvalid},
   };
   TLXTrayIcon* T = NewTray();
   for (const Row& R : Rows) {
@@ -328,9 +328,9 @@ TEST_F(TrayIcon, EveryKeyRoundTrips) {
   TLXTrayIcon* T = ElementsOf<TLXTrayIcon>()[0];
   EXPECT_EQ(T->IconFiles[5], "x.png");
   const std::vector<std::string> Keys = SectionKeys(SaveProjectLines(), "LXTrayIcon");
-  const std::vector<std::string> Want = {"disabled", "denom",           "source",  "outSource", "showDenom",
-                                         "showSource", "trayMode",      "position", "size",     "offlineIconFile",
-                                         "iconQty",  "iconFile0",       "iconFile1"};
+  const std::vector<std::string> Want = {"disabled",   "denom",     "source",   "outSource", "showDenom",
+                                         "showSource", "trayMode",  "position", "size",      "offlineIconFile",
+                                         "iconQty",    "iconFile0", "iconFile1"};
   EXPECT_EQ(Keys, Want);
   auto* C = static_cast<TLXTrayIcon*>(T->Clone());
   EXPECT_EQ(TrayIconEditElement, C);

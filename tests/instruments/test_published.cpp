@@ -93,7 +93,10 @@ TEST_F(PublishedTest, LongNamesArePublishedUnderTheirFirstTwentyBytes) {
   EXPECT_EQ(T->FunctionDef.Name, "temperaturkennlinie_");
   EXPECT_FALSE(Evaluate("temperaturkennlinie_links(2)").Valid);
   // A cut never splits a UTF-8 sequence: "ü" is two bytes at 19 and 20.
-  TFactorTable* U = AddTable("abcdefghijklmnopqrs\xC3\xBC" "x", 1);
+  TFactorTable* U = AddTable(
+      "abcdefghijklmnopqrs\xC3\xBC"
+      "x",
+      1);
   Evaluate("1");
   EXPECT_EQ(U->FunctionDef.Name, "abcdefghijklmnopqrs");
 }

@@ -238,7 +238,7 @@ TEST_F(TimeChartSettings, TwoChartsOfTwoAndFiveCurvesRoundTrip) {
       const std::string S = std::to_string(N);
       const bool In = N <= Counts[I].second;
       for (const char* Suffix : {"Titel", "ShowLabel", "Left", "YMin", "YMax", "YSpacing", "Decimal", "FixDecimal",
-                               "color", "ScaleFont", "TitelFont"})
+                                 "color", "ScaleFont", "TitelFont"})
         EXPECT_EQ(Has(K, "axis" + S + Suffix), In) << N << Suffix;
     }
     EXPECT_EQ(K.size(), size_t(32 - 4 + 4 * Counts[I].first - 1 + 11 * Counts[I].second));

@@ -636,21 +636,21 @@ void Drag(QWidget* W, Qt::MouseButton Button, Qt::KeyboardModifiers Mods, QPoint
 TEST_F(XYChart, TheMouseToolsZoomAndPanTheView) {
   const MouseRow Table[] = {
       {"a rectangle zooms",
-       [](QWidget* W, const auto& At) { Drag(W, Qt::LeftButton, {}, At(0.25, 0.75), At(0.75, 0.25)); }, true, 25,
-       75, 25, 75},
+       [](QWidget* W, const auto& At) { Drag(W, Qt::LeftButton, {}, At(0.25, 0.75), At(0.75, 0.25)); }, true, 25, 75,
+       25, 75},
       {"a click restores",
        [](QWidget* W, const auto& At) {
          Drag(W, Qt::LeftButton, {}, At(0.25, 0.75), At(0.75, 0.25));
          QTest::mouseClick(W, Qt::LeftButton, {}, At(0.5, 0.5));
        },
        false, 0, 100, 0, 100},
-      {"Ctrl and the wheel", [](QWidget* W, const auto& At) { Wheel(W, At(0.5, 0.5), 120); }, true, 12.5, 87.5,
-       12.5, 87.5},
+      {"Ctrl and the wheel", [](QWidget* W, const auto& At) { Wheel(W, At(0.5, 0.5), 120); }, true, 12.5, 87.5, 12.5,
+       87.5},
       {"the wheel back", [](QWidget* W, const auto& At) { Wheel(W, At(0.5, 0.5), -120); }, true, 50 - 50 / 0.75,
        50 + 50 / 0.75, 50 - 50 / 0.75, 50 + 50 / 0.75},
       {"a right drag pans",
-       [](QWidget* W, const auto& At) { Drag(W, Qt::RightButton, {}, At(0.5, 0.5), At(0.6, 0.4)); }, true, -10, 90,
-       10, 110},
+       [](QWidget* W, const auto& At) { Drag(W, Qt::RightButton, {}, At(0.5, 0.5), At(0.6, 0.4)); }, true, -10, 90, 10,
+       110},
       {"Ctrl and a right drag pan across only",
        [](QWidget* W, const auto& At) { Drag(W, Qt::RightButton, Qt::ControlModifier, At(0.5, 0.5), At(0.3, 0.3)); },
        true, 20, 120, 0, 100},

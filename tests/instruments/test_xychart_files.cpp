@@ -23,10 +23,11 @@ std::vector<std::string> KeysFor(int Curves, int Axes) {
   Family("sourceY", "", Curves);
   Family("curve", "Color", Curves);
   Family("curve", "Strength", Curves);
-  for (const char* Key : {"unit", "position", "size", "showName", "showUnit", "controlSource", "font", "bckGndColor",
-                          "curveBackColor", "frameColor", "framewidth", "xAxisTitle", "showXAchsLabel", "scaleXMin",
-                          "scaleXMax", "spacingX", "axisXDecimal", "axisXFixDecimal", "lineVisible", "xAxisColor",
-                          "xAxisLabelFont", "xAxisTitleFont", "axisQty"})
+  for (const char* Key :
+       {"unit",           "position",    "size",           "showName",       "showUnit",     "controlSource",
+        "font",           "bckGndColor", "curveBackColor", "frameColor",     "framewidth",   "xAxisTitle",
+        "showXAchsLabel", "scaleXMin",   "scaleXMax",      "spacingX",       "axisXDecimal", "axisXFixDecimal",
+        "lineVisible",    "xAxisColor",  "xAxisLabelFont", "xAxisTitleFont", "axisQty"})
     K.push_back(Key);
   for (int N = 1; N <= Axes; ++N)
     for (const char* Suffix : {"Titel", "ShowLabel", "Left", "YMin", "YMax", "YSpacing", "Decimal", "FixDecimal",

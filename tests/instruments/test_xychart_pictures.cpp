@@ -97,7 +97,8 @@ TEST_F(XYChartPictures, SixAxesLeftAndRightWithTitles) {
   const QImage Img = C->Chart->grab().toImage();
   // Each axis line stands in its own colour beside the plot.
   const std::set<TColor> Left = ColoursIn(Img, QRect(0, Plot.top(), Plot.left(), Plot.height()));
-  const std::set<TColor> Right = ColoursIn(Img, QRect(Plot.right() + 1, Plot.top(), Img.width() - Plot.right() - 1, Plot.height()));
+  const std::set<TColor> Right =
+      ColoursIn(Img, QRect(Plot.right() + 1, Plot.top(), Img.width() - Plot.right() - 1, Plot.height()));
   for (int N = 1; N <= 6; ++N) EXPECT_TRUE((N % 2 ? Left : Right).count(Colours[N - 1])) << N;
   Shot(C, QStringLiteral("xychart_six_axes"));
 }

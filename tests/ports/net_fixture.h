@@ -41,14 +41,12 @@ namespace nettest {
 
 using Clock = std::chrono::steady_clock;
 
-
 // A TCP port number that was free a moment ago.
 inline std::string FreeTCPPort() {
   TTCPBlockSocket Probe;
   if (!Probe.BindListen("127.0.0.1", "0")) return "0";
   return std::to_string(Probe.LocalAddress().Port);
 }
-
 
 // Collects what a peer receives until Want holds or TimeoutMs passed.
 inline std::string ReceiveUntil(TTCPBlockSocket& S, const std::function<bool(const std::string&)>& Want,
@@ -63,7 +61,8 @@ inline std::string ReceiveUntil(TTCPBlockSocket& S, const std::function<bool(con
 }
 
 inline std::string ReceiveBytes(TTCPBlockSocket& S, std::size_t Count, int TimeoutMs = 10000) {
-  return ReceiveUntil(S, [Count](const std::string& G) { return G.size() >= Count; }, TimeoutMs);
+  return ReceiveUntil(
+      S, [Count](const std::string& G) { return G.size() >= Count; }, TimeoutMs);
 }
 
 // Whether the peer sees its connection end (closed or reset) within TimeoutMs.

@@ -22,7 +22,6 @@
 #include "ports/uPortMonitor.h"
 #include "ports/counting_receiver.h"
 
-
 class PortTest : public ::testing::Test {
  protected:
   std::unique_ptr<TTerminal> Store = std::make_unique<TTerminal>();

@@ -57,7 +57,6 @@ std::string ReceiveBytes(TTCPBlockSocket& S, std::size_t Count) {
   return Got;
 }
 
-
 // Runs Call on a thread of its own, shuts Socket down from this thread while
 // Call is blocked, and expects Call to end soon with SockAborted.
 void ExpectShutdownWakes(const char* What, TBlockSocket& Socket, std::function<int()> Call) {
@@ -405,9 +404,8 @@ TEST(BlockSocket, RefusedAddressesAndPorts) {
     int Error;
   };
   const TCase Cases[] = {
-      {"", "80", SockBadAddress},          {"127.0.0.1", "", SockBadPort},
-      {"127.0.0.1", "abc", SockBadPort},   {"127.0.0.1", "65536", SockBadPort},
-      {"127.0.0.1", "-1", SockBadPort},    {"127.0.0.1", "80x", SockBadPort},
+      {"", "80", SockBadAddress},           {"127.0.0.1", "", SockBadPort},    {"127.0.0.1", "abc", SockBadPort},
+      {"127.0.0.1", "65536", SockBadPort},  {"127.0.0.1", "-1", SockBadPort},  {"127.0.0.1", "80x", SockBadPort},
       {"127.0.0.1", "100000", SockBadPort}, {"127.0.0.1", " 80", SockBadPort},
   };
   for (const TCase& C : Cases) {

@@ -71,7 +71,9 @@ TEST_F(ComPortTest, CommandsFromTheFarSideReachTheChannels) {
   ASSERT_TRUE(WaitFor([&] { return Value(5) == 12.5; }));
   ASSERT_TRUE(Deliver("#5F9"));
   EXPECT_EQ(Value(5), 12.5);
-  ASSERT_TRUE(Deliver("xx;#5F4\x01" "2;noise;;#7Shi\r\n;"));
+  ASSERT_TRUE(
+      Deliver("xx;#5F4\x01"
+              "2;noise;;#7Shi\r\n;"));
   EXPECT_EQ(Value(5), 42.0);
   EXPECT_EQ(Text(7), "hi\r");
 

@@ -34,7 +34,10 @@ Frames FeedStream(TCommandFramer& F, std::string_view Bytes, Feed How = Feed::By
 Frames FeedChunk(TCommandFramer& F, std::string_view Chunk, std::string* Echo = nullptr) {
   Frames Out;
   F.ScanChunk(
-      Chunk, [&](uint8_t B) { if (Echo) *Echo += char(B); },
+      Chunk,
+      [&](uint8_t B) {
+        if (Echo) *Echo += char(B);
+      },
       [&](std::string_view Frame, bool Notify) { Out.emplace_back(std::string(Frame), Notify); });
   return Out;
 }
@@ -64,7 +67,11 @@ const std::vector<StreamCase>& StreamCases() {
       {"LF after LF kept", "#5S\n\nx;", {{"#5S\n\nx;", true}}},
       {"two CR then LF", "#5S\r\r\nx;", {{"#5S\r\rx;", true}}},
       {"TAB dropped", "#5S\tx;", {{"#5Sx;", true}}},
-      {"other control bytes dropped", std::string("#5S\x00\x01\x1f" "x;", 8), {{"#5Sx;", true}}},
+      {"other control bytes dropped",
+       std::string("#5S\x00\x01\x1f"
+                   "x;",
+                   8),
+       {{"#5Sx;", true}}},
       {"high bytes unchanged", "#5S\x80\xfe\xff;", {{"#5S\x80\xfe\xff;", true}}},
       {"garbage around", "xx;#1F1;junk;;#2F2;tail", {{"#1F1;", true}, {"#2F2;", true}}},
       {"back to back", "#1F1;#2F2;", {{"#1F1;", true}, {"#2F2;", true}}},
@@ -114,13 +121,17 @@ TEST(Framer, ByteStreamSplitAnywhere) {
 // long enough to overflow a frame now and then.
 TEST(Framer, WholeReadsMatchByteByByte) {
   std::mt19937 Random(35);
-  const std::string Steering = "#;/\r\n\x01" "a5F,";
+  const std::string Steering =
+      "#;/\r\n\x01"
+      "a5F,";
   for (int Round = 0; Round < 2000; ++Round) {
     std::string Bytes;
     const int Pieces = int(Random() % 40);
     for (int I = 0; I < Pieces; ++I) {
-      if (Random() % 8 == 0) Bytes.append(Random() % 300, 'a');
-      else Bytes += Steering[Random() % Steering.size()];
+      if (Random() % 8 == 0)
+        Bytes.append(Random() % 300, 'a');
+      else
+        Bytes += Steering[Random() % Steering.size()];
     }
     TCommandFramer ByByte, ByRange;
     const Frames Expect = FeedStream(ByByte, Bytes, Feed::Bytes);
@@ -188,7 +199,7 @@ TEST(Framer, IgnoreCtrlChar) {
     bool Dropped;
   };
   const Case Cases[] = {{13, 'a', false}, {13, 13, false}, {10, 13, true}, {10, 'a', false}, {10, 10, false},
-                        {9, 'a', true},   {0, 'a', true},   {1, 13, true},  {31, 'a', true}};
+                        {9, 'a', true},   {0, 'a', true},  {1, 13, true},  {31, 'a', true}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(std::to_string(C.C) + " after " + std::to_string(C.Previous));
     EXPECT_EQ(TLXPort::IgnoreCtrlChar(C.C, C.Previous), C.Dropped);

@@ -107,8 +107,9 @@ TEST(HTTPClient, NoServerFails) {
 TEST(HTTPClient, OnlyHttpAndHttpsAreFetched) {
   auto Server = EchoServer();
   THTTPClient Client;
-  for (const std::string& URL : {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + std::to_string(Server->Port()) + "/",
-                                "dict://127.0.0.1:" + std::to_string(Server->Port()) + "/"}) {
+  for (const std::string& URL :
+       {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + std::to_string(Server->Port()) + "/",
+        "dict://127.0.0.1:" + std::to_string(Server->Port()) + "/"}) {
     EXPECT_FALSE(Client.Post(URL, "#1F1;", 2000)) << URL;
     EXPECT_EQ(Client.LastError(), CURLE_UNSUPPORTED_PROTOCOL) << URL;
   }

@@ -34,7 +34,7 @@ struct ReaderCase {
 };
 
 TEST(HttpRequestReader, RequestsInPiecesOfAnySize) {
-  const std::string Long(THttpRequestReader::MaxLineLength - 14, 'a');  // "GET /" + Long + " HTTP/1.1" = the limit
+  const std::string Long(THttpRequestReader::MaxLineLength - 14, 'a');       // "GET /" + Long + " HTTP/1.1" = the limit
   const std::string LongHeader(THttpRequestReader::MaxLineLength - 3, 'h');  // "X: " + it = the limit
   std::string ManyHeaders = "GET / HTTP/1.1\r\n";
   for (std::size_t I = 0; I < THttpRequestReader::MaxHeaderLines; ++I) ManyHeaders += "X-A: b\r\n";
@@ -42,10 +42,10 @@ TEST(HttpRequestReader, RequestsInPiecesOfAnySize) {
       {"keep-alive GET", "GET /a HTTP/1.1\r\nHost: x\r\n\r\n", TState::Complete, "GET", "/a", "HTTP/1.1", "", false},
       {"HTTP/1.0 closes", "GET / HTTP/1.0\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.0", "", true},
       {"HTTP/1.2 closes", "GET / HTTP/1.2\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.2", "", true},
-      {"Connection: close", "GET / HTTP/1.1\r\nconnection: close\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.1",
-       "", true},
-      {"body of five", "POST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", TState::Complete, "POST", "/p",
-       "HTTP/1.1", "hello", false},
+      {"Connection: close", "GET / HTTP/1.1\r\nconnection: close\r\n\r\n", TState::Complete, "GET", "/", "HTTP/1.1", "",
+       true},
+      {"body of five", "POST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", TState::Complete, "POST", "/p", "HTTP/1.1",
+       "hello", false},
       {"the same length twice", "POST /p HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nhi",
        TState::Complete, "POST", "/p", "HTTP/1.1", "hi", false},
       {"broken length reads no body and closes", "POST / HTTP/1.1\r\nContent-Length: x5\r\n\r\n", TState::Complete,
@@ -65,10 +65,9 @@ TEST(HttpRequestReader, RequestsInPiecesOfAnySize) {
        "", "", true, 501},
       {"two lengths that differ", "POST / HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc",
        TState::Reject, "", "", "", "", true, 400},
-      {"body too large", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n", TState::Reject, "", "", "", "", true,
-       413},
-      {"huge length", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", TState::Reject, "", "",
-       "", "", true, 413},
+      {"body too large", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n", TState::Reject, "", "", "", "", true, 413},
+      {"huge length", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", TState::Reject, "", "", "",
+       "", true, 413},
       {"line at the limit", "GET /" + Long + " HTTP/1.1\r\n\r\n", TState::Complete, "GET", "/" + Long, "HTTP/1.1", "",
        false},
       {"line over the limit", "GET /" + Long + "b HTTP/1.1\r\n\r\n", TState::Reject, "", "", "", "", true, 414},

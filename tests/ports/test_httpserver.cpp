@@ -323,8 +323,8 @@ TEST_F(HttpServerTest, AnOrdinaryRequestIsAnsweredWhileAHundredSlowClientsTrickl
   ASSERT_TRUE(S->SendString("GET /pages HTTP/1.1\r\n\r\n"));
   // A hang limit, far below the server's limits; an answer normally comes
   // within a second.
-  const std::string Got =
-      ReceiveUntil(*S, [](const std::string& G) { return G.find("{\"pages\":[]}") != std::string::npos; }, 20000);
+  const std::string Got = ReceiveUntil(
+      *S, [](const std::string& G) { return G.find("{\"pages\":[]}") != std::string::npos; }, 20000);
   EXPECT_EQ(Got.substr(0, 17), "HTTP/1.1 200 OK\r\n") << Got;
   EXPECT_NE(Got.find("{\"pages\":[]}"), std::string::npos) << Got;
   EXPECT_GT(Server->GaveWayCount(), 0u);
@@ -530,8 +530,7 @@ TEST_F(HttpServerTest, StopWithIdleKeepAliveConnectionsIsQuickAndLeavesNoThread)
   for (int I = 0; I < 5; ++I) {
     Peers.push_back(Peer());
     ASSERT_TRUE(Peers.back()->SendString("GET / HTTP/1.1\r\n\r\n"));
-    ASSERT_NE(ReceiveUntil(*Peers.back(), [](const std::string& G) { return G.find("ok") != std::string::npos; }),
-              "");
+    ASSERT_NE(ReceiveUntil(*Peers.back(), [](const std::string& G) { return G.find("ok") != std::string::npos; }), "");
   }
   ASSERT_EQ(Server->ConnectionCount(), 5u);
   const auto Began = Clock::now();

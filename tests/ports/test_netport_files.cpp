@@ -137,8 +137,8 @@ TEST_F(NetPortFileTest, NewPortsOfEveryKind) {
        "URL http://example.invalid/x", URLPortSectionName, nullptr},
       {"TCP server", [] { return TTCPServer::NewPort(); }, "TCP Server on 0.0.0.0 /8008", TCPServerSectionName,
        TTCPServer::ListLocalAddresses},
-      {"TCP connection", [] { return TTCPConnection::NewPort(); }, "TCP 127.0.0.1 /8008",
-       TCPConnectionSectionName, TTCPConnection::ListLocalAddresses},
+      {"TCP connection", [] { return TTCPConnection::NewPort(); }, "TCP 127.0.0.1 /8008", TCPConnectionSectionName,
+       TTCPConnection::ListLocalAddresses},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -184,7 +184,7 @@ TEST_F(NetPortFileTest, TheTrimmedURLIsWhatTheFileKeeps) {
 TEST_F(NetPortFileTest, RegisterAllKnowsEveryPortSection) {
   TFileLoad::Init();
   RegisterAllPortKinds();
-  const std::string_view Names[] = {ComPortSectionName, UDPPortSectionName, URLPortSectionName,
-                                    TCPServerSectionName, TCPConnectionSectionName};
+  const std::string_view Names[] = {ComPortSectionName, UDPPortSectionName, URLPortSectionName, TCPServerSectionName,
+                                    TCPConnectionSectionName};
   for (std::string_view Name : Names) EXPECT_NE(TFileLoad::SetNamed(Name), nullptr) << Name;
 }

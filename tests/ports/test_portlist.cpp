@@ -73,10 +73,9 @@ TEST_F(PortListTest, FiltersRouteSentCommands) {
     uint32_t Channel;
     bool ToA, ToB;
   };
-  const Case Cases[] = {{0, true, true},      {5, true, true},      {49, true, true},
-                        {50, false, false},   {99, false, false},   {100, true, false},
-                        {150, true, true},    {200, true, false},   {201, false, false},
-                        {999, false, false}};
+  const Case Cases[] = {{0, true, true},     {5, true, true},    {49, true, true},  {50, false, false},
+                        {99, false, false},  {100, true, false}, {150, true, true}, {200, true, false},
+                        {201, false, false}, {999, false, false}};
   for (bool BFilterOn : {true, false}) {
     B->SetFilterActive(BFilterOn);
     for (const Case& C : Cases) {
@@ -163,7 +162,9 @@ TEST_F(PortListTest, FreeAllAndHooks) {
   TLXPort::Hooks.FreeBox = [&](TLXPort& P) { Log.push_back("free " + P.GetDescription()); };
   TLXPort::Hooks.DisabledChanged = [&](TLXPort& P) { Log.push_back(P.GetDisabled() ? "grey" : "enable"); };
   TLXPort::Hooks.BeforeFreeAll = [&] { Log.push_back("before"); };
-  TLXPort::Hooks.AfterFreeAll = [&] { Log.push_back(std::string("after ").append(std::to_string(TLXPort::PortList.size()))); };
+  TLXPort::Hooks.AfterFreeAll = [&] {
+    Log.push_back(std::string("after ").append(std::to_string(TLXPort::PortList.size())));
+  };
   TComPort* A = TComPort::NewPort();
   A->PortName = "A";
   TComPort* B = TComPort::NewPort();
@@ -173,7 +174,7 @@ TEST_F(PortListTest, FreeAllAndHooks) {
   EXPECT_EQ(TLXPort::SavedItems()[1].Object, B);
   TLXPort::FreeAll();
   EXPECT_TRUE(TLXPort::PortList.empty());
-  const std::vector<std::string> Want = {"create COM5 | 115200", "create COM5 | 115200", "grey", "before",
+  const std::vector<std::string> Want = {"create COM5 | 115200", "create COM5 | 115200", "grey",   "before",
                                          "free B | 115200",      "free A | 115200",      "after 0"};
   EXPECT_EQ(Log, Want);
 }

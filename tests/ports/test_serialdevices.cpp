@@ -169,10 +169,10 @@ TEST(SerialDevices, ListShowsAtMostAHundred) {
 }
 
 TEST(SerialDevices, FixedNames) {
-  const std::vector<std::string> expected = {
-      "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3", "/dev/ttyUSB4",
-      "/dev/ttyS0",   "/dev/ttyS1",   "/dev/ttyS2",   "/dev/ttyS3",   "/dev/ttyS4",
-      "/dev/ttyACM0", "/dev/ttyACM1", "/dev/ttyACM2", "/dev/ttyACM3", "/dev/ttyACM4"};
+  const std::vector<std::string> expected = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3",
+                                             "/dev/ttyUSB4", "/dev/ttyS0",   "/dev/ttyS1",   "/dev/ttyS2",
+                                             "/dev/ttyS3",   "/dev/ttyS4",   "/dev/ttyACM0", "/dev/ttyACM1",
+                                             "/dev/ttyACM2", "/dev/ttyACM3", "/dev/ttyACM4"};
   EXPECT_EQ(DefaultSerialDevices(), expected);
 }
 

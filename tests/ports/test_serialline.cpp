@@ -325,8 +325,10 @@ TEST_F(SerialLineTest, ReaderAndWriterOnTwoThreads) {
       const auto b = Line.RecvByte(10);
       // The error code is shared with the writer, which may have just set 0
       // over our time-out: only a dead line ends the loop.
-      if (b) got += char(*b);
-      else if (Line.LastError() == SerialLine::ErrIO) break;
+      if (b)
+        got += char(*b);
+      else if (Line.LastError() == SerialLine::ErrIO)
+        break;
     }
     return got;
   });

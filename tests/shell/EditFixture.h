@@ -49,7 +49,8 @@ class TProbeElement : public TLXElement {
     AddPositionEntry();
     AddSizeEntry();
     AddBckGndColorEntry();
-    TFLEString::Create("controlSource")->Bind<TProbeElement>(&TProbeElement::GetSubSource, &TProbeElement::SetSubSource);
+    TFLEString::Create("controlSource")
+        ->Bind<TProbeElement>(&TProbeElement::GetSubSource, &TProbeElement::SetSubSource);
   }
 };
 

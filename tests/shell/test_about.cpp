@@ -27,7 +27,9 @@ struct TFrameLog {
   explicit TFrameLog(TRunningCheetah& C) {
     QObject::connect(C.Timer, &QTimer::timeout, C.Timer, [&C, this] { Seen.push_back(C.FrameIndex); });
   }
-  bool WaitFor(size_t Count) { return QTest::qWaitFor([&] { return Seen.size() >= Count; }, 10000); }
+  bool WaitFor(size_t Count) {
+    return QTest::qWaitFor([&] { return Seen.size() >= Count; }, 10000);
+  }
   std::vector<int> Seen;
 };
 
@@ -107,7 +109,6 @@ TEST(RunningCheetah, SwitchedOffShowsFrameZeroAndStopsThenRunsOnFromZero) {
 // ---------------------------------------------------------------- the box in the main window
 
 using AboutBox = MainWinEnv;
-
 
 QStringList Lines(const QPlainTextEdit* Memo) { return Memo->toPlainText().split(QLatin1Char('\n')); }
 

@@ -312,7 +312,7 @@ TEST_F(RibbonButtonTest, ThePictureIsDrawnWithItsAlphaColourTransparent) {
   Button->SetPicture(SquarePicture(Qt::magenta));
   Button->SetAlpha(QColorToTColor(Qt::magenta));
   QImage Shot = Button->grab().toImage();
-  EXPECT_EQ(Px(Shot, 1 + 13, 1 + 13), qRgb(0, 0, 0));  // PicLeft 1, PicTop 1
+  EXPECT_EQ(Px(Shot, 1 + 13, 1 + 13), qRgb(0, 0, 0));                   // PicLeft 1, PicTop 1
   EXPECT_EQ(Px(Shot, 4, 3), Rgb(BlendColor(0xEEEEEE, 0xE2E2E2, 0.9)));  // row 3, under the picture
 
   Button->AlignHorz = false;  // centred across

@@ -24,8 +24,8 @@ std::string PoStub(const TResString& S) {
     }
     return '"' + Q + '"';
   };
-  return std::string("#: ") + S.Key() + "\nmsgctxt " + Quote(S.Key()) + "\nmsgid " + Quote(S.German()) +
-         "\nmsgstr " + Quote(S.German()) + "\n\n";
+  return std::string("#: ") + S.Key() + "\nmsgctxt " + Quote(S.Key()) + "\nmsgid " + Quote(S.German()) + "\nmsgstr " +
+         Quote(S.German()) + "\n\n";
 }
 
 }  // namespace

@@ -131,8 +131,7 @@ TEST_F(ConsoleRecording, TheFirstRecordingRewritesAndTheNextAppends) {
   Connect();
   Receive("#0SZwei;");
   Terminal->Disconnect();
-  EXPECT_TRUE(
-      Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\nEins\n12,3\n" + Header() + "\nZwei"));
+  EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\nEins\n12,3\n" + Header() + "\nZwei"));
 
   // Switching recording on while connected starts it; off stops it.
   MainForm->CheckBoxConsRec->setChecked(false);

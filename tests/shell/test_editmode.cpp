@@ -193,10 +193,10 @@ TEST_F(EditEnv, ArrowsNudgeToTheTenPixelGridOnEverySheet) {
     QPoint Start;
     QPoint Want;
   } Cases[] = {
-      {Qt::Key_Left, {25, 25}, {20, 25}},  {Qt::Key_Right, {25, 25}, {30, 25}}, {Qt::Key_Up, {25, 25}, {25, 20}},
-      {Qt::Key_Down, {25, 25}, {25, 30}},  {Qt::Key_Left, {20, 20}, {10, 20}},  {Qt::Key_Right, {20, 20}, {30, 20}},
-      {Qt::Key_Up, {20, 20}, {20, 10}},    {Qt::Key_Down, {20, 20}, {20, 30}},  {Qt::Key_Left, {0, 0}, {0, 0}},
-      {Qt::Key_Up, {0, 0}, {0, 0}},        {Qt::Key_Right, {9000, 0}, {9000, 0}},
+      {Qt::Key_Left, {25, 25}, {20, 25}}, {Qt::Key_Right, {25, 25}, {30, 25}},   {Qt::Key_Up, {25, 25}, {25, 20}},
+      {Qt::Key_Down, {25, 25}, {25, 30}}, {Qt::Key_Left, {20, 20}, {10, 20}},    {Qt::Key_Right, {20, 20}, {30, 20}},
+      {Qt::Key_Up, {20, 20}, {20, 10}},   {Qt::Key_Down, {20, 20}, {20, 30}},    {Qt::Key_Left, {0, 0}, {0, 0}},
+      {Qt::Key_Up, {0, 0}, {0, 0}},       {Qt::Key_Right, {9000, 0}, {9000, 0}},
   };
   for (const auto& C : Cases) {
     TProbeElement* E = Add(C.Start.x(), C.Start.y());
@@ -474,8 +474,7 @@ TEST_F(BackgroundShown, ANewColourShowsAtOnceOnTheRunPageAndOnTheEditPage) {
     Colour->Field->setText(QString::fromLatin1("$%1").arg(R.Colour, 6, 16, QLatin1Char('0')));
     QTest::keyClick(Colour->Field, Qt::Key_Return);
     ASSERT_EQ(ActiveSheet->Background->Color, R.Colour);
-    EXPECT_TRUE(WaitFor([&] { return OnScreen(Shown, Spot) == Rgb(R.Colour); }))
-        << std::hex << OnScreen(Shown, Spot);
+    EXPECT_TRUE(WaitFor([&] { return OnScreen(Shown, Spot) == Rgb(R.Colour); })) << std::hex << OnScreen(Shown, Spot);
   }
 }
 

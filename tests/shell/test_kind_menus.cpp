@@ -68,7 +68,7 @@ TEST_F(KindMenus, KindsAreChoosable) {
     SCOPED_TRACE(R.Item);
     auto* Action = MainForm->findChild<QAction*>(QString::fromLatin1(R.Item));
     ASSERT_NE(Action, nullptr);
-    Q_EMIT (MainForm->*R.Menu)->aboutToShow();
+    Q_EMIT(MainForm->*R.Menu)->aboutToShow();
     EXPECT_TRUE(Action->isEnabled());
     const size_t Count = ActiveSheet->ElementList.size();
     Action->trigger();

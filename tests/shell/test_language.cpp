@@ -85,15 +85,16 @@ std::set<QString> GermanOnly(const char* Code) {
 
 std::vector<QRect> RibbonGeometry() {
   std::vector<QRect> Out;
-  for (const QWidget* Page : {MainForm->PageRun, MainForm->PageEdit, MainForm->PageConsole, MainForm->PageTerm,
-                              MainForm->PageInterface})
+  for (const QWidget* Page :
+       {MainForm->PageRun, MainForm->PageEdit, MainForm->PageConsole, MainForm->PageTerm, MainForm->PageInterface})
     for (const QWidget* W : Page->findChildren<QWidget*>()) Out.push_back(W->geometry());
   return Out;
 }
 
 QString SettingsLanguage(const std::string& File) {
   const size_t At = File.find("language \"");
-  return At == std::string::npos ? QString() : QString::fromStdString(File.substr(At + 10, File.find('"', At + 10) - At - 10));
+  return At == std::string::npos ? QString()
+                                 : QString::fromStdString(File.substr(At + 10, File.find('"', At + 10) - At - 10));
 }
 
 class Languages : public MainWinEnv {};
@@ -115,8 +116,8 @@ TEST_F(Languages, EveryTextFollowsTheSwitchAndGermanRestoresTheStart) {
     size_t Changed = 0;
     for (size_t I = 0; I < Now.size(); ++I) {
       EXPECT_EQ(Now[I].What, German[I].What);
-      EXPECT_EQ(Untranslated.count(Now[I].Text), 0u) << Now[I].What.toStdString() << " still reads "
-                                                     << Now[I].Text.toStdString();
+      EXPECT_EQ(Untranslated.count(Now[I].Text), 0u)
+          << Now[I].What.toStdString() << " still reads " << Now[I].Text.toStdString();
       Changed += Now[I].Text != German[I].Text;
     }
     // Numbers, addresses and names stay; most texts change.

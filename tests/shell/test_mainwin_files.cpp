@@ -309,8 +309,8 @@ TEST_F(Files, LoadingTakesNoUserInput) {
     const QPointF At(5, 5);
     QCoreApplication::postEvent(B, new QMouseEvent(QEvent::MouseButtonPress, At, B->mapToGlobal(At), Qt::LeftButton,
                                                    Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(B, new QMouseEvent(QEvent::MouseButtonRelease, At, B->mapToGlobal(At),
-                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(B, new QMouseEvent(QEvent::MouseButtonRelease, At, B->mapToGlobal(At), Qt::LeftButton,
+                                                   Qt::NoButton, Qt::NoModifier));
   };
   MainForm->show();
 

@@ -72,10 +72,8 @@ TEST_F(Pages, EachPageShowsItsFormAndPutsTheSystemInItsMode) {
     std::vector<bool> EditMode;  // what the sheets are told
   };
   const Case Cases[] = {
-      {TSheetSelect::PageRun, RunSheet, true, {false}},
-      {TSheetSelect::PageConsole, ConsoleSheet, true, {}},
-      {TSheetSelect::PageTerminal, TerminalSheet, true, {}},
-      {TSheetSelect::PageInterface, InterfaceSheet, false, {}},
+      {TSheetSelect::PageRun, RunSheet, true, {false}},      {TSheetSelect::PageConsole, ConsoleSheet, true, {}},
+      {TSheetSelect::PageTerminal, TerminalSheet, true, {}}, {TSheetSelect::PageInterface, InterfaceSheet, false, {}},
       {TSheetSelect::PageEdit, RunSheet, false, {true}},
   };
   for (const Case& C : Cases) {
@@ -169,11 +167,11 @@ TEST_F(Pages, ReceiveSimulation) {
     bool ReaderNotified;
   };
   const Case Cases[] = {
-      {"#1F10;", 0x008000, 1, 10, true},      // an instrument received it
-      {"/#1F12;", 0x008000, 1, 12, false},    // stored without notifying: well-formed is enough
-      {"abc#1F13;", 0x008000, 1, 13, true},   // text before the "#" is ignored
-      {"#7F5;", 0x0000FF, 7, 5, false},       // no instrument reads channel 7
-      {"1F14;", 0x0000FF, 1, 13, false},      // no "#": rejected
+      {"#1F10;", 0x008000, 1, 10, true},     // an instrument received it
+      {"/#1F12;", 0x008000, 1, 12, false},   // stored without notifying: well-formed is enough
+      {"abc#1F13;", 0x008000, 1, 13, true},  // text before the "#" is ignored
+      {"#7F5;", 0x0000FF, 7, 5, false},      // no instrument reads channel 7
+      {"1F14;", 0x0000FF, 1, 13, false},     // no "#": rejected
   };
   for (const Case& C : Cases) {
     ClearFlashes(MainForm->PanelRecvSimu);
@@ -278,7 +276,7 @@ TEST_F(Pages, PortButtonsActOnlyWhileDisconnected) {
 
 TEST_F(Pages, InstrumentMenusListEveryKindAndOfferTheBuiltOnes) {
   const QList<QMenu*> Menus{MainForm->Popup_AnalogDigital, MainForm->Popup_Diagramme, MainForm->Popup_Textinstrum,
-                            MainForm->Popup_Schaltinstrum, MainForm->Popup_Optische, MainForm->Popup_Erweitert,
+                            MainForm->Popup_Schaltinstrum, MainForm->Popup_Optische,  MainForm->Popup_Erweitert,
                             MainForm->Popup_BmpInstr};
   int Items = 0;
   for (QMenu* Menu : Menus) Items += int(Menu->actions().size());
@@ -334,7 +332,6 @@ TEST_F(Pages, TheTimeChartItemPlacesATimeChartOnTheActiveSheet) {
 }
 
 // ---------------------------------------------------------------- dialogs
-
 
 TEST_F(Pages, SettingsDialogAppliesOnlyWithOk) {
   GlobalSettings->AutoLoadProject = false;
@@ -415,7 +412,12 @@ TEST_F(Pages, SettingsDialogSystemKeepsTheSeparatorUntilTheNextStart) {
 TEST_F(Pages, SettingsDialogIsRefusedWhileConnected) {
   ConnectToPty();
   bool Opened = false;
-  WhileDialogUp([&] { Opened = true; EmbeddedModalFormManager->Close(); }, [] { MainForm->MenuItem_SettingsClick(); });
+  WhileDialogUp(
+      [&] {
+        Opened = true;
+        EmbeddedModalFormManager->Close();
+      },
+      [] { MainForm->MenuItem_SettingsClick(); });
   EXPECT_FALSE(Opened);
 }
 

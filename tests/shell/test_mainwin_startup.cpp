@@ -32,15 +32,52 @@ std::vector<std::string> SectionNames() {
 
 TEST_F(StartUp, BuildsTheWindowAndEndsOnTheEditPage) {
   // Outside tools find the controls by their layout names.
-  for (const char* Name :
-       {"Menue", "IconButtonNeu", "IconButtonOeffnen", "IconButtonSaveAs", "IconButtonSave", "TabBar",
-        "ConnectStatus3", "StatusLabel", "Alive", "IconButtonExtras", "MenueBar", "PageRun", "PageEdit",
-        "PageConsole", "PageTerm", "PageInterface", "Panel1", "PanelProperties", "PanelChannelArea", "ScrollBox1",
-        "FullWindowMenu", "FullScreenMenu", "RunSheet", "TerminalSheet", "ConsoleSheet", "InterfaceSheet",
-        "ButtonConnect", "ButtonDisconnect", "ButtonValReset", "EditSimulateRecv", "EditSimulateSend",
-        "PanelRecvSimu", "PanelSendSimu", "CheckBoxCompileState", "LabelNotifyRecvLoss", "LabelNotifySendLoss",
-        "LabelNotifyConnLost", "ButtonInstAD", "ButtonKanalliste", "CheckBoxConsActive", "ComboPortChoice",
-        "BitBtnCom", "BitBtnWebVisu", "ButtonTest", "EmbeddedModalFormManager", "Popup_Extras"})
+  for (const char* Name : {"Menue",
+                           "IconButtonNeu",
+                           "IconButtonOeffnen",
+                           "IconButtonSaveAs",
+                           "IconButtonSave",
+                           "TabBar",
+                           "ConnectStatus3",
+                           "StatusLabel",
+                           "Alive",
+                           "IconButtonExtras",
+                           "MenueBar",
+                           "PageRun",
+                           "PageEdit",
+                           "PageConsole",
+                           "PageTerm",
+                           "PageInterface",
+                           "Panel1",
+                           "PanelProperties",
+                           "PanelChannelArea",
+                           "ScrollBox1",
+                           "FullWindowMenu",
+                           "FullScreenMenu",
+                           "RunSheet",
+                           "TerminalSheet",
+                           "ConsoleSheet",
+                           "InterfaceSheet",
+                           "ButtonConnect",
+                           "ButtonDisconnect",
+                           "ButtonValReset",
+                           "EditSimulateRecv",
+                           "EditSimulateSend",
+                           "PanelRecvSimu",
+                           "PanelSendSimu",
+                           "CheckBoxCompileState",
+                           "LabelNotifyRecvLoss",
+                           "LabelNotifySendLoss",
+                           "LabelNotifyConnLost",
+                           "ButtonInstAD",
+                           "ButtonKanalliste",
+                           "CheckBoxConsActive",
+                           "ComboPortChoice",
+                           "BitBtnCom",
+                           "BitBtnWebVisu",
+                           "ButtonTest",
+                           "EmbeddedModalFormManager",
+                           "Popup_Extras"})
     EXPECT_NE(MainForm->findChild<QObject*>(QString::fromLatin1(Name)), nullptr) << Name;
 
   EXPECT_EQ(MainForm->size(), QSize(954, 524));
@@ -64,8 +101,8 @@ TEST_F(StartUp, BuildsTheWindowAndEndsOnTheEditPage) {
   const std::vector<std::string> Sections = SectionNames();
   ASSERT_GE(Sections.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(Sections.begin(), Sections.begin() + 8),
-            (std::vector<std::string>{"LXSHEET", "LXCHANNELCOMMENT", "LXGENERAL", "LXCOMPORT", "LXUDPPORT",
-                                      "LXURLPORT", "LXTCPSERVER", "LXTCPCONNECTION"}));
+            (std::vector<std::string>{"LXSHEET", "LXCHANNELCOMMENT", "LXGENERAL", "LXCOMPORT", "LXUDPPORT", "LXURLPORT",
+                                      "LXTCPSERVER", "LXTCPCONNECTION"}));
   ASSERT_EQ(TSettingLoad::SLSetList.size(), 1u);
   EXPECT_EQ(TSettingLoad::SLSetList[0]->Name, "LXGLOBALGENERAL");
 
@@ -195,11 +232,11 @@ TEST_F(FirstIdle, CommandLineCases) {
   };
   const std::string Demo = PathStd("demo.visu");
   const Case Cases[] = {
-      {{"-runmode"}, false, 1, 0},                           // first argument an option: nothing
-      {{Demo, "-runmodeX"}, true, 0, 0},                     // later characters do not matter
-      {{PathStd("demo.VISU"), "-runmode"}, false, 0, 0},   // not taken as a project
-      {{PathStd("none.visu")}, false, 1, 1},                 // cannot be read: message
-      {{""}, false, 1, 0},                                   // empty first argument
+      {{"-runmode"}, false, 1, 0},                        // first argument an option: nothing
+      {{Demo, "-runmodeX"}, true, 0, 0},                  // later characters do not matter
+      {{PathStd("demo.VISU"), "-runmode"}, false, 0, 0},  // not taken as a project
+      {{PathStd("none.visu")}, false, 1, 1},              // cannot be read: message
+      {{""}, false, 1, 0},                                // empty first argument
   };
   for (const Case& C : Cases) {
     FileHandling->New();
@@ -220,9 +257,9 @@ TEST_F(FirstIdle, LanguageAndWindowOptions) {
   MakeProject("/dev/ttyS2");
   struct Case {
     std::vector<std::string> Args;
-    bool Tray;          // a tray icon switched tray mode on before
-    const char* Code;   // language afterwards
-    int Mode;           // window mode afterwards
+    bool Tray;         // a tray icon switched tray mode on before
+    const char* Code;  // language afterwards
+    int Mode;          // window mode afterwards
     uint32_t Page;
   };
   const std::string Demo = PathStd("demo.visu");
@@ -290,16 +327,17 @@ TEST_F(StartUp, ClosingDisconnectsAndSavesTheSettingsButNotTheProject) {
   EXPECT_FALSE(Terminal->Connected.load());
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
   EXPECT_EQ(ReadFile(Path("demo.visu")), Saved);
-  EXPECT_EQ(ReadFile(SettingsFile()), "LXGLOBALGENERAL\n"
-                                      "lxVersion \"V1.8\"\n"
-                                      "language \"nn\"\n"
-                                      "projectPath \"" +
-                                          Folder() +
-                                          "\"\n"
-                                          "lastProjectFile \"demo.visu\"\n"
-                                          "decimalSeparator system\n"
-                                          "autoLoadProject false\n"
-                                          "startInRunMode false\n");
+  EXPECT_EQ(ReadFile(SettingsFile()),
+            "LXGLOBALGENERAL\n"
+            "lxVersion \"V1.8\"\n"
+            "language \"nn\"\n"
+            "projectPath \"" +
+                Folder() +
+                "\"\n"
+                "lastProjectFile \"demo.visu\"\n"
+                "decimalSeparator system\n"
+                "autoLoadProject false\n"
+                "startInRunMode false\n");
 }
 
 }  // namespace

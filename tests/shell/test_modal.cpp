@@ -48,8 +48,7 @@ TEST_F(ModalShow, OnlyTheOKButtonConfirms) {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
        },
        false},
-      {"click on the washed-out background", false, [](ModalShow* T) { Click(T->Manager, QPoint(5, 590)); },
-       false},
+      {"click on the washed-out background", false, [](ModalShow* T) { Click(T->Manager, QPoint(5, 590)); }, false},
       {"resize of the owner", false, [](ModalShow* T) { T->Owner.resize(T->Owner.width() + 10, 600); }, false},
       {"the item's Close", false, [](ModalShow* T) { T->Item->Close(); }, false},
       {"the manager's Close", false, [](ModalShow* T) { T->Manager->Close(); }, false},
@@ -166,8 +165,7 @@ TEST_F(ModalShow, InputNotMeantForTheDialogIsDropped) {
   EXPECT_EQ(BehindClicks, 0);
   EXPECT_EQ(Shortcuts, 0);
   EXPECT_EQ(Edit->text(), QStringLiteral("ab"));  // the dialog's own input goes on
-  for (QWidget* W : Visited)
-    EXPECT_TRUE(W == Edit || W == Manager->ButtonOK || W == Manager->ButtonClose) << W;
+  for (QWidget* W : Visited) EXPECT_TRUE(W == Edit || W == Manager->ButtonOK || W == Manager->ButtonClose) << W;
   EXPECT_NE(std::find(Visited.begin(), Visited.end(), Edit), Visited.end());
 
   // Without a dialog the same input arrives again.

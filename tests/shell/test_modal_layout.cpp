@@ -22,12 +22,9 @@ TEST_F(ModalLayout, BarsButtonsAndFrameFollowTheItemsFlags) {
   };
   // The form box: 300 x 200 in the middle of 800 x 600, at (250, 200).
   const Case Cases[] = {
-      {true, false, false, QRect(249, 199, 302, 252)},
-      {true, true, false, QRect(249, 199, 302, 252)},
-      {false, true, false, QRect(249, 199, 302, 252)},
-      {false, false, false, QRect(249, 199, 302, 202)},
-      {true, false, true, QRect(249, 164, 302, 287)},
-      {false, true, true, QRect(249, 164, 302, 287)},
+      {true, false, false, QRect(249, 199, 302, 252)}, {true, true, false, QRect(249, 199, 302, 252)},
+      {false, true, false, QRect(249, 199, 302, 252)}, {false, false, false, QRect(249, 199, 302, 202)},
+      {true, false, true, QRect(249, 164, 302, 287)},  {false, true, true, QRect(249, 164, 302, 287)},
       {false, false, true, QRect(249, 164, 302, 237)},
   };
   for (const Case& C : Cases) {
@@ -48,8 +45,9 @@ TEST_F(ModalLayout, BarsButtonsAndFrameFollowTheItemsFlags) {
     EXPECT_EQ(Manager->CaptionBar->isVisible(), C.Caption);
     EXPECT_EQ(Manager->CaptionBar->geometry(), QRect(250, 165, 300, 35));
     EXPECT_EQ(Form->geometry(), QRect(0, 0, 300, 200));
-    QWidget* Focus = C.OK ? static_cast<QWidget*>(Manager->ButtonOK)
-                          : C.Close ? static_cast<QWidget*>(Manager->ButtonClose) : Form;
+    QWidget* Focus = C.OK      ? static_cast<QWidget*>(Manager->ButtonOK)
+                     : C.Close ? static_cast<QWidget*>(Manager->ButtonClose)
+                               : Form;
     EXPECT_EQ(QApplication::focusWidget(), Focus);
     EXPECT_TRUE(Manager->Done);
     Item->Close();

@@ -94,7 +94,10 @@ TEST_F(RunSheetMessages, KeysOfTheSheetsPassTheRunSheetFirst) {
   const Case Cases[] = {
       // The modifier keys reach the hook as well, as their own presses.
       {"Ctrl+S saves", Qt::Key_S, Qt::ControlModifier, false, {"hook 17", "hook 83", "save"}},
-      {"Ctrl+Shift+S saves as well", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, false,
+      {"Ctrl+Shift+S saves as well",
+       Qt::Key_S,
+       Qt::ControlModifier | Qt::ShiftModifier,
+       false,
        {"hook 16", "hook 17", "hook 83", "save"}},
       {"Ctrl+O opens", Qt::Key_O, Qt::ControlModifier, false, {"hook 17", "hook 79", "open"}},
       {"S alone does nothing", Qt::Key_S, Qt::NoModifier, false, {"hook 83"}},

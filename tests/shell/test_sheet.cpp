@@ -191,8 +191,9 @@ TEST_F(SheetFile, ThreeSheetsRoundTrip) {
   SheetList[2]->Background->SetPicMode(TSheetBckgnd::pmOrig);
   ASSERT_TRUE(TFileLoad::SaveProject());
   const std::string Text = FileText();
-  EXPECT_NE(Text.find("LXSHEET\nname \"Pumpen\"\npicFile \"\"\npicMode stretch\npicWidth 1024\npicHeight 768\nbckColor "),
-            std::string::npos)
+  EXPECT_NE(
+      Text.find("LXSHEET\nname \"Pumpen\"\npicFile \"\"\npicMode stretch\npicWidth 1024\npicHeight 768\nbckColor "),
+      std::string::npos)
       << Text;
 
   NewProject();
@@ -397,8 +398,8 @@ TEST_F(Sheets, ThePictureIsPaintedOneToOneAndCutAtTheEdge) {
     QPoint At;
     QColor Colour;
   };
-  const Probe Probes[] = {{{0, 0}, Qt::red},     {{99, 79}, Qt::red},  {{50, 80}, Qt::green},
-                          {{99, 81}, Qt::green}, {{0, 199}, Qt::green}};
+  const Probe Probes[] = {
+      {{0, 0}, Qt::red}, {{99, 79}, Qt::red}, {{50, 80}, Qt::green}, {{99, 81}, Qt::green}, {{0, 199}, Qt::green}};
   for (const Probe& Pr : Probes) EXPECT_EQ(Shown.pixelColor(Pr.At), Pr.Colour) << Pr.At.x() << "," << Pr.At.y();
 }
 

@@ -96,8 +96,7 @@ class SheetTabsTest : public ::testing::Test {
     for (QAction* A : Bar->Popup->actions())
       if (A->text() == Item.Q()) Found = A;
     ASSERT_NE(Found, nullptr) << Item.Str();
-    QTest::mouseClick(Bar->Popup->windowHandle(), Qt::LeftButton, {},
-                      Bar->Popup->actionGeometry(Found).center());
+    QTest::mouseClick(Bar->Popup->windowHandle(), Qt::LeftButton, {}, Bar->Popup->actionGeometry(Found).center());
     EXPECT_FALSE(Bar->Popup->isVisible());
   }
 
@@ -243,10 +242,8 @@ TEST_F(SheetTabsTest, DraggingMoreThanTenPixelsNeitherSelectsNorOpensTheMenu) {
     QPoint To;
     bool Acts;
   } Cases[] = {
-      {Qt::LeftButton, P + QPoint(11, 0), false},
-      {Qt::LeftButton, P + QPoint(0, -11), false},
-      {Qt::RightButton, P + QPoint(-11, 0), false},
-      {Qt::RightButton, P + QPoint(10, 8), true},
+      {Qt::LeftButton, P + QPoint(11, 0), false},   {Qt::LeftButton, P + QPoint(0, -11), false},
+      {Qt::RightButton, P + QPoint(-11, 0), false}, {Qt::RightButton, P + QPoint(10, 8), true},
       {Qt::LeftButton, P + QPoint(10, -10), true},
   };
   for (const Case& C : Cases) {
@@ -274,10 +271,8 @@ TEST_F(SheetTabsTest, TheMenuOpensOnlyWhileEnabled) {
 
   std::vector<QString> Texts;
   for (QAction* A : Bar->Popup->actions()) Texts.push_back(A->isSeparator() ? QStringLiteral("-") : A->text());
-  EXPECT_EQ(Texts, (std::vector<QString>{usheettabs::snew.Q(), usheettabs::sdelete.Q(),
-                                         "-", usheettabs::stoleft.Q(),
-                                         usheettabs::storight.Q(), "-",
-                                         usheettabs::srename.Q()}));
+  EXPECT_EQ(Texts, (std::vector<QString>{usheettabs::snew.Q(), usheettabs::sdelete.Q(), "-", usheettabs::stoleft.Q(),
+                                         usheettabs::storight.Q(), "-", usheettabs::srename.Q()}));
 }
 
 TEST_F(SheetTabsTest, NewSheetFromTheMenuIsAddedUnselected) {
@@ -379,8 +374,7 @@ TEST_F(SheetTabsTest, MovingSwapsNeighboursAndTheSelectionFollows) {
     EXPECT_EQ(Changes, Before);
     ExpectConsistent(Owner);
     // The tabs stand in their new order on the strip.
-    for (int I = 0; I + 1 < Bar->TabCount(); ++I)
-      EXPECT_LT(Bar->Tabs[size_t(I)]->x(), Bar->Tabs[size_t(I) + 1]->x());
+    for (int I = 0; I + 1 < Bar->TabCount(); ++I) EXPECT_LT(Bar->Tabs[size_t(I)]->x(), Bar->Tabs[size_t(I) + 1]->x());
   }
   Bar->Clear();
   Bar->PopupTab = Bar->Tabs[0];

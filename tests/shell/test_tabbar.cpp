@@ -53,15 +53,13 @@ TEST_F(TabBarTest, APressSelectsTheTabUnderThePointer) {
     int Selected;  // -1: the press lands on no tab, or on the selected one
   };
   const Case Cases[] = {
-      {1, 15, -1},    // the selected tab 0 stands 2 pixels wider on each side
-      {103, 15, 1},   // first column of tab 1
-      {202, 15, 1},   // last column of tab 1
-      {203, 15, -1},  // the gap between tab 1 and tab 2
-      {250, 15, 2},
-      {350, 29, 3},   // bottom row
-      {505, 15, 4},
-      {506, 15, -1},  // right of the last tab
-      {150, 2, -1},   // above an unselected tab
+      {1, 15, -1},                   // the selected tab 0 stands 2 pixels wider on each side
+      {103, 15, 1},                  // first column of tab 1
+      {202, 15, 1},                  // last column of tab 1
+      {203, 15, -1},                 // the gap between tab 1 and tab 2
+      {250, 15, 2},  {350, 29, 3},   // bottom row
+      {505, 15, 4},  {506, 15, -1},  // right of the last tab
+      {150, 2, -1},                  // above an unselected tab
   };
   for (const Case& C : Cases) {
     Bar->SelectTab(0);
@@ -145,11 +143,11 @@ TEST_F(TabBarTest, PicturesFollowTheGradientFrameAndFootBand) {
 
 TEST_F(TabBarTest, TheBarShowsTheSelectedPictureAndTheBackground) {
   const QImage Shot = Bar->grab().toImage();
-  EXPECT_EQ(Px(Shot, 50, 29), Rgb(0xFCF7F2));     // foot of the selected tab 0
+  EXPECT_EQ(Px(Shot, 50, 29), Rgb(0xFCF7F2));        // foot of the selected tab 0
   EXPECT_EQ(Px(Shot, 150, 6), qRgb(245, 245, 245));  // row 2 of tab 1
-  EXPECT_EQ(Px(Shot, 560, 10), Rgb(clSilver));    // bar colour right of the tabs
-  EXPECT_EQ(Px(Shot, 560, 29), Rgb(0x8F8F8F));    // bottom line
-  EXPECT_EQ(Px(Shot, 203, 10), Rgb(clSilver));    // gap between tabs 1 and 2
+  EXPECT_EQ(Px(Shot, 560, 10), Rgb(clSilver));       // bar colour right of the tabs
+  EXPECT_EQ(Px(Shot, 560, 29), Rgb(0x8F8F8F));       // bottom line
+  EXPECT_EQ(Px(Shot, 203, 10), Rgb(clSilver));       // gap between tabs 1 and 2
 }
 
 TEST_F(TabBarTest, DisablingATabGreysItsCaptionInBothPicturesAtOnce) {

@@ -46,8 +46,8 @@ struct WidthCase {
 // Counting and dropping stay in step at every width; a view narrower than
 // a cell (a small window) keeps one cell per line and stays bounded.
 TEST_F(TermBoxTest, CellsWrapAndStayBoundedAtEveryWidth) {
-  const WidthCase Cases[] = {{"140", 140, 10}, {"28", 28, 2},  {"13", 13, 1},
-                             {"1", 1, 1},       {"0", 0, 1},    {"negative", -7, 1}};
+  const WidthCase Cases[] = {{"140", 140, 10}, {"28", 28, 2}, {"13", 13, 1},
+                             {"1", 1, 1},      {"0", 0, 1},   {"negative", -7, 1}};
   for (const WidthCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     Box = NewBox();
@@ -90,9 +90,7 @@ TEST_F(TermBoxTest, ARecountKeepsEveryCell) {
   SetArea(140);
   AddNumbered(95);
   const std::deque<TTermChar> Before = Box->Cells;
-  const struct {
-    int Width, Lines;
-  } Steps[] = {{28, 48}, {280, 5}, {140, 10}};
+  const struct { int Width, Lines; } Steps[] = {{28, 48}, {280, 5}, {140, 10}};
   for (const auto& S : Steps) {
     SetArea(S.Width);
     EXPECT_EQ(Box->LineCount, S.Lines) << S.Width;

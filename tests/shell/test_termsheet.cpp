@@ -244,7 +244,8 @@ class TermPage : public MainWinEnv {
   static TTerminalSheet* TermSheetOf() { return static_cast<TTerminalSheet*>(TerminalSheet); }
   static QString Text() {
     QString S;
-    for (const TTermChar& C : TermBox->Cells) S += C.Kind == TTermChar::Mark ? QChar(C.Code ? u'|' : u'/') : QChar(C.Code);
+    for (const TTermChar& C : TermBox->Cells)
+      S += C.Kind == TTermChar::Mark ? QChar(C.Code ? u'|' : u'/') : QChar(C.Code);
     return S;
   }
   static TColor Indicator() { return MainForm->StatusFrame->Color(); }

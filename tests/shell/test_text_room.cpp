@@ -144,7 +144,8 @@ class TextRoom : public MainWinEnv {
   void Report(const QString& Page, const QWidget* W, const TNeed& N) {
     ++Checked;
     if (N.Text <= N.Room) return;
-    const QString Name = W->objectName().isEmpty() ? QString::fromLatin1(W->metaObject()->className()) : W->objectName();
+    const QString Name =
+        W->objectName().isEmpty() ? QString::fromLatin1(W->metaObject()->className()) : W->objectName();
     Cuts << QStringLiteral("[%1] %2: %3 \"%4\" needs %5 px, has %6")
                 .arg(Lang, Page, Name, N.Shown)
                 .arg(N.Text)
@@ -244,8 +245,7 @@ class TextRoom : public MainWinEnv {
   void WalkEditing(const std::vector<TLXElement*>& Elements) {
     TabBar->SelectTab(TSheetSelect::PageEdit);
     for (TLXElement* E : Elements)
-      WalkListing(QStringLiteral("property page %1").arg(QString::fromStdString(E->TypeName)), E->GetEditListing(),
-                  E);
+      WalkListing(QStringLiteral("property page %1").arg(QString::fromStdString(E->TypeName)), E->GetEditListing(), E);
     MainForm->ButtonHintergrundClick();
     Walk(QStringLiteral("background page"), EditorPanel);
     TPropertyEditor::Clear();
@@ -313,7 +313,8 @@ TEST_F(TextRoom, TranslatedPageTitlesKeepWithinTheCaptionLength) {
     for (const TResString* T : Titles) {
       const std::string* Text = Cat->Find(T->Key());
       ASSERT_NE(Text, nullptr) << T->Key();
-      EXPECT_LE(size_t(QString::fromStdString(*Text).size()), EECaptionLength) << Code << " " << T->Key() << ": " << *Text;
+      EXPECT_LE(size_t(QString::fromStdString(*Text).size()), EECaptionLength)
+          << Code << " " << T->Key() << ": " << *Text;
     }
   }
 }

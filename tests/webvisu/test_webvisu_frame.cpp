@@ -42,8 +42,8 @@ TEST_F(WebVisuFrame, TheBoxShowsTheAddressAndTheFrameStoresTypedSeconds) {
     int Refresh, AjaxTimeout;
   };
   const Case Cases[] = {
-      {"EditUpdateRate", "0,05", "0,1", 100, 4000},   {"EditUpdateRate", "2,5", "2,5", 2500, 4000},
-      {"EditUpdateRate", "x", "0,1", 100, 4000},       {"EditUpdateRate", "9999", "3600", 3600000, 4000},
+      {"EditUpdateRate", "0,05", "0,1", 100, 4000},      {"EditUpdateRate", "2,5", "2,5", 2500, 4000},
+      {"EditUpdateRate", "x", "0,1", 100, 4000},         {"EditUpdateRate", "9999", "3600", 3600000, 4000},
       {"EditUpdateTimeout", "70", "60", 3600000, 60000}, {"EditUpdateTimeout", "0,2", "0,2", 3600000, 200},
   };
   for (const Case& C : Cases) {

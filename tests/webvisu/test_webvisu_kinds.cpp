@@ -47,7 +47,7 @@ struct KindRow {
   const char* TypeName;
   const char* Change;
   TLook Look;
-  bool ByInput;  // needs the run sheet on screen
+  bool ByInput;                            // needs the run sheet on screen
   std::function<void(TLXElement*)> Setup;  // at edit time
   std::function<void(TLXElement*)> Act;    // while connected
   // The change has run its course; null: as soon as it is made.
@@ -241,8 +241,7 @@ std::vector<KindRow> WebKinds::Rows() {
          As<TLXInOut>(E)->SetShowAnim(true);
        },
        Send({"#1F5;"}), NoFlashLeft},
-      {"LXClock", "the value it sent is shown", lkShows, false,
-       NoFlashAnd([](TLXElement* E) {
+      {"LXClock", "the value it sent is shown", lkShows, false, NoFlashAnd([](TLXElement* E) {
          auto* C = As<TLXClock>(E);
          C->SetInSource("#1");
          C->SetSource("#5");
@@ -252,8 +251,7 @@ std::vector<KindRow> WebKinds::Rows() {
        Send({"#1F42;"})},
       {"LXAnalogDisp", "a value moves the needle", lkShows, false, Source("#1"), Send({"#1F42;"})},
       {"LXNumericDisp", "a value is shown", lkShows, false, Source("#1"), Send({"#1F42;"})},
-      {"LXNumericDisp", "a colour is set", lkShows, false, nullptr,
-       [](TLXElement* E) { E->SetBckGndColor(0x0000FF); }},
+      {"LXNumericDisp", "a colour is set", lkShows, false, nullptr, [](TLXElement* E) { E->SetBckGndColor(0x0000FF); }},
       {"LXTimeChart", "a command sets the Y range", lkShows, false, ControlChart, Send({"#7F15;", "#7Symin;"})},
       {"LXXYChart", "a command sets the Y range", lkShows, false, ControlChart, Send({"#7F15;", "#7Symin;"})},
       {"LXRemoteLabel", "a text is shown", lkShows, false, Source("#1"), Send({"#1SHallo Welt;"})},

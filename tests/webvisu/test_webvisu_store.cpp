@@ -23,8 +23,7 @@ TEST_F(Store, PagesFollowTheSheetsAndSkipWhatABrowserCannotSee) {
   TValueElement* Hidden = Place(140, 100);
   Hidden->HideInRun = true;
   TLXElement* Nested = First[0]->CreateNested(cmOutput, "Out");
-  for (TLXElement* E : {static_cast<TLXElement*>(Disabled), static_cast<TLXElement*>(Hidden), Nested})
-    E->WebPage = 77;
+  for (TLXElement* E : {static_cast<TLXElement*>(Disabled), static_cast<TLXElement*>(Hidden), Nested}) E->WebPage = 77;
   SheetTabs->AddTab();
   SheetTabs->SelectTab(1);
   TValueElement* Second[2] = {Place(20, 20), Place(20, 120)};
@@ -133,8 +132,8 @@ TEST_F(Store, TimingIsClamped) {
   struct Case {
     int Ms, Refresh, Ajax;
   };
-  for (const Case& C : {Case{20, 100, 100}, Case{5000000, 3600000, 60000}, Case{700, 700, 700},
-                        Case{70000, 70000, 60000}}) {
+  for (const Case& C :
+       {Case{20, 100, 100}, Case{5000000, 3600000, 60000}, Case{700, 700, 700}, Case{70000, 70000, 60000}}) {
     GUIServer->SetRefresh(C.Ms);
     GUIServer->SetAjaxTimeout(C.Ms);
     EXPECT_EQ(ServerTiming->Refresh.load(), C.Refresh) << C.Ms;

@@ -73,12 +73,9 @@ TEST(DrawHelpersColor, PlainAndSystemColoursMapToQColorAndBack) {
   const QColor BtnFace = PaletteColor(QPalette::Active, QPalette::Button);
   const TColor BtnFaceRGB = BtnFace.red() | (BtnFace.green() << 8) | (BtnFace.blue() << 16);
   const Case Cases[] = {
-      {"red", 0x0000FF, QColor(255, 0, 0), 0x0000FF},
-      {"dark green", 0x008000, QColor(0, 128, 0), 0x008000},
-      {"blue", 0xFF0000, QColor(0, 0, 255), 0xFF0000},
-      {"mixed", 0x123456, QColor(0x56, 0x34, 0x12), 0x123456},
-      {"white", clWhite, QColor(255, 255, 255), clWhite},
-      {"black", clBlack, QColor(0, 0, 0), clBlack},
+      {"red", 0x0000FF, QColor(255, 0, 0), 0x0000FF},     {"dark green", 0x008000, QColor(0, 128, 0), 0x008000},
+      {"blue", 0xFF0000, QColor(0, 0, 255), 0xFF0000},    {"mixed", 0x123456, QColor(0x56, 0x34, 0x12), 0x123456},
+      {"white", clWhite, QColor(255, 255, 255), clWhite}, {"black", clBlack, QColor(0, 0, 0), clBlack},
       {"button face", clBtnFace, BtnFace, BtnFaceRGB},
   };
   for (const Case& C : Cases) {
@@ -161,14 +158,11 @@ TEST(DrawHelpersColor, MixColor) {
   };
   const Case Cases[] = {
       {clWhite, clBlack, 0.5, 0x7F7F7F},  // 127.5 truncated
-      {clWhite, clBlack, 1, clWhite},
-      {clWhite, clBlack, 0, clBlack},
-      {clWhite, clBlack, 2, clWhite},     // limited to 1: A
-      {clWhite, clBlack, -1, clBlack},    // limited to 0: B
-      {clWhite, clBlack, NaN, clBlack},
-      {clRed, clBlue, 0.25, 0xBF003F},    // red 63.75, blue 191.25
-      {0x102030, 0x302010, 0.5, 0x202020},
-      {0x0000FF, 0xFFFFFF, 0.2, 0xCCCCFF},  // bargraph edge shade
+      {clWhite, clBlack, 1, clWhite},      {clWhite, clBlack, 0, clBlack},
+      {clWhite, clBlack, 2, clWhite},                                            // limited to 1: A
+      {clWhite, clBlack, -1, clBlack},                                           // limited to 0: B
+      {clWhite, clBlack, NaN, clBlack},    {clRed, clBlue, 0.25, 0xBF003F},      // red 63.75, blue 191.25
+      {0x102030, 0x302010, 0.5, 0x202020}, {0x0000FF, 0xFFFFFF, 0.2, 0xCCCCFF},  // bargraph edge shade
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Factor);
@@ -190,7 +184,7 @@ TEST(DrawHelpersColor, ScaleColor) {
       {0xFFFFFF, 0.1, 0x191919},
       {0x00FF00, 0.1, 0x001900},
       {0x11BCEE, 0.4, 0x064B5F},
-      {0x12345678, 0.5, 0x1A2B3C},  // the top byte is dropped
+      {0x12345678, 0.5, 0x1A2B3C},    // the top byte is dropped
       {clWindowText, 0.5, 0x000004},  // bytes as stored, not resolved
       {0xFFFFFF, 0, 0},
       // Outside 0..1 the factor is limited, so no byte wraps.
@@ -311,9 +305,7 @@ TEST(DrawHelpersResample, TargetFormatsAndShapes) {
 
 // ---- Text measurement ----
 
-TEST(DrawHelpersText, TestFontIsInstalled) {
-  EXPECT_EQ(QFontInfo(TestFont(20)).family(), "DejaVu Sans");
-}
+TEST(DrawHelpersText, TestFontIsInstalled) { EXPECT_EQ(QFontInfo(TestFont(20)).family(), "DejaVu Sans"); }
 
 TEST(DrawHelpersText, WidthGrowsWithTextAndFont) {
   const QFont F = TestFont(20);

@@ -60,8 +60,8 @@ TEST_F(X11Clipboard, OwnCopyComesBackAndOthersOffersAreRefused) {
     ASSERT_TRUE(mainwintest::WriteFile(File, G.Data.toStdString()));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     TChildProcess Xclip;
-    ASSERT_TRUE(Xclip.Start({"xclip", "-quiet", "-selection", "clipboard", "-t", "CF_LXELEMENT", "-i",
-                             File.toStdString()}));
+    ASSERT_TRUE(
+        Xclip.Start({"xclip", "-quiet", "-selection", "clipboard", "-t", "CF_LXELEMENT", "-i", File.toStdString()}));
     ASSERT_TRUE(QTest::qWaitFor([] { return Offered(); }, 10000)) << G.What;
     EXPECT_EQ(Paste(), 0) << G.What;
   }
@@ -69,8 +69,8 @@ TEST_F(X11Clipboard, OwnCopyComesBackAndOthersOffersAreRefused) {
   // Another running copy of the program names an instrument by the serial
   // that one of ours has: its token differs.
   TChildProcess Other;
-  ASSERT_TRUE(Other.Start({QCoreApplication::applicationFilePath().toStdString(),
-                           std::string(CopyHelperArg) + std::to_string(E->Serial)}));
+  ASSERT_TRUE(Other.Start(
+      {QCoreApplication::applicationFilePath().toStdString(), std::string(CopyHelperArg) + std::to_string(E->Serial)}));
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   ASSERT_TRUE(QTest::qWaitFor([] { return Offered(); }, 20000));
   EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("CF_LXELEMENT")).size(),

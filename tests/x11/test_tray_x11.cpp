@@ -52,7 +52,7 @@ struct TWin {
 std::vector<TWin> VisibleWindowsOf(const QString& ClassName) {
   std::vector<TWin> Found;
   const QStringList Ids = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                          QStringLiteral("--classname"), ClassName})
+                                                           QStringLiteral("--classname"), ClassName})
                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   for (const QString& Id : Ids) {
     const QString Out =
@@ -80,10 +80,10 @@ bool MainWindowShown() {
 
 // Times clicks in a row, as quick as a double click.
 void Click(const TWin& W, int Button, int Times = 1) {
-  Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), W.Id,
-                                  QString::number(W.Bounds.width() / 2), QString::number(W.Bounds.height() / 2),
-                                  QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(Times),
-                                  QStringLiteral("--delay"), QStringLiteral("80"), QString::number(Button)});
+  Tool(QStringLiteral("xdotool"),
+       {QStringLiteral("mousemove"), QStringLiteral("--window"), W.Id, QString::number(W.Bounds.width() / 2),
+        QString::number(W.Bounds.height() / 2), QStringLiteral("click"), QStringLiteral("--repeat"),
+        QString::number(Times), QStringLiteral("--delay"), QStringLiteral("80"), QString::number(Button)});
 }
 
 // What the peer receives until it has Count bytes or 15 s went by.
@@ -145,9 +145,7 @@ class TMainWindowWatch {
   // when its frame is mapped (or itself, while it has no frame).
   void Handle(const xcb_generic_event_t* E) {
     switch (E->response_type & 0x7F) {
-      case XCB_MAP_NOTIFY:
-        ++Maps[reinterpret_cast<const xcb_map_notify_event_t*>(E)->window];
-        break;
+      case XCB_MAP_NOTIFY: ++Maps[reinterpret_cast<const xcb_map_notify_event_t*>(E)->window]; break;
       case XCB_REPARENT_NOTIFY: {
         const auto* R = reinterpret_cast<const xcb_reparent_notify_event_t*>(E);
         if (!Main && IsMain(R->window)) Main = R->window;
@@ -159,8 +157,7 @@ class TMainWindowWatch {
         if (!Main && IsMain(C->window)) Main = C->window;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     if (!Main) return;
     int Count = Maps[Main];
@@ -203,12 +200,13 @@ class TrayHost : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Trayer = new QProcess();
-    Trayer->start(QStringLiteral("trayer"),
-                  {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("right"),
-                   QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
-                   QStringLiteral("200"), QStringLiteral("--heighttype"), QStringLiteral("pixel"),
-                   QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--transparent"),
-                   QStringLiteral("false"), QStringLiteral("--tint"), QStringLiteral("0x404040")});
+    Trayer->start(
+        QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("right"),
+         QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"),
+         QStringLiteral("--heighttype"), QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("32"),
+         QStringLiteral("--transparent"), QStringLiteral("false"), QStringLiteral("--tint"),
+         QStringLiteral("0x404040")});
   }
   static void TearDownTestSuite() {
     Trayer->kill();

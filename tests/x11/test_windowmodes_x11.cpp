@@ -18,7 +18,8 @@ namespace {
 // Pictures for a person to look at, when a folder is named.
 void Shot(const char* Name) {
   const QString Folder = qEnvironmentVariable("LUMATRA_SHOTS");
-  if (!Folder.isEmpty()) MainForm->grab().save(Folder + QLatin1Char('/') + QLatin1String(Name) + QStringLiteral(".png"));
+  if (!Folder.isEmpty())
+    MainForm->grab().save(Folder + QLatin1Char('/') + QLatin1String(Name) + QStringLiteral(".png"));
 }
 
 QString Run(const QString& Program, const QStringList& Args) {
@@ -39,7 +40,8 @@ QRect XGeometry(const QWidget* W) {
 }
 
 bool SkipsTaskbarByXprop(const QWidget* W) {
-  return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(W->winId()), QStringLiteral("_NET_WM_STATE")})
+  return Run(QStringLiteral("xprop"),
+             {QStringLiteral("-id"), QString::number(W->winId()), QStringLiteral("_NET_WM_STATE")})
       .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
@@ -68,7 +70,8 @@ class WindowManager : public MainWinEnv {
 TEST_F(WindowManager, FullScreenCoversTheScreenAndLeavingRestoresTheWindow) {
   const QRect Screen = MainForm->screen()->geometry();
   ASSERT_EQ(Screen.size(), QSize(1280, 1024));
-  EXPECT_TRUE(Eventually([] { return XGeometry(MainForm).size() == QSize(TMainForm::DesignWidth, TMainForm::DesignHeight); }));
+  EXPECT_TRUE(
+      Eventually([] { return XGeometry(MainForm).size() == QSize(TMainForm::DesignWidth, TMainForm::DesignHeight); }));
   TCmdArgs::Args = {"-fullscreen"};
   TCmdArgs::Proceed();
   EXPECT_EQ(WindowMode->Mode, TWindowMode::wmFullScreen);
@@ -76,7 +79,8 @@ TEST_F(WindowManager, FullScreenCoversTheScreenAndLeavingRestoresTheWindow) {
   Shot("x11-fullscreen");
   QTest::mouseClick(MainForm->ButtonStopFullScreen, Qt::LeftButton);
   EXPECT_EQ(WindowMode->Mode, TWindowMode::wmNormal);
-  EXPECT_TRUE(Eventually([] { return XGeometry(MainForm).size() == QSize(TMainForm::DesignWidth, TMainForm::DesignHeight); }));
+  EXPECT_TRUE(
+      Eventually([] { return XGeometry(MainForm).size() == QSize(TMainForm::DesignWidth, TMainForm::DesignHeight); }));
 }
 
 TEST_F(WindowManager, FullWindowShowsNoTopPanel) {

@@ -234,16 +234,11 @@ QImage SwitchMarked() {
 }  // namespace
 
 TPictures BitmapControlPictures() {
-  return {{"LXBmpSliderBar", SliderBar()},
-          {"LXBmpSliderMarked", SliderMarked()},
-          {"LXBmpSliderHandle", SliderHandle()},
-          {"LXBmpSliderHandleMarked", SliderHandleMarked()},
-          {"LXBmpButtonUp", ButtonFace(0)},
-          {"LXBmpButtonDown", ButtonFace(1)},
-          {"LXBmpButtonOver", ButtonFace(2)},
-          {"LXBmpSwitchOff", SwitchFace(false)},
-          {"LXBmpSwitchOn", SwitchFace(true)},
-          {"LXBmpSwitchMarked", SwitchMarked()}};
+  return {{"LXBmpSliderBar", SliderBar()},       {"LXBmpSliderMarked", SliderMarked()},
+          {"LXBmpSliderHandle", SliderHandle()}, {"LXBmpSliderHandleMarked", SliderHandleMarked()},
+          {"LXBmpButtonUp", ButtonFace(0)},      {"LXBmpButtonDown", ButtonFace(1)},
+          {"LXBmpButtonOver", ButtonFace(2)},    {"LXBmpSwitchOff", SwitchFace(false)},
+          {"LXBmpSwitchOn", SwitchFace(true)},   {"LXBmpSwitchMarked", SwitchMarked()}};
 }
 
 }  // namespace builtin

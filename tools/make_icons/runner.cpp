@@ -49,8 +49,7 @@ QImage Background() {
   P.drawEllipse(QPointF(116, 20), 8, 8);
 
   P.setBrush(QColor(0xFF, 0xFF, 0xFF, 210));
-  for (const QRectF& Puff : {QRectF(18, 12, 18, 10), QRectF(28, 8, 18, 13), QRectF(38, 13, 16, 9)})
-    P.drawEllipse(Puff);
+  for (const QRectF& Puff : {QRectF(18, 12, 18, 10), QRectF(28, 8, 18, 13), QRectF(38, 13, 16, 9)}) P.drawEllipse(Puff);
 
   QPainterPath Far;
   Far.moveTo(0, 66);
@@ -178,9 +177,8 @@ void Animal(QPainter& P, int Frame) {
   P.setBrush(Belly);
   P.drawEllipse(QPointF((Hip.x() + Chest.x()) / 2, Hip.y() + 11), 26, 6);
   P.setBrush(Spot);
-  const double Spots[][3] = {{0.08, -3, 1.7}, {0.22, 2, 1.5}, {0.34, -4, 1.8}, {0.48, 1, 1.6},
-                             {0.6, -5, 1.5}, {0.72, 0, 1.7}, {0.86, -4, 1.4}, {0.15, 5, 1.3},
-                             {0.42, 5, 1.2}, {0.66, 4, 1.3}};
+  const double Spots[][3] = {{0.08, -3, 1.7}, {0.22, 2, 1.5},  {0.34, -4, 1.8}, {0.48, 1, 1.6}, {0.6, -5, 1.5},
+                             {0.72, 0, 1.7},  {0.86, -4, 1.4}, {0.15, 5, 1.3},  {0.42, 5, 1.2}, {0.66, 4, 1.3}};
   for (const auto& S : Spots) {
     const QPointF C = Hip + (Chest - Hip) * S[0] + QPointF(0, S[1]);
     P.drawEllipse(C, S[2] + 0.4, S[2]);

@@ -55,8 +55,8 @@ TEST_F(Shots, TabBar) {
 }
 
 TEST_F(Shots, IconButtons) {
-  const char* Names[] = {"new", "open", "saveas", "save", "extras", "connect", "disconnect", "stopfullwindow",
-                         "stopfullscreen", "close"};
+  const char* Names[] = {"new",     "open",       "saveas",         "save",           "extras",
+                         "connect", "disconnect", "stopfullwindow", "stopfullscreen", "close"};
   std::vector<TIconButton*> Buttons;
   int x = 0;
   for (const char* Name : Names) {
@@ -175,9 +175,7 @@ class DialogShots : public ModalFixture {
     Form->setAutoFillBackground(true);
   }
 
-  void Save(QWidget* W, const QString& Name) {
-    EXPECT_TRUE(W->grab().save(ShotFile(Name), "PNG"));
-  }
+  void Save(QWidget* W, const QString& Name) { EXPECT_TRUE(W->grab().save(ShotFile(Name), "PNG")); }
 };
 
 TEST_F(DialogShots, FormAndMessageBox) {

@@ -86,8 +86,7 @@ namespace {
 // Draws Count steps from Pos along the bar; Draw(Pos, Length) paints one.
 // Once the steps have left the bitmap for good, the rest only advance Pos.
 template <class Fn>
-void Steps(int64_t& Pos, int64_t Count, int64_t StepSize, int64_t Clearance, int64_t& Rest, int64_t Extent,
-           Fn Draw) {
+void Steps(int64_t& Pos, int64_t Count, int64_t StepSize, int64_t Clearance, int64_t& Rest, int64_t Extent, Fn Draw) {
   for (int64_t I = 0; I < Count; ++I) {
     const bool Ahead = StepSize + Clearance > 0;
     if (Ahead && Pos > Extent + 2 && Pos - Clearance > Extent + 2) {

@@ -40,7 +40,7 @@ class TBargraph : public QWidget {
   bool Dragging = false;
 
   // What the bar needs of its instrument.
-  std::function<double()> PresentFraction;  // where the instrument's value lies
+  std::function<double()> PresentFraction;   // where the instrument's value lies
   std::function<void(double)> SendPosition;  // a drag ended on the bar
   std::function<void()> NotifyUpdate;
 

@@ -24,8 +24,7 @@ int IntervalMs(double Seconds) { return int(RoundHalfEven(Seconds * 1000)); }
 
 }  // namespace
 
-TLXBlinkLED::TLXBlinkLED(QWidget* AOwner)
-    : TLXElement(AOwner), LedOffColor(ScaleColor(DefaultLedColor, DimFactor)) {
+TLXBlinkLED::TLXBlinkLED(QWidget* AOwner) : TLXElement(AOwner), LedOffColor(ScaleColor(DefaultLedColor, DimFactor)) {
   ApplyKindInfo(*this, kTypeName);
   LXFileLoadSet = BlinkLEDSchema;
   CaptionLabel = new TKindLabel(this);
@@ -185,6 +184,4 @@ TLXElement* TLXBlinkLED::Clone() {
   return CloneInto(Copy);
 }
 
-TEEListing* TLXBlinkLED::GetEditListing() {
-  return BlinkLEDListing ? BlinkLEDListing : TLXElement::GetEditListing();
-}
+TEEListing* TLXBlinkLED::GetEditListing() { return BlinkLEDListing ? BlinkLEDListing : TLXElement::GetEditListing(); }

@@ -103,8 +103,8 @@ void TLXBmpButton::UpdateImages() {
 void TLXBmpButton::PanelResize(QObject*) {
   if (!CaptionLabel) return;
   const QRect Inside = FitToPicture(UpImage->Picture().size());
-  for (QWidget* W : {static_cast<QWidget*>(UpImage), static_cast<QWidget*>(DownImage),
-                     static_cast<QWidget*>(OverImage), static_cast<QWidget*>(CaptionLabel)})
+  for (QWidget* W : {static_cast<QWidget*>(UpImage), static_cast<QWidget*>(DownImage), static_cast<QWidget*>(OverImage),
+                     static_cast<QWidget*>(CaptionLabel)})
     W->setGeometry(Inside);
 }
 
@@ -129,17 +129,10 @@ void TLXBmpButton::ButtonMouseUp() {
 
 void TLXBmpButton::ButtonClick() {
   switch (Mode) {
-    case bmStandard:
-      SendFloat(1.0);
-      break;
-    case bmFreeText:
-      SendText(FreeText);
-      break;
-    case bmFreeNumber:
-      SendFloat(FreeNumber);
-      break;
-    default:
-      break;
+    case bmStandard: SendFloat(1.0); break;
+    case bmFreeText: SendText(FreeText); break;
+    case bmFreeNumber: SendFloat(FreeNumber); break;
+    default: break;
   }
 }
 

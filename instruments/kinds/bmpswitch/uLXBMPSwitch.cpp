@@ -122,9 +122,9 @@ void TLXBmpSwitch::UpdateImages() {
 void TLXBmpSwitch::PanelResize(QObject*) {
   if (!CaptionLabel) return;
   const QRect Inside = FitToPicture(Pos0Image->Picture().size());
-  for (QWidget* W : {static_cast<QWidget*>(Pos0Image), static_cast<QWidget*>(Pos1Image),
-                     static_cast<QWidget*>(Pos0MarkedImage), static_cast<QWidget*>(Pos1MarkedImage),
-                     static_cast<QWidget*>(CaptionLabel)})
+  for (QWidget* W :
+       {static_cast<QWidget*>(Pos0Image), static_cast<QWidget*>(Pos1Image), static_cast<QWidget*>(Pos0MarkedImage),
+        static_cast<QWidget*>(Pos1MarkedImage), static_cast<QWidget*>(CaptionLabel)})
     W->setGeometry(Inside);
 }
 
@@ -135,17 +135,10 @@ void TLXBmpSwitch::SwitchClick() {
   UpdateImages();
   const int P = IsPos0 ? 0 : 1;
   switch (Mode) {
-    case swStandard:
-      SendFloat(P);
-      break;
-    case swFreeText:
-      SendText(FreeText + char('0' + P));
-      break;
-    case swFreeNumber:
-      SendFloat(FreeNumber * 10 + P);
-      break;
-    default:
-      break;
+    case swStandard: SendFloat(P); break;
+    case swFreeText: SendText(FreeText + char('0' + P)); break;
+    case swFreeNumber: SendFloat(FreeNumber * 10 + P); break;
+    default: break;
   }
 }
 

@@ -108,17 +108,10 @@ void TLXButton::SendText(const std::string& S) {
 
 void TLXButton::ButtonClick() {
   switch (Mode) {
-    case bmStandard:
-      SendNumber(1.0);
-      break;
-    case bmFreeText:
-      SendText(FreeText);
-      break;
-    case bmFreeNumber:
-      SendNumber(FreeNumber);
-      break;
-    default:
-      break;
+    case bmStandard: SendNumber(1.0); break;
+    case bmFreeText: SendText(FreeText); break;
+    case bmFreeNumber: SendNumber(FreeNumber); break;
+    default: break;
   }
 }
 
@@ -148,8 +141,7 @@ bool TLXButton::eventFilter(QObject* Watched, QEvent* Event) {
         FLastWasPress = false;
         ButtonMouseUp();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return TLXAnimElement::eventFilter(Watched, Event);

@@ -18,12 +18,11 @@ constexpr std::string_view kFormulaTypeName = "LXClockFormelCh";
 constexpr int kLine = 20;
 
 int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
-} // namespace
+}  // namespace
 
 QImage ClockPicture() {
   QImage Img(24, 20, QImage::Format_ARGB32);
@@ -37,8 +36,7 @@ QImage ClockPicture() {
   P.drawLine(QPointF(9, 10), QPointF(9, 5));
   P.drawLine(QPointF(9, 10), QPointF(12.5, 12));
   P.setPen(QPen(QColor(0x10, 0x80, 0x10), 1.5));
-  P.drawPolyline(QPolygonF(
-      {QPointF(18, 17), QPointF(18, 6), QPointF(22, 6), QPointF(22, 17)}));
+  P.drawPolyline(QPolygonF({QPointF(18, 17), QPointF(18, 6), QPointF(22, 6), QPointF(22, 17)}));
   return Img;
 }
 
@@ -70,17 +68,14 @@ void TLongTimer::Arm() {
 }
 
 void TLongTimer::ChunkElapsed() {
-  if (!FActive)
-    return;
+  if (!FActive) return;
   const int64_t T = Now();
   if (T >= FDeadline) {
     FDeadline += FInterval;
     // A GUI thread held up for whole periods does not catch up in a burst.
-    if (FDeadline <= T)
-      FDeadline = T + FInterval;
+    if (FDeadline <= T) FDeadline = T + FInterval;
     Arm();
-    if (OnTimer)
-      OnTimer();
+    if (OnTimer) OnTimer();
     return;
   }
   Arm();
@@ -129,8 +124,7 @@ TLXElement *TLXClock::ElemCreate() { return new TLXClock(ActiveSheetOwner()); }
 
 void TLXClock::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
-  ClockSchema = TFLSet::Create(
-      Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
+  ClockSchema = TFLSet::Create(Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
   using C = TLXClock;
   AddDisabledEntry();
   AddDenomEntry();
@@ -138,8 +132,7 @@ void TLXClock::BuildSchema() {
   AddSourceEntry(sKeyOutSource);
   TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
   TFLEBool::Create<C>("showInSource", &C::GetShowInSource, &C::SetShowInSource);
-  TFLEBool::Create<C>("showOutSource", &C::GetShowOutSource,
-                      &C::SetShowOutSource);
+  TFLEBool::Create<C>("showOutSource", &C::GetShowOutSource, &C::SetShowOutSource);
   AddPositionEntry();
   AddSizeEntry();
   TFLEReal::Create("interval")->Bind<C>(&C::GetInterval, &C::SetInterval);
@@ -147,13 +140,9 @@ void TLXClock::BuildSchema() {
   AddShowAnimEntry();
 }
 
-void TLXClock::Register() {
-  RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema);
-}
+void TLXClock::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
-int64_t TLXClock::PeriodMs(double Seconds) {
-  return RoundHalfEven(Seconds * 1000.0);
-}
+int64_t TLXClock::PeriodMs(double Seconds) { return RoundHalfEven(Seconds * 1000.0); }
 
 // ---------------------------------------------------------------- accessors
 
@@ -165,27 +154,22 @@ void TLXClock::SetInSource(const std::string &S) {
 
 void TLXClock::SetInterval(const double &V) {
   // NaN would pass both clamps; it keeps the interval as it is.
-  if (V != V)
-    return;
+  if (V != V) return;
   const double I = std::clamp(V, MinInterval, MaxInterval);
-  if (I == Interval)
-    return;
+  if (I == Interval) return;
   Interval = I;
-  if (!Timer->IsActive())
-    Timer->SetInterval(PeriodMs(I));
+  if (!Timer->IsActive()) Timer->SetInterval(PeriodMs(I));
 }
 
 void TLXClock::SetShowDenom(const bool &B) {
-  if (B == ShowDenom)
-    return;
+  if (B == ShowDenom) return;
   ShowDenom = B;
   NameLabel->setVisible(B);
   UpdateCaption();
 }
 
 void TLXClock::SetShowInSource(const bool &B) {
-  if (B == ShowInSource)
-    return;
+  if (B == ShowInSource) return;
   ShowInSource = B;
   AdjustHeight();
   LayoutLabels();
@@ -193,8 +177,7 @@ void TLXClock::SetShowInSource(const bool &B) {
 }
 
 void TLXClock::SetShowOutSource(const bool &B) {
-  if (B == ShowOutSource)
-    return;
+  if (B == ShowOutSource) return;
   ShowOutSource = B;
   AdjustHeight();
   LayoutLabels();
@@ -202,8 +185,7 @@ void TLXClock::SetShowOutSource(const bool &B) {
 }
 
 void TLXClock::SetShowOutValue(const bool &B) {
-  if (B == ShowOutValue)
-    return;
+  if (B == ShowOutValue) return;
   ShowOutValue = B;
   AdjustHeight();
   LayoutLabels();
@@ -212,8 +194,7 @@ void TLXClock::SetShowOutValue(const bool &B) {
 
 void TLXClock::SetDecimal(const int &V) {
   const int D = std::clamp(V, 0, 20);
-  if (D == Decimals)
-    return;
+  if (D == Decimals) return;
   Decimals = D;
   ShowValueText();
   NotifyChanged();
@@ -228,32 +209,26 @@ void TLXClock::SetFixedDecimal(const bool &B) {
 // ---------------------------------------------------------------- sending
 
 void TLXClock::Tick() {
-  if (!Terminal || !Terminal->Connected.load())
-    return;
+  if (!Terminal || !Terminal->Connected.load()) return;
   Terminal->CalculateElement(FormulaElement);
   const bool Ok = Terminal->SendFloat(OutChannel, FormulaElement->Value.load());
   if (ShowOutValue) {
     ShowValueText();
     NotifyUpdateHook();
   }
-  if (!HideInRun)
-    ShowSendAnim(Ok);
+  if (!HideInRun) ShowSendAnim(Ok);
 }
 
 void TLXClock::ShowValueText() {
-  if (!ShowOutValue)
-    return;
-  ValueLabel->setText(QString::fromStdString(FormatDecimals(
-      FloatToStrSep(FormulaElement->Value.load()), Decimals, FixedDecimal)));
+  if (!ShowOutValue) return;
+  ValueLabel->setText(
+      QString::fromStdString(FormatDecimals(FloatToStrSep(FormulaElement->Value.load()), Decimals, FixedDecimal)));
 }
 
 void TLXClock::LayoutLabels() {
-  OutputLabel->setText(ShowOutSource ? QString::fromStdString(">> " + Source)
-                                     : QString());
+  OutputLabel->setText(ShowOutSource ? QString::fromStdString(">> " + Source) : QString());
   QString Formula;
-  if (ShowInSource)
-    Formula = QString::fromStdString(FormulaElement->Source +
-                                     (ShowOutValue ? "=" : ""));
+  if (ShowInSource) Formula = QString::fromStdString(FormulaElement->Source + (ShowOutValue ? "=" : ""));
   FormulaLabel->setText(Formula);
   NameLabel->resize(width() - 31, NameLabel->height());
   const int Fw = GetTextWidth(Formula, FormulaLabel->font());
@@ -276,8 +251,7 @@ void TLXClock::AdjustHeight() {
 // operations
 
 void TLXClock::StreamStart() {
-  if (!DefValid || !FormulaElement->DefValid)
-    return;
+  if (!DefValid || !FormulaElement->DefValid) return;
   Timer->Start();
   Tick();
 }
@@ -285,8 +259,7 @@ void TLXClock::StreamStart() {
 void TLXClock::StreamStop() { Timer->Stop(); }
 
 void TLXClock::UpdateCaption() {
-  NameLabel->setText(ShowDenom ? QString::fromStdString(Denom)
-                               : QStringLiteral(" "));
+  NameLabel->setText(ShowDenom ? QString::fromStdString(Denom) : QStringLiteral(" "));
   LayoutLabels();
 }
 
@@ -300,13 +273,10 @@ TLXElement *TLXClock::Clone() {
   return CloneInto(Copy);
 }
 
-TEEListing *TLXClock::GetEditListing() {
-  return ClockListing ? ClockListing : TLXElement::GetEditListing();
-}
+TEEListing *TLXClock::GetEditListing() { return ClockListing ? ClockListing : TLXElement::GetEditListing(); }
 
 void TLXClock::ShowCompileState() {
-  if (IsNested)
-    return;
+  if (IsNested) return;
   TColor Color = clCompileInvalid;
   if (Disabled || (DefEmpty && FormulaElement->DefEmpty))
     Color = clElementFrame;

@@ -17,7 +17,7 @@ inline const TResString sclkdenom{"ulxclock.sclkdenom", "Taktausgabe"};
 class TLongTimer : public QObject {
   Q_OBJECT
 
-public:
+ public:
   // Milliseconds on a steady clock; tests put their own in.
   using TClock = std::function<int64_t()>;
   static constexpr int64_t MaxChunkMs = 24LL * 3600 * 1000;
@@ -38,7 +38,7 @@ public:
   // The end of one chunk: fires when the deadline is reached, else waits on.
   void ChunkElapsed();
 
-private:
+ private:
   void Arm();
   QTimer *FChunk = nullptr;
   int64_t FInterval = 1000;
@@ -50,7 +50,7 @@ private:
 class TLXClock : public TLXAnimElement {
   Q_OBJECT
 
-public:
+ public:
   explicit TLXClock(QWidget *AOwner);
 
   static TLXElement *ElemCreate();

@@ -156,8 +156,7 @@ void TLXConsole::SetText(const std::string& AText) {
 void TLXConsole::QueueRow() {
   if (!DefValid) return;
   double Time = 0;
-  if (Timestamp.load())
-    Time = TimeMode.load() == tmRelative ? double(NowTick() - StartTick.load()) : NowDateTime();
+  if (Timestamp.load()) Time = TimeMode.load() == tmRelative ? double(NowTick() - StartTick.load()) : NowDateTime();
   const bool Numeric = ValueIsNumeric.load();
   // The text lock is taken before, never inside, the buffer's lock.
   const std::string Text = Numeric ? std::string() : GetText();

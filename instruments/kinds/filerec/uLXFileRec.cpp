@@ -88,8 +88,8 @@ void TLXFileRec::BuildSchema() {
   TFLEInteger::Create("channelQty")->Bind<C>(&C::GetChannelQty, &C::SetChannelQty);
   AddSourceEntry();
   for (int N = 2; N <= MaxColumns; ++N) {
-    TFLEString* E =
-        TFLEString::Create(std::string(kColumnKey) + std::to_string(N))->Bind<C>(&C::GetColumnSource, &C::SetColumnSource);
+    TFLEString* E = TFLEString::Create(std::string(kColumnKey) + std::to_string(N))
+                        ->Bind<C>(&C::GetColumnSource, &C::SetColumnSource);
     E->Index = N;
     E->Indexed = true;
     E->Save = false;
@@ -288,7 +288,8 @@ std::string TLXFileRec::FormatRows() {
       } else {
         RowBuffer->GetString(Text, I);
         // A line break inside a text would split the row and shift its columns.
-        std::replace_if(Text.begin(), Text.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
+        std::replace_if(
+            Text.begin(), Text.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
         Out += Text;
       }
       Out += Sep;
@@ -325,10 +326,10 @@ bool TLXFileRec::MayEmpty(const std::string& Path) {
   QObject::connect(&Hold, &QTimer::timeout, this, [this] { HoldRows(); });
   Hold.start();
   const bool Yes =
-      AskEmptyOutside ? AskEmptyOutside(Info.absoluteFilePath())
-                      : QMessageBox::question(window(), QGuiApplication::applicationDisplayName(),
-                                              ulxfilerec::semptyoutside.Q().arg(Info.absoluteFilePath())) ==
-                            QMessageBox::Yes;
+      AskEmptyOutside
+          ? AskEmptyOutside(Info.absoluteFilePath())
+          : QMessageBox::question(window(), QGuiApplication::applicationDisplayName(),
+                                  ulxfilerec::semptyoutside.Q().arg(Info.absoluteFilePath())) == QMessageBox::Yes;
   Hold.stop();
   HoldRows();
   FAsking = false;

@@ -19,10 +19,10 @@
 
 namespace ulxfilerec {
 inline const TResString srecdenom{"ulxfilerec.srecdenom", "Rekorder"};
-inline const TResString semptyoutside{
-    "ulxfilerec.semptyoutside",
-    "Die Datei des Rekorders liegt au\xC3\x9F" "erhalb des Projektordners:\n%1\n"
-    "Soll sie geleert werden? Bei \"Nein\" wird die Aufzeichnung angeh\xC3\xA4ngt."};
+inline const TResString semptyoutside{"ulxfilerec.semptyoutside",
+                                      "Die Datei des Rekorders liegt au\xC3\x9F"
+                                      "erhalb des Projektordners:\n%1\n"
+                                      "Soll sie geleert werden? Bei \"Nein\" wird die Aufzeichnung angeh\xC3\xA4ngt."};
 }  // namespace ulxfilerec
 
 // Writes a line into a text file for every value or text that reaches its

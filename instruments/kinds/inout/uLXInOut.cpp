@@ -15,11 +15,9 @@ constexpr std::string_view kTypeName = "LXInOut";
 constexpr std::string_view kOutTypeName = "LXInOutLineOut";
 constexpr int kLabelHeight = 20;
 
-bool Blank(const std::string &S) {
-  return S.find_first_not_of(" \t") == std::string::npos;
-}
+bool Blank(const std::string &S) { return S.find_first_not_of(" \t") == std::string::npos; }
 
-} // namespace
+}  // namespace
 
 QImage ForwardPicture() {
   QImage Img(20, 28, QImage::Format_RGB32);
@@ -27,8 +25,7 @@ QImage ForwardPicture() {
   QPainter P(&Img);
   P.setRenderHint(QPainter::Antialiasing);
   // Down from the top, then right into the head.
-  QPen Pen(QColor(0x20, 0x20, 0x20), 3, Qt::SolidLine, Qt::FlatCap,
-           Qt::MiterJoin);
+  QPen Pen(QColor(0x20, 0x20, 0x20), 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   P.setPen(Pen);
   P.drawPolyline(QPolygonF({QPointF(4, 2), QPointF(4, 19), QPointF(12, 19)}));
   QPainterPath Head;
@@ -77,14 +74,12 @@ TLXElement *TLXInOut::ElemCreate() { return new TLXInOut(ActiveSheetOwner()); }
 
 void TLXInOut::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
-  InOutSchema = TFLSet::Create(
-      Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
+  InOutSchema = TFLSet::Create(Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
   using C = TLXInOut;
   AddDisabledEntry();
   AddDenomEntry();
   AddSourceEntry(sKeyInSource);
-  TFLEString::Create(sKeyOutSource)
-      ->Bind<C>(&C::GetOutSource, &C::SetOutSource);
+  TFLEString::Create(sKeyOutSource)->Bind<C>(&C::GetOutSource, &C::SetOutSource);
   TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
   AddPositionEntry();
   AddSizeEntry();
@@ -92,13 +87,10 @@ void TLXInOut::BuildSchema() {
   TFLEBool::Create<C>(sKeyShowAnim, &C::GetShowAnim, &C::SetShowAnim);
 }
 
-void TLXInOut::Register() {
-  RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema);
-}
+void TLXInOut::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 bool TLXInOut::IsForwarded(uint32_t Channel) {
-  return std::find(ForwardedChannels.begin(), ForwardedChannels.end(),
-                   Channel) != ForwardedChannels.end();
+  return std::find(ForwardedChannels.begin(), ForwardedChannels.end(), Channel) != ForwardedChannels.end();
 }
 
 // ---------------------------------------------------------------- accessors
@@ -112,8 +104,7 @@ void TLXInOut::SetOutSource(const std::string &S) {
 }
 
 void TLXInOut::SetShowDenom(const bool &B) {
-  if (B == ShowDenom)
-    return;
+  if (B == ShowDenom) return;
   ShowDenom = B;
   NameLabel->setVisible(B);
   InSourceLabel->move(InSourceLabel->x(), B ? 20 : 0);
@@ -134,43 +125,35 @@ void TLXInOut::Forward(TStore Store, TSend Send) {
   struct TClear {
     bool First;
     ~TClear() {
-      if (!First)
-        return;
+      if (!First) return;
       ForwardGuard = false;
       ForwardedChannels.clear();
     }
   } Clear{First};
   const uint32_t Trigger = Terminal ? Terminal->LastChannel.load() : 0;
   ForwardedChannels.push_back(Trigger);
-  if (IsForwarded(OutElement->OutChannel))
-    return;
+  if (IsForwarded(OutElement->OutChannel)) return;
   Store();
-  const bool Flash =
-      ShowAnim.load() && FShown.load() && !Blank(OutElement->Source);
+  const bool Flash = ShowAnim.load() && FShown.load() && !Blank(OutElement->Source);
   if (!Terminal || !Terminal->Connected.load()) {
-    if (Flash)
-      TAnim::Post(this, akNotSent);
+    if (Flash) TAnim::Post(this, akNotSent);
     return;
   }
   if (!DefValid || !OutElement->DefValid) {
-    if (Flash)
-      TAnim::Post(this, akInvalid);
+    if (Flash) TAnim::Post(this, akInvalid);
     return;
   }
   const bool OK = Send(OutElement->OutChannel);
   Terminal->LastChannel.store(Trigger);
-  if (Flash)
-    TAnim::Post(this, OK ? akSent : akNotSent);
+  if (Flash) TAnim::Post(this, OK ? akSent : akNotSent);
 }
 
 void TLXInOut::SetValue(double AValue) {
-  Forward([&] { TLXElement::SetValue(AValue); },
-          [&](uint32_t Ch) { return Terminal->SendFloat(Ch, AValue); });
+  Forward([&] { TLXElement::SetValue(AValue); }, [&](uint32_t Ch) { return Terminal->SendFloat(Ch, AValue); });
 }
 
 void TLXInOut::SetText(const std::string &AText) {
-  Forward([&] { TLXElement::SetText(AText); },
-          [&](uint32_t Ch) { return Terminal->SendString(Ch, AText); });
+  Forward([&] { TLXElement::SetText(AText); }, [&](uint32_t Ch) { return Terminal->SendString(Ch, AText); });
 }
 
 void TLXInOut::StreamStart() {
@@ -182,8 +165,7 @@ void TLXInOut::StreamStart() {
 // operations
 
 void TLXInOut::UpdateCaption() {
-  NameLabel->setText(ShowDenom ? QString::fromStdString(Denom)
-                               : QStringLiteral(" "));
+  NameLabel->setText(ShowDenom ? QString::fromStdString(Denom) : QStringLiteral(" "));
   InSourceLabel->setText(QString::fromStdString(Source));
   OutSourceLabel->setText(QString::fromStdString(OutElement->Source));
 }
@@ -192,8 +174,7 @@ void TLXInOut::DefinitionChanged() { UpdateCaption(); }
 
 void TLXInOut::PanelResize(QObject *) {
   for (QLabel *L :
-       {static_cast<QLabel *>(NameLabel), static_cast<QLabel *>(InSourceLabel),
-        static_cast<QLabel *>(OutSourceLabel)})
+       {static_cast<QLabel *>(NameLabel), static_cast<QLabel *>(InSourceLabel), static_cast<QLabel *>(OutSourceLabel)})
     L->resize(width() - 3, L->height());
 }
 
@@ -203,13 +184,10 @@ TLXElement *TLXInOut::Clone() {
   return CloneInto(Copy);
 }
 
-TEEListing *TLXInOut::GetEditListing() {
-  return InOutListing ? InOutListing : TLXElement::GetEditListing();
-}
+TEEListing *TLXInOut::GetEditListing() { return InOutListing ? InOutListing : TLXElement::GetEditListing(); }
 
 void TLXInOut::ShowCompileState() {
-  if (IsNested)
-    return;
+  if (IsNested) return;
   TColor Color = clCompileInvalid;
   if (Disabled || (Blank(Source) && Blank(OutElement->Source)))
     Color = clElementFrame;

@@ -15,7 +15,7 @@ inline const TResString siodenom{"ulxinout.siodenom", "E/A-Kanal"};
 class TLXInOut : public TLXElement {
   Q_OBJECT
 
-public:
+ public:
   explicit TLXInOut(QWidget *AOwner);
   ~TLXInOut() override;
 
@@ -57,12 +57,13 @@ public:
   TEEListing *GetEditListing() override;
   void ShowCompileState() override;
 
-protected:
+ protected:
   void showEvent(QShowEvent *Event) override;
   void hideEvent(QHideEvent *Event) override;
 
-private:
-  template <class TStore, class TSend> void Forward(TStore Store, TSend Send);
+ private:
+  template <class TStore, class TSend>
+  void Forward(TStore Store, TSend Send);
   // Whether the element shows on screen; kept by the GUI thread so the
   // delivering thread never asks a widget.
   std::atomic<bool> FShown{false};

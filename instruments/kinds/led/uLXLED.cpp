@@ -43,7 +43,8 @@ void TLXLED::BuildSchema() {
   TFLEInteger::Create("colorQty")->Bind<C>(&C::GetColorQty, &C::SetColorQty);
   TFLEColor::Create("ledOff")->Bind<C>(&C::GetLedOff, &C::SetLedOff);
   for (int I = 1; I <= MaxColorQty; ++I) {
-    TFLEColor* E = TFLEColor::Create(std::string(kColorKey) + std::to_string(I))->Bind<C>(&C::GetLedColor, &C::SetLedColor);
+    TFLEColor* E =
+        TFLEColor::Create(std::string(kColorKey) + std::to_string(I))->Bind<C>(&C::GetLedColor, &C::SetLedColor);
     E->Index = I;
     E->Indexed = true;
     E->Save = I == 1;

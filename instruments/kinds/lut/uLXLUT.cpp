@@ -195,16 +195,13 @@ bool TLXLUT::LoadLUTFile(std::vector<double>& X, std::vector<double>& Y) {
   }
   std::vector<double> NewX, NewY;
   switch (ReadLUTFile(ProjectFilePath(FileName), NewX, NewY)) {
-    case TLUTRead::OpenFailed:
-      StatusText = ulxlut::slutfehleroeffnen.Str();
-      return false;
+    case TLUTRead::OpenFailed: StatusText = ulxlut::slutfehleroeffnen.Str(); return false;
     case TLUTRead::BadLine:
       StatusText = ulxlut::slutfehlerladen.Str();
       X.clear();
       Y.clear();
       return false;
-    case TLUTRead::Read:
-      break;
+    case TLUTRead::Read: break;
   }
   X = std::move(NewX);
   Y = std::move(NewY);
@@ -243,9 +240,7 @@ void TLXLUT::GetTableStatus(std::string& Text) {
 
 // ---------------------------------------------------------------- virtual operations
 
-void TLXLUT::UpdateCaption() {
-  CaptionLabel->setText(ShowDenom ? QString::fromStdString(Denom) : QString());
-}
+void TLXLUT::UpdateCaption() { CaptionLabel->setText(ShowDenom ? QString::fromStdString(Denom) : QString()); }
 
 void TLXLUT::PanelResize(QObject*) {
   CaptionLabel->setGeometry(28, 0, width() - 3, kLine);

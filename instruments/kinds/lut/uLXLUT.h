@@ -13,7 +13,9 @@
 namespace ulxlut {
 inline const TResString slutdenom{"ulxlut.slutdenom", "LUT"};
 inline const TResString slutkeinedatei{"ulxlut.slutkeinedatei", "Keine Datei angegeben!"};
-inline const TResString slutfehleroeffnen{"ulxlut.slutfehleroeffnen", "Fehler beim \xC3\x96" "ffnen der Datei."};
+inline const TResString slutfehleroeffnen{"ulxlut.slutfehleroeffnen",
+                                          "Fehler beim \xC3\x96"
+                                          "ffnen der Datei."};
 inline const TResString slutfehlerladen{"ulxlut.slutfehlerladen", "Fehler beim Laden der Datei"};
 inline const TResString slutfehleraufsteigend{"ulxlut.slutfehleraufsteigend",
                                               "Fehler: Indexwerte m\xC3\xBCssen aufsteigend sein."};

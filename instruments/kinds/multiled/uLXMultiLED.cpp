@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kTypeName = "LXMultiLed";
 constexpr TColor kLedColor = 0x11BCEE;
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- TLEDBar
 
@@ -32,12 +32,10 @@ QImage TLEDBar::Render() {
   const int W = width(), H = height();
   PaintBuffer = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
   PaintBuffer.fill(TColorToQColor(SeparatorColor));
-  if (W <= 0 || H <= 0 || Bits <= 0)
-    return PaintBuffer;
+  if (W <= 0 || H <= 0 || Bits <= 0) return PaintBuffer;
   QPainter P(&PaintBuffer);
   auto Column = [&](int X, TColor C) {
-    if (X >= 0 && X < W)
-      P.fillRect(X, 0, 1, H, TColorToQColor(C));
+    if (X >= 0 && X < W) P.fillRect(X, 0, 1, H, TColorToQColor(C));
   };
   const int B = Bits;
   const int Room = W - 2 * (B - 1);
@@ -48,14 +46,12 @@ QImage TLEDBar::Render() {
   for (int I = 0; I < B; ++I) {
     const TColor Pen = (uint64_t(LedValue) & Mask) ? LedColor : LedOffColor;
     Mask <<= 1;
-    for (int K = 0; K < Led; ++K)
-      Column(X--, Pen);
+    for (int K = 0; K < Led; ++K) Column(X--, Pen);
     if (Rest > 0) {
       --Rest;
       Column(X--, Pen);
     }
-    if (I == B - 1)
-      break;
+    if (I == B - 1) break;
     Column(X--, SeparatorColor);
     Column(X--, SeparatorColor);
   }
@@ -93,14 +89,11 @@ TLXMultiLED::TLXMultiLED(QWidget *AOwner) : TLXElement(AOwner) {
   AcquireEditComp();
 }
 
-TLXElement *TLXMultiLED::ElemCreate() {
-  return new TLXMultiLED(ActiveSheetOwner());
-}
+TLXElement *TLXMultiLED::ElemCreate() { return new TLXMultiLED(ActiveSheetOwner()); }
 
 void TLXMultiLED::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
-  MultiLEDSchema = TFLSet::Create(
-      Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
+  MultiLEDSchema = TFLSet::Create(Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
   using C = TLXMultiLED;
   AddDisabledEntry();
   AddDenomEntry();
@@ -112,26 +105,20 @@ void TLXMultiLED::BuildSchema() {
   AddSizeEntry();
   TFLEInteger::Create("bits")->Bind<C>(&C::GetBits, &C::SetBits);
   TFLEColor::Create("ledColor")->Bind<C>(&C::GetLedColor, &C::SetLedColor);
-  TFLEColor::Create("ledOffColor")
-      ->Bind<C>(&C::GetLedOffColor, &C::SetLedOffColor);
+  TFLEColor::Create("ledOffColor")->Bind<C>(&C::GetLedOffColor, &C::SetLedOffColor);
   TFLEFont::Create("font")->Bind<C>(&C::GetFont, &C::SetFont);
   AddBckGndColorEntry(sKeyBackGndColor);
-  TFLEColor::Create(sKeyFrameColor)
-      ->Bind<C>(&C::GetFrameColor, &C::SetFrameColor);
+  TFLEColor::Create(sKeyFrameColor)->Bind<C>(&C::GetFrameColor, &C::SetFrameColor);
   AddFrameWidthEntry();
 }
 
-void TLXMultiLED::Register() {
-  RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema);
-}
+void TLXMultiLED::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 int64_t TLXMultiLED::LedNumber(double V) {
   // Checked before rounding: NaN and values beyond 64 bits count as negative.
-  if (!std::isfinite(V) || std::fabs(V) >= 9.2e18)
-    return 0;
+  if (!std::isfinite(V) || std::fabs(V) >= 9.2e18) return 0;
   const int64_t N = RoundHalfEven(V);
-  if (N < 0)
-    return 0;
+  if (N < 0) return 0;
   return N & 0xFFFFFFFFLL;
 }
 
@@ -154,8 +141,7 @@ void TLXMultiLED::SetShowValue(const bool &B) {
 
 void TLXMultiLED::SetBits(const int &V) {
   const int N = std::clamp(V, 2, 32);
-  if (N == LEDBar->Bits)
-    return;
+  if (N == LEDBar->Bits) return;
   LEDBar->Bits = N;
   LEDBar->update();
   NotifyChanged();
@@ -185,8 +171,7 @@ void TLXMultiLED::SetFont(const TFLFont &F) {
 
 void TLXMultiLED::SetFrameColor(const TColor &C) {
   TLXElement::SetFrameColor(C);
-  if (LEDBar->SeparatorColor == C)
-    return;
+  if (LEDBar->SeparatorColor == C) return;
   LEDBar->SeparatorColor = C;
   LEDBar->update();
   NotifyChanged();
@@ -200,8 +185,7 @@ void TLXMultiLED::UpdateCaptionArea() {
     NotifyChanged();
     return;
   }
-  if (!AnyShown() && LEDBar->y() > Fw)
-    SetSizeY(height() - CaptionLabel->height());
+  if (!AnyShown() && LEDBar->y() > Fw) SetSizeY(height() - CaptionLabel->height());
   UpdateCaption();
   NotifyChanged();
 }
@@ -213,8 +197,7 @@ void TLXMultiLED::SetValue(double AValue) {
   TLXElement::SetValue(AValue);
   // One update at a time: it shows the value current when it runs, so a
   // fast channel cannot flood the GUI thread's queue.
-  if (!FUpdatePosted.exchange(true) && !PostAsyncTrigger(0))
-    FUpdatePosted.store(false);
+  if (!FUpdatePosted.exchange(true) && !PostAsyncTrigger(0)) FUpdatePosted.store(false);
 }
 
 void TLXMultiLED::AsyncTrigger(int32_t) {
@@ -226,13 +209,10 @@ void TLXMultiLED::AsyncTrigger(int32_t) {
 
 void TLXMultiLED::UpdateCaption() {
   std::string Text = ShowDenom ? Denom : std::string();
-  if (ShowSource)
-    Text += "=" + Source;
-  if (ShowValue && (ShowDenom || ShowSource))
-    Text += "=";
+  if (ShowSource) Text += "=" + Source;
+  if (ShowValue && (ShowDenom || ShowSource)) Text += "=";
   CaptionLabel->setText(QString::fromStdString(Text));
-  ValueLabel->setText(ShowValue ? QString::number(RoundHalfEven(Value.load()))
-                                : QString());
+  ValueLabel->setText(ShowValue ? QString::number(RoundHalfEven(Value.load())) : QString());
   PanelResize(this);
 }
 
@@ -244,8 +224,7 @@ void TLXMultiLED::PanelResize(QObject *) {
   const int Tw = GetTextWidth(CaptionLabel->text(), CaptionLabel->font());
   LEDBar->setGeometry(Fw, Top, W - 2 * Fw, H - Top - Fw);
   CaptionLabel->setGeometry(Fw, Fw, Tw, CaptionLabel->height());
-  ValueLabel->setGeometry(Fw + Tw, Fw, W - Tw - 2 * Fw - 3,
-                          CaptionLabel->height());
+  ValueLabel->setGeometry(Fw + Tw, Fw, W - Tw - 2 * Fw - 3, CaptionLabel->height());
 }
 
 TLXElement *TLXMultiLED::Clone() {
@@ -254,6 +233,4 @@ TLXElement *TLXMultiLED::Clone() {
   return CloneInto(Copy);
 }
 
-TEEListing *TLXMultiLED::GetEditListing() {
-  return MultiLEDListing ? MultiLEDListing : TLXElement::GetEditListing();
-}
+TEEListing *TLXMultiLED::GetEditListing() { return MultiLEDListing ? MultiLEDListing : TLXElement::GetEditListing(); }

@@ -13,7 +13,7 @@
 class TLEDBar : public QWidget {
   Q_OBJECT
 
-public:
+ public:
   explicit TLEDBar(QWidget *Parent);
 
   TColor SeparatorColor = 0xC0C0C0;
@@ -27,7 +27,7 @@ public:
   // The row as it is painted now, at the control's size.
   QImage Render();
 
-protected:
+ protected:
   void paintEvent(QPaintEvent *Event) override;
 };
 
@@ -35,7 +35,7 @@ protected:
 class TLXMultiLED : public TLXElement {
   Q_OBJECT
 
-public:
+ public:
   explicit TLXMultiLED(QWidget *AOwner);
 
   static TLXElement *ElemCreate();
@@ -80,7 +80,7 @@ public:
   TEEListing *GetEditListing() override;
   void AsyncTrigger(int32_t Param) override;
 
-private:
+ private:
   bool AnyShown() const { return ShowDenom || ShowSource || ShowValue; }
   std::atomic<bool> FUpdatePosted{false};
 };

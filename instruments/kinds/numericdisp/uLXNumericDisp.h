@@ -21,8 +21,7 @@ class TLXNumericDisp : public TLXElement {
   // decimal separator).
   static std::string ValueText(double V, int Decimal, bool FixedDecimal, bool ShowUnit, const std::string& Unit);
   // "Name=" and/or "Definition=".
-  static std::string CaptionText(bool ShowName, bool ShowSource, const std::string& Denom,
-                                 const std::string& Source);
+  static std::string CaptionText(bool ShowName, bool ShowSource, const std::string& Denom, const std::string& Source);
 
   static constexpr size_t MaxUnitLength = 10;
   static constexpr int MaxDecimal = 20;

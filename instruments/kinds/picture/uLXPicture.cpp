@@ -16,7 +16,7 @@ constexpr std::string_view kFileKey = "picFile";
 constexpr TColor kCaptionColor = 0x00FF00;
 constexpr TColor kPanelColor = 0x808080;
 
-} // namespace
+}  // namespace
 
 TLXPicture::TLXPicture(QWidget *AOwner) : TLXElement(AOwner) {
   ApplyKindInfo(*this, kTypeName);
@@ -46,30 +46,25 @@ TLXPicture::TLXPicture(QWidget *AOwner) : TLXElement(AOwner) {
   AcquireEditComp();
 }
 
-TLXElement *TLXPicture::ElemCreate() {
-  return new TLXPicture(ActiveSheetOwner());
-}
+TLXElement *TLXPicture::ElemCreate() { return new TLXPicture(ActiveSheetOwner()); }
 
 void TLXPicture::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
-  PictureSchema = TFLSet::Create(
-      Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
+  PictureSchema = TFLSet::Create(Info->Section, [] { return static_cast<TFLObject *>(ElemCreate()); });
   using C = TLXPicture;
   AddDisabledEntry();
   AddDenomEntry();
   AddSourceEntry();
   TFLEBool::Create<C>("showDenom", &C::GetShowDenom, &C::SetShowDenom);
   TFLEBool::Create<C>("showSource", &C::GetShowSource, &C::SetShowSource);
-  TFLEEnum *Mode =
-      TFLEEnum::Create("viewMode")->Bind<C>(&C::GetViewMode, &C::SetViewMode);
+  TFLEEnum *Mode = TFLEEnum::Create("viewMode")->Bind<C>(&C::GetViewMode, &C::SetViewMode);
   Mode->Names = {"fit", "stretch", "fixWidth", "fixHeight", "orig"};
   AddPositionEntry();
   AddSizeEntry();
   TFLEInteger::Create("picQty")->Bind<C>(&C::GetPicQty, &C::SetPicQty);
   for (int I = 1; I <= MaxPics; ++I) {
     TFLEString *E =
-        TFLEString::Create(std::string(kFileKey) + std::to_string(I))
-            ->Bind<C>(&C::GetPicFile, &C::SetPicFile);
+        TFLEString::Create(std::string(kFileKey) + std::to_string(I))->Bind<C>(&C::GetPicFile, &C::SetPicFile);
     E->Index = I;
     E->Indexed = true;
     E->Save = I == 1;
@@ -80,15 +75,11 @@ void TLXPicture::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXPicture::Register() {
-  RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema);
-}
+void TLXPicture::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 std::string TLXPicture::PictureFilePath(const std::string &Name) {
-  if (Name.empty() || Name.find('/') != std::string::npos)
-    return Name;
-  if (TGlobalSettings::Hooks.MakeAbsolute)
-    return TGlobalSettings::Hooks.MakeAbsolute(Name);
+  if (Name.empty() || Name.find('/') != std::string::npos) return Name;
+  if (TGlobalSettings::Hooks.MakeAbsolute) return TGlobalSettings::Hooks.MakeAbsolute(Name);
   return TFileLoad::ProjectPath + Name;
 }
 
@@ -96,19 +87,15 @@ std::string TLXPicture::PictureFilePath(const std::string &Name) {
 
 void TLXPicture::SwitchFileEntries(int Qty) {
   TFLSet *Set = TFileLoad::SetNamed(FindElementKind(kTypeName)->Section);
-  if (!Set)
-    return;
+  if (!Set) return;
   for (const auto &E : Set->Entries)
-    if (E->Key.compare(0, kFileKey.size(), kFileKey) == 0 && E->Index >= 2)
-      E->Save = E->Index <= Qty;
+    if (E->Key.compare(0, kFileKey.size(), kFileKey) == 0 && E->Index >= 2) E->Save = E->Index <= Qty;
 }
 
 void TLXPicture::SetViewMode(const int &V) {
-  if (V < int(vmFit) || V > int(vmOrig) || uint32_t(V) == ViewMode)
-    return;
+  if (V < int(vmFit) || V > int(vmOrig) || uint32_t(V) == ViewMode) return;
   ViewMode = uint32_t(V);
-  for (int I = 1; I <= PicQty; ++I)
-    ResizePicture(uint32_t(I));
+  for (int I = 1; I <= PicQty; ++I) ResizePicture(uint32_t(I));
   AdaptSize();
 }
 
@@ -119,8 +106,7 @@ void TLXPicture::GetPicQty(int &V) const {
 
 void TLXPicture::SetPicQty(const int &V) {
   const int Qty = std::clamp(V, 1, MaxPics);
-  if (Qty == PicQty)
-    return;
+  if (Qty == PicQty) return;
   PicQty = Qty;
   SwitchFileEntries(Qty);
 }
@@ -131,8 +117,7 @@ void TLXPicture::GetPicFile(std::string &S) const {
 
 void TLXPicture::SetPicFile(const std::string &S) {
   const uint32_t I = IndexedPropertyIndex;
-  if (I < 1 || I > uint32_t(MaxPics))
-    return;
+  if (I < 1 || I > uint32_t(MaxPics)) return;
   PicFiles[I] = S;
   // Loaded and sized before returning, so a page that reads the size back
   // after this setter sees the new one.
@@ -168,34 +153,27 @@ void TLXPicture::SetShowDenom(const bool &B) {
 // ---------------------------------------------------------------- pictures
 
 void TLXPicture::LoadPicture(uint32_t I) {
-  if (I < 1 || I > uint32_t(MaxPics))
-    return;
+  if (I < 1 || I > uint32_t(MaxPics)) return;
   TImageBox *Box = Images[I];
   Box->Clear();
   Box->LoadFromFile(QString::fromStdString(PictureFilePath(PicFiles[I])));
-  if (I != CurrentPic)
-    Box->hide();
+  if (I != CurrentPic) Box->hide();
 }
 
 void TLXPicture::ResizePicture(uint32_t I) {
-  if (I < 1 || I > uint32_t(MaxPics) || I > uint32_t(PicQty))
-    return;
+  if (I < 1 || I > uint32_t(MaxPics) || I > uint32_t(PicQty)) return;
   TImageBox *Box = Images[I];
-  if (!Box->HasPicture())
-    return;
-  Box->SetProportional(ViewMode == vmFit || ViewMode == vmFixWidth ||
-                       ViewMode == vmFixHeight);
+  if (!Box->HasPicture()) return;
+  Box->SetProportional(ViewMode == vmFit || ViewMode == vmFixWidth || ViewMode == vmFixHeight);
   Box->SetStretch(ViewMode == vmStretch);
-  const double R =
-      double(Box->Picture().width()) / double(Box->Picture().height());
+  const double R = double(Box->Picture().width()) / double(Box->Picture().height());
   const int F = FrameWidth;
   if (ViewMode == vmFit) {
     const int InW = width() - 2 * F, InH = height() - 2 * F;
     if (InH > 0 && R <= double(InW) / double(InH))
       Box->resize(PicPanel->width(), int(RoundHalfEven(PicPanel->width() / R)));
     else
-      Box->resize(int(RoundHalfEven(PicPanel->height() * R)),
-                  PicPanel->height());
+      Box->resize(int(RoundHalfEven(PicPanel->height() * R)), PicPanel->height());
   } else {
     Box->resize(PicPanel->size());
   }
@@ -203,38 +181,32 @@ void TLXPicture::ResizePicture(uint32_t I) {
 
 void TLXPicture::AdaptSize() {
   TImageBox *Box = Images[CurrentPic];
-  if (!Box->HasPicture())
-    return;
+  if (!Box->HasPicture()) return;
   const int W = Box->Picture().width(), H = Box->Picture().height();
   const double R = double(W) / double(H);
   const int F = FrameWidth;
   switch (ViewMode) {
-  case vmFixWidth: {
-    const int NewH = 2 * F + int(RoundHalfEven((width() - 2 * F) / R));
-    if (NewH != height())
-      SetSizeY(NewH);
-    break;
-  }
-  case vmFixHeight: {
-    const int NewW = 2 * F + int(RoundHalfEven((height() - 2 * F) * R));
-    if (NewW != width())
-      SetSizeX(NewW);
-    break;
-  }
-  case vmOrig:
-    if (PicPanel->size() == QSize(W, H))
+    case vmFixWidth: {
+      const int NewH = 2 * F + int(RoundHalfEven((width() - 2 * F) / R));
+      if (NewH != height()) SetSizeY(NewH);
       break;
-    resize(W + 2 * F, height());
-    SetSizeY(H + 2 * F);
-    break;
-  default:
-    break;
+    }
+    case vmFixHeight: {
+      const int NewW = 2 * F + int(RoundHalfEven((height() - 2 * F) * R));
+      if (NewW != width()) SetSizeX(NewW);
+      break;
+    }
+    case vmOrig:
+      if (PicPanel->size() == QSize(W, H)) break;
+      resize(W + 2 * F, height());
+      SetSizeY(H + 2 * F);
+      break;
+    default: break;
   }
 }
 
 void TLXPicture::ShowPicture(uint32_t I) {
-  if (I == CurrentPic || I < 1 || I > uint32_t(MaxPics))
-    return;
+  if (I == CurrentPic || I < 1 || I > uint32_t(MaxPics)) return;
   Images[CurrentPic]->hide();
   CurrentPic = I;
   Images[I]->show();
@@ -260,8 +232,7 @@ void TLXPicture::UpdateDisplay() {
 }
 
 void TLXPicture::UpdateCaption() {
-  CaptionLabel->setText(QString::fromStdString(
-      LEDCaptionText(ShowDenom, ShowSource, Denom, Source)));
+  CaptionLabel->setText(QString::fromStdString(LEDCaptionText(ShowDenom, ShowSource, Denom, Source)));
   CaptionLabel->adjustSize();
 }
 
@@ -280,6 +251,4 @@ TLXElement *TLXPicture::Clone() {
   return CloneInto(Copy);
 }
 
-TEEListing *TLXPicture::GetEditListing() {
-  return PictureListing ? PictureListing : TLXElement::GetEditListing();
-}
+TEEListing *TLXPicture::GetEditListing() { return PictureListing ? PictureListing : TLXElement::GetEditListing(); }

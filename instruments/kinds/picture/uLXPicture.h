@@ -11,7 +11,7 @@
 class TLXPicture : public TLXElement {
   Q_OBJECT
 
-public:
+ public:
   explicit TLXPicture(QWidget *AOwner);
 
   static TLXElement *ElemCreate();
@@ -19,20 +19,14 @@ public:
   static void Register();
 
   static constexpr int MaxPics = 10;
-  enum : uint32_t {
-    vmFit = 0,
-    vmStretch = 1,
-    vmFixWidth = 2,
-    vmFixHeight = 3,
-    vmOrig = 4
-  };
+  enum : uint32_t { vmFit = 0, vmStretch = 1, vmFixWidth = 2, vmFixHeight = 3, vmOrig = 4 };
 
   uint32_t ViewMode = vmFixWidth;
   int32_t PicQty = 1;
   TKindLabel *CaptionLabel = nullptr;
   QWidget *PicPanel = nullptr;
-  std::array<TImageBox *, MaxPics + 1> Images{}; // 1 .. 10
-  std::array<std::string, MaxPics + 1> PicFiles; // 1 .. 10, as given
+  std::array<TImageBox *, MaxPics + 1> Images{};  // 1 .. 10
+  std::array<std::string, MaxPics + 1> PicFiles;  // 1 .. 10, as given
   bool ShowSource = false;
   bool ShowDenom = false;
   uint32_t CurrentPic = 1;
@@ -65,7 +59,7 @@ public:
   TLXElement *Clone() override;
   TEEListing *GetEditListing() override;
 
-private:
+ private:
   static void SwitchFileEntries(int Qty);
 };
 

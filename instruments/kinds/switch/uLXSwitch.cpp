@@ -67,7 +67,8 @@ void TLXSwitch::BuildSchema() {
   AddSizeEntry();
   TFLEInteger::Create("switchQty")->Bind<C>(&C::GetSwitchQty, &C::SetSwitchQty);
   for (int I = 0; I < MaxSwitches; ++I) {
-    TFLEString* E = TFLEString::Create(std::string(kCaptionKey) + std::to_string(I))->Bind<C>(&C::GetCaption, &C::SetCaption);
+    TFLEString* E =
+        TFLEString::Create(std::string(kCaptionKey) + std::to_string(I))->Bind<C>(&C::GetCaption, &C::SetCaption);
     E->Index = I;
     E->Indexed = true;
     E->Save = I < 2;

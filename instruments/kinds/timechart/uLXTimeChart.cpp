@@ -84,9 +84,7 @@ TLXTimeChart::~TLXTimeChart() {
   ControlElem = nullptr;
 }
 
-TLXElement* TLXTimeChart::ElemCreate() {
-  return new TLXTimeChart(ActiveSheetOwner());
-}
+TLXElement* TLXTimeChart::ElemCreate() { return new TLXTimeChart(ActiveSheetOwner()); }
 
 // ---------------------------------------------------------------- sampling
 
@@ -280,6 +278,4 @@ void TLXTimeChart::ApplyTimeMode() {
 
 // ---------------------------------------------------------------- registration
 
-void TLXTimeChart::Register() {
-  RegisterElementKind(sTypeName, &TLXTimeChart::ElemCreate, &TLXTimeChart::BuildSchema);
-}
+void TLXTimeChart::Register() { RegisterElementKind(sTypeName, &TLXTimeChart::ElemCreate, &TLXTimeChart::BuildSchema); }

@@ -95,7 +95,8 @@ void TLXTrayIcon::BuildSchema() {
   TFLEString::Create("offlineIconFile")->Bind<E>(&E::GetOfflineIconFile, &E::SetOfflineIconFile);
   TFLEInteger::Create("iconQty")->Bind<E>(&E::GetPicQty, &E::SetPicQty);
   for (int I = 0; I < MaxIcons; ++I) {
-    TFLEString* F = TFLEString::Create(std::string(kFileKey) + std::to_string(I))->Bind<E>(&E::GetIconFile, &E::SetIconFile);
+    TFLEString* F =
+        TFLEString::Create(std::string(kFileKey) + std::to_string(I))->Bind<E>(&E::GetIconFile, &E::SetIconFile);
     F->Index = I;
     F->Indexed = true;
     F->Save = I == 0;

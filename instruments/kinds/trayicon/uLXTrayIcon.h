@@ -12,7 +12,9 @@
 #include "instruments/kinds/uKindParts.h"
 
 inline TResString straydenom{"ulxtrayicon.straydenom", "Taskleistensymbol"};
-inline TResString strayclose{"ulxtrayicon.strayclose", "Schlie\xC3\x9F" "en"};
+inline TResString strayclose{"ulxtrayicon.strayclose",
+                             "Schlie\xC3\x9F"
+                             "en"};
 
 class TLXTrayIcon;
 

@@ -155,9 +155,7 @@ TLXElement* TLXXYChart::Clone() {
   return Copy;
 }
 
-TEEListing* TLXXYChart::GetEditListing() {
-  return XYChartListing ? XYChartListing : TLXElement::GetEditListing();
-}
+TEEListing* TLXXYChart::GetEditListing() { return XYChartListing ? XYChartListing : TLXElement::GetEditListing(); }
 
 // ---------------------------------------------------------------- curves
 
