@@ -5,9 +5,6 @@
 #include <QPointer>
 #include <vector>
 
-#include "instruments/base/uAnim.h"
-#include "instruments/base/uElementHost.h"
-#include "instruments/base/uLXElementBasis.h"
 #include "shell/uSheet.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uShowWhole.h"
@@ -56,22 +53,9 @@ bool TRunSheet::event(QEvent* Event) {
   return QWidget::event(Event);
 }
 
-void TRunSheet::SendAnimMsg(const TElementEvent& Msg) {
-  TLXElement* Element = TLXElement::FindBySerial(Msg.ElementSerial);
-  if (!Element) return;
-  // Only the visible sheet shows flashes.
-  if (!ElementHost || !ElementHost->IsOnActiveSheet(Element)) return;
-  new TAnim(Element, Element->width(), TAnim::BarHeight, Msg.Param);
-}
+void TRunSheet::SendAnimMsg(const TElementEvent& Msg) { DeliverSendAnim(Msg); }
 
-void TRunSheet::AsyncTriggerMsg(const TElementEvent& Msg) {
-  TLXElement* Element = TLXElement::FindBySerial(Msg.ElementSerial);
-  if (!Element) return;
-  Element->AsyncTrigger(Msg.Param);
-  // What a delivered value did on the GUI thread shows in a browser too;
-  // the trigger may have deleted the element.
-  if ((Element = TLXElement::FindBySerial(Msg.ElementSerial))) Element->NotifyUpdateHook();
-}
+void TRunSheet::AsyncTriggerMsg(const TElementEvent& Msg) { DeliverAsyncTrigger(Msg); }
 
 void TRunSheet::FormKeyDown(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift) {
   if (KeyHook) KeyHook(Sender, Key, Shift);

@@ -20,8 +20,15 @@ class TElementEvent : public QEvent {
 };
 
 // GUI thread: the window the events go to (the run sheet), or null.
+// Whatever window it is hands the two events to the handlers below.
 void SetRunSheetEventTarget(QObject* Target);
 
 // Any thread. Queues the event for the run sheet, also on the GUI thread;
 // false when there is no run sheet.
 bool PostToRunSheet(QEvent::Type Type, uint64_t ElementSerial, int32_t Param);
+
+// GUI thread: what the run sheet does with the events. The flash shows only
+// when the instrument lies on the active sheet; a trigger calls the
+// instrument's AsyncTrigger. An instrument that is gone is skipped.
+void DeliverSendAnim(const TElementEvent& Msg);
+void DeliverAsyncTrigger(const TElementEvent& Msg);
