@@ -25,8 +25,6 @@ struct WindowMouse {
 
 class BmpNetEnv : public SenderNetEnv {
  protected:
-  void ConnectPeer() { Connect(); }
-
   // Everything the peer receives before the marker command on channel 999,
   // which goes out after whatever the instruments queued before it.
   std::string SentSoFar() {

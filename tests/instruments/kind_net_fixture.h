@@ -38,4 +38,29 @@ class KindNetEnv : public KindEnv {
     Port->ClientPort = std::to_string(Listener.LocalAddress().Port);
     return Port;
   }
+
+  // The project's connection port towards Listener.
+  void OpenPort() {
+    Port = PortTo(Listener);
+    ASSERT_NE(Port, nullptr);
+  }
+
+  // Takes the port's connection to Listener as Peer.
+  void AcceptPeer() {
+    const int H = Listener.Accept(10000);
+    ASSERT_GE(H, 0);
+    Peer.Adopt(H);
+  }
+
+  // Compiles the sheets, connects and takes the port's connection as Peer.
+  void ConnectPeer() {
+    CompileAndInit();
+    Terminal->Connect();
+    ASSERT_TRUE(Terminal->Connected.load());
+    AcceptPeer();
+  }
+
+  TTCPBlockSocket Listener;
+  TTCPBlockSocket Peer;
+  TTCPConnection* Port = nullptr;
 };

@@ -11,18 +11,7 @@ class SenderNetEnv : public KindNetEnv {
  protected:
   void SetUp() override {
     KindNetEnv::SetUp();
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
-  }
-
-  // Compiles the sheet, connects and takes the port's connection as Peer.
-  void Connect() {
-    CompileAndInit();
-    Terminal->Connect();
-    ASSERT_TRUE(Terminal->Connected.load());
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
+    OpenPort();
   }
 
   // What the peer has received once it holds Want (or 10 s passed); what it
@@ -38,8 +27,5 @@ class SenderNetEnv : public KindNetEnv {
     return Result;
   }
 
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
   std::string Got;
 };

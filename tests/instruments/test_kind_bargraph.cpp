@@ -450,13 +450,7 @@ class BargraphNet : public KindNetEnv {
  protected:
   void SetUp() override {
     KindNetEnv::SetUp();
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
-  }
-  void Attach() {
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
+    OpenPort();
   }
   std::string Read(size_t Count) {
     std::string Got;
@@ -464,9 +458,6 @@ class BargraphNet : public KindNetEnv {
     while (Got.size() < Count && std::chrono::steady_clock::now() < Until) Got += Peer.RecvPacket(50);
     return Got;
   }
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
 };
 
 TEST_F(BargraphNet, ReleaseSendsTheSnappedValue) {
@@ -478,7 +469,7 @@ TEST_F(BargraphNet, ReleaseSendsTheSnappedValue) {
   CompileAndInit();
   Terminal->Connect();
   ASSERT_TRUE(Terminal->Connected.load());
-  Attach();
+  AcceptPeer();
   QTest::mousePress(B->Bar, Qt::LeftButton, {}, AtFraction(B->Bar, 0.5));
   QTest::mouseMove(B->Bar, AtFraction(B->Bar, 0.68));
   QTest::mouseRelease(B->Bar, Qt::LeftButton, {}, AtFraction(B->Bar, 0.705));
@@ -513,7 +504,7 @@ TEST_F(BargraphNet, ValuesFromThePortThreadMoveTheBarAtTheNextPass) {
   CompileAndInit();
   Terminal->Connect();
   ASSERT_TRUE(Terminal->Connected.load());
-  Attach();
+  AcceptPeer();
   ASSERT_TRUE(Peer.SendString("#3F25;"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return B->Value.load() == 25.0; }, 10000));
   TLXElement::RefreshDisplays();

@@ -390,7 +390,7 @@ class BeepNet : public SenderNetEnv {
 };
 
 TEST_F(BeepNet, ATriggerQueuedAtTheDisconnectSoundsNeitherThenNorAtTheNextConnect) {
-  Connect();
+  ConnectPeer();
   PeerSendsOn(1);
   Terminal->Disconnect();
   // The GUI thread comes to the trigger only now: no tone while disconnected.
@@ -401,7 +401,7 @@ TEST_F(BeepNet, ATriggerQueuedAtTheDisconnectSoundsNeitherThenNorAtTheNextConnec
   EXPECT_EQ(SoundManager->Count, 0);
 
   // The next connection's first value starts the tone, and only once.
-  Connect();
+  ConnectPeer();
   PeerSendsOn(2);
   EXPECT_TRUE(QTest::qWaitFor([this] { return Device->Heard() == 500; }, 10000));
   EXPECT_EQ(Device->Tones(), std::vector<int>{500});

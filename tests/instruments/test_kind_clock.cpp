@@ -174,8 +174,7 @@ class ClockNet : public KindNetEnv {
     KindNetEnv::SetUp();
     Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
     Terminal->RunHooks->StopStreams = [] { TLXElement::StopStreams(); };
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
+    OpenPort();
   }
 
   TLXClock *Make(const char *In, const char *Out) {
@@ -196,9 +195,6 @@ class ClockNet : public KindNetEnv {
     }
   }
 
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection *Port = nullptr;
   std::string Got;
 };
 
@@ -219,9 +215,7 @@ TEST_F(ClockNet, FirstSendAtTheConnectNextOneIntervalLater) {
   Channel4(1);
   Terminal->Connect();
   ASSERT_TRUE(Terminal->Connected.load());
-  const int H = Listener.Accept(10000);
-  ASSERT_GE(H, 0);
-  Peer.Adopt(H);
+  AcceptPeer();
   ReadUntil(1);
   EXPECT_EQ(Got, "#3F1;") << "the first at the connect itself";
   // One row per step of the clock: the time it reaches, and the value

@@ -352,24 +352,11 @@ class ConsoleNet : public KindNetEnv {
   void SetUp() override {
     KindNetEnv::SetUp();
     Terminal->RunHooks->RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
-  }
-  void ConnectPeer() {
-    CompileAndInit();
-    Terminal->Connect();
-    ASSERT_TRUE(Terminal->Connected.load());
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
+    OpenPort();
   }
   static bool Shows(TLXConsole* C, int Lines) {
     return QTest::qWaitFor([&] { return C->MemoLines() >= Lines; }, 10000);
   }
-
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
 };
 
 TEST_F(ConsoleNet, PeerMarkupIsShownAsPlainText) {

@@ -678,8 +678,7 @@ class FileRecNet : public KindNetEnv {
     Terminal->RunHooks->RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
     Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
     Terminal->RunHooks->StopStreams = [] { TLXElement::StopStreams(); };
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
+    OpenPort();
   }
   void TearDown() override {
     TFileLoad::ProjectPath = OldProjectPath;
@@ -689,12 +688,7 @@ class FileRecNet : public KindNetEnv {
   // The peer sends "#1F<i>;" for i = 0 .. Count - 1, one value every
   // EveryUs microseconds; then the connection ends once the last one came.
   void SendValues(int Count, int EveryUs) {
-    CompileAndInit();
-    Terminal->Connect();
-    ASSERT_TRUE(Terminal->Connected.load());
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
+    ConnectPeer();
     std::atomic<bool> SentAll{false};
     std::thread Sender([&] {
       auto Next = std::chrono::steady_clock::now();
@@ -734,9 +728,6 @@ class FileRecNet : public KindNetEnv {
   }
 
   std::string OldProjectPath;
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
 };
 
 TEST_F(FileRecNet, EveryRowOfTwoHundredValuesASecondIsWrittenInOrder) {

@@ -111,8 +111,8 @@ class InOutNet : public KindNetEnv {
     KindNetEnv::SetUp();
     UseSeparator(',');
     for (int I = 0; I < 2; ++I) {
-      Port[I] = PortTo(Listener[I]);
-      ASSERT_NE(Port[I], nullptr);
+      Ports[I] = PortTo(Listeners[I]);
+      ASSERT_NE(Ports[I], nullptr);
     }
   }
 
@@ -128,9 +128,9 @@ class InOutNet : public KindNetEnv {
     Terminal->Connect();
     ASSERT_TRUE(Terminal->Connected.load());
     for (int I = 0; I < 2; ++I) {
-      const int H = Listener[I].Accept(10000);
+      const int H = Listeners[I].Accept(10000);
       ASSERT_GE(H, 0);
-      Peer[I].Adopt(H);
+      Peers[I].Adopt(H);
     }
   }
 
@@ -139,14 +139,14 @@ class InOutNet : public KindNetEnv {
     const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (Got[I].find(Want) == std::string::npos && std::chrono::steady_clock::now() < End) {
       QCoreApplication::processEvents();
-      Got[I] += Peer[I].RecvPacket(50);
+      Got[I] += Peers[I].RecvPacket(50);
     }
     return Got[I];
   }
 
-  TTCPBlockSocket Listener[2];
-  TTCPBlockSocket Peer[2];
-  TTCPConnection *Port[2] = {};
+  TTCPBlockSocket Listeners[2];
+  TTCPBlockSocket Peers[2];
+  TTCPConnection *Ports[2] = {};
   std::string Got[2];
 };
 
@@ -170,7 +170,7 @@ TEST_F(InOutNet, ForwardsNumbersAndTextsAtOnce) {
   for (const Row &R : Rows) {
     SCOPED_TRACE(R.Sent);
     Got[0].clear();
-    ASSERT_TRUE(Peer[0].SendString(R.Sent));
+    ASSERT_TRUE(Peers[0].SendString(R.Sent));
     EXPECT_EQ(ReadUntil(0, R.Back), R.Back);
   }
 }
@@ -181,12 +181,12 @@ TEST_F(InOutNet, ChainPassesThroughAndRingSendsOnce) {
   Make("#20", "#21");
   Make("#21", "#20");
   Connect();
-  ASSERT_TRUE(Peer[0].SendString("#1F5;"));
+  ASSERT_TRUE(Peers[0].SendString("#1F5;"));
   EXPECT_EQ(ReadUntil(0, "#3F5;"), "#2F5;#3F5;");
   Got[0].clear();
   // The ring stops at the second forwarder; the marker after it shows that
   // nothing came back on channel 20.
-  ASSERT_TRUE(Peer[0].SendString("#20F9;#1F1;"));
+  ASSERT_TRUE(Peers[0].SendString("#20F9;#1F1;"));
   EXPECT_EQ(ReadUntil(0, "#3F1;"), "#21F9;#2F1;#3F1;");
 }
 
@@ -194,7 +194,7 @@ TEST_F(InOutNet, ForwarderOntoItsOwnChannelLeavesNoGuardBehind) {
   auto *Self = Make("#5", "#5");
   Make("#1", "#5");
   Connect();
-  ASSERT_TRUE(Peer[0].SendString("#5F3;#1F7;"));
+  ASSERT_TRUE(Peers[0].SendString("#5F3;#1F7;"));
   EXPECT_EQ(ReadUntil(0, "#5F7;"), "#5F7;");
   EXPECT_EQ(Self->Value.load(), 0) << "the silent forwarder stores nothing";
   std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
@@ -207,7 +207,7 @@ TEST_F(InOutNet, WithoutOutputTheValueIsStoredOnly) {
   F->SetShowAnim(true);
   Make("#9", "#10");
   Connect();
-  ASSERT_TRUE(Peer[0].SendString("#1F2;#9F1;"));
+  ASSERT_TRUE(Peers[0].SendString("#1F2;#9F1;"));
   EXPECT_EQ(ReadUntil(0, "#10F1;"), "#10F1;");
   EXPECT_EQ(F->Value.load(), 6);
   ProcessPosted();
@@ -224,7 +224,7 @@ TEST_F(InOutNet, TwoPortsDeliveringAtOnce) {
   auto Feed = [this](int I, int Channel) {
     std::string All;
     for (int V = 1; V <= kCount; ++V) All += "#" + std::to_string(Channel) + "F" + std::to_string(V) + ";";
-    Peer[I].SendString(All);
+    Peers[I].SendString(All);
   };
   std::thread T0(Feed, 0, 1), T1(Feed, 1, 3);
   T0.join();

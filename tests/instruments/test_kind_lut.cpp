@@ -293,8 +293,7 @@ class LUTNet : public KindNetEnv {
     KindNetEnv::SetUp();
     OldProjectPath = TFileLoad::ProjectPath;
     TFileLoad::ProjectPath = Dir.path().toStdString() + "/";
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
+    OpenPort();
     QFile F(Dir.filePath(QStringLiteral("k.txt")));
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write("0 0\n10 100\n20 50\n");
@@ -316,22 +315,11 @@ class LUTNet : public KindNetEnv {
     D->SetSource(Formula);
     return D;
   }
-  void Connect() {
-    CompileAndInit();
-    Terminal->Connect();
-    ASSERT_TRUE(Terminal->Connected.load());
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
-  }
   static bool Shows(TLXElement* E, double V) {
     return QTest::qWaitFor([&] { return E->Value.load() == V; }, 10000);
   }
 
   std::string OldProjectPath;
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
 };
 
 TEST_F(LUTNet, FormulasCallTablesByTheirNames) {
@@ -340,7 +328,7 @@ TEST_F(LUTNet, FormulasCallTablesByTheirNames) {
   TLXNumericDisp* Twice = Display("lut(#1)*2");
   TLXNumericDisp* Cut = Display("kennlinie_des_senso(#1)");
   TLXNumericDisp* ByFirst20 = Display("Kennlinie_des_Sensor(#1)");
-  Connect();
+  ConnectPeer();
   EXPECT_TRUE(Default->DefValid);
   EXPECT_TRUE(Long->DefValid);
   EXPECT_TRUE(Twice->DefValid) << "the default name \"LUT\" is called as lut";
@@ -364,7 +352,7 @@ TEST_F(LUTNet, ADisabledTableKeepsItsArraysAndIsNotPublished) {
   F.write("0 1\n");
   F.close();
   L->SetDisabled(true);
-  Connect();
+  ConnectPeer();
   EXPECT_FALSE(D->DefValid) << "no published table of that name";
   EXPECT_TRUE(DynaFunctionList.empty());
   EXPECT_EQ(L->Table.X, (std::vector<double>{0, 10, 20}));

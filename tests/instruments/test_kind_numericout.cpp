@@ -129,7 +129,7 @@ class NumericOutNet : public SenderNetEnv {};
 TEST_F(NumericOutNet, TheNumberGoesOutInTheConfiguredFormat) {
   TLXNumericOut* N = NewOut();
   N->SetSource("#5");
-  Connect();
+  ConnectPeer();
   struct Row {
     const char* Field;
     char Separator;
@@ -169,7 +169,7 @@ TEST_F(NumericOutNet, NothingGoesOutForNoNumber) {
   CompileAndInit();
   QTest::mouseClick(Off->SendButton, Qt::LeftButton);
   EXPECT_EQ(FlashesOn(Off), std::vector<int>{2});
-  Connect();
+  ConnectPeer();
   QTest::keyClick(Bad->EntryField, Qt::Key_Return);
   EXPECT_EQ(FlashesOn(Bad), std::vector<int>{3});
   for (const char* Field : {"--3", "", "-", "1e", "1,2,3", "1e999", " "}) {

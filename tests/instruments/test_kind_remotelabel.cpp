@@ -60,17 +60,13 @@ class RemoteLabelNet : public KindNetEnv {
   void SetUp() override {
     KindNetEnv::SetUp();
     Terminal->RunHooks->RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
+    OpenPort();
   }
 
   bool Shows(const char* Text) {
     return QTest::qWaitFor([&] { return Label->TextLabel->text() == QString::fromUtf8(Text); }, 10000);
   }
 
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
   TLXRemoteLabel* Label = nullptr;
 };
 
@@ -81,9 +77,7 @@ TEST_F(RemoteLabelNet, ShowsWhatThePeerSends) {
   ASSERT_TRUE(Label->DefValid);
   Terminal->Connect();
   ASSERT_TRUE(Terminal->Connected.load());
-  const int H = Listener.Accept(10000);
-  ASSERT_GE(H, 0);
-  Peer.Adopt(H);
+  AcceptPeer();
 
   ASSERT_TRUE(Peer.SendString("#5SEins;"));
   // Stored at once, shown by the next pass.

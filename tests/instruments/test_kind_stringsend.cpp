@@ -86,7 +86,7 @@ class StringSendNet : public SenderNetEnv {};
 TEST_F(StringSendNet, EnterAndTheButtonSendTheTextAsTyped) {
   TLXStringSend* S = NewSend();
   S->SetSource("#5");
-  Connect();
+  ConnectPeer();
   QSignalSpy Returned(S->EntryField, &QLineEdit::returnPressed);
   struct Row {
     const char* Typed;
@@ -146,7 +146,7 @@ TEST_F(StringSendNet, FlashWhenNothingCanBeSent) {
   QTest::keyClick(Off->EntryField, Qt::Key_Return);
   EXPECT_EQ(FlashesOn(Off), std::vector<int>{2});
   EXPECT_EQ(Off->EntryField->text(), QStringLiteral("x"));
-  Connect();
+  ConnectPeer();
   struct Row {
     TLXStringSend* Send;
     std::vector<int> Flashes;

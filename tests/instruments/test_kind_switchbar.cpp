@@ -178,7 +178,7 @@ class SwitchBarNet : public SenderNetEnv {};
 TEST_F(SwitchBarNet, ClicksSendPerMode) {
   TLXSwitch* S = NewBar(4);
   S->SetSource("#5");
-  Connect();
+  ConnectPeer();
   struct Click {
     int Switch;
     const char* Sent;  // nothing for an empty text
@@ -224,7 +224,7 @@ TEST_F(SwitchBarNet, SwitchesChangeAlsoWhenNothingCanBeSent) {
 
   auto* Good = NewBar(3);
   Good->SetSource("#5");
-  Connect();
+  ConnectPeer();
   struct Row {
     TLXSwitch* Bar;
     std::vector<int> Flashes;
@@ -374,7 +374,7 @@ TEST_F(SwitchBarThreads, PeerAndUserSwitchAtOnce) {
   S->SetMode(TLXSwitch::smDipSwitch);
   S->SetSource("#5");
   S->SetControlSource("#7");
-  Connect();
+  ConnectPeer();
   std::atomic<bool> PeerDone{false};
   std::thread PeerThread([&] {
     for (int I = 0; I < 300; ++I) Peer.SendString("#7F" + std::to_string(I % 16) + ";");

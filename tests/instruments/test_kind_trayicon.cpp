@@ -67,14 +67,8 @@ class TrayIcon : public KindNetEnv {
   }
 
   void ConnectPeer() {
-    Port = PortTo(Listener);
-    ASSERT_NE(Port, nullptr);
-    CompileAndInit();
-    Terminal->Connect();
-    ASSERT_TRUE(Terminal->Connected.load());
-    const int H = Listener.Accept(10000);
-    ASSERT_GE(H, 0);
-    Peer.Adopt(H);
+    OpenPort();
+    KindNetEnv::ConnectPeer();
   }
   std::string Read(size_t Count) {
     std::string Got;
@@ -89,9 +83,6 @@ class TrayIcon : public KindNetEnv {
   bool Held = false;
   int ShownFromTray = 0;
   int Closed = 0;
-  TTCPBlockSocket Listener;
-  TTCPBlockSocket Peer;
-  TTCPConnection* Port = nullptr;
 };
 
 TEST_F(TrayIcon, ShownAtOnceWithTheOfflinePicture) {

@@ -27,19 +27,13 @@ struct SampleStep {
 };
 
 TEST_F(XYChart, APeerSendsTheYValuesFirstAndXLast) {
-  TTCPBlockSocket Listener, Peer;
-  ASSERT_NE(PortTo(Listener), nullptr);
+  OpenPort();
   TLXXYChart* C = NewChart();
   C->SetCurveQty(2);
   C->SetSource("#1");
   SetY(C, 1, "#2");
   SetY(C, 2, "#3");
-  CompileAndInit();
-  Terminal->Connect();
-  ASSERT_TRUE(Terminal->Connected.load());
-  const int Handle = Listener.Accept(10000);
-  ASSERT_GE(Handle, 0);
-  Peer.Adopt(Handle);
+  ConnectPeer();
 
   const SampleStep Steps[] = {
       {"#1F3;", 1, 3, {{3, 0}}, {{3, 0}}},  // before any Y value
