@@ -18,7 +18,7 @@
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "instruments/base/uLXElementBasis.h"
-#include "shell/uSheet.h"
+#include "instruments/element_host.h"
 #include "instruments/watchdog.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uTCPServerPort.h"
@@ -45,7 +45,7 @@ void SetIndexed(C* Chart, void (K::*Set)(const V&), int N, const V& Value) {
 template <class T>
 std::vector<T*> ChartsOf() {
   std::vector<T*> Out;
-  for (TLXElement* E : ActiveSheet->ElementList)
+  for (TLXElement* E : TestHost()->Active->ElementList)
     if (auto* C = dynamic_cast<T*>(E)) Out.push_back(C);
   return Out;
 }

@@ -10,7 +10,7 @@
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uDynaFunctionManager.h"
 #include "instruments/base/uLXElementBasis.h"
-#include "shell/uSheet.h"
+#include "instruments/element_host.h"
 
 // An instrument of a given channel mode that records what it is handed.
 // SetValue and SetText run under the value lock, as do the reads below
@@ -64,16 +64,13 @@ class CompileTest : public ::testing::Test {
   void SetUp() override {
     Terminal->SetConnected(false);
     Terminal->ClearChannels();
-    Sheet = new TSheet(nullptr);
-    ActiveSheet = Sheet;
+    Host = new TTestHost();
+    Sheet = Host->Active;
   }
 
   void TearDown() override {
     Terminal->SetConnected(false);
-    delete Sheet;
-    for (TSheet* S : Extra) delete S;
-    Extra.clear();
-    ActiveSheet = nullptr;
+    delete Host;
     TMemFunction::FreeAll();
     ClearDynaFunctions();
   }
@@ -84,10 +81,9 @@ class CompileTest : public ::testing::Test {
   TFactorTable* AddTable(const std::string& Name, double Factor) { return new TFactorTable(Sheet, Name, Factor); }
 
   // A second sheet, made active so that new elements land on it.
-  TSheet* AddSheet() {
-    auto* S = new TSheet(nullptr);
-    Extra.push_back(S);
-    ActiveSheet = S;
+  THostSheet* AddSheet() {
+    THostSheet* S = Host->AddSheet();
+    Host->SelectSheet(Host->Sheets.size() - 1);
     return S;
   }
 
@@ -107,6 +103,6 @@ class CompileTest : public ::testing::Test {
   }
   static bool Receive(const std::string& Command) { return Terminal->ProcessCommand(Command, nullptr, true); }
 
-  TSheet* Sheet = nullptr;
-  std::vector<TSheet*> Extra;
+  TTestHost* Host = nullptr;
+  THostSheet* Sheet = nullptr;
 };

@@ -34,13 +34,13 @@ class KindEnv : public ElementEnv {
   void SetUp() override {
     ElementEnv::SetUp();
     TFileLoad::Init();
-    TSheet::RegisterFileSet();
+    TestHost()->RegisterFileSet();
     InitFormulaBindings();
     RegisterAllKinds();
     TLXElement::RegisterSchemas();
     TFileLoad::Hooks.ProjectContent = [] {
       TProjectContent C;
-      C.Sheets = TSheet::SavedSheets();
+      C.Sheets = TestHost()->SavedSheets();
       return C;
     };
     OldProcess = ProcessDecimalSeparator();
@@ -72,16 +72,16 @@ class KindEnv : public ElementEnv {
 
   // Empties the sheet and loads the named file as a fresh project.
   void Load(const QString& Name) {
-    ActiveSheet->ClearElements();
+    TestHost()->Active->ClearElements();
     QCoreApplication::sendPostedEvents();
-    FirstSheetFree = true;
+    TestHost()->FirstSheetFree = true;
     ASSERT_TRUE(TFileLoad::LoadProjectFrom(Dir.filePath(Name).toStdString(), Dir.path().toStdString() + "/"));
   }
 
   template <class T>
   static T* Only() {
-    if (ActiveSheet->ElementList.size() != 1) return nullptr;
-    return dynamic_cast<T*>(ActiveSheet->ElementList[0]);
+    if (TestHost()->Active->ElementList.size() != 1) return nullptr;
+    return dynamic_cast<T*>(TestHost()->Active->ElementList[0]);
   }
 
   // The colour of one pixel of a widget as drawn now.
@@ -123,10 +123,10 @@ class KindEnv : public ElementEnv {
 
   // The project written with the sheets' elements; its lines.
   std::vector<std::string> SaveProjectLines() {
-    TSheet::RegisterFileSet();
+    TestHost()->RegisterFileSet();
     TFileLoad::Hooks.ProjectContent = [] {
       TProjectContent C;
-      C.Sheets = TSheet::SavedSheets();
+      C.Sheets = TestHost()->SavedSheets();
       return C;
     };
     TFileLoad::ProjectFile = Dir.filePath("kinds.visu").toStdString();
@@ -154,17 +154,17 @@ class KindEnv : public ElementEnv {
 
   // Loads the project text after freeing every element.
   bool LoadProjectText(const std::string& Text) {
-    TSheet::RegisterFileSet();
+    TestHost()->RegisterFileSet();
     const std::string File = Dir.filePath("load.visu").toStdString();
     std::ofstream(File) << Text;
-    FirstSheetFree = true;
+    TestHost()->FirstSheetFree = true;
     return TFileLoad::LoadProjectFrom(File, Dir.path().toStdString() + "/");
   }
 
   template <class T>
   static std::vector<T*> ElementsOf() {
     std::vector<T*> Found;
-    for (TLXElement* E : ActiveSheet->ElementList)
+    for (TLXElement* E : TestHost()->Active->ElementList)
       if (auto* K = dynamic_cast<T*>(E)) Found.push_back(K);
     return Found;
   }

@@ -321,7 +321,7 @@ TEST_F(AnalogDisp, EveryKeyIsSavedInOrderAndReadBack) {
                                       "slideSpacing", "font",       "bckGndColor", "scaleBckGndColor", "needleColor",
                                       "scaleColor",   "frameColor", "framewidth",  "showAnim"}));
   A->Free();
-  FirstSheetFree = true;
+  TestHost()->FirstSheetFree = true;
   ASSERT_TRUE(TFileLoad::LoadProjectFrom(TFileLoad::ProjectFile, Dir.path().toStdString() + "/"));
   const auto Loaded = ElementsOf<TLXAnalogDisp>();
   ASSERT_EQ(Loaded.size(), 1u);
@@ -363,7 +363,7 @@ TEST_F(AnalogDisp, EveryKeyIsSavedInOrderAndReadBack) {
   B->setGeometry(5, 5, 60, 240);
   SaveProjectLines();
   B->Free();
-  FirstSheetFree = true;
+  TestHost()->FirstSheetFree = true;
   ASSERT_TRUE(TFileLoad::LoadProjectFrom(TFileLoad::ProjectFile, Dir.path().toStdString() + "/"));
   const auto Vert = ElementsOf<TLXAnalogDisp>();
   ASSERT_EQ(Vert.size(), 1u);

@@ -120,7 +120,7 @@ TEST_F(Button, SettingsReadBackFromTheProject) {
   B->SetShowAnim(false);
   SaveProjectLines();
   B->Free();
-  FirstSheetFree = true;
+  TestHost()->FirstSheetFree = true;
   ASSERT_TRUE(TFileLoad::LoadProjectFrom(TFileLoad::ProjectFile, Dir.path().toStdString() + "/"));
   const auto Loaded = ElementsOf<TLXButton>();
   ASSERT_EQ(Loaded.size(), 1u);

@@ -184,7 +184,7 @@ TEST_F(CompileTest, EveryElementOfEverySheetIsCompiledInOrder) {
   TRecordingElement* First = Add(cmNumericIn, "#1");
   auto* Nested = First->CreateNested<TRecordingElement>(cmNumericIn, "Sub");
   Nested->Source = "#1*2";
-  TSheet* Second = AddSheet();
+  THostSheet* Second = AddSheet();
   auto* Other = new TRecordingElement(Second, cmNumericIn, "#1*3");
   CompileAndInit();
   EXPECT_TRUE(Nested->DefValid);

@@ -21,10 +21,10 @@ TEST_F(ElementBasis, NewElementStartsAsTheBaseSetsIt) {
   EXPECT_FALSE(E->Disabled);
   EXPECT_FALSE(E->IsNested);
   EXPECT_EQ(E->geometry(), QRect(0, 0, 0, 0));
-  EXPECT_EQ(E->parentWidget(), ActiveSheet->Client());
+  EXPECT_EQ(E->parentWidget(), TestHost()->Active->Client());
   EXPECT_TRUE(E->EditComp.isNull());
-  ASSERT_EQ(ActiveSheet->ElementList.size(), 1u);
-  EXPECT_EQ(ActiveSheet->ElementList[0], E);
+  ASSERT_EQ(TestHost()->Active->ElementList.size(), 1u);
+  EXPECT_EQ(TestHost()->Active->ElementList[0], E);
   // The frame follows the panel.
   E->resize(120, 40);
   EXPECT_EQ(E->Frame->geometry(), QRect(0, 0, 120, 40));
@@ -194,8 +194,6 @@ TEST_F(ElementBasis, CompileStateFrames) {
 }
 
 TEST_F(ElementBasis, ShowCompileStatesOnlyWhenAllowed) {
-  bool EditActive = false;
-  SheetHooks.EditModeActive = [&] { return EditActive; };
   auto* Valid = new TTestElement();
   Valid->DefValid = true;
   auto* Hidden = new TTestElement();
@@ -213,7 +211,7 @@ TEST_F(ElementBasis, ShowCompileStatesOnlyWhenAllowed) {
     SCOPED_TRACE(C.What);
     ShowCompileStateOption = C.Option;
     Terminal->SetConnected(C.Connected);
-    EditActive = C.Edit;
+    Host->EditMode = C.Edit;
     TLXElement::ShowCompileStates();
     EXPECT_FALSE(CompileStatesShown);
     EXPECT_EQ(Valid->Frame->PenColor(), 0xC0C0C0);
@@ -221,7 +219,7 @@ TEST_F(ElementBasis, ShowCompileStatesOnlyWhenAllowed) {
   }
   ShowCompileStateOption = true;
   Terminal->SetConnected(false);
-  EditActive = false;
+  Host->EditMode = false;
   // Without shown states, hiding changes nothing.
   TLXElement::HideCompileStates();
   EXPECT_TRUE(Hidden->isHidden());
@@ -240,11 +238,11 @@ TEST_F(ElementBasis, DisplayListAndRefresh) {
   auto* D1 = new TTestElement();
   D1->IsDisplay = true;
   auto* NotDisplay = new TTestElement();
-  Tabs.AddTab();
-  Tabs.SelectTab(1);
+  Host->AddSheet();
+  Host->SelectSheet(1);
   auto* D2 = new TTestElement();
   D2->IsDisplay = true;
-  Tabs.SelectTab(0);
+  Host->SelectSheet(0);
   auto* D3 = new TTestElement();  // created later, on the first sheet
   D3->IsDisplay = true;
 
@@ -392,9 +390,9 @@ TEST_F(ElementBasis, DestroyingAnInstrumentTakesItsSubElementsOffTheSheet) {
   TLXElement* Sub1 = Owner->CreateNested(cmOutput, "Out");
   auto* Sub2 = Owner->CreateNested<TAttachedLXElement>(cmNumericText, "Cntrl");
   auto* Last = new TTestElement();
-  EXPECT_EQ(ActiveSheet->ElementList, (std::vector<TLXElement*>{First, Owner, Sub1, Sub2, Last}));
+  EXPECT_EQ(TestHost()->Active->ElementList, (std::vector<TLXElement*>{First, Owner, Sub1, Sub2, Last}));
   Owner->Free();
-  EXPECT_EQ(ActiveSheet->ElementList, (std::vector<TLXElement*>{First, Last}));
+  EXPECT_EQ(TestHost()->Active->ElementList, (std::vector<TLXElement*>{First, Last}));
 }
 
 TEST_F(ElementBasis, DestroyedInstrumentIsReachedByNothing) {
@@ -426,7 +424,7 @@ TEST_F(ElementBasis, DestroyedInstrumentIsReachedByNothing) {
   EXPECT_TRUE(Terminal->ProcessCommand("#5F1;", nullptr, true));
   EXPECT_FALSE(Terminal->ProcessCommand("#6F1;", nullptr, true));
   EXPECT_EQ(Calculated, std::vector<TLXElement*>{Keep});
-  EXPECT_EQ(TSheet::SheetOfElement(Owner), -1);
+  EXPECT_EQ(TestHost()->SheetOf(Owner), -1);
 }
 
 TEST_F(ElementBasis, HiddenElementsFollowTheRunPage) {

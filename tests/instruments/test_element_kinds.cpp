@@ -179,20 +179,20 @@ TEST_F(ElementSchema, SharedEntriesCopyAndReadBack) {
   // Written and read back through the project file.
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
-  TSheet::RegisterFileSet();
+  TestHost()->RegisterFileSet();
   TFileLoad::Hooks.ProjectContent = [] {
     TProjectContent C;
-    C.Sheets = TSheet::SavedSheets();
+    C.Sheets = TestHost()->SavedSheets();
     return C;
   };
   B->Free();
   TFileLoad::ProjectFile = Dir.filePath("kind.visu").toStdString();
   ASSERT_TRUE(TFileLoad::SaveProject());
   A->Free();
-  FirstSheetFree = true;
+  TestHost()->FirstSheetFree = true;
   ASSERT_TRUE(TFileLoad::LoadProjectFrom(TFileLoad::ProjectFile, Dir.path().toStdString() + "/"));
-  ASSERT_EQ(ActiveSheet->ElementList.size(), 1u);
-  auto* C = static_cast<TTestAnimElement*>(ActiveSheet->ElementList[0]);
+  ASSERT_EQ(TestHost()->Active->ElementList.size(), 1u);
+  auto* C = static_cast<TTestAnimElement*>(TestHost()->Active->ElementList[0]);
   EXPECT_TRUE(C->Disabled);
   EXPECT_EQ(C->Denom, "Pumpe");
   EXPECT_EQ(C->Source, "#5*2");

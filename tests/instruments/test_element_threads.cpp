@@ -106,7 +106,7 @@ TEST_F(ElementThreads, PostedTriggersFromAnotherThreadRunOnTheGuiThread) {
 }
 
 TEST(ElementPosting, NothingToPostToWithoutARunSheet) {
-  ASSERT_EQ(RunSheet, nullptr);
+  ASSERT_EQ(TestHost(), nullptr);
   auto* E = new TTestElement(nullptr);
   EXPECT_FALSE(E->PostAsyncTrigger(1));
   EXPECT_FALSE(TAnim::Post(E, akSent));

@@ -433,7 +433,7 @@ TEST_F(Bargraph, EveryKeyRoundTrips) {
   }
   EXPECT_EQ(Saved, Section);
   // The defaults, in file order.
-  ActiveSheet->ClearElements();
+  TestHost()->Active->ClearElements();
   NewBargraph();
   const std::vector<std::string> Keys = SectionKeys(SaveProjectLines(), "LXBarGraph");
   const std::vector<std::string> Want = {

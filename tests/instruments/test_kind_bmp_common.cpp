@@ -66,10 +66,10 @@ TEST_F(BmpKinds, EveryKeySurvivesLoadingSavingAndCloning) {
     WritePicture(Dir, QString::fromLatin1(Name), QSize(40, 90), Qt::darkCyan);
   for (const KindText& K : EveryKey) {
     SCOPED_TRACE(K.Section);
-    ActiveSheet->ClearElements();
+    TestHost()->Active->ClearElements();
     ASSERT_TRUE(LoadProjectText(K.Text));
-    ASSERT_EQ(ActiveSheet->ElementList.size(), 1u);
-    TLXElement* E = ActiveSheet->ElementList[0];
+    ASSERT_EQ(TestHost()->Active->ElementList.size(), 1u);
+    TLXElement* E = TestHost()->Active->ElementList[0];
     const std::vector<std::string> Expected = SplitLines(K.Text);
     EXPECT_EQ(SectionLines(SaveProjectLines(), K.Section), Expected);
     // The pictures were found in the project's folder.
@@ -84,7 +84,7 @@ TEST_F(BmpKinds, EveryKeySurvivesLoadingSavingAndCloning) {
   EXPECT_NE(BmpSliderEditElement, nullptr);
   EXPECT_NE(BmpButtonEditElement, nullptr);
   EXPECT_NE(BmpSwitchEditElement, nullptr);
-  EXPECT_EQ(ActiveSheet->ElementList.back(), BmpSwitchEditElement);
+  EXPECT_EQ(TestHost()->Active->ElementList.back(), BmpSwitchEditElement);
 }
 
 TEST_F(BmpKinds, OnlyTheModesOwnFreeValueIsWritten) {
@@ -105,7 +105,7 @@ TEST_F(BmpKinds, OnlyTheModesOwnFreeValueIsWritten) {
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.What);
-    ActiveSheet->ClearElements();
+    TestHost()->Active->ClearElements();
     TLXElement* E = Make<TLXElement>(R.Type);
     ASSERT_NE(E, nullptr);
     if (auto* B = dynamic_cast<TLXBmpButton*>(E)) {
@@ -124,7 +124,7 @@ TEST_F(BmpKinds, OnlyTheModesOwnFreeValueIsWritten) {
     EXPECT_TRUE(Has("mode"));
   }
   // Whatever the mode, a line that is there is read.
-  ActiveSheet->ClearElements();
+  TestHost()->Active->ClearElements();
   ASSERT_TRUE(LoadProjectText("LXBmpSwitch\nfreeText \"A\"\nfreeNumber 4\nmode standard\n"));
   auto* S = Only<TLXBmpSwitch>();
   ASSERT_NE(S, nullptr);
@@ -149,8 +149,8 @@ TEST_F(BmpKinds, FontSurvivesSavingLoadingAndCloning) {
   }
   Save(QStringLiteral("font.visu"));
   Load(QStringLiteral("font.visu"));
-  ASSERT_EQ(ActiveSheet->ElementList.size(), 3u);
-  const std::vector<TLXElement*> Loaded = ActiveSheet->ElementList;
+  ASSERT_EQ(TestHost()->Active->ElementList.size(), 3u);
+  const std::vector<TLXElement*> Loaded = TestHost()->Active->ElementList;
   for (TLXElement* E : Loaded) {
     SCOPED_TRACE(E->TypeName);
     for (TLXElement* Each : {E, E->Clone()}) {

@@ -153,8 +153,8 @@ TEST_F(ClockKind, EveryKeySurvivesARoundTrip) {
             std::string::npos)
       << First;
   Load(QStringLiteral("a.visu"));
-  ASSERT_EQ(ActiveSheet->ElementList.size(), 2u);
-  auto *G = dynamic_cast<TLXClock *>(ActiveSheet->ElementList[0]);
+  ASSERT_EQ(TestHost()->Active->ElementList.size(), 2u);
+  auto *G = dynamic_cast<TLXClock *>(TestHost()->Active->ElementList[0]);
   ASSERT_NE(G, nullptr);
   EXPECT_EQ(G->Timer->Interval(), 2500);
   EXPECT_FALSE(G->ShowOutValue) << "not kept in the file";

@@ -314,7 +314,7 @@ TEST_F(FileRecTest, ValidityOfTheUsedColumnsThroughARealCompile) {
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(std::string(R.Own) + " / " + R.Second + " / " + std::to_string(R.Qty));
-    ActiveSheet->ClearElements();
+    TestHost()->Active->ClearElements();
     auto* Rec = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
     Rec->SetChannelQty(R.Qty);
     Rec->SetSource(R.Own);
@@ -467,7 +467,7 @@ TEST_F(FileRecTest, AProjectFileOutsideTheFolderIsEmptiedOnlyWhenTheUserSaysSo) 
       ++Asked;
       return Case.Answer;
     };
-    ActiveSheet->ClearElements();
+    TestHost()->Active->ClearElements();
     auto* R = static_cast<TLXFileRec*>(TLXFileRec::ElemCreate());
     R->SetFile(Path.toStdString());
     Save(QStringLiteral("outside.visu"));
@@ -524,7 +524,7 @@ TEST_F(FileRecTest, RowsWhileTheUserIsAskedBelongToTheRun) {
     SCOPED_TRACE(Empty ? "emptied" : "kept");
     const QString Path = Outside.filePath(QStringLiteral("asked%1.dat").arg(I++));
     WriteAll(Path, "earlier\n");
-    ActiveSheet->ClearElements();
+    TestHost()->Active->ClearElements();
     TLXFileRec* R = LoadedRecorderOn(Path);
     ASSERT_NE(R, nullptr);
     R->SetTimestamp(true);
@@ -579,7 +579,7 @@ TEST_F(FileRecTest, TheColumnCountIsClampedAndOnlyUsedColumnsAreSaved) {
   // Whatever a file says, the count stays within 1..10.
   for (const auto& [In, WantQty] : Counts) {
     const std::string Text = "LXFILEREC\nchannelQty " + std::to_string(In) + "\nsource10 \"#10\"\n";
-    ActiveSheet->ClearElements();
+    TestHost()->Active->ClearElements();
     ASSERT_TRUE(LoadProjectText(Text)) << Text;
     auto* L = TheRecorder();
     ASSERT_NE(L, nullptr);

@@ -85,17 +85,17 @@ TEST_F(KindFiles, EveryKeyOffItsDefaultSurvivesARoundTrip) {
     EXPECT_TRUE(A != std::string::npos && B != std::string::npos) << Before << " before " << After;
   }
   Load(QStringLiteral("a.visu"));
-  ASSERT_EQ(ActiveSheet->ElementList.size(), 4u);
+  ASSERT_EQ(TestHost()->Active->ElementList.size(), 4u);
   EXPECT_EQ(Save(QStringLiteral("b.visu")), First);
 
-  auto* B = dynamic_cast<TLXBlinkLED*>(ActiveSheet->ElementList[2]);
+  auto* B = dynamic_cast<TLXBlinkLED*>(TestHost()->Active->ElementList[2]);
   ASSERT_NE(B, nullptr);
   EXPECT_EQ(B->LedOffColor, 0x00AA00) << "the chosen off colour survives loading";
   EXPECT_EQ(B->LedColor, 0xFF0000);
   EXPECT_EQ(B->Frame->BrushColor(), 0x00AA00);
   EXPECT_DOUBLE_EQ(B->OnTime, 2.25);
   EXPECT_EQ(B->BlinkTimer->interval(), 2250);
-  auto* N = dynamic_cast<TLXNumericDisp*>(ActiveSheet->ElementList[0]);
+  auto* N = dynamic_cast<TLXNumericDisp*>(TestHost()->Active->ElementList[0]);
   ASSERT_NE(N, nullptr);
   EXPECT_EQ(N->CaptionLabel->text(), QStringLiteral("Name0=#1*2="));
   EXPECT_EQ(N->CaptionLabel->font().pointSize(), 17);
@@ -161,8 +161,8 @@ TEST_F(KindFiles, OutOfRangeLinesAreClamped) {
     F.write(Changed.data(), qint64(Changed.size()));
     F.close();
     Load(QStringLiteral("c.visu"));
-    ASSERT_EQ(ActiveSheet->ElementList.size(), 4u);
-    EXPECT_DOUBLE_EQ(R.Got(ActiveSheet->ElementList), R.Want);
+    ASSERT_EQ(TestHost()->Active->ElementList.size(), 4u);
+    EXPECT_DOUBLE_EQ(R.Got(TestHost()->Active->ElementList), R.Want);
   }
 }
 

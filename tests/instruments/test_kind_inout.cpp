@@ -91,8 +91,8 @@ TEST_F(InOut, EveryKeySurvivesARoundTripAndAClone) {
     EXPECT_NE(First.find(Line), std::string::npos) << Line << "\n" << First;
   Load(QStringLiteral("a.visu"));
   // The forwarder and its output sub-element.
-  ASSERT_EQ(ActiveSheet->ElementList.size(), 2u);
-  auto *G = dynamic_cast<TLXInOut *>(ActiveSheet->ElementList[0]);
+  ASSERT_EQ(TestHost()->Active->ElementList.size(), 2u);
+  auto *G = dynamic_cast<TLXInOut *>(TestHost()->Active->ElementList[0]);
   ASSERT_NE(G, nullptr);
   EXPECT_EQ(G->OutSourceLabel->text(), QStringLiteral("#9"));
   EXPECT_EQ(G->height(), 40);

@@ -185,7 +185,7 @@ TEST_F(MultiLED, FastPortThreadLeavesOneUpdatePending) {
       return false;
     }
   } Count;
-  RunSheet->installEventFilter(&Count);
+  TestHost()->installEventFilter(&Count);
   std::thread Port([M] {
     for (int V = 1; V <= 100000; ++V) {
       std::lock_guard<std::recursive_mutex> Lock(Terminal->ValueLock);
@@ -195,7 +195,7 @@ TEST_F(MultiLED, FastPortThreadLeavesOneUpdatePending) {
   Port.join();
   EXPECT_TRUE(M->UpdatePending());
   ProcessPosted();
-  RunSheet->removeEventFilter(&Count);
+  TestHost()->removeEventFilter(&Count);
   EXPECT_EQ(Count.N, 1);
   EXPECT_FALSE(M->UpdatePending());
   EXPECT_EQ(ReadRow(M).Lit, uint32_t(100000 % 256)) << "the last value shows";

@@ -39,7 +39,7 @@ int VisibleSwitches(const TLXSwitch* S) {
 // The value reset of the main window: every element of the sheet, the
 // hidden sub-elements included.
 void ResetValues() {
-  for (TLXElement* E : ActiveSheet->ElementList) E->ResetToInitial();
+  for (TLXElement* E : TestHost()->Active->ElementList) E->ResetToInitial();
 }
 
 TEST_F(SwitchBar, NewBarHasTwoSwitchesWithSwitchZeroPressed) {

@@ -313,7 +313,7 @@ TEST_F(TrayIcon, EveryKeyRoundTrips) {
   }
   EXPECT_EQ(Saved, Section);
   // "iconQty 2": the first two files only; lines beyond the count still load.
-  ActiveSheet->ClearElements();
+  TestHost()->Active->ClearElements();
   QCoreApplication::sendPostedEvents();
   ASSERT_TRUE(LoadProjectText("LXTrayIcon\niconQty 2\niconFile5 \"x.png\"\n"));
   TLXTrayIcon* T = ElementsOf<TLXTrayIcon>()[0];

@@ -138,7 +138,7 @@ TEST_F(PublishedTest, ChangesTakeEffectAtTheNextCompile) {
   EXPECT_TRUE(Receive("#1F4;"));
   EXPECT_EQ(E->Values.back(), 8);
   // Tables on later sheets are published as well.
-  TSheet* Second = AddSheet();
+  THostSheet* Second = AddSheet();
   new TFactorTable(Second, "tabelle", 5);
   E->Source = "tabelle(#1)";
   CompileAndInit();

@@ -199,10 +199,10 @@ TEST_F(TimeChartSettings, TwoChartsOfTwoAndFiveCurvesRoundTrip) {
 
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
-  TSheet::RegisterFileSet();
+  TestHost()->RegisterFileSet();
   TFileLoad::Hooks.ProjectContent = [] {
     TProjectContent C;
-    C.Sheets = TSheet::SavedSheets();
+    C.Sheets = TestHost()->SavedSheets();
     return C;
   };
   TFileLoad::ProjectFile = Dir.filePath("charts.visu").toStdString();
@@ -248,7 +248,7 @@ TEST_F(TimeChartSettings, TwoChartsOfTwoAndFiveCurvesRoundTrip) {
 
   A->Free();
   B->Free();
-  FirstSheetFree = true;
+  TestHost()->FirstSheetFree = true;
   ASSERT_TRUE(TFileLoad::LoadProjectFrom(TFileLoad::ProjectFile, Dir.path().toStdString() + "/"));
   const auto Loaded = Charts();
   ASSERT_EQ(Loaded.size(), 2u);

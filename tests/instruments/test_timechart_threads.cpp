@@ -71,7 +71,8 @@ TEST_F(TimeChartThreads, ASamplingChartIsDeletedWhileValuesArrive) {
     chartenv::TPortFeeder Port(chartenv::ValueAndSpacingCommand);
     C->StreamStart();
     ASSERT_NO_FATAL_FAILURE(chartenv::FreeWhileFed(C, Port, {C->CurveElem[0], C->ControlElem}));
-    for (TLXElement* E : ActiveSheet->ElementList) EXPECT_EQ(E->TypeName.rfind("LXTimeCh", 0), std::string::npos);
+    for (TLXElement* E : TestHost()->Active->ElementList)
+      EXPECT_EQ(E->TypeName.rfind("LXTimeCh", 0), std::string::npos);
   }
 }
 

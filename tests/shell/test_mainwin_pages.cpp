@@ -16,7 +16,7 @@
 #include "core/uSettingLoader.h"
 #include "core/uGlobalSettings.h"
 #include "instruments/base/uLXElementKinds.h"
-#include "instruments/element_fixture.h"
+#include "instruments/test_elements.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
 #include "ports/uTCPConnectionPort.h"
 #include "ports/uTCPServerPort.h"

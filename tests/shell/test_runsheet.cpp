@@ -1,11 +1,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "instruments/element_fixture.h"
+#include "SheetFixture.h"
 
 namespace {
 
-using RunSheetMessages = ElementEnv;
+using RunSheetMessages = SheetEnv;
 
 int FlashCount(QWidget* Target) { return int(Target->findChildren<TAnim*>().size()); }
 

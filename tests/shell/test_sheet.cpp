@@ -4,13 +4,13 @@
 
 #include "common/waiting.h"
 #include "core/uLoadSaveProgress.h"
-#include "instruments/element_fixture.h"
+#include "SheetFixture.h"
 #include "shell/uSheetBckgnd.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
 
-using Sheets = ElementEnv;
+using Sheets = SheetEnv;
 
 std::vector<TSheet*> Visible() {
   std::vector<TSheet*> Out;
@@ -135,10 +135,10 @@ TEST_F(Sheets, TheScrolledAreaReachesEveryElement) {
 }
 
 // Writes the project, empties it the way a new project does and reads it back.
-class SheetFile : public ElementEnv {
+class SheetFile : public SheetEnv {
  protected:
   void SetUp() override {
-    ElementEnv::SetUp();
+    SheetEnv::SetUp();
     ASSERT_TRUE(Dir.isValid());
     TSheet::RegisterFileSet();
     TFileLoad::Hooks.ProjectContent = [] {
@@ -151,7 +151,7 @@ class SheetFile : public ElementEnv {
   }
   void TearDown() override {
     TFileLoad::Hooks = TFileLoadHooks();
-    ElementEnv::TearDown();
+    SheetEnv::TearDown();
   }
   void NewProject() {
     ActiveSheet->hide();
