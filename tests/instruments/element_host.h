@@ -117,6 +117,9 @@ class TTestHost : public QWidget, public TElementHost {
     TFLEString::Create("name")->Bind<THostSheet>(&THostSheet::GetName, &THostSheet::SetName);
   }
 
+  // The "LXSHEET" section, and the project saver writes these sheets.
+  void RegisterProjectFile();
+
   // The sheets and their elements in file order, for the project saver.
   std::vector<TFLSavedSheet> SavedSheets() const {
     TFLSet* Set = TFileLoad::SetNamed(SheetSection);
@@ -184,3 +187,13 @@ class TTestHost : public QWidget, public TElementHost {
 
 // The host of the running test.
 inline TTestHost* TestHost() { return TTestHost::Current; }
+
+inline void TTestHost::RegisterProjectFile() {
+  RegisterFileSet();
+  // Through TestHost(): the hook may outlive this host.
+  TFileLoad::Hooks.ProjectContent = [] {
+    TProjectContent C;
+    if (TestHost()) C.Sheets = TestHost()->SavedSheets();
+    return C;
+  };
+}

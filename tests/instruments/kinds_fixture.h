@@ -34,15 +34,10 @@ class KindEnv : public ElementEnv {
   void SetUp() override {
     ElementEnv::SetUp();
     TFileLoad::Init();
-    TestHost()->RegisterFileSet();
+    TestHost()->RegisterProjectFile();
     InitFormulaBindings();
     RegisterAllKinds();
     TLXElement::RegisterSchemas();
-    TFileLoad::Hooks.ProjectContent = [] {
-      TProjectContent C;
-      C.Sheets = TestHost()->SavedSheets();
-      return C;
-    };
     OldProcess = ProcessDecimalSeparator();
     OldSetting = SettingDecimalSeparator();
     UseSeparator('.');
@@ -123,12 +118,7 @@ class KindEnv : public ElementEnv {
 
   // The project written with the sheets' elements; its lines.
   std::vector<std::string> SaveProjectLines() {
-    TestHost()->RegisterFileSet();
-    TFileLoad::Hooks.ProjectContent = [] {
-      TProjectContent C;
-      C.Sheets = TestHost()->SavedSheets();
-      return C;
-    };
+    TestHost()->RegisterProjectFile();
     TFileLoad::ProjectFile = Dir.filePath("kinds.visu").toStdString();
     EXPECT_TRUE(TFileLoad::SaveProject());
     std::ifstream In(TFileLoad::ProjectFile);

@@ -179,12 +179,7 @@ TEST_F(ElementSchema, SharedEntriesCopyAndReadBack) {
   // Written and read back through the project file.
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
-  TestHost()->RegisterFileSet();
-  TFileLoad::Hooks.ProjectContent = [] {
-    TProjectContent C;
-    C.Sheets = TestHost()->SavedSheets();
-    return C;
-  };
+  TestHost()->RegisterProjectFile();
   B->Free();
   TFileLoad::ProjectFile = Dir.filePath("kind.visu").toStdString();
   ASSERT_TRUE(TFileLoad::SaveProject());

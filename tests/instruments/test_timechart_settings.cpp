@@ -199,12 +199,7 @@ TEST_F(TimeChartSettings, TwoChartsOfTwoAndFiveCurvesRoundTrip) {
 
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
-  TestHost()->RegisterFileSet();
-  TFileLoad::Hooks.ProjectContent = [] {
-    TProjectContent C;
-    C.Sheets = TestHost()->SavedSheets();
-    return C;
-  };
+  TestHost()->RegisterProjectFile();
   TFileLoad::ProjectFile = Dir.filePath("charts.visu").toStdString();
   ASSERT_TRUE(TFileLoad::SaveProject());
 
