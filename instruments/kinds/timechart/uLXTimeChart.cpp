@@ -12,8 +12,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uDrawHelpers.h"
 
-TFLSet* TimeChartSchema = nullptr;
-
 namespace {
 
 constexpr std::string_view sTypeName = "LXTimeChart";

@@ -24,7 +24,7 @@ class TLXTimeChart;
 
 // The settings schema of every time chart ("LXTIMECHART"), its property page
 // (null until the editor builds it) and the element the page is bound to.
-extern TFLSet* TimeChartSchema;
+inline TFLSet* TimeChartSchema = nullptr;
 inline TEEListing* TimeChartListing = nullptr;
 inline TLXTimeChart* TimeChartEditElement = nullptr;
 

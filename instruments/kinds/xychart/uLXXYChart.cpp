@@ -13,8 +13,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uDrawHelpers.h"
 
-TFLSet* XYChartSchema = nullptr;
-
 namespace {
 
 constexpr std::string_view sTypeName = "LXXYChart";

@@ -20,7 +20,7 @@ class TLXXYChart;
 
 // The settings schema of every XY chart ("LXXYCHART"), its property page
 // (null until the editor builds it) and the element the page is bound to.
-extern TFLSet* XYChartSchema;
+inline TFLSet* XYChartSchema = nullptr;
 inline TEEListing* XYChartListing = nullptr;
 inline TLXXYChart* XYChartEditElement = nullptr;
 
