@@ -26,30 +26,10 @@
 #include "instruments/kinds/xychart/uLXXYChart.h"
 #include "instruments/kinds/trayicon/uLXTrayIcon.h"
 
-// Each kind under instruments/kinds/<kind>/ adds its registration call here.
+// Every row of the kind table; each kind's header is included above.
 void RegisterAllKinds() {
-  RegisterElementKind("LXAnalogDisp", &TLXAnalogDisp::ElemCreate, &TLXAnalogDisp::BuildSchema);
-  RegisterElementKind("LXButton", &TLXButton::ElemCreate, &TLXButton::BuildSchema);
-  TLXNumericDisp::Register();
-  TLXLED::Register();
-  TLXBlinkLED::Register();
-  TLXRemoteLabel::Register();
-  TLXConsole::Register();
-  TLXBeep::Register();
-  TLXInOut::Register();
-  TLXMultiLED::Register();
-  TLXPicture::Register();
-  TLXClock::Register();
-  TLXTimeChart::Register();
-  TLXSwitch::Register();
-  TLXStringSend::Register();
-  TLXNumericOut::Register();
-  TLXXYChart::Register();
-  TLXBmpButton::Register();
-  TLXBmpSwitch::Register();
-  TLXBmpSlider::Register();
-  TLXFileRec::Register();
-  TLXLUT::Register();
-  TLXBargraph::Register();
-  TLXTrayIcon::Register();
+#define LUMATRA_KIND(Class, Id, Number, TypeName, ...) \
+  RegisterElementKind(TypeName, &Class::ElemCreate, &Class::BuildSchema);
+#include "instruments/kinds/uKindList.h"
+#undef LUMATRA_KIND
 }

@@ -89,10 +89,6 @@ TLXElement* TLXAnalogDisp::Clone() {
   return Copy;
 }
 
-TEEListing* TLXAnalogDisp::GetEditListing() {
-  return AnalogDispListing ? AnalogDispListing : TLXAnimElement::GetEditListing();
-}
-
 void TLXAnalogDisp::BuildSchema() {
   AnalogDispSchema = TFLSet::Create("LXANALOGDISP", [] { return static_cast<TFLObject*>(ElemCreate()); });
   using E = TLXAnalogDisp;

@@ -94,16 +94,10 @@ void TLXBargraph::BuildSchema() {
   AddShowAnimEntry();
 }
 
-void TLXBargraph::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 TLXElement* TLXBargraph::Clone() {
   auto* Copy = static_cast<TLXBargraph*>(ElemCreate());
   BargraphEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXBargraph::GetEditListing() {
-  return BargraphListing ? BargraphListing : TLXAnimElement::GetEditListing();
 }
 
 // ---------------------------------------------------------------- values

@@ -106,8 +106,6 @@ void TLXBeep::BuildSchema() {
   TFLEBool::Create<C>(sKeyShowAnim, &C::GetShowAnim, &C::SetShowAnim);
 }
 
-void TLXBeep::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 // ---------------------------------------------------------------- accessors
 
 void TLXBeep::SetShowDenom(const bool& B) {
@@ -226,5 +224,3 @@ TLXElement* TLXBeep::Clone() {
   BeepEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXBeep::GetEditListing() { return BeepListing ? BeepListing : TLXElement::GetEditListing(); }

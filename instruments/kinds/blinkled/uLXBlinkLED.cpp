@@ -61,8 +61,6 @@ void TLXBlinkLED::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXBlinkLED::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 // ---------------------------------------------------------------- accessors
 
 void TLXBlinkLED::SetLedOffColor(const TColor& C) {
@@ -183,5 +181,3 @@ TLXElement* TLXBlinkLED::Clone() {
   BlinkLEDEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXBlinkLED::GetEditListing() { return BlinkLEDListing ? BlinkLEDListing : TLXElement::GetEditListing(); }

@@ -42,8 +42,6 @@ TLXBmpButton::TLXBmpButton(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntr
 
 TLXElement* TLXBmpButton::ElemCreate() { return new TLXBmpButton(ActiveSheetOwner()); }
 
-void TLXBmpButton::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 void TLXBmpButton::BuildSchema() {
   BmpButtonSchema =
       TFLSet::Create(FindElementKind(kTypeName)->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
@@ -142,8 +140,4 @@ TLXElement* TLXBmpButton::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   BmpButtonEditElement = static_cast<TLXBmpButton*>(Copy);
   return Copy;
-}
-
-TEEListing* TLXBmpButton::GetEditListing() {
-  return BmpButtonListing ? BmpButtonListing : TLXAnimElement::GetEditListing();
 }

@@ -61,8 +61,6 @@ TLXBmpSlider::TLXBmpSlider(QWidget* AOwner) : TLXBmpElement(AOwner) {
 
 TLXElement* TLXBmpSlider::ElemCreate() { return new TLXBmpSlider(ActiveSheetOwner()); }
 
-void TLXBmpSlider::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 void TLXBmpSlider::BuildSchema() {
   BmpSliderSchema =
       TFLSet::Create(FindElementKind(kTypeName)->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
@@ -328,8 +326,4 @@ TLXElement* TLXBmpSlider::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   BmpSliderEditElement = static_cast<TLXBmpSlider*>(Copy);
   return Copy;
-}
-
-TEEListing* TLXBmpSlider::GetEditListing() {
-  return BmpSliderListing ? BmpSliderListing : TLXAnimElement::GetEditListing();
 }

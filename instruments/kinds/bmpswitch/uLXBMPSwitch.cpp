@@ -52,8 +52,6 @@ TLXBmpSwitch::TLXBmpSwitch(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntr
 
 TLXElement* TLXBmpSwitch::ElemCreate() { return new TLXBmpSwitch(ActiveSheetOwner()); }
 
-void TLXBmpSwitch::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 void TLXBmpSwitch::BuildSchema() {
   BmpSwitchSchema =
       TFLSet::Create(FindElementKind(kTypeName)->Section, [] { return static_cast<TFLObject*>(ElemCreate()); });
@@ -148,8 +146,4 @@ TLXElement* TLXBmpSwitch::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   BmpSwitchEditElement = static_cast<TLXBmpSwitch*>(Copy);
   return Copy;
-}
-
-TEEListing* TLXBmpSwitch::GetEditListing() {
-  return BmpSwitchListing ? BmpSwitchListing : TLXAnimElement::GetEditListing();
 }

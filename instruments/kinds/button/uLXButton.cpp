@@ -56,8 +56,6 @@ TLXElement* TLXButton::Clone() {
   return Copy;
 }
 
-TEEListing* TLXButton::GetEditListing() { return ButtonListing ? ButtonListing : TLXAnimElement::GetEditListing(); }
-
 void TLXButton::BuildSchema() {
   ButtonSchema = TFLSet::Create("LXBUTTON", [] { return static_cast<TFLObject*>(ElemCreate()); });
   using E = TLXButton;

@@ -140,8 +140,6 @@ void TLXClock::BuildSchema() {
   AddShowAnimEntry();
 }
 
-void TLXClock::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 int64_t TLXClock::PeriodMs(double Seconds) { return RoundHalfEven(Seconds * 1000.0); }
 
 // ---------------------------------------------------------------- accessors
@@ -272,8 +270,6 @@ TLXElement *TLXClock::Clone() {
   ClockEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXClock::GetEditListing() { return ClockListing ? ClockListing : TLXElement::GetEditListing(); }
 
 void TLXClock::ShowCompileState() {
   if (IsNested) return;

@@ -105,8 +105,6 @@ void TLXConsole::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXConsole::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 // ---------------------------------------------------------------- accessors
 
 void TLXConsole::SetShowName(const bool& B) {
@@ -289,5 +287,3 @@ TLXElement* TLXConsole::Clone() {
   ConsoleEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXConsole::GetEditListing() { return ConsoleListing ? ConsoleListing : TLXElement::GetEditListing(); }

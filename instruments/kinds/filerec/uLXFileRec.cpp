@@ -109,8 +109,6 @@ void TLXFileRec::BuildSchema() {
   TFLEBool::Create<C>("hideInRun", &C::GetHideInRun, &C::SetHideInRun);
 }
 
-void TLXFileRec::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 // ---------------------------------------------------------------- accessors
 
 void TLXFileRec::GetChannelQty(int& V) const {
@@ -448,8 +446,6 @@ TLXElement* TLXFileRec::Clone() {
   Copy->FileFromProject = FileFromProject;
   return Copy;
 }
-
-TEEListing* TLXFileRec::GetEditListing() { return FileRecListing ? FileRecListing : TLXElement::GetEditListing(); }
 
 void TLXFileRec::ShowCompileState() {
   if (IsNested) return;

@@ -87,8 +87,6 @@ void TLXInOut::BuildSchema() {
   TFLEBool::Create<C>(sKeyShowAnim, &C::GetShowAnim, &C::SetShowAnim);
 }
 
-void TLXInOut::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 bool TLXInOut::IsForwarded(uint32_t Channel) {
   return std::find(ForwardedChannels.begin(), ForwardedChannels.end(), Channel) != ForwardedChannels.end();
 }
@@ -183,8 +181,6 @@ TLXElement *TLXInOut::Clone() {
   InOutEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXInOut::GetEditListing() { return InOutListing ? InOutListing : TLXElement::GetEditListing(); }
 
 void TLXInOut::ShowCompileState() {
   if (IsNested) return;

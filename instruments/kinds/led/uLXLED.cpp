@@ -54,8 +54,6 @@ void TLXLED::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXLED::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 TColor TLXLED::ChooseColor(double V) const { return LedColors[size_t(ChooseIndex(V, ColorQty + 1))]; }
 
 // ---------------------------------------------------------------- accessors
@@ -134,5 +132,3 @@ TLXElement* TLXLED::Clone() {
   LEDEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXLED::GetEditListing() { return LEDListing ? LEDListing : TLXElement::GetEditListing(); }

@@ -163,8 +163,6 @@ void TLXLUT::BuildSchema() {
   TFLEBool::Create<C>("hideInRun", &C::GetHideInRun, &C::SetHideInRun);
 }
 
-void TLXLUT::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 void TLXLUT::SetShowDenom(const bool& B) {
   ShowDenom = B;
   UpdateCaption();
@@ -253,8 +251,6 @@ TLXElement* TLXLUT::Clone() {
   LUTEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXLUT::GetEditListing() { return LUTListing ? LUTListing : TLXElement::GetEditListing(); }
 
 void TLXLUT::ShowCompileState() {
   if (IsNested) return;

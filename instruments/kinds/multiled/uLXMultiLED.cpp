@@ -112,8 +112,6 @@ void TLXMultiLED::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXMultiLED::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 int64_t TLXMultiLED::LedNumber(double V) {
   // Checked before rounding: NaN and values beyond 64 bits count as negative.
   if (!std::isfinite(V) || std::fabs(V) >= 9.2e18) return 0;
@@ -232,5 +230,3 @@ TLXElement *TLXMultiLED::Clone() {
   MultiLEDEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXMultiLED::GetEditListing() { return MultiLEDListing ? MultiLEDListing : TLXElement::GetEditListing(); }

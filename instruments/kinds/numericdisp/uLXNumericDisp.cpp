@@ -57,8 +57,6 @@ void TLXNumericDisp::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXNumericDisp::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 // ---------------------------------------------------------------- texts
 
 std::string TLXNumericDisp::ValueText(double V, int Decimal, bool FixedDecimal, bool ShowUnit,
@@ -158,8 +156,4 @@ TLXElement* TLXNumericDisp::Clone() {
   auto* Copy = static_cast<TLXNumericDisp*>(ElemCreate());
   NumericDispEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXNumericDisp::GetEditListing() {
-  return NumericDispListing ? NumericDispListing : TLXElement::GetEditListing();
 }

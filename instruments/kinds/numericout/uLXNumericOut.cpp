@@ -76,8 +76,6 @@ void TLXNumericOut::BuildSchema() {
   AddShowAnimEntry();
 }
 
-void TLXNumericOut::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 bool TLXNumericOut::KeyAllowed(const QString& Typed, bool IntOnly) {
   for (const QChar C : Typed) {
     const char16_t U = C.unicode();
@@ -181,10 +179,6 @@ TLXElement* TLXNumericOut::Clone() {
   auto* Copy = static_cast<TLXNumericOut*>(ElemCreate());
   NumericOutEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXNumericOut::GetEditListing() {
-  return NumericOutListing ? NumericOutListing : TLXAnimElement::GetEditListing();
 }
 
 // ---------------------------------------------------------------- sending

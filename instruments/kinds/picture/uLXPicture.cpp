@@ -75,8 +75,6 @@ void TLXPicture::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXPicture::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 std::string TLXPicture::PictureFilePath(const std::string &Name) {
   if (Name.empty() || Name.find('/') != std::string::npos) return Name;
   if (TGlobalSettings::Hooks.MakeAbsolute) return TGlobalSettings::Hooks.MakeAbsolute(Name);
@@ -250,5 +248,3 @@ TLXElement *TLXPicture::Clone() {
   PictureEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXPicture::GetEditListing() { return PictureListing ? PictureListing : TLXElement::GetEditListing(); }

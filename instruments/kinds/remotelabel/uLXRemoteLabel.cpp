@@ -42,8 +42,6 @@ void TLXRemoteLabel::BuildSchema() {
   AddFrameWidthEntry();
 }
 
-void TLXRemoteLabel::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 void TLXRemoteLabel::SetInitVal(const std::string& S) {
   InitVal = S;
   TextLabel->setText(QString::fromStdString(InitVal));
@@ -74,8 +72,4 @@ TLXElement* TLXRemoteLabel::Clone() {
   auto* Copy = static_cast<TLXRemoteLabel*>(ElemCreate());
   RemoteLabelEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXRemoteLabel::GetEditListing() {
-  return RemoteLabelListing ? RemoteLabelListing : TLXElement::GetEditListing();
 }

@@ -112,8 +112,6 @@ void TLXStringSend::BuildSchema() {
   AddShowAnimEntry();
 }
 
-void TLXStringSend::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 // ---------------------------------------------------------------- accessors
 
 void TLXStringSend::SetShowName(const bool& B) {
@@ -191,10 +189,6 @@ TLXElement* TLXStringSend::Clone() {
   auto* Copy = static_cast<TLXStringSend*>(ElemCreate());
   StringSendEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXStringSend::GetEditListing() {
-  return StringSendListing ? StringSendListing : TLXAnimElement::GetEditListing();
 }
 
 // ---------------------------------------------------------------- sending

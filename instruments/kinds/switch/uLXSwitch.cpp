@@ -82,8 +82,6 @@ void TLXSwitch::BuildSchema() {
   AddInitValEntry();
 }
 
-void TLXSwitch::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 // ---------------------------------------------------------------- accessors
 
 void TLXSwitch::SwitchCaptionEntries(int Qty) {
@@ -227,8 +225,6 @@ TLXElement* TLXSwitch::Clone() {
   SwitchEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXSwitch::GetEditListing() { return SwitchListing ? SwitchListing : TLXAnimElement::GetEditListing(); }
 
 // ---------------------------------------------------------------- switching
 

@@ -193,10 +193,6 @@ TLXElement* TLXTimeChart::Clone() {
   return Copy;
 }
 
-TEEListing* TLXTimeChart::GetEditListing() {
-  return TimeChartListing ? TimeChartListing : TLXElement::GetEditListing();
-}
-
 // ---------------------------------------------------------------- curves
 
 void TLXTimeChart::GetCurveQty(int& V) {
@@ -275,5 +271,3 @@ void TLXTimeChart::ApplyTimeMode() {
 }
 
 // ---------------------------------------------------------------- registration
-
-void TLXTimeChart::Register() { RegisterElementKind(sTypeName, &TLXTimeChart::ElemCreate, &TLXTimeChart::BuildSchema); }

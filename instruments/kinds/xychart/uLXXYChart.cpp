@@ -74,8 +74,6 @@ TLXXYChart::~TLXXYChart() {
 
 TLXElement* TLXXYChart::ElemCreate() { return new TLXXYChart(ActiveSheetOwner()); }
 
-void TLXXYChart::Register() { RegisterElementKind(sTypeName, &TLXXYChart::ElemCreate, &TLXXYChart::BuildSchema); }
-
 // ---------------------------------------------------------------- sampling
 
 void TLXXYChart::SetValue(double AValue) {
@@ -152,8 +150,6 @@ TLXElement* TLXXYChart::Clone() {
   XYChartEditElement = Copy;
   return Copy;
 }
-
-TEEListing* TLXXYChart::GetEditListing() { return XYChartListing ? XYChartListing : TLXElement::GetEditListing(); }
 
 // ---------------------------------------------------------------- curves
 
