@@ -76,6 +76,13 @@ bool RegisterElementKind(std::string_view TypeName, TElemCreateFn ElemCreate, TB
 // The registered factory of a kind, or null.
 TElemCreateFn ElementFactory(std::string_view TypeName);
 
+// The kind table reaches a kind's ElemCreate and BuildSchema through two
+// functions named after its class, so it needs no kind's header. The kind's
+// .cpp defines them with LUMATRA_KIND_CLASS(<its class>).
+#define LUMATRA_KIND_CLASS(Class)                                 \
+  TLXElement* Class##ElemCreate() { return Class::ElemCreate(); } \
+  void Class##BuildSchema() { Class::BuildSchema(); }
+
 // File keys of the shared entries.
 inline constexpr std::string_view sKeyDisabled = "disabled";
 inline constexpr std::string_view sKeyDenom = "denom";

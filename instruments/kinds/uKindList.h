@@ -7,8 +7,8 @@
 // them by kind number. A new kind goes at the end.
 //
 // Columns:
-//   Class     the element class: Class::ElemCreate makes one, Class::BuildSchema
-//             builds its settings schema (RegisterAllKinds)
+//   Class     the element class: RegisterAllKinds registers its ElemCreate and
+//             BuildSchema, which its .cpp hands over with LUMATRA_KIND_CLASS
 //   Id        the kind's folder instruments/kinds/<id in lower case>/, its
 //             property page TEE<Id> in editing/pages/uEE<Id>.cpp with
 //             EE<Id>() and Register<Id>Page() (RegisterAllPages)

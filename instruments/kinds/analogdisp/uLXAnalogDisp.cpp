@@ -82,6 +82,7 @@ QLabel* TLXAnalogDisp::NewLabel() {
 }
 
 TLXElement* TLXAnalogDisp::ElemCreate() { return new TLXAnalogDisp(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXAnalogDisp)
 
 TLXElement* TLXAnalogDisp::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());

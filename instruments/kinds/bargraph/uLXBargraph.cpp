@@ -60,6 +60,7 @@ TLXBargraph::TLXBargraph(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXBargraph::~TLXBargraph() { delete OutElement; }
 
 TLXElement* TLXBargraph::ElemCreate() { return new TLXBargraph(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBargraph)
 
 void TLXBargraph::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

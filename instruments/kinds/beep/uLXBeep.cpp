@@ -86,6 +86,7 @@ TLXBeep::~TLXBeep() {
 }
 
 TLXElement* TLXBeep::ElemCreate() { return new TLXBeep(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBeep)
 
 void TLXBeep::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

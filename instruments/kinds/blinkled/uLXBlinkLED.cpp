@@ -46,6 +46,7 @@ TLXBlinkLED::TLXBlinkLED(QWidget* AOwner) : TLXElement(AOwner), LedOffColor(Scal
 TLXBlinkLED::~TLXBlinkLED() { BlinkTimer->stop(); }
 
 TLXElement* TLXBlinkLED::ElemCreate() { return new TLXBlinkLED(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBlinkLED)
 
 void TLXBlinkLED::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

@@ -41,6 +41,7 @@ TLXBmpButton::TLXBmpButton(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntr
 }
 
 TLXElement* TLXBmpButton::ElemCreate() { return new TLXBmpButton(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBmpButton)
 
 void TLXBmpButton::BuildSchema() {
   BmpButtonSchema =

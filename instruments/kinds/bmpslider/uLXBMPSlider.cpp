@@ -60,6 +60,7 @@ TLXBmpSlider::TLXBmpSlider(QWidget* AOwner) : TLXBmpElement(AOwner) {
 }
 
 TLXElement* TLXBmpSlider::ElemCreate() { return new TLXBmpSlider(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBmpSlider)
 
 void TLXBmpSlider::BuildSchema() {
   BmpSliderSchema =

@@ -51,6 +51,7 @@ TLXBmpSwitch::TLXBmpSwitch(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntr
 }
 
 TLXElement* TLXBmpSwitch::ElemCreate() { return new TLXBmpSwitch(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBmpSwitch)
 
 void TLXBmpSwitch::BuildSchema() {
   BmpSwitchSchema =

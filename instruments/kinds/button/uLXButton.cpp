@@ -49,6 +49,7 @@ TLXButton::TLXButton(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXButton::~TLXButton() = default;
 
 TLXElement* TLXButton::ElemCreate() { return new TLXButton(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXButton)
 
 TLXElement* TLXButton::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());

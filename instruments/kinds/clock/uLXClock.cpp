@@ -121,6 +121,7 @@ TLXClock::TLXClock(QWidget *AOwner) : TLXAnimElement(AOwner) {
 }
 
 TLXElement *TLXClock::ElemCreate() { return new TLXClock(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXClock)
 
 void TLXClock::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);

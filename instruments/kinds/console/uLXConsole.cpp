@@ -79,6 +79,7 @@ TLXConsole::TLXConsole(QWidget* AOwner) : TLXElement(AOwner) {
 TLXConsole::~TLXConsole() = default;
 
 TLXElement* TLXConsole::ElemCreate() { return new TLXConsole(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXConsole)
 
 void TLXConsole::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

@@ -78,6 +78,7 @@ TLXFileRec::~TLXFileRec() {
 }
 
 TLXElement* TLXFileRec::ElemCreate() { return new TLXFileRec(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXFileRec)
 
 void TLXFileRec::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

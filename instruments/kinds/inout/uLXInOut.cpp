@@ -71,6 +71,7 @@ TLXInOut::TLXInOut(QWidget *AOwner) : TLXElement(AOwner) {
 TLXInOut::~TLXInOut() = default;
 
 TLXElement *TLXInOut::ElemCreate() { return new TLXInOut(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXInOut)
 
 void TLXInOut::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);

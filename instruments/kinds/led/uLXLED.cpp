@@ -33,6 +33,7 @@ TLXLED::TLXLED(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXLED::ElemCreate() { return new TLXLED(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXLED)
 
 void TLXLED::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

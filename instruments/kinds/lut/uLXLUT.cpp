@@ -148,6 +148,7 @@ TLXLUT::TLXLUT(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXLUT::ElemCreate() { return new TLXLUT(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXLUT)
 
 void TLXLUT::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

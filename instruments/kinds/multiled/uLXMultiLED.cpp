@@ -90,6 +90,7 @@ TLXMultiLED::TLXMultiLED(QWidget *AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement *TLXMultiLED::ElemCreate() { return new TLXMultiLED(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXMultiLED)
 
 void TLXMultiLED::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);

@@ -35,6 +35,7 @@ TLXNumericDisp::TLXNumericDisp(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXNumericDisp::ElemCreate() { return new TLXNumericDisp(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXNumericDisp)
 
 void TLXNumericDisp::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

@@ -53,6 +53,7 @@ TLXNumericOut::TLXNumericOut(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXNumericOut::~TLXNumericOut() = default;
 
 TLXElement* TLXNumericOut::ElemCreate() { return new TLXNumericOut(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXNumericOut)
 
 void TLXNumericOut::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

@@ -47,6 +47,7 @@ TLXPicture::TLXPicture(QWidget *AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement *TLXPicture::ElemCreate() { return new TLXPicture(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXPicture)
 
 void TLXPicture::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);

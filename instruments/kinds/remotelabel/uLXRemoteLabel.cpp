@@ -25,6 +25,7 @@ TLXRemoteLabel::TLXRemoteLabel(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXRemoteLabel::ElemCreate() { return new TLXRemoteLabel(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXRemoteLabel)
 
 void TLXRemoteLabel::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

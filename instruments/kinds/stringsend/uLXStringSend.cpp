@@ -91,6 +91,7 @@ TLXStringSend::TLXStringSend(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXStringSend::~TLXStringSend() = default;
 
 TLXElement* TLXStringSend::ElemCreate() { return new TLXStringSend(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXStringSend)
 
 void TLXStringSend::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

@@ -51,6 +51,7 @@ TLXSwitch::~TLXSwitch() {
 }
 
 TLXElement* TLXSwitch::ElemCreate() { return new TLXSwitch(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXSwitch)
 
 void TLXSwitch::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

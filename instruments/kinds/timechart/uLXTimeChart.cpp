@@ -83,6 +83,7 @@ TLXTimeChart::~TLXTimeChart() {
 }
 
 TLXElement* TLXTimeChart::ElemCreate() { return new TLXTimeChart(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXTimeChart)
 
 // ---------------------------------------------------------------- sampling
 

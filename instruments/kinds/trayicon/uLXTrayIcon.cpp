@@ -78,6 +78,7 @@ TLXTrayIcon::~TLXTrayIcon() {
 }
 
 TLXElement* TLXTrayIcon::ElemCreate() { return new TLXTrayIcon(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXTrayIcon)
 
 void TLXTrayIcon::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);

@@ -73,6 +73,7 @@ TLXXYChart::~TLXXYChart() {
 }
 
 TLXElement* TLXXYChart::ElemCreate() { return new TLXXYChart(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXXYChart)
 
 // ---------------------------------------------------------------- sampling
 
