@@ -4,17 +4,20 @@
 
 #include "editing/uEEPage.h"
 #include "editing/uEditMode.h"
+#include "instruments/base/uLXElementKinds.h"
 
 TEELXControls EELXControls;
 
 const std::vector<std::string>& TEELXControls::BuilderOrder() {
-  static const std::vector<std::string> Order{
-      "TEEAnalogDisp", "TEENumericDisp", "TEETimeChart",  "TEEXYChart",   "TEERemoteLabel", "TEEStringSend",
-      "TEEButton",     "TEELED",         "TEEBlinkLED",   "TEEFileRec",   "TEEPicture",     "TEESwitch",
-      "TEEInOut",      "TEEBarGraph",    "TEENumericOut", "TEEClock",     "TEEBeep",        "TEEMultiLED",
-      "TEELUT",        "TEEBMPButton",   "TEEBMPSwitch",  "TEEBMPSlider", "TEETrayIcon",    "TEEConsole"};
+  static const std::vector<std::string> Order = [] {
+    std::vector<std::string> Names;
+    for (std::string_view TypeName : SchemaOrder) Names.push_back(PageName(*FindElementKind(TypeName)));
+    return Names;
+  }();
   return Order;
 }
+
+std::string TEELXControls::PageName(const TElementKindInfo& Kind) { return "TEE" + std::string(Kind.Id); }
 
 void TEELXControls::Register(TEEPage* Page) {
   if (!Page) return;
@@ -30,6 +33,12 @@ std::vector<TEEPage*> TEELXControls::Registered() const {
     for (TEEPage* P : FPages)
       if (P->Name == Name) InOrder.push_back(P);
   return InOrder;
+}
+
+TEEPage* TEELXControls::Find(std::string_view Name) const {
+  for (TEEPage* P : FPages)
+    if (P->Name == Name) return P;
+  return nullptr;
 }
 
 void TEELXControls::BuildAll() {

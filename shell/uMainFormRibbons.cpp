@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
+#include <algorithm>
 #include <array>
+#include <vector>
 
+#include "instruments/base/uLXElementKinds.h"
 #include "shell/uControlPictures.h"
 #include "shell/uMainForm.h"
 #include "shell/uMainFormTexts.h"
@@ -372,29 +375,23 @@ void TMainForm::BuildInterfacePage() {
   ButtonTest->OnClick = [this] { ButtonTestClick(); };
 }
 
-namespace {
-
-// One item of an instrument menu: its layout name, text and kind class.
-struct TInstrumentItem {
-  const char* Name;
-  const TResString* Caption;
-  const char* ClassName;
-};
-
-}  // namespace
-
 void TMainForm::BuildInstrumentMenus() {
-  using Items = std::initializer_list<TInstrumentItem>;
-  auto MakeMenu = [this](const char* Name, TRibbonButton* Button, Items List) {
+  auto MakeMenu = [this](const char* Name, TRibbonButton* Button, TKindMenu Group) {
     auto* Menu = new QMenu(this);
     Menu->setObjectName(QString::fromLatin1(Name));
-    for (const TInstrumentItem& Item : List) {
+    // The kind table's items of this menu, in their places.
+    std::vector<const TElementKindInfo*> Items;
+    for (const TElementKindInfo& Kind : ElementKinds)
+      if (Kind.Menu == Group) Items.push_back(&Kind);
+    std::sort(Items.begin(), Items.end(),
+              [](const TElementKindInfo* A, const TElementKindInfo* B) { return A->MenuPos < B->MenuPos; });
+    for (const TElementKindInfo* Kind : Items) {
       QAction* Action = Menu->addAction(QString());
-      LangBindAction(Action, *Item.Caption);
-      Action->setObjectName(QString::fromLatin1(Item.Name));
-      const std::string_view Class = Item.ClassName;
+      LangBindAction(Action, *Kind->MenuText);
+      Action->setObjectName(QString::fromUtf8(Kind->MenuItem.data(), qsizetype(Kind->MenuItem.size())));
+      const std::string_view Class = Kind->ClassName;
       connect(Action, &QAction::triggered, this, [this, Class] { AddInstrument(Class); });
-      Action->setData(QString::fromLatin1(Item.ClassName));
+      Action->setData(QString::fromUtf8(Class.data(), qsizetype(Class.size())));
     }
     // A kind that is not built into the program yet cannot be chosen.
     connect(Menu, &QMenu::aboutToShow, Menu, [Menu] {
@@ -404,37 +401,13 @@ void TMainForm::BuildInstrumentMenus() {
     Button->OnClick = [this, Button, Menu] { OpenInstrumentMenu(Button, Menu); };
     return Menu;
   };
-  Popup_AnalogDigital = MakeMenu("Popup_AnalogDigital", ButtonInstAD,
-                                 Items{{"ButtonAddDigital", &tmainform::ItemNumericDisp, "TLXNumericDisp"},
-                                       {"MenuItem_LXNumericOut", &tmainform::ItemNumericOut, "TLXNumericOut"},
-                                       {"ButtonAddGraph", &tmainform::ItemAnalogDisp, "TLXAnalogDisp"},
-                                       {"ButtonAddBargraph", &tmainform::ItemBargraph, "TLXBargraph"}});
-  Popup_Diagramme = MakeMenu("Popup_Diagramme", ButtonInstChart,
-                             Items{{"ButtonAddTimeChart", &tmainform::ItemTimeChart, "TLXTimeChart"},
-                                   {"ButtonAddXYChart", &tmainform::ItemXYChart, "TLXXYChart"}});
-  Popup_Textinstrum = MakeMenu("Popup_Textinstrum", ButtonInstText,
-                               Items{{"ButtonAddRemoteLabel", &tmainform::ItemRemoteLabel, "TLXRemoteLabel"},
-                                     {"ButtonAddStringSend", &tmainform::ItemStringSend, "TLXStringSend"},
-                                     {"MenuItem_LXConsole", &tmainform::ItemConsole, "TLXConsole"}});
-  Popup_Schaltinstrum = MakeMenu("Popup_Schaltinstrum", ButtonInstSwitches,
-                                 Items{{"ButtonAddButton", &tmainform::ItemButton, "TLXButton"},
-                                       {"ButtonAddSwitch", &tmainform::ItemSwitch, "TLXSwitch"}});
-  Popup_Optische = MakeMenu("Popup_Optische", ButtonInstOpt,
-                            Items{{"ButtonAddLed", &tmainform::ItemLED, "TLXLED"},
-                                  {"MenuItem_LXBlinkLED", &tmainform::ItemBlinkLED, "TLXBlinkLED"},
-                                  {"MenuItem_LXMultiLED", &tmainform::ItemMultiLED, "TLXMultiLED"},
-                                  {"ButtonAddPicture", &tmainform::ItemPicture, "TLXPicture"},
-                                  {"MenuItem_LXBeep", &tmainform::ItemBeep, "TLXBeep"}});
-  Popup_Erweitert = MakeMenu("Popup_Erweitert", ButtonInstExt,
-                             Items{{"ButtonAddInOut", &tmainform::ItemInOut, "TLXInOut"},
-                                   {"ButtonAddFileRec", &tmainform::ItemFileRec, "TLXFileRec"},
-                                   {"ButtonAddClock", &tmainform::ItemClock, "TLXClock"},
-                                   {"MenuItem_LXLUT", &tmainform::ItemLUT, "TLXLUT"},
-                                   {"MenuItem_LXTRAYICON", &tmainform::ItemTrayIcon, "TLXTrayIcon"}});
-  Popup_BmpInstr = MakeMenu("Popup_BmpInstr", ButtonInstBmp,
-                            Items{{"MenuItem_LXBmpButton", &tmainform::ItemBmpButton, "TLXBmpButton"},
-                                  {"MenuItem_LXBmpSwitch", &tmainform::ItemBmpSwitch, "TLXBmpSwitch"},
-                                  {"MenuItem_LXBmpSlider", &tmainform::ItemBmpSlider, "TLXBmpSlider"}});
+  Popup_AnalogDigital = MakeMenu("Popup_AnalogDigital", ButtonInstAD, kmAnalogDigital);
+  Popup_Diagramme = MakeMenu("Popup_Diagramme", ButtonInstChart, kmCharts);
+  Popup_Textinstrum = MakeMenu("Popup_Textinstrum", ButtonInstText, kmText);
+  Popup_Schaltinstrum = MakeMenu("Popup_Schaltinstrum", ButtonInstSwitches, kmSwitches);
+  Popup_Optische = MakeMenu("Popup_Optische", ButtonInstOpt, kmOptical);
+  Popup_Erweitert = MakeMenu("Popup_Erweitert", ButtonInstExt, kmExtended);
+  Popup_BmpInstr = MakeMenu("Popup_BmpInstr", ButtonInstBmp, kmBitmap);
 }
 
 void TMainForm::BuildExtrasMenu() {

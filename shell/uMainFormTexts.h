@@ -72,32 +72,6 @@ inline TResString PortURL{"tmainform.bitbtnurl.caption", "URL-Anfrage"};
 inline TResString PortWebVisu{"tmainform.bitbtnwebvisu.caption", "Visualisierung"};
 inline TResString PortTest{"tmainform.buttontest.caption", "Verbindungstest"};
 
-// Items of the instrument menus.
-inline TResString ItemNumericDisp{"tmainform.buttonadddigital.caption", "Numerische Anzeige"};
-inline TResString ItemNumericOut{"tmainform.menuitem_lxnumericout.caption", "Numerische Ausgabe"};
-inline TResString ItemAnalogDisp{"tmainform.buttonaddgraph.caption", "Analoganzeige/-schieber"};
-inline TResString ItemBargraph{"tmainform.buttonaddbargraph.caption", "Balkenanzeige"};
-inline TResString ItemTimeChart{"tmainform.buttonaddtimechart.caption", "Zeitdiagramm"};
-inline TResString ItemXYChart{"tmainform.buttonaddxychart.caption", "XY-Diagramm"};
-inline TResString ItemRemoteLabel{"tmainform.buttonaddremotelabel.caption", "Fernanzeige"};
-inline TResString ItemStringSend{"tmainform.buttonaddstringsend.caption", "Zeichenausgabe"};
-inline TResString ItemConsole{"tmainform.menuitem_lxconsole.caption", "Konsole"};
-inline TResString ItemButton{"tmainform.buttonaddbutton.caption", "Taster"};
-inline TResString ItemSwitch{"tmainform.buttonaddswitch.caption", "Schaltleiste"};
-inline TResString ItemLED{"tmainform.buttonaddled.caption", "LED-Anzeige"};
-inline TResString ItemBlinkLED{"tmainform.menuitem_lxblinkled.caption", "Blink-LED"};
-inline TResString ItemMultiLED{"tmainform.menuitem_lxmultiled.caption", "LED-Leiste"};
-inline TResString ItemPicture{"tmainform.buttonaddpicture.caption", "Bildanzeige"};
-inline TResString ItemBeep{"tmainform.menuitem_lxbeep.caption", "Tongeber"};
-inline TResString ItemInOut{"tmainform.buttonaddinout.caption", "E/A-Kanal"};
-inline TResString ItemFileRec{"tmainform.buttonaddfilerec.caption", "Dateirekorder"};
-inline TResString ItemClock{"tmainform.buttonaddclock.caption", "Getaktete Ausgabe"};
-inline TResString ItemLUT{"tmainform.menuitem_lxlut.caption", "Lookup-Tabelle"};
-inline TResString ItemTrayIcon{"tmainform.menuitem_lxtrayicon.caption", "Taskleistensymbol"};
-inline TResString ItemBmpButton{"tmainform.menuitem_lxbmpbutton.caption", "Taster"};
-inline TResString ItemBmpSwitch{"tmainform.menuitem_lxbmpswitch.caption", "Schalter"};
-inline TResString ItemBmpSlider{"tmainform.menuitem_lxbmpslider.caption", "Schieberegler"};
-
 // Extras menu.
 inline TResString MenuLanguage{"tmainform.menuitem_language.caption", "Sprache"};
 inline TResString MenuGerman{"tmainform.menuitem_de.caption", "Deutsch"};

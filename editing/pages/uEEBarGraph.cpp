@@ -67,9 +67,9 @@ std::vector<TEERow> BarGraphPageRows() {
 
 TEEBarGraph::TEEBarGraph() : TEEPage("TEEBarGraph", BargraphListing) { Rows = BarGraphPageRows(); }
 
-TEEBarGraph& TEEBarGraph::Instance() {
+TEEBarGraph& EEBarGraph() {
   static TEEBarGraph Page;
   return Page;
 }
 
-void RegisterBarGraphPage() { EELXControls.Register(&TEEBarGraph::Instance()); }
+void RegisterBarGraphPage() { EELXControls.Register(&EEBarGraph()); }

@@ -30,10 +30,10 @@ class TEEBarGraph final : public TEEPage {
   enum : int { IdName = 1, IdInput, IdOutput, IdMode, IdOrientation, IdSize, IdMarks };
 
   TEEBarGraph();
-  static TEEBarGraph& Instance();
 
   TEEEintrag* InputEntry() const { return KeptOne(IdInput); }
   TEEEintrag* OutputEntry() const { return KeptOne(IdOutput); }
 };
 
+TEEBarGraph& EEBarGraph();
 void RegisterBarGraphPage();

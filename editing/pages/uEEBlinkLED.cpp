@@ -5,8 +5,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 
-TEEBlinkLED* EEBlinkLED = nullptr;
-
 namespace {
 
 std::vector<TEERow> BlinkLEDPageRows() {
@@ -37,8 +35,9 @@ std::vector<TEERow> BlinkLEDPageRows() {
 
 TEEBlinkLED::TEEBlinkLED() : TEEPage("TEEBlinkLED", BlinkLEDListing) { Rows = BlinkLEDPageRows(); }
 
-void RegisterBlinkLEDPage() {
+TEEBlinkLED& EEBlinkLED() {
   static TEEBlinkLED Page;
-  EEBlinkLED = &Page;
-  EELXControls.Register(&Page);
+  return Page;
 }
+
+void RegisterBlinkLEDPage() { EELXControls.Register(&EEBlinkLED()); }

@@ -23,4 +23,5 @@ class TEEBlinkLED : public TEEPage {
   TEEBlinkLED();
 };
 
-extern TEEBlinkLED* EEBlinkLED;
+TEEBlinkLED& EEBlinkLED();
+void RegisterBlinkLEDPage();

@@ -5,8 +5,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/clock/uLXClock.h"
 
-TEEClock EEClock;
-
 namespace {
 
 // The row's check box says Box in place of the entry kind's own text.
@@ -85,4 +83,9 @@ void TEEClock::OutValueChanged(TFLObject* Element) {
   ShowHeight(Element);
 }
 
-void RegisterClockPage() { EELXControls.Register(&EEClock); }
+TEEClock& EEClock() {
+  static TEEClock Page;
+  return Page;
+}
+
+void RegisterClockPage() { EELXControls.Register(&EEClock()); }

@@ -45,4 +45,5 @@ class TEEClock final : public TEEPage {
   void OutValueChanged(TFLObject* Element);
 };
 
-extern TEEClock EEClock;
+TEEClock& EEClock();
+void RegisterClockPage();

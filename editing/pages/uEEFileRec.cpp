@@ -5,8 +5,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/filerec/uLXFileRec.h"
 
-TEEFileRec EEFileRec;
-
 namespace {
 
 const TResString* const FileRecTimeModes[] = {&ulxfilerec::srectimerelative, &ulxfilerec::srectimedatetime,
@@ -64,4 +62,9 @@ QStringList TEEFileRec::TimeModeNames() {
   return Names;
 }
 
-void RegisterFileRecPage() { EELXControls.Register(&EEFileRec); }
+TEEFileRec& EEFileRec() {
+  static TEEFileRec Page;
+  return Page;
+}
+
+void RegisterFileRecPage() { EELXControls.Register(&EEFileRec()); }

@@ -42,4 +42,5 @@ class TEEFileRec final : public TEEPage {
   static QStringList TimeModeNames();
 };
 
-extern TEEFileRec EEFileRec;
+TEEFileRec& EEFileRec();
+void RegisterFileRecPage();

@@ -5,8 +5,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/inout/uLXInOut.h"
 
-TEEInOut* EEInOut = nullptr;
-
 namespace {
 
 std::vector<TEERow> InOutPageRows() {
@@ -42,8 +40,9 @@ void TEEInOut::ShowDenomChanged(TFLObject* Element) {
   if (TEEEintrag* Name = KeptOne(IdName); Name && Name->OnChanged) Name->OnChanged(Element);
 }
 
-void RegisterInOutPage() {
+TEEInOut& EEInOut() {
   static TEEInOut Page;
-  EEInOut = &Page;
-  EELXControls.Register(&Page);
+  return Page;
 }
+
+void RegisterInOutPage() { EELXControls.Register(&EEInOut()); }

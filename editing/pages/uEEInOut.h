@@ -27,4 +27,5 @@ class TEEInOut : public TEEPage {
   void ShowDenomChanged(TFLObject* Element);
 };
 
-extern TEEInOut* EEInOut;
+TEEInOut& EEInOut();
+void RegisterInOutPage();

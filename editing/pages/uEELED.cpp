@@ -5,8 +5,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/led/uLXLED.h"
 
-TEELED* EELED = nullptr;
-
 namespace {
 
 std::vector<TEERow> LEDPageRows() {
@@ -42,8 +40,9 @@ void TEELED::ColorQtyChanged(TFLObject* Element) {
   if (TEEEintrag* Count = KeptOne(IdColorQty); Count && Count->OnChanged) Count->OnChanged(Element);
 }
 
-void RegisterLEDPage() {
+TEELED& EELED() {
   static TEELED Page;
-  EELED = &Page;
-  EELXControls.Register(&Page);
+  return Page;
 }
+
+void RegisterLEDPage() { EELXControls.Register(&EELED()); }

@@ -27,4 +27,5 @@ class TEELED : public TEEPage {
   void ColorQtyChanged(TFLObject* Element);
 };
 
-extern TEELED* EELED;
+TEELED& EELED();
+void RegisterLEDPage();

@@ -5,8 +5,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/lut/uLXLUT.h"
 
-TEELUT EELUT;
-
 namespace {
 
 std::vector<TEERow> LUTRows() {
@@ -44,4 +42,9 @@ TEELUT::TEELUT() : TEEPage("TEELUT", LUTListing) { Rows = LUTRows(); }
 
 TEEESubLister* TEELUT::TableLister() const { return dynamic_cast<TEEESubLister*>(KeptOne(IdTable)); }
 
-void RegisterLUTPage() { EELXControls.Register(&EELUT); }
+TEELUT& EELUT() {
+  static TEELUT Page;
+  return Page;
+}
+
+void RegisterLUTPage() { EELXControls.Register(&EELUT()); }

@@ -33,4 +33,5 @@ class TEELUT final : public TEEPage {
   TEESubListing* TableListing() const { return SubPage(IdTable); }
 };
 
-extern TEELUT EELUT;
+TEELUT& EELUT();
+void RegisterLUTPage();

@@ -49,9 +49,9 @@ std::vector<TEERow> MultiLEDPageRows() {
 
 TEEMultiLED::TEEMultiLED() : TEEPage("TEEMultiLED", MultiLEDListing) { Rows = MultiLEDPageRows(); }
 
-TEEMultiLED& TEEMultiLED::Instance() {
+TEEMultiLED& EEMultiLED() {
   static TEEMultiLED Page;
   return Page;
 }
 
-void RegisterMultiLEDPage() { EELXControls.Register(&TEEMultiLED::Instance()); }
+void RegisterMultiLEDPage() { EELXControls.Register(&EEMultiLED()); }

@@ -24,7 +24,7 @@ class TEEMultiLED final : public TEEPage {
   enum : int { IdName = 1, IdSource, IdValue, IdSize, IdBits, IdOffColor, IdLedColor };
 
   TEEMultiLED();
-  static TEEMultiLED& Instance();
 };
 
+TEEMultiLED& EEMultiLED();
 void RegisterMultiLEDPage();

@@ -1,57 +1,22 @@
 #include "editing/pages/uEEPages.h"
 
 #include "editing/uEELXControls.h"
+#include "editing/uEEPage.h"
+#include "instruments/base/uLXElementKinds.h"
 
-// Each kind's page file offers one function that registers its facade.
-// Keep one declaration and one call per line: the list grows kind by kind.
-void RegisterRemoteLabelPage();
-void RegisterLEDPage();
-void RegisterBlinkLEDPage();
-void RegisterPicturePage();
-void RegisterInOutPage();
-void RegisterSwitchPage();
-void RegisterNumericOutPage();
-void RegisterTrayIconPage();
-void RegisterBMPButtonPage();
-void RegisterBMPSwitchPage();
-void RegisterBMPSliderPage();
-void RegisterBarGraphPage();
-void RegisterMultiLEDPage();
-void RegisterStringSendPage();
-void RegisterButtonPage();
-void RegisterBeepPage();
-void RegisterConsolePage();
-void RegisterNumericDispPage();
-void RegisterAnalogDispPage();
-void RegisterTimeChartPage();
-void RegisterXYChartPage();
-void RegisterFileRecPage();
-void RegisterLUTPage();
-void RegisterClockPage();
+// Each kind's page file offers Register<Id>Page (the kind table's Id).
+#define LUMATRA_KIND(Class, Id, ...) void Register##Id##Page();
+#include "instruments/kinds/uKindList.h"
+#undef LUMATRA_KIND
 
 void RegisterAllPages() {
-  RegisterRemoteLabelPage();
-  RegisterLEDPage();
-  RegisterBlinkLEDPage();
-  RegisterPicturePage();
-  RegisterInOutPage();
-  RegisterSwitchPage();
-  RegisterNumericOutPage();
-  RegisterTrayIconPage();
-  RegisterBMPButtonPage();
-  RegisterBMPSwitchPage();
-  RegisterBMPSliderPage();
-  RegisterBarGraphPage();
-  RegisterMultiLEDPage();
-  RegisterStringSendPage();
-  RegisterButtonPage();
-  RegisterBeepPage();
-  RegisterConsolePage();
-  RegisterNumericDispPage();
-  RegisterAnalogDispPage();
-  RegisterTimeChartPage();
-  RegisterXYChartPage();
-  RegisterFileRecPage();
-  RegisterLUTPage();
-  RegisterClockPage();
+#define LUMATRA_KIND(Class, Id, ...) Register##Id##Page();
+#include "instruments/kinds/uKindList.h"
+#undef LUMATRA_KIND
+  // An instrument finds its page by its type name.
+  EditListingHook = [](TLXElement* Element) -> TEEListing* {
+    const TElementKindInfo* Kind = FindElementKind(Element->TypeName);
+    TEEPage* Page = Kind ? EELXControls.Find(TEELXControls::PageName(*Kind)) : nullptr;
+    return Page ? Page->Listing() : nullptr;
+  };
 }

@@ -6,8 +6,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/picture/uLXPicture.h"
 
-TEEPicture* EEPicture = nullptr;
-
 namespace {
 
 std::vector<TEERow> PicturePageRows(TEEPicture* Page) {
@@ -83,8 +81,9 @@ void TEEPicture::PicQtyChanged(TFLObject* Element) {
   if (TEEEintrag* Count = KeptOne(IdPicQty); Count && Count->OnChanged) Count->OnChanged(Element);
 }
 
-void RegisterPicturePage() {
+TEEPicture& EEPicture() {
   static TEEPicture Page;
-  EEPicture = &Page;
-  EELXControls.Register(&Page);
+  return Page;
 }
+
+void RegisterPicturePage() { EELXControls.Register(&EEPicture()); }

@@ -44,4 +44,5 @@ class TEEPicture : public TEEPage {
   void PicQtyChanged(TFLObject* Element);
 };
 
-extern TEEPicture* EEPicture;
+TEEPicture& EEPicture();
+void RegisterPicturePage();

@@ -5,8 +5,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/remotelabel/uLXRemoteLabel.h"
 
-TEERemoteLabel* EERemoteLabel = nullptr;
-
 namespace {
 
 std::vector<TEERow> RemoteLabelPageRows() {
@@ -39,8 +37,9 @@ std::vector<TEERow> RemoteLabelPageRows() {
 
 TEERemoteLabel::TEERemoteLabel() : TEEPage("TEERemoteLabel", RemoteLabelListing) { Rows = RemoteLabelPageRows(); }
 
-void RegisterRemoteLabelPage() {
+TEERemoteLabel& EERemoteLabel() {
   static TEERemoteLabel Page;
-  EERemoteLabel = &Page;
-  EELXControls.Register(&Page);
+  return Page;
 }
+
+void RegisterRemoteLabelPage() { EELXControls.Register(&EERemoteLabel()); }

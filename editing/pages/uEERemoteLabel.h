@@ -16,4 +16,5 @@ class TEERemoteLabel : public TEEPage {
   TEERemoteLabel();
 };
 
-extern TEERemoteLabel* EERemoteLabel;
+TEERemoteLabel& EERemoteLabel();
+void RegisterRemoteLabelPage();

@@ -40,9 +40,9 @@ std::vector<TEERow> StringSendPageRows() {
 
 TEEStringSend::TEEStringSend() : TEEPage("TEEStringSend", StringSendListing) { Rows = StringSendPageRows(); }
 
-TEEStringSend& TEEStringSend::Instance() {
+TEEStringSend& EEStringSend() {
   static TEEStringSend Page;
   return Page;
 }
 
-void RegisterStringSendPage() { EELXControls.Register(&TEEStringSend::Instance()); }
+void RegisterStringSendPage() { EELXControls.Register(&EEStringSend()); }

@@ -18,7 +18,7 @@ class TEEStringSend final : public TEEPage {
   enum : int { IdName = 1, IdOutput, IdPosition, IdSize };
 
   TEEStringSend();
-  static TEEStringSend& Instance();
 };
 
+TEEStringSend& EEStringSend();
 void RegisterStringSendPage();

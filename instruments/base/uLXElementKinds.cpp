@@ -5,9 +5,14 @@
 
 namespace {
 
+// The kind table's sub-element column.
 constexpr TElementSubKind None{};
 constexpr TElementSubKind Output(std::string_view Name) { return {Name, cmOutput, 1, 0, false, true}; }
 constexpr TElementSubKind Control(std::string_view Name, uint32_t Mode) { return {Name, Mode, 1, 0, true, true}; }
+constexpr TElementSubKind Family(std::string_view Name, uint32_t Mode, int Count, int First, bool Registered) {
+  return {Name, Mode, Count, First, false, Registered};
+}
+constexpr std::array<TElementSubKind, 2> Subs(TElementSubKind A = None, TElementSubKind B = None) { return {A, B}; }
 
 struct TKindClasses {
   TElemCreateFn ElemCreate = nullptr;
@@ -19,68 +24,42 @@ std::map<std::string, TKindClasses, std::less<>>& Registered() {
   return Map;
 }
 
+// The menu items' captions.
+#define LUMATRA_KIND(Class, Id, Number, TypeName, Section, Mode, W, H, Frame, Flags, SubKinds, Menu, Pos, Item, Key, \
+                     Text)                                                                                           \
+  TResString Id##MenuText{Key, Text};
+#include "instruments/kinds/uKindList.h"
+#undef LUMATRA_KIND
+
+constexpr std::array<TElementKindInfo, ElementKindCount> InRowOrder{{
+// clang-format off
+#define LUMATRA_KIND(Class, Id, Number, TypeName, Section, Mode, W, H, Frame, Flags, SubKinds, Menu, Pos, Item, Key, \
+                     Text)                                                                                           \
+  {Number, #Class, ((Flags) & kfAnim) != 0, TypeName, Section, Mode, ((Flags) & kfDeps) != 0,                        \
+   ((Flags) & kfDisplay) != 0, ((Flags) & kfStream) != 0, W, H, Frame, SubKinds, #Id, Menu, Pos, Item, &Id##MenuText},
+// clang-format on
+#include "instruments/kinds/uKindList.h"
+#undef LUMATRA_KIND
+}};
+
+// Stable, so the in/out forwarder stays before the clock (both kind 0).
+constexpr std::array<TElementKindInfo, ElementKindCount> ByNumber(std::array<TElementKindInfo, ElementKindCount> A) {
+  for (size_t I = 1; I < A.size(); ++I)
+    for (size_t J = I; J > 0 && A[J].Kind < A[J - 1].Kind; --J) std::swap(A[J], A[J - 1]);
+  return A;
+}
+
+constexpr std::array<std::string_view, ElementKindCount> TypeNames(
+    const std::array<TElementKindInfo, ElementKindCount>& A) {
+  std::array<std::string_view, ElementKindCount> Names;
+  for (size_t I = 0; I < A.size(); ++I) Names[I] = A[I].TypeName;
+  return Names;
+}
+
 }  // namespace
 
-// clang-format off
-const std::array<TElementKindInfo, 24> ElementKinds{{
-  // kind, class, anim, type name, section, mode, registered, display, stream, w, h, frame width, sub-elements
-  {0, "TLXInOut", false, "LXInOut", "LXINOUT", cmNumericText, true, false, true, 160, 60, 4,
-   {Output("LXInOutLineOut"), None}},
-  {0, "TLXClock", true, "LXClock", "LXCLOCK", cmOutput, true, false, true, 160, 60, 4,
-   {TElementSubKind{"LXClockFormelCh", cmNumericIn, 1, 0, false, false}, None}},
-  {1, "TLXAnalogDisp", true, "LXAnalogDisp", "LXANALOGDISP", cmNumericIn, true, true, false, 200, 40, 6,
-   {Output("LXAnalogOut"), None}},
-  {2, "TLXNumericDisp", false, "LXNumericDisp", "LXNUMERICDISP", cmNumericIn, true, true, false, 200, 40, 6,
-   {None, None}},
-  {3, "TLXTimeChart", false, "LXTimeChart", "LXTIMECHART", cmNumericIn, false, true, true, 300, 200, 6,
-   {TElementSubKind{"LXTimeChrtCH", cmNumericIn, 10, 1, false, false}, Control("LXTimeChCntrlCH", cmNumericText)}},
-  {4, "TLXXYChart", false, "LXXYChart", "LXXYCHART", cmNumericIn, true, true, false, 300, 200, 6,
-   {TElementSubKind{"LXXYChrtCH", cmNumericIn, 10, 1, false, true}, Control("LXXYChControlCH", cmNumericText)}},
-  {5, "TLXRemoteLabel", false, "LXRemoteLabel", "LXREMOTELABEL", cmTextIn, true, true, false, 200, 40, 6,
-   {None, None}},
-  {6, "TLXStringSend", true, "LXStringSend", "LXSTRINGSEND", cmOutput, true, false, false, 200, 40, 6,
-   {None, None}},
-  {7, "TLXSwitch", true, "LXSwitch", "LXSWITCH", cmOutput, true, false, false, 120, 50, 6,
-   {Control("LXSwitchCntrlCH", cmNumericIn), None}},
-  {8, "TLXButton", true, "LXButton", "LXBUTTON", cmOutput, true, false, false, 100, 50, 6,
-   {None, None}},
-  {9, "TLXLED", false, "LXLed", "LXLED", cmNumericIn, true, true, false, 50, 50, 6,
-   {None, None}},
-  {10, "TLXFileRec", false, "LXFileRec", "LXFILEREC", cmNumericText, true, true, true, 160, 40, 4,
-   {TElementSubKind{"LXFileRecCH", cmNumericText, 9, 2, false, true}, None}},
-  {11, "TLXPicture", false, "LXPicture", "LXPICTURE", cmNumericIn, true, true, false, 200, 200, 6,
-   {None, None}},
-  {13, "TLXBargraph", true, "LXBarGraph", "LXBarGraph", cmNumericIn, true, true, false, 50, 100, 6,
-   {Output("LXBarGraphOut"), None}},
-  {14, "TLXNumericOut", true, "LXNumericOut", "LXNUMERICOUT", cmOutput, true, false, false, 200, 40, 6,
-   {None, None}},
-  {15, "TLXBlinkLED", false, "LXBlinkLed", "LXBLINKLED", cmNumericIn, true, false, false, 50, 50, 6,
-   {None, None}},
-  {16, "TLXBeep", false, "LXBeep", "LXBEEP", cmNumericIn, true, false, true, 160, 40, 4,
-   {None, None}},
-  {17, "TLXMultiLED", false, "LXMultiLed", "LXMultiLED", cmNumericIn, true, false, false, 200, 40, 6,
-   {None, None}},
-  {18, "TLXLUT", false, "LXLUT", "LXLUT", cmNoChannel, true, false, true, 160, 40, 4,
-   {None, None}},
-  {19, "TLXBmpButton", true, "LXBmpButton", "LXBMPBUTTON", cmOutput, true, false, false, 98, 40, 6,
-   {None, None}},
-  {20, "TLXBmpSwitch", true, "LXBmpSwitch", "LXBmpSwitch", cmOutput, true, false, false, 55, 88, 6,
-   {None, None}},
-  {21, "TLXBmpSlider", true, "LXBmpSlider", "LXBmpSlider", cmOutput, true, false, false, 72, 231, 6,
-   {None, None}},
-  {22, "TLXTrayIcon", true, "LXTrayIcon", "LXTrayIcon", cmNumericIn, true, true, true, 160, 40, 4,
-   {Output("LXTrayIconLineOut"), None}},
-  {23, "TLXConsole", false, "LXConsole", "LXCONSOLE", cmNumericText, true, true, true, 400, 250, 6,
-   {None, None}},
-}};
-
-const std::array<std::string_view, 24> SchemaOrder{{
-  "LXAnalogDisp", "LXNumericDisp", "LXTimeChart", "LXXYChart", "LXRemoteLabel", "LXStringSend",
-  "LXButton", "LXLed", "LXBlinkLed", "LXFileRec", "LXPicture", "LXSwitch",
-  "LXInOut", "LXBarGraph", "LXNumericOut", "LXClock", "LXBeep", "LXMultiLed",
-  "LXLUT", "LXBmpButton", "LXBmpSwitch", "LXBmpSlider", "LXTrayIcon", "LXConsole",
-}};
-// clang-format on
+const std::array<TElementKindInfo, ElementKindCount> ElementKinds = ByNumber(InRowOrder);
+const std::array<std::string_view, ElementKindCount> SchemaOrder = TypeNames(InRowOrder);
 
 const TElementKindInfo* FindElementKind(std::string_view TypeName) {
   for (const TElementKindInfo& Info : ElementKinds)

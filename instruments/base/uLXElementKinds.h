@@ -7,8 +7,8 @@
 #include "core/uFileLoader.h"
 #include "instruments/base/uLXElementBasis.h"
 
-// The 24 instrument kinds, the registration of their classes and the file
-// entries their schemas share.
+// The instrument kinds (one row each in instruments/kinds/uKindList.h), the
+// registration of their classes and the file entries their schemas share.
 
 // Hidden sub-elements a kind makes for further definitions. Count > 1 means
 // a numbered family: the type name followed by FirstNumber, FirstNumber + 1, ...
@@ -20,6 +20,17 @@ struct TElementSubKind {
   bool Attached = false;
   bool Registered = true;  // RegisterDeps
 };
+
+// The kind table's flags column.
+enum : uint32_t {
+  kfAnim = 1,     // derives from TLXAnimElement
+  kfDeps = 2,     // RegisterDeps
+  kfDisplay = 4,  // IsDisplay
+  kfStream = 8,   // IsStream
+};
+
+// The instrument menus of the main window.
+enum TKindMenu : int { kmAnalogDigital, kmCharts, kmText, kmSwitches, kmOptical, kmExtended, kmBitmap };
 
 struct TElementKindInfo {
   uint32_t Kind;
@@ -35,23 +46,42 @@ struct TElementKindInfo {
   int Height;
   int FrameWidth;  // 4 for the kinds without "frameColor" and "framewidth"
   std::array<TElementSubKind, 2> SubKinds;
+  std::string_view Id;  // folder instruments/kinds/<id in lower case>/, page TEE<Id>
+  TKindMenu Menu;
+  int MenuPos;                 // place in its menu
+  std::string_view MenuItem;   // the menu item's object name
+  const TResString* MenuText;  // the menu item's caption
 };
+
+inline constexpr size_t ElementKindCount = 0
+#define LUMATRA_KIND(...) +1
+#include "instruments/kinds/uKindList.h"
+#undef LUMATRA_KIND
+    ;
 
 // In the order of kind numbers; kind 12 is not used, the in/out forwarder
 // and the clock keep kind 0.
-extern const std::array<TElementKindInfo, 24> ElementKinds;
-// Type names in the order RegisterSchemas builds the schemas.
-extern const std::array<std::string_view, 24> SchemaOrder;
+extern const std::array<TElementKindInfo, ElementKindCount> ElementKinds;
+// Type names in the order RegisterSchemas builds the schemas (the kind
+// table's row order).
+extern const std::array<std::string_view, ElementKindCount> SchemaOrder;
 
 const TElementKindInfo* FindElementKind(std::string_view TypeName);
 
 using TElemCreateFn = TLXElement* (*)();
 using TBuildSchemaFn = void (*)();
-// Each kind registers its class once, before RegisterSchemas runs. An
-// unknown type name is refused (false).
+// RegisterAllKinds registers each kind's class once, before RegisterSchemas
+// runs. An unknown type name is refused (false).
 bool RegisterElementKind(std::string_view TypeName, TElemCreateFn ElemCreate, TBuildSchemaFn BuildSchema);
 // The registered factory of a kind, or null.
 TElemCreateFn ElementFactory(std::string_view TypeName);
+
+// The kind table reaches a kind's ElemCreate and BuildSchema through two
+// functions named after its class, so it needs no kind's header. The kind's
+// .cpp defines them with LUMATRA_KIND_CLASS(<its class>).
+#define LUMATRA_KIND_CLASS(Class)                                 \
+  TLXElement* Class##ElemCreate() { return Class::ElemCreate(); } \
+  void Class##BuildSchema() { Class::BuildSchema(); }
 
 // File keys of the shared entries.
 inline constexpr std::string_view sKeyDisabled = "disabled";

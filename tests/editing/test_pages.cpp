@@ -17,6 +17,7 @@
 #include "editing/uEEPage.h"
 #include "editing/uEditMode.h"
 #include "editing/page_test_helpers.h"
+#include "instruments/base/uLXElementKinds.h"
 #include "shell/EditFixture.h"
 #include "shell/uFileHandling.h"
 #include "shell/uLanguage.h"
@@ -474,7 +475,7 @@ TEST_F(PagesEnv, BuildAllRunsTheRegisteredBuildersInTheKindOrder) {
         std::any_of(Before.begin(), Before.end(), [&](TEEPage* P) { return P->Name == N; }))
       Expected.push_back(N);
   EXPECT_EQ(Names, Expected);
-  ASSERT_EQ(TEELXControls::BuilderOrder().size(), 24u);
+  ASSERT_EQ(TEELXControls::BuilderOrder().size(), ElementKindCount);
   EXPECT_EQ(TEELXControls::BuilderOrder().front(), "TEEAnalogDisp");
   EXPECT_EQ(TEELXControls::BuilderOrder().back(), "TEEConsole");
   TLXElement::RebuildEditors();

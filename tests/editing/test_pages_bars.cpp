@@ -77,8 +77,8 @@ class BarsPages : public edtest::TPageEnv {
   }
   void TearDown() override {
     Redraws.reset();
-    for (TEEPage* P : {static_cast<TEEPage*>(&TEEBarGraph::Instance()), static_cast<TEEPage*>(&TEEMultiLED::Instance()),
-                       static_cast<TEEPage*>(&TEEStringSend::Instance())})
+    for (TEEPage* P : {static_cast<TEEPage*>(&EEBarGraph()), static_cast<TEEPage*>(&EEMultiLED()),
+                       static_cast<TEEPage*>(&EEStringSend())})
       if (TEEEintrag* E = P->KeptOne(BarsNameRow)) E->OnLoaded = nullptr;
     EditEnv::TearDown();
   }
@@ -135,9 +135,9 @@ TEST_F(BarsPages, EachPageHasItsRowsCaptionsAndDescription) {
     int DescrHeight;
     const char* Title;
   };
-  const Case Cases[] = {{&TEEBarGraph::Instance(), 35, 140, "Balkenanzeige"},
-                        {&TEEMultiLED::Instance(), 21, 200, "LED-Leiste"},
-                        {&TEEStringSend::Instance(), 18, 120, "Zeichenausgabe"}};
+  const Case Cases[] = {{&EEBarGraph(), 35, 140, "Balkenanzeige"},
+                        {&EEMultiLED(), 21, 200, "LED-Leiste"},
+                        {&EEStringSend(), 18, 120, "Zeichenausgabe"}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Page->Name);
     ASSERT_NE(C.Page->Listing(), nullptr);
@@ -150,7 +150,7 @@ TEST_F(BarsPages, EachPageHasItsRowsCaptionsAndDescription) {
     // A help sentence about another system would be false here.
     EXPECT_FALSE(Descr->Memo->toPlainText().contains(QStringLiteral("Windows")));
   }
-  TEEBarGraph& B = TEEBarGraph::Instance();
+  TEEBarGraph& B = EEBarGraph();
   // The glow rows: one caption twice, told apart by their boxes.
   EXPECT_EQ(LabelText(Row(B, 24)), QStringLiteral("Leuchteffekt"));
   EXPECT_EQ(BoxText(Row(B, 24)), QStringLiteral("Leuchtfarbe"));
@@ -175,14 +175,14 @@ TEST_F(BarsPages, EachPageHasItsRowsCaptionsAndDescription) {
   ASSERT_NE(Mode, nullptr);
   ASSERT_EQ(Mode->Choice->count(), 3);
   EXPECT_EQ(Mode->Choice->itemText(2), QStringLiteral("Ein- und Ausgang"));
-  EXPECT_EQ(LabelText(Row(TEEMultiLED::Instance(), 16)), QStringLiteral("Hintergrundfarbe"));
-  EXPECT_EQ(LabelText(Row(TEEMultiLED::Instance(), 11)), QStringLiteral("Bitbreite"));
-  EXPECT_EQ(LabelText(Row(TEEStringSend::Instance(), 13)), QStringLiteral("Farbe Schriftfeld"));
+  EXPECT_EQ(LabelText(Row(EEMultiLED(), 16)), QStringLiteral("Hintergrundfarbe"));
+  EXPECT_EQ(LabelText(Row(EEMultiLED(), 11)), QStringLiteral("Bitbreite"));
+  EXPECT_EQ(LabelText(Row(EEStringSend(), 13)), QStringLiteral("Farbe Schriftfeld"));
   // The string send has no row for its text: nothing on its page edits it.
   auto* S = BarsNewStringSend();
   S->SetEditText("keep");
   Pick(S);
-  for (auto* F : TEEStringSend::Instance().Listing()->ScrollBox->findChildren<QLineEdit*>())
+  for (auto* F : EEStringSend().Listing()->ScrollBox->findChildren<QLineEdit*>())
     EXPECT_NE(F->text(), QStringLiteral("keep"));
 }
 
@@ -242,9 +242,9 @@ TEST_F(BarsPages, TypedValuesAreSavedUnderTheirKeys) {
     SCOPED_TRACE(testing::Message() << C.Kind << " row " << C.Row);
     const std::string K = C.Kind;
     TLXElement* E = K == "bar" ? static_cast<TLXElement*>(B) : K == "led" ? static_cast<TLXElement*>(M) : S;
-    TEEPage& Page = K == "bar"   ? static_cast<TEEPage&>(TEEBarGraph::Instance())
-                    : K == "led" ? static_cast<TEEPage&>(TEEMultiLED::Instance())
-                                 : static_cast<TEEPage&>(TEEStringSend::Instance());
+    TEEPage& Page = K == "bar"   ? static_cast<TEEPage&>(EEBarGraph())
+                    : K == "led" ? static_cast<TEEPage&>(EEMultiLED())
+                                 : static_cast<TEEPage&>(EEStringSend());
     Pick(E, E->x(), E->y());
     TEEEintrag* R = Row(Page, C.Row);
     if (C.Field < 0) {
@@ -264,7 +264,7 @@ TEST_F(BarsPages, TypedValuesAreSavedUnderTheirKeys) {
 // ---------------------------------------------------------------- the bargraph's mode
 
 TEST_F(BarsPages, TheBarGraphModeShowsItsChannelRows) {
-  TEEBarGraph& P = TEEBarGraph::Instance();
+  TEEBarGraph& P = EEBarGraph();
   TLXBargraph* B = BarsNewBarGraph();
   B->SetMode(1);
   Pick(B);
@@ -301,7 +301,7 @@ TEST_F(BarsPages, TheBarGraphModeShowsItsChannelRows) {
 // ---------------------------------------------------------------- typed, then shown
 
 TEST_F(BarsPages, TheScaleLabelsResizeTheBarGraphAndThePageShowsIt) {
-  TEEBarGraph& P = TEEBarGraph::Instance();
+  TEEBarGraph& P = EEBarGraph();
   TLXBargraph* B = BarsNewBarGraph();
   struct Case {
     int Orientation;
@@ -362,9 +362,9 @@ TEST_F(BarsPages, EachRowRedrawsAndReloadsAsItsRuleSays) {
     TLXElement* E = K == "bar"   ? static_cast<TLXElement*>(BarsNewBarGraph())
                     : K == "led" ? static_cast<TLXElement*>(BarsNewMultiLED())
                                  : static_cast<TLXElement*>(BarsNewStringSend());
-    TEEPage& Page = K == "bar"   ? static_cast<TEEPage&>(TEEBarGraph::Instance())
-                    : K == "led" ? static_cast<TEEPage&>(TEEMultiLED::Instance())
-                                 : static_cast<TEEPage&>(TEEStringSend::Instance());
+    TEEPage& Page = K == "bar"   ? static_cast<TEEPage&>(EEBarGraph())
+                    : K == "led" ? static_cast<TEEPage&>(EEMultiLED())
+                                 : static_cast<TEEPage&>(EEStringSend());
     Pick(E);
     Watch(Page);
     TEEEintrag* R = Row(Page, C.Row);
@@ -385,7 +385,7 @@ TEST_F(BarsPages, EachRowRedrawsAndReloadsAsItsRuleSays) {
 }
 
 TEST_F(BarsPages, TheMultiLEDNameGrowsItByOneCaptionLineAndTheFrameFollows) {
-  TEEMultiLED& P = TEEMultiLED::Instance();
+  TEEMultiLED& P = EEMultiLED();
   TLXMultiLED* M = BarsNewMultiLED();
   M->SetShowDenom(false);
   M->SetShowSource(false);
@@ -430,8 +430,7 @@ TEST_F(BarsPages, CountFieldsShowWhatTheSettersKept) {
     SCOPED_TRACE(testing::Message() << C.Kind << " " << C.Typed);
     const bool Bar = std::string(C.Kind) == "bar";
     Pick(Bar ? static_cast<TLXElement*>(B) : M, Bar ? 50 : 300, 50);
-    auto* Field =
-        Bar ? RowAs<TEEEIntFeld>(TEEBarGraph::Instance(), 18) : RowAs<TEEEIntFeld>(TEEMultiLED::Instance(), 11);
+    auto* Field = Bar ? RowAs<TEEEIntFeld>(EEBarGraph(), 18) : RowAs<TEEEIntFeld>(EEMultiLED(), 11);
     ASSERT_NE(Field, nullptr);
     TypeEnter(Field->ValueField, QString::fromLatin1(C.Typed));
     int N = 0;
@@ -445,7 +444,7 @@ TEST_F(BarsPages, CountFieldsShowWhatTheSettersKept) {
 }
 
 TEST_F(BarsPages, TheMultiLEDLightColourShowsItsDarkenedOffColour) {
-  TEEMultiLED& P = TEEMultiLED::Instance();
+  TEEMultiLED& P = EEMultiLED();
   TLXMultiLED* M = BarsNewMultiLED();
   Pick(M);
   // The light colour also darkens the off colour; the page shows both.
@@ -467,12 +466,12 @@ TEST_F(BarsPages, AfterALanguageSwitchThePagesSpeakItAndStillStore) {
   TLXBargraph* B = BarsNewBarGraph();
   Pick(B);
   ASSERT_TRUE(Language->SetLanguage("en"));
-  TEEBarGraph& P = TEEBarGraph::Instance();
+  TEEBarGraph& P = EEBarGraph();
   EXPECT_EQ(LabelText(Row(P, 1)), QStringLiteral("Bar display"));
   EXPECT_EQ(BoxText(Row(P, 25)), QStringLiteral("Shadow colour"));
   EXPECT_EQ(RowAs<TEEEAuswahlbox>(P, 8)->Choice->itemText(2), QStringLiteral("Input and output"));
-  EXPECT_EQ(LabelText(Row(TEEMultiLED::Instance(), 11)), QStringLiteral("Bit width"));
-  EXPECT_EQ(LabelText(Row(TEEStringSend::Instance(), 1)), QStringLiteral("Text output"));
+  EXPECT_EQ(LabelText(Row(EEMultiLED(), 11)), QStringLiteral("Bit width"));
+  EXPECT_EQ(LabelText(Row(EEStringSend(), 1)), QStringLiteral("Text output"));
   // The rows keep their bindings and rules.
   Choose(P.KeptOne(TEEBarGraph::IdMode), 0);
   EXPECT_TRUE(P.OutputEntry()->isHidden());

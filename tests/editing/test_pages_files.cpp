@@ -93,7 +93,7 @@ class FilesPages : public edtest::TPageEnv {
     Box->click();
   }
 
-  static std::vector<int> VisibleColumns() { return ShownItems(EEFileRec.ColumnEntries()); }
+  static std::vector<int> VisibleColumns() { return ShownItems(EEFileRec().ColumnEntries()); }
   // The entry whose label reads Caption, first of the page.
   static TEEEintrag* EntryCaptioned(TEEListing* L, const QString& Caption) {
     for (TEEEintrag* E : L->Entries)
@@ -119,9 +119,9 @@ TEST_F(FilesPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
     int DescriptionHeight;
     QString Title;
   };
-  const Case Cases[] = {{&EEFileRec, 33, 320, QStringLiteral("Dateirekorder")},
-                        {&EELUT, 16, 320, QStringLiteral("Lookup-Tabelle")},
-                        {&EEClock, 20, 180, QStringLiteral("Getaktete Ausgabe")}};
+  const Case Cases[] = {{&EEFileRec(), 33, 320, QStringLiteral("Dateirekorder")},
+                        {&EELUT(), 16, 320, QStringLiteral("Lookup-Tabelle")},
+                        {&EEClock(), 20, 180, QStringLiteral("Getaktete Ausgabe")}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Page->Name);
     ASSERT_NO_FATAL_FAILURE(ExpectBuiltPage(C.Page, C.Rows, C.DescriptionHeight));
@@ -156,39 +156,39 @@ TEST_F(FilesPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
     }
   }
   // The clock's output keeps the kind's own captions.
-  auto* Out = dynamic_cast<TEEEAusgangUAuswahl*>(EEClock.KeptOne(TEEClock::IdOutput));
+  auto* Out = dynamic_cast<TEEEAusgangUAuswahl*>(EEClock().KeptOne(TEEClock::IdOutput));
   ASSERT_NE(Out, nullptr);
   EXPECT_EQ(Out->Caption->text(), QStringLiteral("Ausgang"));
   EXPECT_EQ(Out->Check->text(), QStringLiteral("Zeigen"));
   // The recorder's columns 2..10, each with its number and its index.
-  ASSERT_EQ(EEFileRec.ColumnEntries().size(), 9u);
+  ASSERT_EQ(EEFileRec().ColumnEntries().size(), 9u);
   for (size_t I = 0; I < 9; ++I) {
-    auto* In = dynamic_cast<TEEEEingang*>(EEFileRec.ColumnEntries()[I]);
+    auto* In = dynamic_cast<TEEEEingang*>(EEFileRec().ColumnEntries()[I]);
     ASSERT_NE(In, nullptr);
     EXPECT_EQ(In->AccessorIndex, int(I) + 2);
     EXPECT_EQ(In->Caption->text(), QStringLiteral("Eingang Spalte %1").arg(I + 2));
   }
-  auto* Mode = dynamic_cast<TEEEAuswahlbox*>(EEFileRec.KeptOne(TEEFileRec::IdTimeMode));
+  auto* Mode = dynamic_cast<TEEEAuswahlbox*>(EEFileRec().KeptOne(TEEFileRec::IdTimeMode));
   ASSERT_NE(Mode, nullptr);
   ASSERT_EQ(Mode->Choice->count(), 3);
   EXPECT_EQ(Mode->Choice->itemText(0), QStringLiteral("Sekunden, relativ"));
   EXPECT_EQ(Mode->Choice->itemText(2), QStringLiteral("Uhrzeit"));
   // The sub-page holds the one value viewer and goes back to the table's page.
-  ASSERT_NE(EELUT.TableListing(), nullptr);
-  EXPECT_EQ(EELUT.TableListing()->Entries.size(), 1u);
-  EXPECT_EQ(EELUT.TableListing()->BackTarget, LUTListing);
-  EXPECT_EQ(EELUT.TableLister()->SubListing, EELUT.TableListing());
+  ASSERT_NE(EELUT().TableListing(), nullptr);
+  EXPECT_EQ(EELUT().TableListing()->Entries.size(), 1u);
+  EXPECT_EQ(EELUT().TableListing()->BackTarget, LUTListing);
+  EXPECT_EQ(EELUT().TableLister()->SubListing, EELUT().TableListing());
 }
 
 TEST_F(FilesPages, ALanguageSwitchRecaptionsColumnsAndKeepsTheNameColour) {
-  auto* Name = EELUT.KeptOne(TEELUT::IdName);
+  auto* Name = EELUT().KeptOne(TEELUT::IdName);
   ASSERT_NE(Name, nullptr);
   // A clock showing its decimals, then the table.
   auto* C = Place<TLXClock>("TLXClock", 400, 100);
   ASSERT_NE(C, nullptr);
   C->SetShowOutValue(true);
   Select(C);
-  ASSERT_FALSE(EEClock.DecimalsEntry()->isHidden());
+  ASSERT_FALSE(EEClock().DecimalsEntry()->isHidden());
   auto* L = Place<TLXLUT>("TLXLUT");
   ASSERT_NE(L, nullptr);
   Select(L);
@@ -198,22 +198,22 @@ TEST_F(FilesPages, ALanguageSwitchRecaptionsColumnsAndKeepsTheNameColour) {
   EXPECT_EQ(Name->Color(), TEELUT::NameColor);
   EXPECT_EQ(Name->grab().toImage().pixelColor(2, 2), Yellow);
   ASSERT_TRUE(Language->SetLanguage("en"));
-  EXPECT_EQ(EELUT.KeptOne(TEELUT::IdName), Name) << "re-captioned in place";
+  EXPECT_EQ(EELUT().KeptOne(TEELUT::IdName), Name) << "re-captioned in place";
   EXPECT_EQ(Name->Color(), TEELUT::NameColor);
   EXPECT_EQ(Name->grab().toImage().pixelColor(2, 2), Yellow);
-  EXPECT_EQ(static_cast<TEEEEingang*>(EEFileRec.ColumnEntries()[2])->Caption->text(),
+  EXPECT_EQ(static_cast<TEEEEingang*>(EEFileRec().ColumnEntries()[2])->Caption->text(),
             ulxfilerec::srecinputs.Q() + QStringLiteral(" 4"));
   EXPECT_NE(ulxfilerec::srecinputs.Q(), QStringLiteral("Eingang Spalte"));
-  auto* Value = dynamic_cast<TEEEEingangUAuswahl*>(EEClock.KeptOne(TEEClock::IdFormula));
+  auto* Value = dynamic_cast<TEEEEingangUAuswahl*>(EEClock().KeptOne(TEEClock::IdFormula));
   ASSERT_NE(Value, nullptr);
   EXPECT_EQ(Value->Caption->text(), ulxclock::sclkvalue.Q());
   EXPECT_EQ(Value->Check->text(), slxshow.Q());
   EXPECT_NE(Value->Check->text(), QStringLiteral("zeigen"));
   // The rebuilt clock page hides its decimals until a clock is loaded.
-  EXPECT_TRUE(EEClock.DecimalsEntry()->isHidden());
-  EXPECT_TRUE(EEClock.FixedDecimalEntry()->isHidden());
+  EXPECT_TRUE(EEClock().DecimalsEntry()->isHidden());
+  EXPECT_TRUE(EEClock().FixedDecimalEntry()->isHidden());
   Select(C);
-  EXPECT_FALSE(EEClock.DecimalsEntry()->isHidden());
+  EXPECT_FALSE(EEClock().DecimalsEntry()->isHidden());
 }
 
 TEST_F(FilesPages, SelectingEachKindLoadsItsPageWithoutStoring) {
@@ -221,7 +221,7 @@ TEST_F(FilesPages, SelectingEachKindLoadsItsPageWithoutStoring) {
     const char* Class;
     TEEPage* Page;
   };
-  const Case Cases[] = {{"TLXFileRec", &EEFileRec}, {"TLXLUT", &EELUT}, {"TLXClock", &EEClock}};
+  const Case Cases[] = {{"TLXFileRec", &EEFileRec()}, {"TLXLUT", &EELUT()}, {"TLXClock", &EEClock()}};
   int X = 60;
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Class);
@@ -256,7 +256,7 @@ TEST_F(FilesPages, TheRecorderShowsItsColumnsUpToTheChannelCount) {
     int Stored;
   };
   const Case Cases[] = {{"10", {2, 3, 4, 5, 6, 7, 8, 9, 10}, 10}, {"0", {}, 1}, {"3", {2, 3}, 3}, {"1", {}, 1}};
-  TEEEintrag* Qty = EEFileRec.KeptOne(TEEFileRec::IdChannelQty);
+  TEEEintrag* Qty = EEFileRec().KeptOne(TEEFileRec::IdChannelQty);
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Typed);
     Store(Qty, QString::fromLatin1(C.Typed));
@@ -282,7 +282,7 @@ TEST_F(FilesPages, EachColumnEntryStoresItsOwnColumn) {
   Select(R);
   for (int N : {4, 2, 10}) {
     SCOPED_TRACE(N);
-    Store(EEFileRec.ColumnEntries()[size_t(N - 2)], QStringLiteral("#%1").arg(N + 40));
+    Store(EEFileRec().ColumnEntries()[size_t(N - 2)], QStringLiteral("#%1").arg(N + 40));
     EXPECT_EQ(R->Columns[size_t(N)]->Source, "#" + std::to_string(N + 40));
   }
   // Neighbours untouched; the recorder's own input is column 1.
@@ -290,8 +290,8 @@ TEST_F(FilesPages, EachColumnEntryStoresItsOwnColumn) {
   EXPECT_EQ(R->Source, "");
   // Shown again, each entry loads its own column.
   Select(R);
-  EXPECT_EQ(FieldText(EEFileRec.ColumnEntries()[2]), QStringLiteral("#44"));
-  EXPECT_EQ(FieldText(EEFileRec.ColumnEntries()[1]), QString());
+  EXPECT_EQ(FieldText(EEFileRec().ColumnEntries()[2]), QStringLiteral("#44"));
+  EXPECT_EQ(FieldText(EEFileRec().ColumnEntries()[1]), QString());
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("columns.visu")));
   const std::string Saved = mainwintest::ReadFile(Path("columns.visu"));
   EXPECT_NE(Saved.find("source4 \"#44\""), std::string::npos) << Saved;
@@ -302,7 +302,7 @@ TEST_F(FilesPages, TheRecorderFileIsChosenInTheSaveDialogOrTyped) {
   auto* R = Place<TLXFileRec>("TLXFileRec");
   ASSERT_NE(R, nullptr);
   Select(R);
-  auto* File = dynamic_cast<TEEEDateiauswahl*>(EEFileRec.KeptOne(TEEFileRec::IdFile));
+  auto* File = dynamic_cast<TEEEDateiauswahl*>(EEFileRec().KeptOne(TEEFileRec::IdFile));
   ASSERT_NE(File, nullptr);
   EXPECT_EQ(File->Caption->text(), QStringLiteral("Dateiname"));
   struct Case {
@@ -347,8 +347,8 @@ TEST_F(FilesPages, ARecorderOfThreeChannelsIsSavedWithItsThirdColumn) {
   ASSERT_NE(R, nullptr);
   Select(R);
   ASSERT_EQ(CurrentListing, FileRecListing);
-  Store(EEFileRec.KeptOne(TEEFileRec::IdChannelQty), QStringLiteral("3"));
-  TEEEintrag* Third = EEFileRec.ColumnEntries()[1];
+  Store(EEFileRec().KeptOne(TEEFileRec::IdChannelQty), QStringLiteral("3"));
+  TEEEintrag* Third = EEFileRec().ColumnEntries()[1];
   ASSERT_FALSE(Third->isHidden());
   EXPECT_EQ(static_cast<TEEEEingang*>(Third)->Caption->text(), QStringLiteral("Eingang Spalte 3"));
   Store(Third, QStringLiteral("#7"));
@@ -375,9 +375,9 @@ TEST_F(FilesPages, TheClockShowsItsDecimalsWithTheOutputValueAndItsNewHeight) {
   ASSERT_EQ(C->height(), 40);
   Select(C);
   ASSERT_EQ(CurrentListing, ClockListing);
-  TEEEIntPaar* Size = EEClock.SizeEntry();
+  TEEEIntPaar* Size = EEClock().SizeEntry();
   ASSERT_NE(Size, nullptr);
-  auto* OutValue = dynamic_cast<TEEEAuswahlFeld*>(EEClock.KeptOne(TEEClock::IdOutValue));
+  auto* OutValue = dynamic_cast<TEEEAuswahlFeld*>(EEClock().KeptOne(TEEClock::IdOutValue));
   ASSERT_NE(OutValue, nullptr);
   ASSERT_EQ(SelectionCount, 1);
   struct Case {
@@ -394,8 +394,8 @@ TEST_F(FilesPages, TheClockShowsItsDecimalsWithTheOutputValueAndItsNewHeight) {
     EXPECT_EQ(C->height(), K.Height);
     EXPECT_EQ(Size->SecondField->text(), QString::number(K.Height));
     EXPECT_FALSE(Size->SecondField->isEnabled());
-    EXPECT_EQ(!EEClock.DecimalsEntry()->isHidden(), K.Shown);
-    EXPECT_EQ(!EEClock.FixedDecimalEntry()->isHidden(), K.Shown);
+    EXPECT_EQ(!EEClock().DecimalsEntry()->isHidden(), K.Shown);
+    EXPECT_EQ(!EEClock().FixedDecimalEntry()->isHidden(), K.Shown);
     // The selection frame follows the new height at once.
     EXPECT_EQ(SelectionFrames[0]->geometry().height() - Comp(C)->height(),
               SelectionFrames[0]->geometry().width() - Comp(C)->width());
@@ -406,10 +406,10 @@ TEST_F(FilesPages, TheClockShowsItsDecimalsWithTheOutputValueAndItsNewHeight) {
   auto* Other = Place<TLXClock>("TLXClock", 400, 100);
   ASSERT_NE(Other, nullptr);
   Select(Other);
-  EXPECT_TRUE(EEClock.DecimalsEntry()->isHidden());
+  EXPECT_TRUE(EEClock().DecimalsEntry()->isHidden());
   EXPECT_EQ(Size->SecondField->text(), QStringLiteral("60"));
   Select(C);
-  EXPECT_FALSE(EEClock.DecimalsEntry()->isHidden());
+  EXPECT_FALSE(EEClock().DecimalsEntry()->isHidden());
   ExpectStacked(ClockListing);
 }
 
@@ -418,7 +418,7 @@ TEST_F(FilesPages, TheClockNameAndShowBoxesRefreshTheHeightField) {
   ASSERT_NE(C, nullptr);
   ASSERT_EQ(C->height(), 60);
   Select(C);
-  TEEEIntPaar* Size = EEClock.SizeEntry();
+  TEEEIntPaar* Size = EEClock().SizeEntry();
   struct Case {
     int Id;
     int Height;
@@ -428,7 +428,7 @@ TEST_F(FilesPages, TheClockNameAndShowBoxesRefreshTheHeightField) {
       {TEEClock::IdFormula, 40}, {TEEClock::IdOutput, 40}, {TEEClock::IdOutput, 40}, {TEEClock::IdFormula, 60}};
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Id);
-    auto* E = dynamic_cast<TEEEZeichenUAuswahl*>(EEClock.KeptOne(K.Id));
+    auto* E = dynamic_cast<TEEEZeichenUAuswahl*>(EEClock().KeptOne(K.Id));
     ASSERT_NE(E, nullptr);
     Tick(E->Check);
     EXPECT_EQ(C->height(), K.Height);
@@ -436,7 +436,7 @@ TEST_F(FilesPages, TheClockNameAndShowBoxesRefreshTheHeightField) {
     EXPECT_EQ(Comp(C)->height(), K.Height);
   }
   // A typed name keeps the height and the field says so.
-  Store(EEClock.KeptOne(TEEClock::IdName), QStringLiteral("Takt"));
+  Store(EEClock().KeptOne(TEEClock::IdName), QStringLiteral("Takt"));
   EXPECT_EQ(C->Denom, "Takt");
   EXPECT_EQ(Size->SecondField->text(), QStringLiteral("60"));
 }
@@ -477,7 +477,7 @@ TEST_F(FilesPages, TheClockHeightStaysGreyWhenThePageIsSwitchedOffAndOn) {
   ASSERT_NE(C, nullptr);
   Select(C);
   auto* Title = static_cast<TEEETitelActive*>(ClockListing->Entries[0]);
-  TEEEIntPaar* Size = EEClock.SizeEntry();
+  TEEEIntPaar* Size = EEClock().SizeEntry();
   Tick(Title->Check);
   EXPECT_TRUE(C->Disabled);
   EXPECT_FALSE(Size->isEnabled());
@@ -502,7 +502,7 @@ class FilesLUTPage : public FilesPages {
     ASSERT_NE(L, nullptr);
     Select(L);
     ASSERT_EQ(CurrentListing, LUTListing);
-    File = dynamic_cast<TEEEDateiOeffnen*>(EELUT.KeptOne(TEELUT::IdFile));
+    File = dynamic_cast<TEEEDateiOeffnen*>(EELUT().KeptOne(TEELUT::IdFile));
     ASSERT_NE(File, nullptr);
   }
   void TearDown() override {
@@ -517,9 +517,9 @@ class FilesLUTPage : public FilesPages {
   TEEEArrayViewer* OpenValues() {
     Back();
     if (OpenSubListing || CurrentListing != LUTListing) return nullptr;
-    ClickScrolledTo(EELUT.TableLister()->Arrow);
-    return OpenSubListing == EELUT.TableListing() && !OpenSubListing->ScrollBox->isHidden()
-               ? dynamic_cast<TEEEArrayViewer*>(EELUT.TableListing()->Entries.front())
+    ClickScrolledTo(EELUT().TableLister()->Arrow);
+    return OpenSubListing == EELUT().TableListing() && !OpenSubListing->ScrollBox->isHidden()
+               ? dynamic_cast<TEEEArrayViewer*>(EELUT().TableListing()->Entries.front())
                : nullptr;
   }
   static QStringList Column(TEEEArrayViewer* V, int C) {

@@ -79,11 +79,12 @@ class LedPages : public edtest::TPageEnv {
     // The real hooks: the fixture counts them otherwise.
     UseRealPropertyEditor();
     SetEEDialogs(&Dialogs);
-    ASSERT_NE(EELED, nullptr);
-    ASSERT_NE(EEBlinkLED, nullptr);
-    ASSERT_NE(EERemoteLabel, nullptr);
-    ASSERT_NE(EEPicture, nullptr);
-    ASSERT_NE(EEInOut, nullptr);
+    // The start-up registered the pages the cases use.
+    const std::vector<TEEPage*> Registered = EELXControls.Registered();
+    for (TEEPage* P : {static_cast<TEEPage*>(&EELED()), static_cast<TEEPage*>(&EEBlinkLED()),
+                       static_cast<TEEPage*>(&EERemoteLabel()), static_cast<TEEPage*>(&EEPicture()),
+                       static_cast<TEEPage*>(&EEInOut())})
+      ASSERT_NE(std::find(Registered.begin(), Registered.end(), P), Registered.end()) << P->Name;
   }
   void TearDown() override {
     TPropertyEditor::Clear();
@@ -156,7 +157,7 @@ TEST_F(LedPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
   };
   const Case Cases[] = {
       {"LED",
-       EELED,
+       &EELED(),
        27,
        160,
        {{1, "LED-Anzeige"},
@@ -173,19 +174,19 @@ TEST_F(LedPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
         {24, "Rahmenbreite"}},
        {{3, "zeigen"}}},
       {"blink LED",
-       EEBlinkLED,
+       &EEBlinkLED(),
        19,
        180,
        {{1, "Blink-LED"}, {9, "Nachtfarbe  (=0)"}, {10, "LeuchtFarbe (=1)"}, {12, "Einschaltdauer/Sek."}},
        {{3, "zeigen"}}},
       {"remote label",
-       EERemoteLabel,
+       &EERemoteLabel(),
        17,
        100,
        {{1, "Fernanzeige"}, {3, "Name"}, {9, "Initialwert"}, {12, "Hintergrundfarbe"}},
        {}},
       {"picture",
-       EEPicture,
+       &EEPicture(),
        30,
        220,
        {{1, "Bildanzeige"},
@@ -197,7 +198,7 @@ TEST_F(LedPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
         {23, "Anfangswert"}},
        {{3, "zeigen"}}},
       {"in/out",
-       EEInOut,
+       &EEInOut(),
        14,
        160,
        {{1, "Eingabe/Ausgabe"}, {3, "Name"}, {7, "Position"}, {10, "Beim Ausführen"}, {11, "Sendeanimation"}},
@@ -219,17 +220,17 @@ TEST_F(LedPages, EachPageHasItsRowsDescriptionAndExactCaptions) {
     }
   }
   // The view modes in their order, and the two description line breaks.
-  auto* Modes = Row(EEPicture, 6)->findChild<QComboBox*>();
+  auto* Modes = Row(&EEPicture(), 6)->findChild<QComboBox*>();
   ASSERT_NE(Modes, nullptr);
   QStringList Items;
   for (int I = 0; I < Modes->count(); ++I) Items << Modes->itemText(I);
   EXPECT_EQ(Items.join(QLatin1Char('|')),
             QString::fromUtf8("Einpassen|Strecken|Feste Breite|Feste Höhe|Originalgröße"));
-  EXPECT_EQ(static_cast<TEEEBeschreibung*>(Row(EERemoteLabel, 16))->Memo->toPlainText().count(QLatin1Char('\n')), 1);
-  EXPECT_EQ(static_cast<TEEEBeschreibung*>(Row(EEPicture, 29))->Memo->toPlainText().count(QLatin1Char('\n')), 1);
+  EXPECT_EQ(static_cast<TEEEBeschreibung*>(Row(&EERemoteLabel(), 16))->Memo->toPlainText().count(QLatin1Char('\n')), 1);
+  EXPECT_EQ(static_cast<TEEEBeschreibung*>(Row(&EEPicture(), 29))->Memo->toPlainText().count(QLatin1Char('\n')), 1);
   // Output row of the forwarder after its input.
-  EXPECT_TRUE(EEEntryIsKind(Row(EEInOut, 4), TEERowKind::Input));
-  EXPECT_TRUE(EEEntryIsKind(Row(EEInOut, 5), TEERowKind::Output));
+  EXPECT_TRUE(EEEntryIsKind(Row(&EEInOut(), 4), TEERowKind::Input));
+  EXPECT_TRUE(EEEntryIsKind(Row(&EEInOut(), 5), TEERowKind::Output));
 }
 
 TEST_F(LedPages, CaptionsFollowTheLanguageWithTheirNumbers) {
@@ -240,32 +241,32 @@ TEST_F(LedPages, CaptionsFollowTheLanguageWithTheirNumbers) {
   const Case Cases[] = {{"en", "Off colour (=0)", "Off colour  (=0)", "Light colour (=3)", "Picture file (=2)"},
                         {"zh", "熄灭颜色 (=0)", "熄灭颜色  (=0)", "点亮颜色 (=3)", "图片文件 (=2)"},
                         {"de", "Nachtfarbe (=0)", "Nachtfarbe  (=0)", "LeuchtFarbe (=3)", "Bilddatei (=2)"}};
-  TEEListing* Led = EELED->Listing();
+  TEEListing* Led = EELED().Listing();
   // A page shown with more items before the switch.
   auto* L = Place<TLXLED>();
   L->SetColorQty(4);
   Open(L);
-  ASSERT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1, 2, 3, 4}));
+  ASSERT_EQ(ShownItems(EELED().ColorEntries()), (std::vector<int>{1, 2, 3, 4}));
   TPropertyEditor::Clear();
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Code);
     ASSERT_TRUE(Language->SetLanguage(C.Code));
-    EXPECT_EQ(EELED->Listing(), Led);
-    EXPECT_EQ(LedsCaptionOf(Row(EELED, 10)), QString::fromUtf8(C.Off));
-    EXPECT_EQ(LedsCaptionOf(Row(EEBlinkLED, 9)), QString::fromUtf8(C.BlinkOff));
-    EXPECT_EQ(LedsCaptionOf(EELED->ColorEntries()[2]), QString::fromUtf8(C.Third));
-    EXPECT_EQ(LedsCaptionOf(EEPicture->FileEntries()[1]), QString::fromUtf8(C.File2));
+    EXPECT_EQ(EELED().Listing(), Led);
+    EXPECT_EQ(LedsCaptionOf(Row(&EELED(), 10)), QString::fromUtf8(C.Off));
+    EXPECT_EQ(LedsCaptionOf(Row(&EEBlinkLED(), 9)), QString::fromUtf8(C.BlinkOff));
+    EXPECT_EQ(LedsCaptionOf(EELED().ColorEntries()[2]), QString::fromUtf8(C.Third));
+    EXPECT_EQ(LedsCaptionOf(EEPicture().FileEntries()[1]), QString::fromUtf8(C.File2));
     // Rebuilt while not on show: the first colour and the first file only.
-    EXPECT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1}));
-    EXPECT_EQ(ShownItems(EEPicture->FileEntries()), (std::vector<int>{1}));
+    EXPECT_EQ(ShownItems(EELED().ColorEntries()), (std::vector<int>{1}));
+    EXPECT_EQ(ShownItems(EEPicture().FileEntries()), (std::vector<int>{1}));
   }
 }
 
 TEST_F(LedPages, AFreshInstrumentLoadsWithoutStoringAndEveryAccessorFitsItsKind) {
   TLXElement* Kinds[] = {Place<TLXLED>(), Place<TLXBlinkLED>(200), Place<TLXRemoteLabel>(300), Place<TLXPicture>(420),
                          Place<TLXInOut>(660)};
-  TEEListing* Pages[] = {EELED->Listing(), EEBlinkLED->Listing(), EERemoteLabel->Listing(), EEPicture->Listing(),
-                         EEInOut->Listing()};
+  TEEListing* Pages[] = {EELED().Listing(), EEBlinkLED().Listing(), EERemoteLabel().Listing(), EEPicture().Listing(),
+                         EEInOut().Listing()};
   for (size_t I = 0; I < std::size(Kinds); ++I) {
     SCOPED_TRACE(I);
     EEAccessorProbe = {};
@@ -286,9 +287,9 @@ TEST_F(LedPages, TheLEDShowsAsManyColoursAsItUses) {
   L->SetColorQty(3);
   Open(L);
   // Loaded with three colours: the off colour and 1 to 3.
-  EXPECT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1, 2, 3}));
-  EXPECT_FALSE(Row(EELED, 10)->isHidden());
-  ExpectStacked(EELED->Listing());
+  EXPECT_EQ(ShownItems(EELED().ColorEntries()), (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(Row(&EELED(), 10)->isHidden());
+  ExpectStacked(EELED().Listing());
   struct Case {
     const char* Typed;
     int Stored;
@@ -298,28 +299,28 @@ TEST_F(LedPages, TheLEDShowsAsManyColoursAsItUses) {
       {"5", 5, {1, 2, 3, 4, 5}}, {"0", 1, {1}}, {"12", 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {"3", 3, {1, 2, 3}}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Typed);
-    const int FontTop = Row(EELED, 22)->y();
-    TypeInto(Row(EELED, 9), QString::fromLatin1(C.Typed));
+    const int FontTop = Row(&EELED(), 22)->y();
+    TypeInto(Row(&EELED(), 9), QString::fromLatin1(C.Typed));
     EXPECT_EQ(L->ColorQty, C.Stored);
-    EXPECT_EQ(FieldText(Row(EELED, 9)), QString::number(C.Stored));
-    EXPECT_EQ(ShownItems(EELED->ColorEntries()), C.Shown);
-    ExpectStacked(EELED->Listing());
+    EXPECT_EQ(FieldText(Row(&EELED(), 9)), QString::number(C.Stored));
+    EXPECT_EQ(ShownItems(EELED().ColorEntries()), C.Shown);
+    ExpectStacked(EELED().Listing());
     // The entries below move with the colours shown.
     if (C.Stored == 1) {
-      EXPECT_LT(Row(EELED, 22)->y(), FontTop);
+      EXPECT_LT(Row(&EELED(), 22)->y(), FontTop);
     }
     if (C.Stored == 5) {
-      EXPECT_GT(Row(EELED, 22)->y(), FontTop);
+      EXPECT_GT(Row(&EELED(), 22)->y(), FontTop);
     }
   }
   // Another LED with one colour hides the surplus at once.
   auto* One = Place<TLXLED>(300);
   Open(One);
-  EXPECT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1}));
-  ExpectStacked(EELED->Listing());
+  EXPECT_EQ(ShownItems(EELED().ColorEntries()), (std::vector<int>{1}));
+  ExpectStacked(EELED().Listing());
   // The facade's callback is the count entry's rule.
-  EELED->ColorQtyChanged(L);
-  EXPECT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1, 2, 3}));
+  EELED().ColorQtyChanged(L);
+  EXPECT_EQ(ShownItems(EELED().ColorEntries()), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(LedPages, ThePictureGreysOutTheSizeItsViewModeComputes) {
@@ -329,8 +330,8 @@ TEST_F(LedPages, ThePictureGreysOutTheSizeItsViewModeComputes) {
   P->SetPicFile(File.toStdString());
   P->SetPicQty(2);
   Open(P);
-  EXPECT_EQ(ShownItems(EEPicture->FileEntries()), (std::vector<int>{1, 2}));
-  TEEEIntPaar* Size = EEPicture->SizeEntry();
+  EXPECT_EQ(ShownItems(EEPicture().FileEntries()), (std::vector<int>{1, 2}));
+  TEEEIntPaar* Size = EEPicture().SizeEntry();
   ASSERT_NE(Size, nullptr);
   struct Case {
     int Mode;
@@ -341,7 +342,7 @@ TEST_F(LedPages, ThePictureGreysOutTheSizeItsViewModeComputes) {
                         {TLXPicture::vmOrig, false, false},    {TLXPicture::vmFit, true, true}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Mode);
-    Choose(Row(EEPicture, 6), C.Mode);
+    Choose(Row(&EEPicture(), 6), C.Mode);
     EXPECT_EQ(int(P->ViewMode), C.Mode);
     EXPECT_EQ(Size->FirstField->isEnabled(), C.WidthOn);
     EXPECT_EQ(Size->SecondField->isEnabled(), C.HeightOn);
@@ -353,10 +354,10 @@ TEST_F(LedPages, ThePictureGreysOutTheSizeItsViewModeComputes) {
       EXPECT_EQ(Size->SecondField->text(), QString::number(P->height()));
     }
     ExpectFrameAround(P);
-    ExpectStacked(EEPicture->Listing());
+    ExpectStacked(EEPicture().Listing());
   }
   // In "orig" the picture is its file's size plus the frame.
-  Choose(Row(EEPicture, 6), TLXPicture::vmOrig);
+  Choose(Row(&EEPicture(), 6), TLXPicture::vmOrig);
   EXPECT_EQ(P->size(), QSize(120 + 2 * P->FrameWidth, 80 + 2 * P->FrameWidth));
   // Loaded in a mode, the fields are set as the mode wants them.
   TPropertyEditor::Clear();
@@ -371,20 +372,20 @@ TEST_F(LedPages, ThePictureGreysOutTheSizeItsViewModeComputes) {
   EXPECT_EQ(P->height(), 2 * P->FrameWidth + (300 - 2 * P->FrameWidth) * 2 / 3);
   EXPECT_EQ(Size->SecondField->text(), QString::number(P->height()));
   ExpectFrameAround(P);
-  Choose(Row(EEPicture, 6), TLXPicture::vmFixHeight);
+  Choose(Row(&EEPicture(), 6), TLXPicture::vmFixHeight);
   TypeInto(Size->SecondField, QStringLiteral("100"));
   EXPECT_EQ(P->height(), 100);
   EXPECT_EQ(Size->FirstField->text(), QString::number(P->width()));
   EXPECT_FALSE(Size->FirstField->isEnabled());
   ExpectFrameAround(P);
   // A count typed shows that many files.
-  TypeInto(Row(EEPicture, 11), QStringLiteral("4"));
-  EXPECT_EQ(ShownItems(EEPicture->FileEntries()), (std::vector<int>{1, 2, 3, 4}));
-  ExpectStacked(EEPicture->Listing());
-  TypeInto(Row(EEPicture, 11), QStringLiteral("0"));
+  TypeInto(Row(&EEPicture(), 11), QStringLiteral("4"));
+  EXPECT_EQ(ShownItems(EEPicture().FileEntries()), (std::vector<int>{1, 2, 3, 4}));
+  ExpectStacked(EEPicture().Listing());
+  TypeInto(Row(&EEPicture(), 11), QStringLiteral("0"));
   EXPECT_EQ(P->PicQty, 1);
-  EXPECT_EQ(ShownItems(EEPicture->FileEntries()), (std::vector<int>{1}));
-  ExpectStacked(EEPicture->Listing());
+  EXPECT_EQ(ShownItems(EEPicture().FileEntries()), (std::vector<int>{1}));
+  ExpectStacked(EEPicture().Listing());
 }
 
 TEST_F(LedPages, GreyedFieldsStayGreyedThroughTheActiveBox) {
@@ -400,17 +401,17 @@ TEST_F(LedPages, GreyedFieldsStayGreyedThroughTheActiveBox) {
     int Mode;  // picture view mode, -1 for none
     bool WidthOn, HeightOn;
   };
-  const Case Cases[] = {{"in/out", IO, EEInOut, -1, true, false},
-                        {"picture fixWidth", P, EEPicture, TLXPicture::vmFixWidth, true, false},
-                        {"picture fixHeight", P, EEPicture, TLXPicture::vmFixHeight, false, true},
-                        {"picture orig", P, EEPicture, TLXPicture::vmOrig, false, false}};
+  const Case Cases[] = {{"in/out", IO, &EEInOut(), -1, true, false},
+                        {"picture fixWidth", P, &EEPicture(), TLXPicture::vmFixWidth, true, false},
+                        {"picture fixHeight", P, &EEPicture(), TLXPicture::vmFixHeight, false, true},
+                        {"picture orig", P, &EEPicture(), TLXPicture::vmOrig, false, false}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     if (C.Mode >= 0) P->SetViewMode(C.Mode);
     Open(C.E);
     ASSERT_EQ(CurrentListing, C.Page->Listing());
     auto* Size = dynamic_cast<TEEEIntPaar*>(
-        C.Page->KeptOne(C.Page == EEInOut ? int(TEEInOut::IdSize) : int(TEEPicture::IdSize)));
+        C.Page->KeptOne(C.Page == &EEInOut() ? int(TEEInOut::IdSize) : int(TEEPicture::IdSize)));
     ASSERT_NE(Size, nullptr);
     auto* Active = static_cast<TEEETitelActive*>(Row(C.Page, 1));
     auto* Descr = Row(C.Page, int(C.Page->Listing()->Entries.size()) - 1);
@@ -447,45 +448,45 @@ TEST_F(LedPages, AnEditSavesItsOwnKeyAndNoOther) {
       {"LED colour 3",
        L,
        "LXLED",
-       [] { TypeInto(EELED->ColorEntries()[2], QStringLiteral("$0000FF")); },
+       [] { TypeInto(EELED().ColorEntries()[2], QStringLiteral("$0000FF")); },
        {{"ledColor3", "$000000FF"}}},
       {"LED off colour",
        L,
        "LXLED",
-       [] { TypeInto(Row(EELED, 10), QStringLiteral("$123456")); },
+       [] { TypeInto(Row(&EELED(), 10), QStringLiteral("$123456")); },
        {{"ledOff", "$00123456"}}},
       {"picture file 2",
        P,
        "LXPICTURE",
        [this, &Pic2] {
          Dialogs.Files.push_back(Pic2);
-         ClickScrolledTo(static_cast<TEEEBildDatei*>(EEPicture->FileEntries()[1])->Arrow);
+         ClickScrolledTo(static_cast<TEEEBildDatei*>(EEPicture().FileEntries()[1])->Arrow);
        },
        {{"picFile2", "\"pic2.png\""}}},
       {"picture initial value",
        P,
        "LXPICTURE",
-       [] { TypeInto(Row(EEPicture, 23), QStringLiteral("2,5")); },
+       [] { TypeInto(Row(&EEPicture(), 23), QStringLiteral("2,5")); },
        {{"init", "2,5"}}},
       {"remote label text",
        R,
        "LXREMOTELABEL",
-       [] { TypeInto(Row(EERemoteLabel, 9), QStringLiteral("Eins")); },
+       [] { TypeInto(Row(&EERemoteLabel(), 9), QStringLiteral("Eins")); },
        {{"initVal", "\"Eins\""}}},
       {"blink LED on time",
        B,
        "LXBLINKLED",
-       [] { TypeInto(Row(EEBlinkLED, 12), QStringLiteral("0,05")); },
+       [] { TypeInto(Row(&EEBlinkLED(), 12), QStringLiteral("0,05")); },
        {{"onTime", "0,1"}}},
       {"forwarder animation",
        IO,
        "LXINOUT",
-       [] { static_cast<TEEEAuswahlFeld*>(Row(EEInOut, 11))->Check->click(); },
+       [] { static_cast<TEEEAuswahlFeld*>(Row(&EEInOut(), 11))->Check->click(); },
        {{"showAnim", "true"}}},
       {"forwarder output",
        IO,
        "LXINOUT",
-       [] { TypeInto(Row(EEInOut, 5), QStringLiteral("#7")); },
+       [] { TypeInto(Row(&EEInOut(), 5), QStringLiteral("#7")); },
        {{"outSource", "\"#7\""}}},
   };
   for (const Case& C : Cases) {
@@ -514,11 +515,11 @@ TEST_F(LedPages, PositionAndSizeRowsRedrawTheFrames) {
     TEEPage* Page;
     int PosRow, SizeRow;
   };
-  const Case Cases[] = {{"LED", Place<TLXLED>(40, 60), EELED, 6, 7},
-                        {"blink LED", Place<TLXBlinkLED>(140, 60), EEBlinkLED, 6, 7},
-                        {"remote label", Place<TLXRemoteLabel>(240, 60), EERemoteLabel, 6, 7},
-                        {"picture", Place<TLXPicture>(460, 60), EEPicture, 8, 9},
-                        {"in/out", Place<TLXInOut>(40, 340), EEInOut, 7, 8}};
+  const Case Cases[] = {{"LED", Place<TLXLED>(40, 60), &EELED(), 6, 7},
+                        {"blink LED", Place<TLXBlinkLED>(140, 60), &EEBlinkLED(), 6, 7},
+                        {"remote label", Place<TLXRemoteLabel>(240, 60), &EERemoteLabel(), 6, 7},
+                        {"picture", Place<TLXPicture>(460, 60), &EEPicture(), 8, 9},
+                        {"in/out", Place<TLXInOut>(40, 340), &EEInOut(), 7, 8}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     Open(C.E);
@@ -539,11 +540,11 @@ TEST_F(LedPages, PositionAndSizeRowsRedrawTheFrames) {
 TEST_F(LedPages, TheForwardersNameSwitchShowsTheNewHeight) {
   auto* IO = Place<TLXInOut>();
   Open(IO);
-  TEEEIntPaar* Size = EEInOut->SizeEntry();
+  TEEEIntPaar* Size = EEInOut().SizeEntry();
   ASSERT_NE(Size, nullptr);
   EXPECT_EQ(Size->SecondField->text(), QStringLiteral("60"));
   EXPECT_FALSE(Size->SecondField->isEnabled());
-  auto* Name = static_cast<TEEEZeichenUAuswahl*>(Row(EEInOut, 3));
+  auto* Name = static_cast<TEEEZeichenUAuswahl*>(Row(&EEInOut(), 3));
   struct Case {
     bool Shown;
     int Height;
@@ -561,21 +562,21 @@ TEST_F(LedPages, TheForwardersNameSwitchShowsTheNewHeight) {
   EXPECT_EQ(Size->SecondField->text(), QStringLiteral("40"));
   // The facade's callback is the name entry's rule.
   IO->SetShowDenom(true);
-  EEInOut->ShowDenomChanged(IO);
+  EEInOut().ShowDenomChanged(IO);
   EXPECT_EQ(Size->SecondField->text(), QStringLiteral("60"));
 }
 
 TEST_F(LedPages, TheBlinkLEDShowsTheDimmedOffColourAtOnce) {
   auto* B = Place<TLXBlinkLED>();
   Open(B);
-  TypeInto(Row(EEBlinkLED, 10), QStringLiteral("$0000FF"));
+  TypeInto(Row(&EEBlinkLED(), 10), QStringLiteral("$0000FF"));
   EXPECT_EQ(B->LedColor, TColor(0x0000FF));
   EXPECT_EQ(B->LedOffColor, TColor(0x000019));
-  EXPECT_EQ(FieldText(Row(EEBlinkLED, 9)), QStringLiteral("$00000019"));
+  EXPECT_EQ(FieldText(Row(&EEBlinkLED(), 9)), QStringLiteral("$00000019"));
   // The off colour typed alone leaves the LED colour.
-  TypeInto(Row(EEBlinkLED, 9), QStringLiteral("$000100"));
+  TypeInto(Row(&EEBlinkLED(), 9), QStringLiteral("$000100"));
   EXPECT_EQ(B->LedOffColor, TColor(0x000100));
-  EXPECT_EQ(FieldText(Row(EEBlinkLED, 10)), QStringLiteral("$000000FF"));
+  EXPECT_EQ(FieldText(Row(&EEBlinkLED(), 10)), QStringLiteral("$000000FF"));
 }
 
 TEST_F(LedPages, ANewPictureFileShowsTheNewSizeAndFrames) {
@@ -584,10 +585,10 @@ TEST_F(LedPages, ANewPictureFileShowsTheNewSizeAndFrames) {
   auto* P = Place<TLXPicture>();
   P->SetViewMode(TLXPicture::vmOrig);
   Open(P);
-  TEEEIntPaar* Size = EEPicture->SizeEntry();
+  TEEEIntPaar* Size = EEPicture().SizeEntry();
   const QRect Was = FrameRect();
   Dialogs.Files.push_back(File);
-  ClickScrolledTo(static_cast<TEEEBildDatei*>(EEPicture->FileEntries()[0])->Arrow);
+  ClickScrolledTo(static_cast<TEEEBildDatei*>(EEPicture().FileEntries()[0])->Arrow);
   const int F = P->FrameWidth;
   EXPECT_EQ(P->PicFiles[1], "p120x80.png");
   EXPECT_EQ(P->size(), QSize(120 + 2 * F, 80 + 2 * F));
@@ -605,9 +606,9 @@ TEST_F(LedPages, ThreeColoursTypedOnAnLEDAreSavedWithCtrlS) {
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("trial.visu")));
   auto* L = Place<TLXLED>();
   Open(L);
-  ASSERT_EQ(CurrentListing, EELED->Listing());
-  TypeInto(Row(EELED, 9), QStringLiteral("3"));
-  EXPECT_EQ(ShownItems(EELED->ColorEntries()), (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(CurrentListing, EELED().Listing());
+  TypeInto(Row(&EELED(), 9), QStringLiteral("3"));
+  EXPECT_EQ(ShownItems(EELED().ColorEntries()), (std::vector<int>{1, 2, 3}));
   Click(EmptySpot());
   ASSERT_EQ(SelectionCount, 0);
   ActiveSheet->setFocus();

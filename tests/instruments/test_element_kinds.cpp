@@ -8,13 +8,14 @@
 
 namespace {
 
-TEST(ElementKinds, TableHoldsTheTwentyFourKinds) {
+TEST(ElementKinds, TableHoldsEachKindOnce) {
   std::multiset<uint32_t> Numbers;
-  std::set<std::string_view> TypeNames, Sections;
+  std::set<std::string_view> TypeNames, Sections, Ids;
   for (const TElementKindInfo& K : ElementKinds) {
     Numbers.insert(K.Kind);
     TypeNames.insert(K.TypeName);
     Sections.insert(K.Section);
+    Ids.insert(K.Id);
     EXPECT_LE(K.TypeName.size(), MaxTypeNameLength) << K.TypeName;
     EXPECT_LE(K.Section.size(), FLMaxNameLength) << K.Section;
     EXPECT_LE(K.ChannelMode, 4u) << K.TypeName;
@@ -25,8 +26,9 @@ TEST(ElementKinds, TableHoldsTheTwentyFourKinds) {
     if (N != 12) {
       EXPECT_EQ(Numbers.count(N), 1u) << N;
     }
-  EXPECT_EQ(TypeNames.size(), 24u);
-  EXPECT_EQ(Sections.size(), 24u);
+  EXPECT_EQ(TypeNames.size(), ElementKindCount);
+  EXPECT_EQ(Sections.size(), ElementKindCount);
+  EXPECT_EQ(Ids.size(), ElementKindCount);
 
   // A header selects the first set whose name it begins with: no section
   // name may begin another, the project file's own sections included.

@@ -280,7 +280,7 @@ TEST_F(Pages, InstrumentMenusListEveryKindAndOfferTheBuiltOnes) {
                             MainForm->Popup_BmpInstr};
   int Items = 0;
   for (QMenu* Menu : Menus) Items += int(Menu->actions().size());
-  EXPECT_EQ(Items, 24);
+  EXPECT_EQ(Items, int(ElementKinds.size()));
 
   // An instrument kind stands in for a built one while the test runs.
   static int Created = 0;

@@ -306,7 +306,7 @@ TEST_F(TextRoom, TranslatedPageTitlesKeepWithinTheCaptionLength) {
     }
   };
   for (TEEPage* Page : EELXControls.Registered()) Collect(Page->Rows);
-  ASSERT_GT(Titles.size(), 24u);
+  ASSERT_GT(Titles.size(), ElementKinds.size());
   for (const char* Code : {"en", "zh"}) {
     const TPoCatalog* Cat = BuiltInCatalogue(std::string("Lumatra.") + Code);
     ASSERT_NE(Cat, nullptr);

@@ -82,15 +82,12 @@ QLabel* TLXAnalogDisp::NewLabel() {
 }
 
 TLXElement* TLXAnalogDisp::ElemCreate() { return new TLXAnalogDisp(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXAnalogDisp)
 
 TLXElement* TLXAnalogDisp::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   AnalogDispEditElement = static_cast<TLXAnalogDisp*>(Copy);
   return Copy;
-}
-
-TEEListing* TLXAnalogDisp::GetEditListing() {
-  return AnalogDispListing ? AnalogDispListing : TLXAnimElement::GetEditListing();
 }
 
 void TLXAnalogDisp::BuildSchema() {

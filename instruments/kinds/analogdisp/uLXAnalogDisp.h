@@ -92,7 +92,6 @@ class TLXAnalogDisp : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void ShowCompileState() override;
 
   // ---- operations

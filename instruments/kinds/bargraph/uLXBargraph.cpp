@@ -60,6 +60,7 @@ TLXBargraph::TLXBargraph(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXBargraph::~TLXBargraph() { delete OutElement; }
 
 TLXElement* TLXBargraph::ElemCreate() { return new TLXBargraph(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBargraph)
 
 void TLXBargraph::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -94,16 +95,10 @@ void TLXBargraph::BuildSchema() {
   AddShowAnimEntry();
 }
 
-void TLXBargraph::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 TLXElement* TLXBargraph::Clone() {
   auto* Copy = static_cast<TLXBargraph*>(ElemCreate());
   BargraphEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXBargraph::GetEditListing() {
-  return BargraphListing ? BargraphListing : TLXAnimElement::GetEditListing();
 }
 
 // ---------------------------------------------------------------- values

@@ -26,7 +26,6 @@ class TLXBargraph : public TLXAnimElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // ---- fields, in declared order
   TBargraph* Bar = nullptr;
@@ -63,7 +62,6 @@ class TLXBargraph : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void ShowCompileState() override;
 
   // ---- accessors

@@ -86,6 +86,7 @@ TLXBeep::~TLXBeep() {
 }
 
 TLXElement* TLXBeep::ElemCreate() { return new TLXBeep(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBeep)
 
 void TLXBeep::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -105,8 +106,6 @@ void TLXBeep::BuildSchema() {
   TFLEBool::Create<C>("hideInRun", &C::GetHideInRun, &C::SetHideInRun);
   TFLEBool::Create<C>(sKeyShowAnim, &C::GetShowAnim, &C::SetShowAnim);
 }
-
-void TLXBeep::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 // ---------------------------------------------------------------- accessors
 
@@ -226,5 +225,3 @@ TLXElement* TLXBeep::Clone() {
   BeepEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXBeep::GetEditListing() { return BeepListing ? BeepListing : TLXElement::GetEditListing(); }

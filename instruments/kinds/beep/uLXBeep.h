@@ -23,7 +23,6 @@ class TLXBeep : public TLXElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   enum : int32_t { bmContinuous = 0, bmPulsed = 1, bmImpuls = 2 };
   enum : int32_t { bsIdle = 0, bsSounding = 1, bsPause = 2 };
@@ -68,7 +67,6 @@ class TLXBeep : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void AsyncTrigger(int32_t On) override;
 
   void TimerTick();

@@ -46,6 +46,7 @@ TLXBlinkLED::TLXBlinkLED(QWidget* AOwner) : TLXElement(AOwner), LedOffColor(Scal
 TLXBlinkLED::~TLXBlinkLED() { BlinkTimer->stop(); }
 
 TLXElement* TLXBlinkLED::ElemCreate() { return new TLXBlinkLED(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXBlinkLED)
 
 void TLXBlinkLED::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -60,8 +61,6 @@ void TLXBlinkLED::BuildSchema() {
   AddFrameColorEntry();
   AddFrameWidthEntry();
 }
-
-void TLXBlinkLED::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 // ---------------------------------------------------------------- accessors
 
@@ -183,5 +182,3 @@ TLXElement* TLXBlinkLED::Clone() {
   BlinkLEDEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXBlinkLED::GetEditListing() { return BlinkLEDListing ? BlinkLEDListing : TLXElement::GetEditListing(); }

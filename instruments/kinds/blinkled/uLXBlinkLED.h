@@ -21,7 +21,6 @@ class TLXBlinkLED : public TLXElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   static constexpr TColor DefaultLedColor = 0x00FF00;
   static constexpr double DimFactor = 0.1;
@@ -71,7 +70,6 @@ class TLXBlinkLED : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void AsyncTrigger(int32_t Param) override;
 
   void BlinkTimerTick();

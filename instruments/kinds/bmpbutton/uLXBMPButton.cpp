@@ -41,8 +41,7 @@ TLXBmpButton::TLXBmpButton(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntr
 }
 
 TLXElement* TLXBmpButton::ElemCreate() { return new TLXBmpButton(ActiveSheetOwner()); }
-
-void TLXBmpButton::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
+LUMATRA_KIND_CLASS(TLXBmpButton)
 
 void TLXBmpButton::BuildSchema() {
   BmpButtonSchema =
@@ -142,8 +141,4 @@ TLXElement* TLXBmpButton::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   BmpButtonEditElement = static_cast<TLXBmpButton*>(Copy);
   return Copy;
-}
-
-TEEListing* TLXBmpButton::GetEditListing() {
-  return BmpButtonListing ? BmpButtonListing : TLXAnimElement::GetEditListing();
 }

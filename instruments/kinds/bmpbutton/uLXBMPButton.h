@@ -25,7 +25,6 @@ class TLXBmpButton : public TLXBmpModeElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // ---- fields, in declared order
   TImageBox* UpImage = nullptr;
@@ -61,7 +60,6 @@ class TLXBmpButton : public TLXBmpModeElement {
 
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
  protected:
   // The pointer leaving the frame around the label ends the over picture too.

@@ -60,8 +60,7 @@ TLXBmpSlider::TLXBmpSlider(QWidget* AOwner) : TLXBmpElement(AOwner) {
 }
 
 TLXElement* TLXBmpSlider::ElemCreate() { return new TLXBmpSlider(ActiveSheetOwner()); }
-
-void TLXBmpSlider::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
+LUMATRA_KIND_CLASS(TLXBmpSlider)
 
 void TLXBmpSlider::BuildSchema() {
   BmpSliderSchema =
@@ -328,8 +327,4 @@ TLXElement* TLXBmpSlider::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   BmpSliderEditElement = static_cast<TLXBmpSlider*>(Copy);
   return Copy;
-}
-
-TEEListing* TLXBmpSlider::GetEditListing() {
-  return BmpSliderListing ? BmpSliderListing : TLXAnimElement::GetEditListing();
 }

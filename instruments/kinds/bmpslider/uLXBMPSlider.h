@@ -23,7 +23,6 @@ class TLXBmpSlider : public TLXBmpElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // ---- fields, in declared order
   TImageBox* BarImage = nullptr;
@@ -107,7 +106,6 @@ class TLXBmpSlider : public TLXBmpElement {
 
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 };
 
 inline TFLSet* BmpSliderSchema = nullptr;

@@ -51,8 +51,7 @@ TLXBmpSwitch::TLXBmpSwitch(QWidget* AOwner) : TLXBmpModeElement(AOwner, FreeEntr
 }
 
 TLXElement* TLXBmpSwitch::ElemCreate() { return new TLXBmpSwitch(ActiveSheetOwner()); }
-
-void TLXBmpSwitch::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
+LUMATRA_KIND_CLASS(TLXBmpSwitch)
 
 void TLXBmpSwitch::BuildSchema() {
   BmpSwitchSchema =
@@ -148,8 +147,4 @@ TLXElement* TLXBmpSwitch::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   BmpSwitchEditElement = static_cast<TLXBmpSwitch*>(Copy);
   return Copy;
-}
-
-TEEListing* TLXBmpSwitch::GetEditListing() {
-  return BmpSwitchListing ? BmpSwitchListing : TLXAnimElement::GetEditListing();
 }

@@ -26,7 +26,6 @@ class TLXBmpSwitch : public TLXBmpModeElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // ---- fields, in declared order
   TImageBox* Pos0Image = nullptr;
@@ -65,7 +64,6 @@ class TLXBmpSwitch : public TLXBmpModeElement {
 
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
  private:
   static inline TBmpFreeEntries FreeEntries{nullptr, nullptr, swFreeText, swFreeNumber};

@@ -49,14 +49,13 @@ TLXButton::TLXButton(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXButton::~TLXButton() = default;
 
 TLXElement* TLXButton::ElemCreate() { return new TLXButton(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXButton)
 
 TLXElement* TLXButton::Clone() {
   TLXElement* Copy = CloneInto(ElemCreate());
   ButtonEditElement = static_cast<TLXButton*>(Copy);
   return Copy;
 }
-
-TEEListing* TLXButton::GetEditListing() { return ButtonListing ? ButtonListing : TLXAnimElement::GetEditListing(); }
 
 void TLXButton::BuildSchema() {
   ButtonSchema = TFLSet::Create("LXBUTTON", [] { return static_cast<TFLObject*>(ElemCreate()); });

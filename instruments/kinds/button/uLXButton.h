@@ -61,7 +61,6 @@ class TLXButton : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
   void SendNumber(double V);
   void SendText(const std::string& S);

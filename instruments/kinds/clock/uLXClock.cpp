@@ -121,6 +121,7 @@ TLXClock::TLXClock(QWidget *AOwner) : TLXAnimElement(AOwner) {
 }
 
 TLXElement *TLXClock::ElemCreate() { return new TLXClock(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXClock)
 
 void TLXClock::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
@@ -139,8 +140,6 @@ void TLXClock::BuildSchema() {
   TFLEBool::Create<C>("hideInRun", &C::GetHideInRun, &C::SetHideInRun);
   AddShowAnimEntry();
 }
-
-void TLXClock::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 int64_t TLXClock::PeriodMs(double Seconds) { return RoundHalfEven(Seconds * 1000.0); }
 
@@ -272,8 +271,6 @@ TLXElement *TLXClock::Clone() {
   ClockEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXClock::GetEditListing() { return ClockListing ? ClockListing : TLXElement::GetEditListing(); }
 
 void TLXClock::ShowCompileState() {
   if (IsNested) return;

@@ -55,7 +55,6 @@ class TLXClock : public TLXAnimElement {
 
   static TLXElement *ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   static constexpr double MinInterval = 0.1;
   static constexpr double MaxInterval = 2592000.0;
@@ -109,7 +108,6 @@ class TLXClock : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject *Sender) override;
   TLXElement *Clone() override;
-  TEEListing *GetEditListing() override;
   void ShowCompileState() override;
 };
 

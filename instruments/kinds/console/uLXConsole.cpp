@@ -79,6 +79,7 @@ TLXConsole::TLXConsole(QWidget* AOwner) : TLXElement(AOwner) {
 TLXConsole::~TLXConsole() = default;
 
 TLXElement* TLXConsole::ElemCreate() { return new TLXConsole(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXConsole)
 
 void TLXConsole::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -104,8 +105,6 @@ void TLXConsole::BuildSchema() {
   AddFrameColorEntry();
   AddFrameWidthEntry();
 }
-
-void TLXConsole::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 // ---------------------------------------------------------------- accessors
 
@@ -289,5 +288,3 @@ TLXElement* TLXConsole::Clone() {
   ConsoleEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXConsole::GetEditListing() { return ConsoleListing ? ConsoleListing : TLXElement::GetEditListing(); }

@@ -24,7 +24,6 @@ class TLXConsole : public TLXElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   enum : int32_t { tmRelative = TimeModeRelative, tmDateTime = TimeModeDateTime, tmTime = TimeModeTime };
 
@@ -91,7 +90,6 @@ class TLXConsole : public TLXElement {
   void UpdateCaption() override;
   void DefinitionChanged() override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
   // Delivering thread: one row of time and value into the buffer.
   void QueueRow();

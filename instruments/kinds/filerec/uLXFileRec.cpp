@@ -78,6 +78,7 @@ TLXFileRec::~TLXFileRec() {
 }
 
 TLXElement* TLXFileRec::ElemCreate() { return new TLXFileRec(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXFileRec)
 
 void TLXFileRec::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -108,8 +109,6 @@ void TLXFileRec::BuildSchema() {
   TFLEBool::Create<C>("csvfile", &C::GetCsvFile, &C::SetCsvFile);
   TFLEBool::Create<C>("hideInRun", &C::GetHideInRun, &C::SetHideInRun);
 }
-
-void TLXFileRec::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 // ---------------------------------------------------------------- accessors
 
@@ -448,8 +447,6 @@ TLXElement* TLXFileRec::Clone() {
   Copy->FileFromProject = FileFromProject;
   return Copy;
 }
-
-TEEListing* TLXFileRec::GetEditListing() { return FileRecListing ? FileRecListing : TLXElement::GetEditListing(); }
 
 void TLXFileRec::ShowCompileState() {
   if (IsNested) return;

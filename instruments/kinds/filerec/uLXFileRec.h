@@ -38,7 +38,6 @@ class TLXFileRec : public TLXElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   static constexpr int MaxColumns = 10;
   static constexpr std::string_view DefaultFileName = "record.dat";
@@ -124,7 +123,6 @@ class TLXFileRec : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void ShowCompileState() override;
   void HideCompileState() override;
 

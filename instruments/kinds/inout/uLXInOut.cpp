@@ -71,6 +71,7 @@ TLXInOut::TLXInOut(QWidget *AOwner) : TLXElement(AOwner) {
 TLXInOut::~TLXInOut() = default;
 
 TLXElement *TLXInOut::ElemCreate() { return new TLXInOut(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXInOut)
 
 void TLXInOut::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
@@ -86,8 +87,6 @@ void TLXInOut::BuildSchema() {
   TFLEBool::Create<C>("hideInRun", &C::GetHideInRun, &C::SetHideInRun);
   TFLEBool::Create<C>(sKeyShowAnim, &C::GetShowAnim, &C::SetShowAnim);
 }
-
-void TLXInOut::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 bool TLXInOut::IsForwarded(uint32_t Channel) {
   return std::find(ForwardedChannels.begin(), ForwardedChannels.end(), Channel) != ForwardedChannels.end();
@@ -183,8 +182,6 @@ TLXElement *TLXInOut::Clone() {
   InOutEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXInOut::GetEditListing() { return InOutListing ? InOutListing : TLXElement::GetEditListing(); }
 
 void TLXInOut::ShowCompileState() {
   if (IsNested) return;

@@ -21,7 +21,6 @@ class TLXInOut : public TLXElement {
 
   static TLXElement *ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   TKindLabel *NameLabel = nullptr;
   TKindLabel *InSourceLabel = nullptr;
@@ -54,7 +53,6 @@ class TLXInOut : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject *Sender) override;
   TLXElement *Clone() override;
-  TEEListing *GetEditListing() override;
   void ShowCompileState() override;
 
  protected:

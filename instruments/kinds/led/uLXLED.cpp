@@ -33,6 +33,7 @@ TLXLED::TLXLED(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXLED::ElemCreate() { return new TLXLED(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXLED)
 
 void TLXLED::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -53,8 +54,6 @@ void TLXLED::BuildSchema() {
   AddFrameColorEntry();
   AddFrameWidthEntry();
 }
-
-void TLXLED::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 TColor TLXLED::ChooseColor(double V) const { return LedColors[size_t(ChooseIndex(V, ColorQty + 1))]; }
 
@@ -134,5 +133,3 @@ TLXElement* TLXLED::Clone() {
   LEDEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXLED::GetEditListing() { return LEDListing ? LEDListing : TLXElement::GetEditListing(); }

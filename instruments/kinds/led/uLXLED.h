@@ -14,7 +14,6 @@ class TLXLED : public TLXElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   static constexpr int MaxColorQty = 10;
   static constexpr std::array<TColor, MaxColorQty + 1> DefaultColors{
@@ -47,7 +46,6 @@ class TLXLED : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
  private:
   // Colour entries 2 .. ColorQty are written, the rest not.

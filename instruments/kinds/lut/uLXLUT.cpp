@@ -148,6 +148,7 @@ TLXLUT::TLXLUT(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXLUT::ElemCreate() { return new TLXLUT(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXLUT)
 
 void TLXLUT::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -162,8 +163,6 @@ void TLXLUT::BuildSchema() {
   TFLEBool::Create<C>("interpolate", &C::GetInterpolate, &C::SetInterpolate);
   TFLEBool::Create<C>("hideInRun", &C::GetHideInRun, &C::SetHideInRun);
 }
-
-void TLXLUT::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 void TLXLUT::SetShowDenom(const bool& B) {
   ShowDenom = B;
@@ -253,8 +252,6 @@ TLXElement* TLXLUT::Clone() {
   LUTEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXLUT::GetEditListing() { return LUTListing ? LUTListing : TLXElement::GetEditListing(); }
 
 void TLXLUT::ShowCompileState() {
   if (IsNested) return;

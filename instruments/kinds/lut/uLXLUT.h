@@ -58,7 +58,6 @@ class TLXLUT : public TLXElement, public TLUTFunctionOwner {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   TKindLabel* CaptionLabel = nullptr;
   TKindLabel* FileLabel = nullptr;
@@ -98,7 +97,6 @@ class TLXLUT : public TLXElement, public TLUTFunctionOwner {
   void UpdateCaption() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void ShowCompileState() override;
 
  private:

@@ -90,6 +90,7 @@ TLXMultiLED::TLXMultiLED(QWidget *AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement *TLXMultiLED::ElemCreate() { return new TLXMultiLED(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXMultiLED)
 
 void TLXMultiLED::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
@@ -111,8 +112,6 @@ void TLXMultiLED::BuildSchema() {
   TFLEColor::Create(sKeyFrameColor)->Bind<C>(&C::GetFrameColor, &C::SetFrameColor);
   AddFrameWidthEntry();
 }
-
-void TLXMultiLED::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 int64_t TLXMultiLED::LedNumber(double V) {
   // Checked before rounding: NaN and values beyond 64 bits count as negative.
@@ -232,5 +231,3 @@ TLXElement *TLXMultiLED::Clone() {
   MultiLEDEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXMultiLED::GetEditListing() { return MultiLEDListing ? MultiLEDListing : TLXElement::GetEditListing(); }

@@ -40,7 +40,6 @@ class TLXMultiLED : public TLXElement {
 
   static TLXElement *ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   TKindLabel *CaptionLabel = nullptr;
   TKindLabel *ValueLabel = nullptr;
@@ -77,7 +76,6 @@ class TLXMultiLED : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject *Sender) override;
   TLXElement *Clone() override;
-  TEEListing *GetEditListing() override;
   void AsyncTrigger(int32_t Param) override;
 
  private:

@@ -35,6 +35,7 @@ TLXNumericDisp::TLXNumericDisp(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXNumericDisp::ElemCreate() { return new TLXNumericDisp(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXNumericDisp)
 
 void TLXNumericDisp::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -56,8 +57,6 @@ void TLXNumericDisp::BuildSchema() {
   AddFrameColorEntry();
   AddFrameWidthEntry();
 }
-
-void TLXNumericDisp::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 // ---------------------------------------------------------------- texts
 
@@ -158,8 +157,4 @@ TLXElement* TLXNumericDisp::Clone() {
   auto* Copy = static_cast<TLXNumericDisp*>(ElemCreate());
   NumericDispEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXNumericDisp::GetEditListing() {
-  return NumericDispListing ? NumericDispListing : TLXElement::GetEditListing();
 }

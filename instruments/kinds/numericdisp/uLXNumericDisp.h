@@ -15,7 +15,6 @@ class TLXNumericDisp : public TLXElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // The value text for a value with these settings (the process-wide
   // decimal separator).
@@ -56,7 +55,6 @@ class TLXNumericDisp : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 };
 
 inline TFLSet* NumericDispSchema = nullptr;

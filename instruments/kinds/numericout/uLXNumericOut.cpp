@@ -53,6 +53,7 @@ TLXNumericOut::TLXNumericOut(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXNumericOut::~TLXNumericOut() = default;
 
 TLXElement* TLXNumericOut::ElemCreate() { return new TLXNumericOut(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXNumericOut)
 
 void TLXNumericOut::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -75,8 +76,6 @@ void TLXNumericOut::BuildSchema() {
   TFLEString::Create("edittext")->Bind<C>(&C::GetEditText, &C::SetEditText);
   AddShowAnimEntry();
 }
-
-void TLXNumericOut::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 bool TLXNumericOut::KeyAllowed(const QString& Typed, bool IntOnly) {
   for (const QChar C : Typed) {
@@ -181,10 +180,6 @@ TLXElement* TLXNumericOut::Clone() {
   auto* Copy = static_cast<TLXNumericOut*>(ElemCreate());
   NumericOutEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXNumericOut::GetEditListing() {
-  return NumericOutListing ? NumericOutListing : TLXAnimElement::GetEditListing();
 }
 
 // ---------------------------------------------------------------- sending

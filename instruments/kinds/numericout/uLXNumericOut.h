@@ -32,7 +32,6 @@ class TLXNumericOut : public TLXAnimElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // Whether the field takes a typed text: digits, "-" and Backspace always,
   // "," "." "e" "E" unless IntOnly. Keys that type nothing (arrows, Delete,
@@ -75,7 +74,6 @@ class TLXNumericOut : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
   // The button's click, also run by Enter in the field.
   void SendClick();

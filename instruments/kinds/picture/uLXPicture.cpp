@@ -47,6 +47,7 @@ TLXPicture::TLXPicture(QWidget *AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement *TLXPicture::ElemCreate() { return new TLXPicture(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXPicture)
 
 void TLXPicture::BuildSchema() {
   const TElementKindInfo *Info = FindElementKind(kTypeName);
@@ -74,8 +75,6 @@ void TLXPicture::BuildSchema() {
   AddFrameColorEntry();
   AddFrameWidthEntry();
 }
-
-void TLXPicture::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 std::string TLXPicture::PictureFilePath(const std::string &Name) {
   if (Name.empty() || Name.find('/') != std::string::npos) return Name;
@@ -250,5 +249,3 @@ TLXElement *TLXPicture::Clone() {
   PictureEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing *TLXPicture::GetEditListing() { return PictureListing ? PictureListing : TLXElement::GetEditListing(); }

@@ -16,7 +16,6 @@ class TLXPicture : public TLXElement {
 
   static TLXElement *ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   static constexpr int MaxPics = 10;
   enum : uint32_t { vmFit = 0, vmStretch = 1, vmFixWidth = 2, vmFixHeight = 3, vmOrig = 4 };
@@ -57,7 +56,6 @@ class TLXPicture : public TLXElement {
   void DefinitionChanged() override;
   void PanelResize(QObject *Sender) override;
   TLXElement *Clone() override;
-  TEEListing *GetEditListing() override;
 
  private:
   static void SwitchFileEntries(int Qty);

@@ -25,6 +25,7 @@ TLXRemoteLabel::TLXRemoteLabel(QWidget* AOwner) : TLXElement(AOwner) {
 }
 
 TLXElement* TLXRemoteLabel::ElemCreate() { return new TLXRemoteLabel(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXRemoteLabel)
 
 void TLXRemoteLabel::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -41,8 +42,6 @@ void TLXRemoteLabel::BuildSchema() {
   AddFrameColorEntry();
   AddFrameWidthEntry();
 }
-
-void TLXRemoteLabel::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 void TLXRemoteLabel::SetInitVal(const std::string& S) {
   InitVal = S;
@@ -74,8 +73,4 @@ TLXElement* TLXRemoteLabel::Clone() {
   auto* Copy = static_cast<TLXRemoteLabel*>(ElemCreate());
   RemoteLabelEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXRemoteLabel::GetEditListing() {
-  return RemoteLabelListing ? RemoteLabelListing : TLXElement::GetEditListing();
 }

@@ -14,7 +14,6 @@ class TLXRemoteLabel : public TLXElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // The initial text of a new label; a stored value, so not translated.
   static constexpr std::string_view DefaultInitVal = "leer";
@@ -31,7 +30,6 @@ class TLXRemoteLabel : public TLXElement {
   void ResetToInitial() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 };
 
 inline TFLSet* RemoteLabelSchema = nullptr;

@@ -91,6 +91,7 @@ TLXStringSend::TLXStringSend(QWidget* AOwner) : TLXAnimElement(AOwner) {
 TLXStringSend::~TLXStringSend() = default;
 
 TLXElement* TLXStringSend::ElemCreate() { return new TLXStringSend(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXStringSend)
 
 void TLXStringSend::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -111,8 +112,6 @@ void TLXStringSend::BuildSchema() {
   TFLEString::Create("edittext")->Bind<C>(&C::GetEditText, &C::SetEditText);
   AddShowAnimEntry();
 }
-
-void TLXStringSend::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 // ---------------------------------------------------------------- accessors
 
@@ -191,10 +190,6 @@ TLXElement* TLXStringSend::Clone() {
   auto* Copy = static_cast<TLXStringSend*>(ElemCreate());
   StringSendEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXStringSend::GetEditListing() {
-  return StringSendListing ? StringSendListing : TLXAnimElement::GetEditListing();
 }
 
 // ---------------------------------------------------------------- sending

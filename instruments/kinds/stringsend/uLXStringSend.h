@@ -38,7 +38,6 @@ class TLXStringSend : public TLXAnimElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // ---- fields, in declared order
   TShape* FieldShape = nullptr;
@@ -68,7 +67,6 @@ class TLXStringSend : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
   // The button's click, also run by Enter in the field.
   void SendClick();

@@ -51,6 +51,7 @@ TLXSwitch::~TLXSwitch() {
 }
 
 TLXElement* TLXSwitch::ElemCreate() { return new TLXSwitch(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXSwitch)
 
 void TLXSwitch::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -81,8 +82,6 @@ void TLXSwitch::BuildSchema() {
   TFLEString::Create("controlSource")->Bind<C>(&C::GetControlSource, &C::SetControlSource);
   AddInitValEntry();
 }
-
-void TLXSwitch::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
 
 // ---------------------------------------------------------------- accessors
 
@@ -227,8 +226,6 @@ TLXElement* TLXSwitch::Clone() {
   SwitchEditElement = Copy;
   return CloneInto(Copy);
 }
-
-TEEListing* TLXSwitch::GetEditListing() { return SwitchListing ? SwitchListing : TLXAnimElement::GetEditListing(); }
 
 // ---------------------------------------------------------------- switching
 

@@ -42,7 +42,6 @@ class TLXSwitch : public TLXAnimElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
 
   // ---- fields, in declared order
   int32_t SwitchQty = 2;
@@ -79,7 +78,6 @@ class TLXSwitch : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
 
   // ---- operations
   // A click on one of the switches; GUI thread.

@@ -12,8 +12,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uDrawHelpers.h"
 
-TFLSet* TimeChartSchema = nullptr;
-
 namespace {
 
 constexpr std::string_view sTypeName = "LXTimeChart";
@@ -85,6 +83,7 @@ TLXTimeChart::~TLXTimeChart() {
 }
 
 TLXElement* TLXTimeChart::ElemCreate() { return new TLXTimeChart(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXTimeChart)
 
 // ---------------------------------------------------------------- sampling
 
@@ -195,10 +194,6 @@ TLXElement* TLXTimeChart::Clone() {
   return Copy;
 }
 
-TEEListing* TLXTimeChart::GetEditListing() {
-  return TimeChartListing ? TimeChartListing : TLXElement::GetEditListing();
-}
-
 // ---------------------------------------------------------------- curves
 
 void TLXTimeChart::GetCurveQty(int& V) {
@@ -277,5 +272,3 @@ void TLXTimeChart::ApplyTimeMode() {
 }
 
 // ---------------------------------------------------------------- registration
-
-void TLXTimeChart::Register() { RegisterElementKind(sTypeName, &TLXTimeChart::ElemCreate, &TLXTimeChart::BuildSchema); }

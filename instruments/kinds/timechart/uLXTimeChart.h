@@ -24,7 +24,7 @@ class TLXTimeChart;
 
 // The settings schema of every time chart ("LXTIMECHART"), its property page
 // (null until the editor builds it) and the element the page is bound to.
-extern TFLSet* TimeChartSchema;
+inline TFLSet* TimeChartSchema = nullptr;
 inline TEEListing* TimeChartListing = nullptr;
 inline TLXTimeChart* TimeChartEditElement = nullptr;
 
@@ -53,8 +53,6 @@ class TLXTimeChart : public TLXChartKind {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  // Registers the kind with the element base.
-  static void Register();
 
   // ---- fields
   std::atomic<int32_t> CurveQty{1};
@@ -84,7 +82,6 @@ class TLXTimeChart : public TLXChartKind {
   void StreamStop() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void LanguageChanged() override;
   void ShowCompileState() override;
 

@@ -78,6 +78,7 @@ TLXTrayIcon::~TLXTrayIcon() {
 }
 
 TLXElement* TLXTrayIcon::ElemCreate() { return new TLXTrayIcon(ActiveSheetOwner()); }
+LUMATRA_KIND_CLASS(TLXTrayIcon)
 
 void TLXTrayIcon::BuildSchema() {
   const TElementKindInfo* Info = FindElementKind(kTypeName);
@@ -103,8 +104,6 @@ void TLXTrayIcon::BuildSchema() {
   }
 }
 
-void TLXTrayIcon::Register() { RegisterElementKind(kTypeName, &ElemCreate, &BuildSchema); }
-
 const QImage& TLXTrayIcon::DefaultOfflinePicture() {
   static const QImage Picture = BuiltinImage(QStringLiteral("lumatra_schwarz"));
   return Picture;
@@ -119,10 +118,6 @@ TLXElement* TLXTrayIcon::Clone() {
   auto* Copy = static_cast<TLXTrayIcon*>(ElemCreate());
   TrayIconEditElement = Copy;
   return CloneInto(Copy);
-}
-
-TEEListing* TLXTrayIcon::GetEditListing() {
-  return TrayIconListing ? TrayIconListing : TLXAnimElement::GetEditListing();
 }
 
 // ---------------------------------------------------------------- the icon

@@ -37,7 +37,6 @@ class TLXTrayIcon : public TLXAnimElement {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  static void Register();
   // The built-in pictures shown where no file gave one.
   static const QImage& DefaultOfflinePicture();
   static const QImage& DefaultOnlinePicture();
@@ -79,7 +78,6 @@ class TLXTrayIcon : public TLXAnimElement {
   void DefinitionChanged() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void ShowCompileState() override;
 
   // ---- accessors

@@ -13,8 +13,6 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uDrawHelpers.h"
 
-TFLSet* XYChartSchema = nullptr;
-
 namespace {
 
 constexpr std::string_view sTypeName = "LXXYChart";
@@ -75,8 +73,7 @@ TLXXYChart::~TLXXYChart() {
 }
 
 TLXElement* TLXXYChart::ElemCreate() { return new TLXXYChart(ActiveSheetOwner()); }
-
-void TLXXYChart::Register() { RegisterElementKind(sTypeName, &TLXXYChart::ElemCreate, &TLXXYChart::BuildSchema); }
+LUMATRA_KIND_CLASS(TLXXYChart)
 
 // ---------------------------------------------------------------- sampling
 
@@ -154,8 +151,6 @@ TLXElement* TLXXYChart::Clone() {
   XYChartEditElement = Copy;
   return Copy;
 }
-
-TEEListing* TLXXYChart::GetEditListing() { return XYChartListing ? XYChartListing : TLXElement::GetEditListing(); }
 
 // ---------------------------------------------------------------- curves
 

@@ -20,7 +20,7 @@ class TLXXYChart;
 
 // The settings schema of every XY chart ("LXXYCHART"), its property page
 // (null until the editor builds it) and the element the page is bound to.
-extern TFLSet* XYChartSchema;
+inline TFLSet* XYChartSchema = nullptr;
 inline TEEListing* XYChartListing = nullptr;
 inline TLXXYChart* XYChartEditElement = nullptr;
 
@@ -49,8 +49,6 @@ class TLXXYChart : public TLXChartKind {
 
   static TLXElement* ElemCreate();
   static void BuildSchema();
-  // Registers the kind with the element base.
-  static void Register();
 
   // ---- fields
   int32_t CurveQty = 1;
@@ -69,7 +67,6 @@ class TLXXYChart : public TLXChartKind {
   void ResetToInitial() override;
   void PanelResize(QObject* Sender) override;
   TLXElement* Clone() override;
-  TEEListing* GetEditListing() override;
   void LanguageChanged() override;
   void ShowCompileState() override;
 
