@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "core/uHook.h"
 #include "editing/uCopyPaste.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
@@ -82,11 +83,6 @@ TWindowWatch& WindowWatch() {
   static QPointer<TWindowWatch> Watch;
   if (!Watch) Watch = new TWindowWatch(QCoreApplication::instance());
   return *Watch;
-}
-
-template <class Hook, class... Args>
-void Call(const Hook& H, Args&&... A) {
-  if (H) H(std::forward<Args>(A)...);
 }
 
 QWidget* ActiveSheetWidget() { return ActiveSheetOwner(); }
@@ -405,7 +401,7 @@ void TEditPanel::DrawSelection() {
 
 void TEditPanel::DeleteSelection() {
   if (SelectionCount == 0) return;
-  Call(EditModeHooks.ClearPropertyEditor);
+  CallIfSet(EditModeHooks.ClearPropertyEditor);
   std::vector<QPointer<TLXElement>> Doomed;
   for (int I = 0; I < SelectionCount; ++I) Doomed.emplace_back(SelectedComps[size_t(I)]->Element);
   ClearSelection();
@@ -457,8 +453,8 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* Event) {
 void TEditPanel::PanelMouseDown(Qt::MouseButton) {
   if (!EditMode.Active) return;
   ClearSelection();
-  Call(EditModeHooks.ClearPropertyEditor);
-  Call(EditModeHooks.ChannelTableHide);
+  CallIfSet(EditModeHooks.ClearPropertyEditor);
+  CallIfSet(EditModeHooks.ChannelTableHide);
   FocusActiveSheet();
 }
 
@@ -489,8 +485,8 @@ void TEditPanel::CompMouseMove(Qt::KeyboardModifiers Shift, QPoint Global) {
     DragDelta = InActiveSheet(Global) - DragStart;
     if (std::abs(DragDelta.x()) >= DragThreshold || std::abs(DragDelta.y()) >= DragThreshold) {
       DragMoved = true;
-      Call(EditModeHooks.ClearPropertyEditor);
-      Call(EditModeHooks.ChannelTableHide);
+      CallIfSet(EditModeHooks.ClearPropertyEditor);
+      CallIfSet(EditModeHooks.ChannelTableHide);
     }
   }
   if (!(LeftPressed && DragMoved)) return;
@@ -518,15 +514,15 @@ void TEditPanel::CompMouseUp(TEditComp* Sender, QPoint Global) {
       if (Comp->Element) Comp->Element->setGeometry(Comp->geometry());
     }
   } else if (LeftPressed) {
-    Call(EditModeHooks.ChannelTableHide);
+    CallIfSet(EditModeHooks.ChannelTableHide);
     TLXElement* E = Sender ? Sender->Element.data() : nullptr;
     if (SelectionCount == 1 && E)
-      Call(EditModeHooks.ShowListing, E->GetEditListing(), static_cast<TFLObject*>(E));
+      CallIfSet(EditModeHooks.ShowListing, E->GetEditListing(), static_cast<TFLObject*>(E));
     else
-      Call(EditModeHooks.ClearPropertyEditor);
+      CallIfSet(EditModeHooks.ClearPropertyEditor);
   } else if (RightPressed && !DragMoved) {
-    Call(EditModeHooks.ClearPropertyEditor);
-    Call(EditModeHooks.ChannelTableHide);
+    CallIfSet(EditModeHooks.ClearPropertyEditor);
+    CallIfSet(EditModeHooks.ChannelTableHide);
     LastClickedComp = Sender;
     if (EditMode.EditPopup && EditMode.EditPopup->PopupMenu) EditMode.EditPopup->PopupMenu->popup(Global);
   }
@@ -668,7 +664,7 @@ void EditModeKeyDown(QObject*, uint16_t& Key, Qt::KeyboardModifiers Shift) {
     for (int I = 0; I < SelectionCount; ++I) TEditPanel::ApplyCompPosition(SelectedComps[size_t(I)]);
     // An open page shows the new place; its X and Y fields would write the
     // old one back when left.
-    Call(EditModeHooks.RefreshPropertyEditor);
+    CallIfSet(EditModeHooks.RefreshPropertyEditor);
   }
   if (Key == KeyDelete) TEditPanel::DeleteSelection();
   Key = 0;

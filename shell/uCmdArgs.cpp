@@ -80,9 +80,9 @@ void TCmdArgs::Proceed() {
     // A project that cannot be read leaves the one open as it was.
     if (TFileLoad::LoadProjectFrom(File, Folder)) {
       SelectPage(TSheetSelect::PageEdit);
-      RunShellHook(SheetHooks.SelectTab, 0);
+      CallIfSet(SheetHooks.SelectTab, 0);
       TFileHandling::SetWindowTitle(true);
-      RunShellHook(ShellHooks.EditPanelToFront);
+      CallIfSet(ShellHooks.EditPanelToFront);
     } else if (TFileLoad::LoadStopped) {
       return;
     } else {

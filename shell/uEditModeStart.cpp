@@ -33,12 +33,12 @@ void BindEditMode() {
   };
 
   // The property editor and the channel table as they are bound later.
-  EditModeHooks.ClearPropertyEditor = [] { RunShellHook(SheetHooks.ClearPropertyEditor); };
-  EditModeHooks.ChannelTableHide = [] { RunShellHook(ShellHooks.ChannelTableHide); };
+  EditModeHooks.ClearPropertyEditor = [] { CallIfSet(SheetHooks.ClearPropertyEditor); };
+  EditModeHooks.ChannelTableHide = [] { CallIfSet(ShellHooks.ChannelTableHide); };
   EditModeHooks.ShowListing = [](TEEListing* Listing, TFLObject* Object) {
-    RunShellHook(ShellHooks.ShowListing, Listing, Object);
+    CallIfSet(ShellHooks.ShowListing, Listing, Object);
   };
-  EditModeHooks.RefreshPropertyEditor = [] { RunShellHook(ShellHooks.RefreshPropertyEditor); };
+  EditModeHooks.RefreshPropertyEditor = [] { CallIfSet(ShellHooks.RefreshPropertyEditor); };
 
   // One for the program's life, as the clipboard format's registration.
   static TCopyPaste OwnedCopyPaste;

@@ -46,8 +46,8 @@ void TFileHandling::New() {
     Terminal->ClearComments();
   }
   // The selection goes before any instrument is freed.
-  RunShellHook(SheetHooks.ClearSelection);
-  RunShellHook(SheetHooks.ClearPropertyEditor);
+  CallIfSet(SheetHooks.ClearSelection);
+  CallIfSet(SheetHooks.ClearPropertyEditor);
   if (ActiveSheet) ActiveSheet->hide();
   TLXPort::FreeAll();
   for (int I = int(SheetList.size()) - 1; I >= 1; --I) TSheet::SheetDelete(nullptr, I);
@@ -87,9 +87,9 @@ bool TFileHandling::OpenFile(const std::string& FileName) {
     return false;
   }
   if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  CallIfSet(SheetHooks.SelectTab, 0);
   SetWindowTitle(true);
-  RunShellHook(ShellHooks.EditPanelToFront);
+  CallIfSet(ShellHooks.EditPanelToFront);
   return true;
 }
 
@@ -135,7 +135,7 @@ void TFileHandling::ShowFileError(const TResString& Message) {
   QMessageBox::information(MainForm, ApplicationTitle(), Message.Q());
 }
 
-void TFileHandling::ClosePropertyEditor() { RunShellHook(SheetHooks.ClearPropertyEditor); }
+void TFileHandling::ClosePropertyEditor() { CallIfSet(SheetHooks.ClearPropertyEditor); }
 
 // ---------------------------------------------------------------- title
 

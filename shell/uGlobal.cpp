@@ -186,7 +186,7 @@ void BindFileHooks() {
   TFileLoad::Hooks.ClearProject = [] {
     if (FileHandling) FileHandling->New();
   };
-  TFileLoad::Hooks.BeforeLoad = [] { RunShellHook(SheetHooks.ClearPropertyEditor); };
+  TFileLoad::Hooks.BeforeLoad = [] { CallIfSet(SheetHooks.ClearPropertyEditor); };
   TFileLoad::Hooks.BeginUpdate = [] {
     if (RunSheet) RunSheet->BeginUpdate();
   };
@@ -194,7 +194,7 @@ void BindFileHooks() {
     if (RunSheet) RunSheet->EndUpdate();
   };
   TFileLoad::Hooks.AfterLoad = [] {
-    if (ActiveSheet) RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    if (ActiveSheet) CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
   };
   TFileLoad::Hooks.InternalError = [](const std::string& Message) {
     QMessageBox::critical(MainForm, TFileHandling::ApplicationTitle(), QString::fromStdString(Message));
@@ -354,7 +354,7 @@ void TGlobal::GlobalInit() {
 
   TabBar->SelectTab(TSheetSelect::PageEdit);
   if (ActiveSheet) {
-    RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
     ActiveSheet->update();
   }
   OwnedWindowMode = std::make_unique<TWindowMode>();
@@ -370,10 +370,10 @@ void TGlobal::SecondInit() {
   if (!IdleHook) return;
   delete IdleHook.data();
   if (ActiveSheet) {
-    RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
     ActiveSheet->update();
   }
-  RunShellHook(ShellHooks.AboutFillTexts);
+  CallIfSet(ShellHooks.AboutFillTexts);
   TSettingLoad::LoadSettings();
   TGlobalSettings::ApplyOnStart();
   // A project reopened here shows its name like any opened one.
@@ -383,7 +383,7 @@ void TGlobal::SecondInit() {
   if (ActiveSheet) {
     for (TLXElement* E : ActiveSheet->ElementList)
       if (!E->IsNested) E->raise();
-    RunShellHook(ShellHooks.EditPanelToFront);
+    CallIfSet(ShellHooks.EditPanelToFront);
   }
 }
 

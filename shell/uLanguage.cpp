@@ -48,7 +48,7 @@ TLanguage::~TLanguage() {
 bool TLanguage::SetLanguage(const std::string& NewCode) {
   Code = NewCode.substr(0, 2);
   // No entry may be edited while its page is rebuilt.
-  RunShellHook(SheetHooks.ClearPropertyEditor);
+  CallIfSet(SheetHooks.ClearPropertyEditor);
   const bool OK = LoadTranslation("Lumatra." + Code);
   LoadQtTranslation();
   UpdateAll();

@@ -130,7 +130,7 @@ void TMainForm::BitBtnWebVisuClick() {
 }
 
 void TMainForm::BitBtnEntfClick() {
-  if (!Connected()) RunShellHook(ShellHooks.DeleteSelectedPort);
+  if (!Connected()) CallIfSet(ShellHooks.DeleteSelectedPort);
 }
 
 void TMainForm::ButtonTestClick() {
@@ -171,17 +171,17 @@ void TMainForm::IconButtonExtrasClick() {
   Popup_Extras->popup(At);
 }
 
-void TMainForm::ButtonDeleteClick() { RunShellHook(ShellHooks.DeleteSelection); }
+void TMainForm::ButtonDeleteClick() { CallIfSet(ShellHooks.DeleteSelection); }
 
 void TMainForm::ButtonKanallisteClick() {
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.ChannelTableShow);
+  CallIfSet(SheetHooks.ClearPropertyEditor);
+  CallIfSet(ShellHooks.ChannelTableShow);
 }
 
 void TMainForm::ButtonHintergrundClick() {
-  RunShellHook(ShellHooks.ChannelTableHide);
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.ShowBackgroundListing);
+  CallIfSet(ShellHooks.ChannelTableHide);
+  CallIfSet(SheetHooks.ClearPropertyEditor);
+  CallIfSet(ShellHooks.ShowBackgroundListing);
 }
 
 // ---------------------------------------------------------------- values and manual commands

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "core/uHook.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "shell/uRunSheet.h"
@@ -147,11 +148,6 @@ class TSheetClient : public QWidget {
   bool FRecountDue = false;
 };
 
-template <class Fn>
-void CallHook(const Fn& Hook, auto&&... Args) {
-  if (Hook) Hook(std::forward<decltype(Args)>(Args)...);
-}
-
 int IndexOfSheet(const TSheet* Sheet) {
   // From the end: a loading project names the sheet it just added.
   const auto It = std::find(SheetList.rbegin(), SheetList.rend(), Sheet);
@@ -159,7 +155,7 @@ int IndexOfSheet(const TSheet* Sheet) {
 }
 
 void TellActiveColor() {
-  if (ActiveSheet) CallHook(SheetHooks.SetActiveColor, ActiveSheet->Background->Color);
+  if (ActiveSheet) CallIfSet(SheetHooks.SetActiveColor, ActiveSheet->Background->Color);
 }
 
 }  // namespace
@@ -214,15 +210,15 @@ void TSheet::CreateFirstSheet() {
 void TSheet::SheetNew(QObject*) { MakeSheet(); }
 
 void TSheet::SheetChange(QObject*) {
-  CallHook(SheetHooks.ClearPropertyEditor);
-  CallHook(SheetHooks.ClearSelection);
+  CallIfSet(SheetHooks.ClearPropertyEditor);
+  CallIfSet(SheetHooks.ClearSelection);
   const int Index = SheetHooks.TabIndex ? SheetHooks.TabIndex() : -1;
   if (Index < 0 || Index >= int(SheetList.size())) return;
   TSheet* Next = SheetList[size_t(Index)];
   if (ActiveSheet && ActiveSheet != Next) ActiveSheet->hide();
   ActiveSheet = Next;
   ShowWhole(ActiveSheet);
-  CallHook(SheetHooks.RefreshComps, ActiveSheet);
+  CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
   TellActiveColor();
   if (GUIServer) GUIServer->ActiveSheetChanged();
 }
@@ -244,8 +240,8 @@ void TSheet::SheetMove(QObject*, int FromIndex, int ToIndex) {
 
 void TSheet::EnterEditMode() {
   for (TSheet* Sheet : SheetList) {
-    CallHook(SheetHooks.SetEditModeActive, true);
-    CallHook(SheetHooks.RefreshComps, Sheet);
+    CallIfSet(SheetHooks.SetEditModeActive, true);
+    CallIfSet(SheetHooks.RefreshComps, Sheet);
   }
   // Taking the focus may fail while the window is not shown; that is fine.
   if (ActiveSheet) ActiveSheet->setFocus();
@@ -253,7 +249,7 @@ void TSheet::EnterEditMode() {
 }
 
 void TSheet::LeaveEditMode() {
-  CallHook(SheetHooks.SetEditModeActive, false);
+  CallIfSet(SheetHooks.SetEditModeActive, false);
   TellActiveColor();
 }
 
@@ -285,8 +281,8 @@ TSheet* TSheet::NextLoadSheet() {
     FirstSheetFree = false;
     return ActiveSheet;
   }
-  CallHook(SheetHooks.AddTab);
-  CallHook(SheetHooks.SelectTab, int(SheetList.size()) - 1);
+  CallIfSet(SheetHooks.AddTab);
+  CallIfSet(SheetHooks.SelectTab, int(SheetList.size()) - 1);
   ActiveSheet = SheetList.empty() ? nullptr : SheetList.back();
   return ActiveSheet;
 }
@@ -320,7 +316,7 @@ void TSheet::GetName(std::string& S) const {
   S = SheetHooks.GetTabCaption ? SheetHooks.GetTabCaption(Index) : std::string("-");
 }
 
-void TSheet::SetName(const std::string& S) { CallHook(SheetHooks.SetTabCaption, IndexOfSheet(this), S); }
+void TSheet::SetName(const std::string& S) { CallIfSet(SheetHooks.SetTabCaption, IndexOfSheet(this), S); }
 
 void TSheet::SetBckColor(const TColor& C) {
   Background->SetColor(C);

@@ -67,8 +67,8 @@ void TSheetSelect::ShowOnly(QWidget* Page) {
 }
 
 void TSheetSelect::ClosePropertyEditor() {
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.ChannelTableHide);
+  CallIfSet(SheetHooks.ClearPropertyEditor);
+  CallIfSet(ShellHooks.ChannelTableHide);
 }
 
 void TSheetSelect::EnterRunPage() {
@@ -95,7 +95,7 @@ void TSheetSelect::EnterEditPage() {
 void TSheetSelect::EnterConsolePage() {
   ClosePropertyEditor();
   ShowOnly(ConsoleSheet);
-  RunShellHook(ShellHooks.ConsScrollToEnd);
+  CallIfSet(ShellHooks.ConsScrollToEnd);
   CompileAndInit();
   TLXPort::HideIndicators();
 }
@@ -107,14 +107,14 @@ void TSheetSelect::EnterTerminalPage() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   CompileAndInit();
   TLXPort::HideIndicators();
-  RunShellHook(ShellHooks.TermFillPortChoice);
+  CallIfSet(ShellHooks.TermFillPortChoice);
 }
 
 void TSheetSelect::EnterInterfacePage() {
   ClosePropertyEditor();
   for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet})
     if (W) W->hide();
-  RunShellHook(ShellHooks.InterfaceRefreshBoxes);
+  CallIfSet(ShellHooks.InterfaceRefreshBoxes);
   if (InterfaceSheet) InterfaceSheet->show();
-  RunShellHook(ShellHooks.InterfaceUpdateAdresses);
+  CallIfSet(ShellHooks.InterfaceUpdateAdresses);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
-#include <utility>
+
+#include "core/uHook.h"
 
 class TEEListing;
 class TFLObject;
@@ -39,8 +40,3 @@ struct TShellHooks {
 };
 
 extern TShellHooks ShellHooks;
-
-template <class Hook, class... Args>
-inline void RunShellHook(const Hook& H, Args&&... A) {
-  if (H) H(std::forward<Args>(A)...);
-}

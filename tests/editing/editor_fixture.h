@@ -288,7 +288,7 @@ class EditorEnv : public mainwintest::MainWinEnv {
   }
 
   // Shows the test page for Object through the shell's hook.
-  void Show(TFLObject* Object) { RunShellHook(ShellHooks.ShowListing, Page.Main, Object); }
+  void Show(TFLObject* Object) { CallIfSet(ShellHooks.ShowListing, Page.Main, Object); }
 
   // Types Text into Field as a user does (focus, select all, keys) without Enter.
   static void Type(QLineEdit* Field, const QString& Text) {

@@ -68,10 +68,10 @@ TEST_F(EditEnv, OverlayPaintsBackgroundPictureAndGridAndFrameBand) {
 TEST_F(EditEnv, SnapshotsOfHiddenSheetsShowTheirInstruments) {
   // Made on a second sheet, which is hidden while the first one shows.
   TabBar->SelectTab(TSheetSelect::PageEdit);
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  CallIfSet(SheetHooks.AddTab);
+  CallIfSet(SheetHooks.SelectTab, 1);
   TProbeElement* E = Add(10, 10, 0x00FF00);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  CallIfSet(SheetHooks.SelectTab, 0);
   ASSERT_TRUE(SheetList[1]->isHidden());
   Comp(E)->UpdateSnapshot();
   const QImage Img = Comp(E)->Picture().toImage();
@@ -213,10 +213,10 @@ TEST_F(EditEnv, ArrowsNudgeToTheTenPixelGridOnEverySheet) {
 
   // Selected instruments of another sheet move with the active sheet's.
   TProbeElement* Here = Add(25, 25);
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  CallIfSet(SheetHooks.AddTab);
+  CallIfSet(SheetHooks.SelectTab, 1);
   TProbeElement* There = Add(45, 55);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  CallIfSet(SheetHooks.SelectTab, 0);
   TEditPanel::SelectElement(Here);
   TEditPanel::SelectElement(There);
   ActiveSheet->setFocus();
@@ -280,10 +280,10 @@ TEST_F(EditEnv, DeleteDuringADragAndTheRelease) {
 TEST_F(EditEnv, SnapshotThatGoesLeavesTheSelectionWithItsFrame) {
   TProbeElement* A = Add(100, 100);
   TProbeElement* B = Add(300, 100);
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  CallIfSet(SheetHooks.AddTab);
+  CallIfSet(SheetHooks.SelectTab, 1);
   TProbeElement* Other = Add(10, 10);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  CallIfSet(SheetHooks.SelectTab, 0);
   for (TLXElement* E : {static_cast<TLXElement*>(A), static_cast<TLXElement*>(Other), static_cast<TLXElement*>(B)})
     TEditPanel::SelectElement(E);
   ASSERT_EQ(SelectionCount, 3);
@@ -394,10 +394,10 @@ TEST_F(EditEnv, SnapshotPicturesAreTakenWhenShownAndDroppedWhenHidden) {
   EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
 
   // A sheet that is not shown keeps none either.
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  CallIfSet(SheetHooks.AddTab);
+  CallIfSet(SheetHooks.SelectTab, 1);
   EXPECT_FALSE(Comp(A)->HasPicture());
-  RunShellHook(SheetHooks.SelectTab, 0);
+  CallIfSet(SheetHooks.SelectTab, 0);
   EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
 }
 
