@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "core/uFileLoader.h"
+#include "core/uHook.h"
 #include "core/uTerminal.h"
 #include "shell/uFileHandling.h"
 #include "shell/uLanguage.h"
@@ -11,7 +12,6 @@
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
-#include "shell/uShellHooks.h"
 #include "widgets/uTabBar.h"
 
 namespace {
@@ -82,7 +82,7 @@ void TCmdArgs::Proceed() {
       SelectPage(TSheetSelect::PageEdit);
       CallIfSet(SheetHooks.SelectTab, 0);
       TFileHandling::SetWindowTitle(true);
-      CallIfSet(ShellHooks.EditPanelToFront);
+      TSheet::EditPanelToFront();
     } else if (TFileLoad::LoadStopped) {
       return;
     } else {

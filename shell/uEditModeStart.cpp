@@ -7,7 +7,6 @@
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetBckgnd.h"
-#include "shell/uShellHooks.h"
 
 void BindEditMode() {
   EditMode.Init(RunSheet);
@@ -27,18 +26,6 @@ void BindEditMode() {
   };
   SheetHooks.SetEditModeActive = [](bool Active) { EditMode.SetActive(Active); };
   SheetHooks.EditModeActive = [] { return EditMode.Active; };
-  ShellHooks.DeleteSelection = [] { TEditPanel::DeleteSelection(); };
-  ShellHooks.EditPanelToFront = [] {
-    if (ActiveSheet && ActiveSheet->EditPanel) ActiveSheet->EditPanel->raise();
-  };
-
-  // The property editor and the channel table as they are bound later.
-  EditModeHooks.ClearPropertyEditor = [] { CallIfSet(SheetHooks.ClearPropertyEditor); };
-  EditModeHooks.ChannelTableHide = [] { CallIfSet(ShellHooks.ChannelTableHide); };
-  EditModeHooks.ShowListing = [](TEEListing* Listing, TFLObject* Object) {
-    CallIfSet(ShellHooks.ShowListing, Listing, Object);
-  };
-  EditModeHooks.RefreshPropertyEditor = [] { CallIfSet(ShellHooks.RefreshPropertyEditor); };
 
   // One for the program's life, as the clipboard format's registration.
   static TCopyPaste OwnedCopyPaste;

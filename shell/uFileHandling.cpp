@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "core/uFileLoader.h"
+#include "core/uHook.h"
 #include "core/uTerminal.h"
 #include "ports/uLXPorts.h"
 #include "shell/uMainForm.h"
@@ -13,7 +14,6 @@
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
 #include "widgets/uTabBar.h"
 
 TFileHandling* FileHandling = nullptr;
@@ -89,7 +89,7 @@ bool TFileHandling::OpenFile(const std::string& FileName) {
   if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
   CallIfSet(SheetHooks.SelectTab, 0);
   SetWindowTitle(true);
-  CallIfSet(ShellHooks.EditPanelToFront);
+  TSheet::EditPanelToFront();
   return true;
 }
 

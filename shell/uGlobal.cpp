@@ -14,6 +14,7 @@
 #include "core/uFileLoader.h"
 #include "core/uFormatSettings.h"
 #include "core/uGlobalSettings.h"
+#include "core/uHook.h"
 #include "core/uLoadSaveProgress.h"
 #include "core/uProjectsettings.h"
 #include "core/uSettingLoader.h"
@@ -49,7 +50,6 @@
 #include "shell/uSheetBckgnd.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
 #include "shell/uConsoleSheet.h"
 #include "shell/uTermSheet.h"
 #include "shell/uWebVisuStart.h"
@@ -58,7 +58,6 @@
 QWidget* TerminalSheet = nullptr;
 QWidget* ConsoleSheet = nullptr;
 TEmbeddedModalFormManager* EmbeddedModalFormManager = nullptr;
-TShellHooks ShellHooks;
 
 namespace {
 
@@ -157,9 +156,6 @@ void MakeDialogs() {
   AboutItem->ShowClose = false;
   AboutItem->ShowCaption = true;
   AboutItem->CaptionText = uabout::saboutlumatra.Q();
-  ShellHooks.AboutFillTexts = [] {
-    if (FormAbout) FormAbout->FillTexts();
-  };
 
   FormGlobalSettings = new TFormGlobalSettings(MainForm);
   OwnedGlobalSettingsItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormGlobalSettings);
@@ -260,24 +256,11 @@ void BindPropertyEditor() {
     SetAnchors(MainForm->PanelProperties, Qt::TopEdge | Qt::BottomEdge | (AtLeft ? Qt::LeftEdge : Qt::RightEdge));
     MainForm->PanelPropertiesResize();
   };
-  ShellHooks.ShowListing = [](TEEListing* Listing, TFLObject* Object) {
-    TPropertyEditor::ShowListing(Listing, Object);
-  };
-  ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
   SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-  ShellHooks.ShowBackgroundListing = [] {
-    if (ActiveSheet) TPropertyEditor::ShowListing(BackgroundListing, ActiveSheet->Background.get());
-  };
   TLXElement::RebuildEditorsHook = [] { EELXControls.BuildAll(); };
   TPropertyEditor::Clear();
   // The channel table shares the place at the right with the editor.
   ChannelTable = new TChannelTable(MainForm->PanelChannelArea, MainForm->ScrollBox1);
-  ShellHooks.ChannelTableShow = [] {
-    if (ChannelTable) ChannelTable->Show();
-  };
-  ShellHooks.ChannelTableHide = [] {
-    if (ChannelTable) ChannelTable->Hide();
-  };
 }
 
 }  // namespace
@@ -303,14 +286,6 @@ void TGlobal::GlobalInit() {
   SheetSelect = OwnedSheetSelect.get();
   MakePageTabBar();
   CreateInterfaceSheet(MainForm, MainForm->Panel1);
-  ShellHooks.InterfaceRefreshBoxes = [] {
-    TPortBox::Unselect();
-    TPortBox::UpdateAll();
-  };
-  ShellHooks.InterfaceUpdateAdresses = [] {
-    if (InterfaceSheet) InterfaceSheet->UpdateAdresses();
-  };
-  ShellHooks.DeleteSelectedPort = [] { TPortBox::DeleteSelected(); };
   TerminalSheet = TTerm::MakePage(MainForm->Panel1);
   ConsoleSheet = TCons::MakePage(MainForm->Panel1);
   MakeDialogs();
@@ -373,7 +348,7 @@ void TGlobal::SecondInit() {
     CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
     ActiveSheet->update();
   }
-  CallIfSet(ShellHooks.AboutFillTexts);
+  if (FormAbout) FormAbout->FillTexts();
   TSettingLoad::LoadSettings();
   TGlobalSettings::ApplyOnStart();
   // A project reopened here shows its name like any opened one.
@@ -383,7 +358,7 @@ void TGlobal::SecondInit() {
   if (ActiveSheet) {
     for (TLXElement* E : ActiveSheet->ElementList)
       if (!E->IsNested) E->raise();
-    CallIfSet(ShellHooks.EditPanelToFront);
+    TSheet::EditPanelToFront();
   }
 }
 
@@ -429,7 +404,6 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   FileHandling = nullptr;
   OwnedFileHandling.reset();
   SheetHooks = TSheetHooks();
-  ShellHooks = TShellHooks();
   TFileLoad::Hooks = TFileLoadHooks();
   TGlobalSettings::Hooks = TGlobalSettingsHooks();
   DataLossNotify.ShowNotice = nullptr;

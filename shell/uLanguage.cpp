@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "core/uHook.h"
 #include "core/uPoCatalog.h"
 #include "core/uResString.h"
 #include "editing/uChannelTable.h"
@@ -20,7 +21,6 @@
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
 #include "widgets/uLangBind.h"
 #include "widgets/uTabBar.h"
 

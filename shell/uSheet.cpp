@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/uHook.h"
+#include "editing/uEditMode.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "shell/uRunSheet.h"
@@ -251,6 +252,10 @@ void TSheet::EnterEditMode() {
 void TSheet::LeaveEditMode() {
   CallIfSet(SheetHooks.SetEditModeActive, false);
   TellActiveColor();
+}
+
+void TSheet::EditPanelToFront() {
+  if (ActiveSheet && ActiveSheet->EditPanel) ActiveSheet->EditPanel->raise();
 }
 
 void TSheet::LanguageChangedAll() {

@@ -69,6 +69,8 @@ class TSheet : public QScrollArea, public TFLObject {
   static void SheetMove(QObject* Sender, int FromIndex, int ToIndex);
   static void EnterEditMode();
   static void LeaveEditMode();
+  // The active sheet's edit overlay in front of its instruments.
+  static void EditPanelToFront();
   static void LanguageChangedAll();
   // Index of the first sheet holding the element; -1 when none does.
   static int SheetOfElement(const TLXElement* Element);

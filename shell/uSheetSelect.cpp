@@ -3,16 +3,21 @@
 #include <QCoreApplication>
 #include <QStackedWidget>
 
+#include "core/uHook.h"
 #include "core/uTerminal.h"
+#include "editing/uChannelTable.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "ports/uLXPorts.h"
+#include "ports/ui/uInterfaceSheet.h"
+#include "ports/ui/uPortBox.h"
+#include "shell/uConsoleSheet.h"
 #include "shell/uGlobal.h"
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
+#include "shell/uTermSheet.h"
 #include "widgets/uTabBar.h"
 
 TSheetSelect* SheetSelect = nullptr;
@@ -68,7 +73,7 @@ void TSheetSelect::ShowOnly(QWidget* Page) {
 
 void TSheetSelect::ClosePropertyEditor() {
   CallIfSet(SheetHooks.ClearPropertyEditor);
-  CallIfSet(ShellHooks.ChannelTableHide);
+  if (ChannelTable) ChannelTable->Hide();
 }
 
 void TSheetSelect::EnterRunPage() {
@@ -95,7 +100,7 @@ void TSheetSelect::EnterEditPage() {
 void TSheetSelect::EnterConsolePage() {
   ClosePropertyEditor();
   ShowOnly(ConsoleSheet);
-  CallIfSet(ShellHooks.ConsScrollToEnd);
+  if (Cons) Cons->ScrollToEnd();
   CompileAndInit();
   TLXPort::HideIndicators();
 }
@@ -107,14 +112,15 @@ void TSheetSelect::EnterTerminalPage() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   CompileAndInit();
   TLXPort::HideIndicators();
-  CallIfSet(ShellHooks.TermFillPortChoice);
+  if (Term) Term->FillPortChoice();
 }
 
 void TSheetSelect::EnterInterfacePage() {
   ClosePropertyEditor();
   for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet})
     if (W) W->hide();
-  CallIfSet(ShellHooks.InterfaceRefreshBoxes);
+  TPortBox::Unselect();
+  TPortBox::UpdateAll();
   if (InterfaceSheet) InterfaceSheet->show();
-  CallIfSet(ShellHooks.InterfaceUpdateAdresses);
+  if (InterfaceSheet) InterfaceSheet->UpdateAdresses();
 }

@@ -77,7 +77,6 @@ class LedPages : public edtest::TPageEnv {
   void SetUp() override {
     EditEnv::SetUp();
     // The real hooks: the fixture counts them otherwise.
-    UseRealPropertyEditor();
     SetEEDialogs(&Dialogs);
     ASSERT_NE(EELED, nullptr);
     ASSERT_NE(EEBlinkLED, nullptr);
