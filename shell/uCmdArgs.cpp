@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include "core/uFileLoader.h"
-#include "core/uHook.h"
 #include "core/uTerminal.h"
 #include "shell/uFileHandling.h"
 #include "shell/uLanguage.h"
@@ -80,7 +79,7 @@ void TCmdArgs::Proceed() {
     // A project that cannot be read leaves the one open as it was.
     if (TFileLoad::LoadProjectFrom(File, Folder)) {
       SelectPage(TSheetSelect::PageEdit);
-      CallIfSet(SheetHooks.SelectTab, 0);
+      TSheet::SelectTab(0);
       TFileHandling::SetWindowTitle(true);
       TSheet::EditPanelToFront();
     } else if (TFileLoad::LoadStopped) {

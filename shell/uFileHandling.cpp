@@ -6,8 +6,9 @@
 #include <QMessageBox>
 
 #include "core/uFileLoader.h"
-#include "core/uHook.h"
 #include "core/uTerminal.h"
+#include "editing/uEditMode.h"
+#include "editing/uPropertyEditor.h"
 #include "ports/uLXPorts.h"
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
@@ -46,8 +47,8 @@ void TFileHandling::New() {
     Terminal->ClearComments();
   }
   // The selection goes before any instrument is freed.
-  CallIfSet(SheetHooks.ClearSelection);
-  CallIfSet(SheetHooks.ClearPropertyEditor);
+  TEditPanel::ClearSelection();
+  TPropertyEditor::Clear();
   if (ActiveSheet) ActiveSheet->hide();
   TLXPort::FreeAll();
   for (int I = int(SheetList.size()) - 1; I >= 1; --I) TSheet::SheetDelete(nullptr, I);
@@ -87,7 +88,7 @@ bool TFileHandling::OpenFile(const std::string& FileName) {
     return false;
   }
   if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
-  CallIfSet(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   SetWindowTitle(true);
   TSheet::EditPanelToFront();
   return true;
@@ -135,7 +136,7 @@ void TFileHandling::ShowFileError(const TResString& Message) {
   QMessageBox::information(MainForm, ApplicationTitle(), Message.Q());
 }
 
-void TFileHandling::ClosePropertyEditor() { CallIfSet(SheetHooks.ClearPropertyEditor); }
+void TFileHandling::ClosePropertyEditor() { TPropertyEditor::Clear(); }
 
 // ---------------------------------------------------------------- title
 

@@ -14,7 +14,6 @@
 #include "core/uFileLoader.h"
 #include "core/uFormatSettings.h"
 #include "core/uGlobalSettings.h"
-#include "core/uHook.h"
 #include "core/uLoadSaveProgress.h"
 #include "core/uProjectsettings.h"
 #include "core/uSettingLoader.h"
@@ -24,6 +23,7 @@
 #include "editing/pages/uEEPages.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEELXControls.h"
+#include "editing/uEditMode.h"
 #include "editing/uPropertyEditor.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
@@ -182,7 +182,7 @@ void BindFileHooks() {
   TFileLoad::Hooks.ClearProject = [] {
     if (FileHandling) FileHandling->New();
   };
-  TFileLoad::Hooks.BeforeLoad = [] { CallIfSet(SheetHooks.ClearPropertyEditor); };
+  TFileLoad::Hooks.BeforeLoad = [] { TPropertyEditor::Clear(); };
   TFileLoad::Hooks.BeginUpdate = [] {
     if (RunSheet) RunSheet->BeginUpdate();
   };
@@ -190,7 +190,7 @@ void BindFileHooks() {
     if (RunSheet) RunSheet->EndUpdate();
   };
   TFileLoad::Hooks.AfterLoad = [] {
-    if (ActiveSheet) CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
+    if (ActiveSheet) ActiveSheet->EditPanel->RefreshComps();
   };
   TFileLoad::Hooks.InternalError = [](const std::string& Message) {
     QMessageBox::critical(MainForm, TFileHandling::ApplicationTitle(), QString::fromStdString(Message));
@@ -256,7 +256,6 @@ void BindPropertyEditor() {
     SetAnchors(MainForm->PanelProperties, Qt::TopEdge | Qt::BottomEdge | (AtLeft ? Qt::LeftEdge : Qt::RightEdge));
     MainForm->PanelPropertiesResize();
   };
-  SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
   TLXElement::RebuildEditorsHook = [] { EELXControls.BuildAll(); };
   TPropertyEditor::Clear();
   // The channel table shares the place at the right with the editor.
@@ -329,7 +328,7 @@ void TGlobal::GlobalInit() {
 
   TabBar->SelectTab(TSheetSelect::PageEdit);
   if (ActiveSheet) {
-    CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
+    ActiveSheet->EditPanel->RefreshComps();
     ActiveSheet->update();
   }
   OwnedWindowMode = std::make_unique<TWindowMode>();
@@ -345,7 +344,7 @@ void TGlobal::SecondInit() {
   if (!IdleHook) return;
   delete IdleHook.data();
   if (ActiveSheet) {
-    CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
+    ActiveSheet->EditPanel->RefreshComps();
     ActiveSheet->update();
   }
   if (FormAbout) FormAbout->FillTexts();
@@ -403,7 +402,6 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   OwnedSheetSelect.reset();
   FileHandling = nullptr;
   OwnedFileHandling.reset();
-  SheetHooks = TSheetHooks();
   TFileLoad::Hooks = TFileLoadHooks();
   TGlobalSettings::Hooks = TGlobalSettingsHooks();
   DataLossNotify.ShowNotice = nullptr;

@@ -4,7 +4,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "core/uHook.h"
 #include "core/uPoCatalog.h"
 #include "core/uResString.h"
 #include "editing/uChannelTable.h"
@@ -48,7 +47,7 @@ TLanguage::~TLanguage() {
 bool TLanguage::SetLanguage(const std::string& NewCode) {
   Code = NewCode.substr(0, 2);
   // No entry may be edited while its page is rebuilt.
-  CallIfSet(SheetHooks.ClearPropertyEditor);
+  TPropertyEditor::Clear();
   const bool OK = LoadTranslation("Lumatra." + Code);
   LoadQtTranslation();
   UpdateAll();

@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "core/uDataLossNotify.h"
-#include "core/uHook.h"
 #include "core/uMemFunction.h"
 #include "core/uTerminal.h"
 #include "editing/uChannelTable.h"
@@ -179,13 +178,13 @@ void TMainForm::IconButtonExtrasClick() {
 void TMainForm::ButtonDeleteClick() { TEditPanel::DeleteSelection(); }
 
 void TMainForm::ButtonKanallisteClick() {
-  CallIfSet(SheetHooks.ClearPropertyEditor);
+  TPropertyEditor::Clear();
   if (ChannelTable) ChannelTable->Show();
 }
 
 void TMainForm::ButtonHintergrundClick() {
   if (ChannelTable) ChannelTable->Hide();
-  CallIfSet(SheetHooks.ClearPropertyEditor);
+  TPropertyEditor::Clear();
   if (ActiveSheet) TPropertyEditor::ShowListing(BackgroundListing, ActiveSheet->Background.get());
 }
 

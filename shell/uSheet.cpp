@@ -7,16 +7,16 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "core/uHook.h"
 #include "editing/uEditMode.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "shell/uRunSheet.h"
+#include "shell/uSheetTabs.h"
 #include "webvisu/uLCLGUIServer.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uShowWhole.h"
 
-TSheetHooks SheetHooks;
 std::vector<TSheet*> SheetList;
 TSheet* ActiveSheet = nullptr;
 bool FirstSheetFree = false;
@@ -47,7 +47,7 @@ class TSheetElementHost final : public TElementHost {
     const int Index = TSheet::SheetOfElement(Element);
     return Index >= 0 && SheetList[size_t(Index)] == ActiveSheet;
   }
-  bool EditModeActive() const override { return SheetHooks.EditModeActive && SheetHooks.EditModeActive(); }
+  bool EditModeActive() const override { return EditMode.Active; }
 };
 
 TSheetElementHost SheetElementHost;
@@ -156,7 +156,7 @@ int IndexOfSheet(const TSheet* Sheet) {
 }
 
 void TellActiveColor() {
-  if (ActiveSheet) CallIfSet(SheetHooks.SetActiveColor, ActiveSheet->Background->Color);
+  if (ActiveSheet && SheetTabs) SheetTabs->SetActiveColor(ActiveSheet->Background->Color);
 }
 
 }  // namespace
@@ -169,7 +169,8 @@ TSheet::TSheet(QWidget* AOwner) : QScrollArea(AOwner) {
   FClient = new TSheetClient(this);
   setWidget(FClient);
   setWidgetResizable(true);
-  if (SheetHooks.MakeEditPanel) EditPanel = SheetHooks.MakeEditPanel(this);
+  EditPanel = new TEditPanel(this, FClient,
+                             [this](QPainter& P, const QRect& Area) { PaintSheetBackground(P, *Background, Area); });
   SheetList.push_back(this);
   ElementHost = &SheetElementHost;
 }
@@ -211,15 +212,15 @@ void TSheet::CreateFirstSheet() {
 void TSheet::SheetNew(QObject*) { MakeSheet(); }
 
 void TSheet::SheetChange(QObject*) {
-  CallIfSet(SheetHooks.ClearPropertyEditor);
-  CallIfSet(SheetHooks.ClearSelection);
-  const int Index = SheetHooks.TabIndex ? SheetHooks.TabIndex() : -1;
+  TPropertyEditor::Clear();
+  TEditPanel::ClearSelection();
+  const int Index = SelectedTab();
   if (Index < 0 || Index >= int(SheetList.size())) return;
   TSheet* Next = SheetList[size_t(Index)];
   if (ActiveSheet && ActiveSheet != Next) ActiveSheet->hide();
   ActiveSheet = Next;
   ShowWhole(ActiveSheet);
-  CallIfSet(SheetHooks.RefreshComps, ActiveSheet);
+  ActiveSheet->EditPanel->RefreshComps();
   TellActiveColor();
   if (GUIServer) GUIServer->ActiveSheetChanged();
 }
@@ -241,8 +242,8 @@ void TSheet::SheetMove(QObject*, int FromIndex, int ToIndex) {
 
 void TSheet::EnterEditMode() {
   for (TSheet* Sheet : SheetList) {
-    CallIfSet(SheetHooks.SetEditModeActive, true);
-    CallIfSet(SheetHooks.RefreshComps, Sheet);
+    EditMode.SetActive(true);
+    Sheet->EditPanel->RefreshComps();
   }
   // Taking the focus may fail while the window is not shown; that is fine.
   if (ActiveSheet) ActiveSheet->setFocus();
@@ -250,12 +251,22 @@ void TSheet::EnterEditMode() {
 }
 
 void TSheet::LeaveEditMode() {
-  CallIfSet(SheetHooks.SetEditModeActive, false);
+  EditMode.SetActive(false);
   TellActiveColor();
 }
 
 void TSheet::EditPanelToFront() {
   if (ActiveSheet && ActiveSheet->EditPanel) ActiveSheet->EditPanel->raise();
+}
+
+int TSheet::SelectedTab() { return SheetTabs ? int(SheetTabs->TabIndex) : -1; }
+
+void TSheet::AddTab() {
+  if (SheetTabs) SheetTabs->AddTab();
+}
+
+void TSheet::SelectTab(int Index) {
+  if (SheetTabs) SheetTabs->SelectTab(Index);
 }
 
 void TSheet::LanguageChangedAll() {
@@ -286,8 +297,8 @@ TSheet* TSheet::NextLoadSheet() {
     FirstSheetFree = false;
     return ActiveSheet;
   }
-  CallIfSet(SheetHooks.AddTab);
-  CallIfSet(SheetHooks.SelectTab, int(SheetList.size()) - 1);
+  AddTab();
+  SelectTab(int(SheetList.size()) - 1);
   ActiveSheet = SheetList.empty() ? nullptr : SheetList.back();
   return ActiveSheet;
 }
@@ -318,10 +329,12 @@ std::vector<TFLSavedSheet> TSheet::SavedSheets() {
 
 void TSheet::GetName(std::string& S) const {
   const int Index = IndexOfSheet(this);
-  S = SheetHooks.GetTabCaption ? SheetHooks.GetTabCaption(Index) : std::string("-");
+  S = SheetTabs ? SheetTabs->GetTabCaption(Index).toStdString() : std::string("-");
 }
 
-void TSheet::SetName(const std::string& S) { CallIfSet(SheetHooks.SetTabCaption, IndexOfSheet(this), S); }
+void TSheet::SetName(const std::string& S) {
+  if (SheetTabs) SheetTabs->SetTabCaption(IndexOfSheet(this), QString::fromStdString(S));
+}
 
 void TSheet::SetBckColor(const TColor& C) {
   Background->SetColor(C);

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QStackedWidget>
 
-#include "core/uHook.h"
 #include "core/uTerminal.h"
 #include "editing/uChannelTable.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "ports/uLXPorts.h"
@@ -72,7 +72,7 @@ void TSheetSelect::ShowOnly(QWidget* Page) {
 }
 
 void TSheetSelect::ClosePropertyEditor() {
-  CallIfSet(SheetHooks.ClearPropertyEditor);
+  TPropertyEditor::Clear();
   if (ChannelTable) ChannelTable->Hide();
 }
 

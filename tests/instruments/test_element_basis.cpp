@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "instruments/base/uControlDispatch.h"
+#include "editing/uEditMode.h"
 #include "instruments/element_fixture.h"
 #include "widgets/uGuiDispatcher.h"
 
@@ -194,8 +195,6 @@ TEST_F(ElementBasis, CompileStateFrames) {
 }
 
 TEST_F(ElementBasis, ShowCompileStatesOnlyWhenAllowed) {
-  bool EditActive = false;
-  SheetHooks.EditModeActive = [&] { return EditActive; };
   auto* Valid = new TTestElement();
   Valid->DefValid = true;
   auto* Hidden = new TTestElement();
@@ -213,7 +212,7 @@ TEST_F(ElementBasis, ShowCompileStatesOnlyWhenAllowed) {
     SCOPED_TRACE(C.What);
     ShowCompileStateOption = C.Option;
     Terminal->SetConnected(C.Connected);
-    EditActive = C.Edit;
+    EditMode.Active = C.Edit;
     TLXElement::ShowCompileStates();
     EXPECT_FALSE(CompileStatesShown);
     EXPECT_EQ(Valid->Frame->PenColor(), 0xC0C0C0);
@@ -221,7 +220,7 @@ TEST_F(ElementBasis, ShowCompileStatesOnlyWhenAllowed) {
   }
   ShowCompileStateOption = true;
   Terminal->SetConnected(false);
-  EditActive = false;
+  EditMode.Active = false;
   // Without shown states, hiding changes nothing.
   TLXElement::HideCompileStates();
   EXPECT_TRUE(Hidden->isHidden());

@@ -68,10 +68,10 @@ TEST_F(EditEnv, OverlayPaintsBackgroundPictureAndGridAndFrameBand) {
 TEST_F(EditEnv, SnapshotsOfHiddenSheetsShowTheirInstruments) {
   // Made on a second sheet, which is hidden while the first one shows.
   TabBar->SelectTab(TSheetSelect::PageEdit);
-  CallIfSet(SheetHooks.AddTab);
-  CallIfSet(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   TProbeElement* E = Add(10, 10, 0x00FF00);
-  CallIfSet(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   ASSERT_TRUE(SheetList[1]->isHidden());
   Comp(E)->UpdateSnapshot();
   const QImage Img = Comp(E)->Picture().toImage();
@@ -103,6 +103,18 @@ TEST_F(EditEnv, ClicksSelectAndOpenThePage) {
   EXPECT_EQ(Shown(), nullptr);
   EXPECT_FALSE(TableShown());
   EXPECT_TRUE(Panel()->findChildren<QWidget*>(QStringLiteral("SelectionFrame")).isEmpty());
+}
+
+TEST_F(EditEnv, ASheetSwitchClosesThePageAndClearsTheSelection) {
+  TProbeElement* A = Add(100, 100);
+  Click(Mid(A));
+  ASSERT_EQ(Selected(), std::vector<TLXElement*>{A});
+  ASSERT_EQ(Shown(), static_cast<TFLObject*>(A));
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
+  EXPECT_EQ(ActiveSheet, SheetList[1]);
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(Shown(), nullptr);
 }
 
 TEST_F(EditEnv, DragsMoveTheSelectionOnlyFromFivePixels) {
@@ -217,10 +229,10 @@ TEST_F(EditEnv, ArrowsNudgeToTheTenPixelGridOnEverySheet) {
 
   // Selected instruments of another sheet move with the active sheet's.
   TProbeElement* Here = Add(25, 25);
-  CallIfSet(SheetHooks.AddTab);
-  CallIfSet(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   TProbeElement* There = Add(45, 55);
-  CallIfSet(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   TEditPanel::SelectElement(Here);
   TEditPanel::SelectElement(There);
   ActiveSheet->setFocus();
@@ -284,10 +296,10 @@ TEST_F(EditEnv, DeleteDuringADragAndTheRelease) {
 TEST_F(EditEnv, SnapshotThatGoesLeavesTheSelectionWithItsFrame) {
   TProbeElement* A = Add(100, 100);
   TProbeElement* B = Add(300, 100);
-  CallIfSet(SheetHooks.AddTab);
-  CallIfSet(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   TProbeElement* Other = Add(10, 10);
-  CallIfSet(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   for (TLXElement* E : {static_cast<TLXElement*>(A), static_cast<TLXElement*>(Other), static_cast<TLXElement*>(B)})
     TEditPanel::SelectElement(E);
   ASSERT_EQ(SelectionCount, 3);
@@ -398,10 +410,10 @@ TEST_F(EditEnv, SnapshotPicturesAreTakenWhenShownAndDroppedWhenHidden) {
   EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
 
   // A sheet that is not shown keeps none either.
-  CallIfSet(SheetHooks.AddTab);
-  CallIfSet(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   EXPECT_FALSE(Comp(A)->HasPicture());
-  CallIfSet(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
 }
 
