@@ -3,6 +3,7 @@
 
 #include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
+#include "core/uHook.h"
 #include "core/uLineFileWriter.h"
 #include "core/uLoadSaveProgress.h"
 
@@ -12,10 +13,6 @@ bool OnlyBlanks(std::string_view Text) {
   for (char C : Text)
     if (C != ' ' && C != '\t') return false;
   return true;
-}
-
-void RunHook(const std::function<void()>& Hook) {
-  if (Hook) Hook();
 }
 
 TLoadSaveProgress& Progress() {
@@ -145,7 +142,7 @@ void TFileLoad::SaveSections() {
       FLObject = Element.Object;
       if (Element.IsNested) continue;
       if (!Element.Set) {
-        if (Hooks.InternalError) Hooks.InternalError(std::string(sFLNoSetMessage));
+        CallIfSet(Hooks.InternalError, std::string(sFLNoSetMessage));
         continue;
       }
       Element.Set->SaveSet();
@@ -232,7 +229,7 @@ bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   LoadStopped = false;
   Progress().Show(sFLLoadFile.Str());
   Progress().SetPosition(5);
-  RunHook(Hooks.BeforeLoad);
+  CallIfSet(Hooks.BeforeLoad);
   // The file is read before anything changes: a file that cannot be read
   // leaves the current project as it is.
   const std::string OldFile = ProjectFile;
@@ -245,12 +242,12 @@ bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
     return false;
   }
   // Emptying the project forgets its file name; the new one comes after.
-  RunHook(Hooks.ClearProject);
+  CallIfSet(Hooks.ClearProject);
   ProjectFile = FileName;
   ProjectPath = Folder;
-  RunHook(Hooks.BeginUpdate);
+  CallIfSet(Hooks.BeginUpdate);
   const bool Whole = LoadLines();
-  RunHook(Hooks.EndUpdate);
+  CallIfSet(Hooks.EndUpdate);
   if (!Whole) {
     // The program ends: nothing more to show, and the half that was read is
     // not the project the file holds.
@@ -261,7 +258,7 @@ bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
     Loading = false;
     return false;
   }
-  RunHook(Hooks.AfterLoad);
+  CallIfSet(Hooks.AfterLoad);
   CloseRead();
   FinishProgress();
   Loading = false;

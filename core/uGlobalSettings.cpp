@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/uConvert.h"
+#include "core/uHook.h"
 
 TGlobalSettings* GlobalSettings = nullptr;
 
@@ -48,7 +49,7 @@ void TGlobalSettings::SetDecimalSeparator(int Index) {
 void TGlobalSettings::SetLangUserChoice(const std::string& Code) {
   const std::string Lang = Code.substr(0, 2);
   if (Lang == sNoLanguage) return;
-  if (Hooks.SetLanguage) Hooks.SetLanguage(Lang);
+  CallIfSet(Hooks.SetLanguage, Lang);
 }
 
 std::string TGlobalSettings::GetLanguage() const {
@@ -60,7 +61,7 @@ std::string TGlobalSettings::GetProjectPath() const { return TFileLoad::ProjectP
 void TGlobalSettings::SetProjectPath(const std::string& Path) {
   if (Path.empty()) return;
   TFileLoad::ProjectPath = Path;
-  if (Hooks.SetDialogFolder) Hooks.SetDialogFolder(Path);
+  CallIfSet(Hooks.SetDialogFolder, Path);
 }
 
 std::string TGlobalSettings::GetLastProjectFile() const {

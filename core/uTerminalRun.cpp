@@ -8,16 +8,12 @@
 #include <utility>
 
 #include "core/uDataLossNotify.h"
+#include "core/uHook.h"
 #include "core/uInterpreter.h"
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 
 namespace {
-
-template <class Hook, class... Args>
-void Run(const Hook& H, Args&&... A) {
-  if (H) H(std::forward<Args>(A)...);
-}
 
 bool Ask(const std::function<bool()>& Hook) { return Hook && Hook(); }
 
@@ -74,18 +70,18 @@ TTerminal::~TTerminal() {
   TInterpreter::DropChannelSlots(Kanal.data(), Kanal.data() + Kanal.size());
 }
 
-void TTerminal::ShowStatus(int State) { Run(RunHooks->ShowStatus, State); }
+void TTerminal::ShowStatus(int State) { CallIfSet(RunHooks->ShowStatus, State); }
 
 void TTerminal::Heartbeat() {
   HeartbeatPhase = !HeartbeatPhase;
-  Run(RunHooks->SetAliveColor, HeartbeatPhase ? AliveWhite : AliveBlack);
+  CallIfSet(RunHooks->SetAliveColor, HeartbeatPhase ? AliveWhite : AliveBlack);
 }
 
 void TTerminal::Connect() {
   if (Connected.load() || ConnectRunning || (Ports && Ports->TestRunning())) return;
   ConnectRunning = true;
   DataLossNotify.Reset();
-  Run(RunHooks->HideCompileStates);
+  CallIfSet(RunHooks->HideCompileStates);
   ShowStatus(csConnecting);
   // Paint the connecting state before ports open (opening may block); no
   // user input meanwhile, so nothing can change the ports under us.
@@ -98,17 +94,17 @@ void TTerminal::Connect() {
   if (Connected.load()) {
     StartRun();
     ShowStatus(csConnected);
-    Run(RunHooks->SetEditTabEnabled, false);
+    CallIfSet(RunHooks->SetEditTabEnabled, false);
   } else {
     StopRun();
     ShowStatus(csDisconnected);
-    Run(RunHooks->ShowInterfacePage);
+    CallIfSet(RunHooks->ShowInterfacePage);
   }
   ConnectRunning = false;
 }
 
 void TTerminal::Disconnect() {
-  Run(RunHooks->SetEditTabEnabled, true);
+  CallIfSet(RunHooks->SetEditTabEnabled, true);
   if (!Connected.load()) return;
   // The transmit thread ends before the ports close, so no command is handed
   // to a port being taken down.
@@ -121,11 +117,11 @@ void TTerminal::Disconnect() {
 
 void TTerminal::StartRun() {
   if (Ports) Ports->HideIndicators();
-  Run(RunHooks->TermUpdateIndicator);
-  Run(RunHooks->ConsStart);
+  CallIfSet(RunHooks->TermUpdateIndicator);
+  CallIfSet(RunHooks->ConsStart);
   if (TransmitThread) TransmitThread->Start();
   if (Ports) Ports->StartAll();
-  Run(RunHooks->StartStreams);
+  CallIfSet(RunHooks->StartStreams);
   if (!UpdateTimer) {
     UpdateTimer = TTimerPtr(new QTimer());
     UpdateTimer->setInterval(UpdateIntervalMs);
@@ -141,27 +137,27 @@ void TTerminal::StartRun() {
 }
 
 void TTerminal::StopRun() {
-  Run(RunHooks->TermUpdateIndicator);
-  Run(RunHooks->ConsStop);
+  CallIfSet(RunHooks->TermUpdateIndicator);
+  CallIfSet(RunHooks->ConsStop);
   // The timers stop first; their handlers run once more so pending displays,
   // notices and page contents are shown one last time.
   if (UpdateTimer) UpdateTimer->stop();
   UpdateTimerTick();
   if (PollTimer) PollTimer->stop();
   PollTimerTick();
-  Run(RunHooks->StopStreams);
+  CallIfSet(RunHooks->StopStreams);
   if (TransmitThread) TransmitThread->Stop();
   TransmitThread.reset();
 }
 
 void TTerminal::UpdateTimerTick() {
-  Run(RunHooks->RefreshDisplays);
+  CallIfSet(RunHooks->RefreshDisplays);
   Heartbeat();
   DataLossNotify.ShowPending();
 }
 
 void TTerminal::PollTimerTick() {
-  if (Ask(RunHooks->TermPageActive)) Run(RunHooks->TermUpdate);
-  if (Ask(RunHooks->ConsFlushWanted)) Run(RunHooks->ConsFlush);
+  if (Ask(RunHooks->TermPageActive)) CallIfSet(RunHooks->TermUpdate);
+  if (Ask(RunHooks->ConsFlushWanted)) CallIfSet(RunHooks->ConsFlush);
   if (Ports && Ports->CheckFailed() && !Ports->AnyConnected()) Disconnect();
 }

@@ -7,13 +7,14 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "editing/uChannelTable.h"
 #include "editing/uCopyPaste.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uShowWhole.h"
 
-TEditModeHooks EditModeHooks;
 TEditMode EditMode;
 
 int SelectionCount = 0;
@@ -84,12 +85,11 @@ TWindowWatch& WindowWatch() {
   return *Watch;
 }
 
-template <class Hook, class... Args>
-void Call(const Hook& H, Args&&... A) {
-  if (H) H(std::forward<Args>(A)...);
-}
-
 QWidget* ActiveSheetWidget() { return ActiveSheetOwner(); }
+
+void HideChannelTable() {
+  if (ChannelTable) ChannelTable->Hide();
+}
 
 void FocusActiveSheet() {
   if (QWidget* Sheet = ActiveSheetWidget()) Sheet->setFocus(Qt::OtherFocusReason);
@@ -405,7 +405,7 @@ void TEditPanel::DrawSelection() {
 
 void TEditPanel::DeleteSelection() {
   if (SelectionCount == 0) return;
-  Call(EditModeHooks.ClearPropertyEditor);
+  TPropertyEditor::Clear();
   std::vector<QPointer<TLXElement>> Doomed;
   for (int I = 0; I < SelectionCount; ++I) Doomed.emplace_back(SelectedComps[size_t(I)]->Element);
   ClearSelection();
@@ -457,8 +457,8 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* Event) {
 void TEditPanel::PanelMouseDown(Qt::MouseButton) {
   if (!EditMode.Active) return;
   ClearSelection();
-  Call(EditModeHooks.ClearPropertyEditor);
-  Call(EditModeHooks.ChannelTableHide);
+  TPropertyEditor::Clear();
+  HideChannelTable();
   FocusActiveSheet();
 }
 
@@ -489,8 +489,8 @@ void TEditPanel::CompMouseMove(Qt::KeyboardModifiers Shift, QPoint Global) {
     DragDelta = InActiveSheet(Global) - DragStart;
     if (std::abs(DragDelta.x()) >= DragThreshold || std::abs(DragDelta.y()) >= DragThreshold) {
       DragMoved = true;
-      Call(EditModeHooks.ClearPropertyEditor);
-      Call(EditModeHooks.ChannelTableHide);
+      TPropertyEditor::Clear();
+      HideChannelTable();
     }
   }
   if (!(LeftPressed && DragMoved)) return;
@@ -518,15 +518,15 @@ void TEditPanel::CompMouseUp(TEditComp* Sender, QPoint Global) {
       if (Comp->Element) Comp->Element->setGeometry(Comp->geometry());
     }
   } else if (LeftPressed) {
-    Call(EditModeHooks.ChannelTableHide);
+    HideChannelTable();
     TLXElement* E = Sender ? Sender->Element.data() : nullptr;
     if (SelectionCount == 1 && E)
-      Call(EditModeHooks.ShowListing, E->GetEditListing(), static_cast<TFLObject*>(E));
+      TPropertyEditor::ShowListing(E->GetEditListing(), E);
     else
-      Call(EditModeHooks.ClearPropertyEditor);
+      TPropertyEditor::Clear();
   } else if (RightPressed && !DragMoved) {
-    Call(EditModeHooks.ClearPropertyEditor);
-    Call(EditModeHooks.ChannelTableHide);
+    TPropertyEditor::Clear();
+    HideChannelTable();
     LastClickedComp = Sender;
     if (EditMode.EditPopup && EditMode.EditPopup->PopupMenu) EditMode.EditPopup->PopupMenu->popup(Global);
   }
@@ -668,7 +668,7 @@ void EditModeKeyDown(QObject*, uint16_t& Key, Qt::KeyboardModifiers Shift) {
     for (int I = 0; I < SelectionCount; ++I) TEditPanel::ApplyCompPosition(SelectedComps[size_t(I)]);
     // An open page shows the new place; its X and Y fields would write the
     // old one back when left.
-    Call(EditModeHooks.RefreshPropertyEditor);
+    TPropertyEditor::Refresh();
   }
   if (Key == KeyDelete) TEditPanel::DeleteSelection();
   Key = 0;

@@ -27,16 +27,6 @@ inline TResString smipaste{"ueditmode.smipaste", "Einf\xC3\xBCgen"};
 inline TResString smidelete{"ueditmode.smidelete", "L\xC3\xB6schen"};
 }  // namespace ueditmode
 
-// What edit mode calls in the property editor and the channel table. The
-// start-up binds them; an unset hook is skipped.
-struct TEditModeHooks {
-  std::function<void()> ClearPropertyEditor;
-  std::function<void()> ChannelTableHide;
-  std::function<void(TEEListing* Listing, TFLObject* Object)> ShowListing;
-  std::function<void()> RefreshPropertyEditor;
-};
-extern TEditModeHooks EditModeHooks;
-
 // The two popup menus of edit mode: the full one of a snapshot and the
 // paste-only one of the empty overlay. The menus belong to the run sheet.
 class TEditPopup {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/uDataLossNotify.h"
+#include "core/uHook.h"
 #include "core/uTerminal.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uPortMonitor.h"
@@ -107,11 +108,11 @@ void TComThread::Send(const std::string& Text) {
 
 TComPort::TComPort() {
   Section = TFileLoad::SetNamed(ComPortSectionName);
-  if (Hooks.CreateBox) Hooks.CreateBox(*this);
+  CallIfSet(Hooks.CreateBox, *this);
 }
 
 TComPort::~TComPort() {
-  if (Hooks.FreeBox) Hooks.FreeBox(*this);
+  CallIfSet(Hooks.FreeBox, *this);
   Disconnect();
 }
 

@@ -5,19 +5,13 @@
 #include <algorithm>
 
 #include "core/uDataLossNotify.h"
+#include "core/uHook.h"
 #include "core/uTerminal.h"
 #include "core/uTerminalRun.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uPortMonitor.h"
 
-namespace {
-
-template <class Fn>
-void RunHook(const std::function<Fn>& Hook, TLXPort& Port) {
-  if (Hook) Hook(Port);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TLXPort::TLXPort() {
   FilterMin.store(50);
@@ -37,17 +31,17 @@ void TLXPort::Connect() {
 void TLXPort::SetIndicator(bool Ok) {
   IndicatorColor = Ok ? IndicatorOk : IndicatorFailed;
   IndicatorVisible = true;
-  RunHook(Hooks.IndicatorChanged, *this);
+  CallIfSet(Hooks.IndicatorChanged, *this);
 }
 
 void TLXPort::HideIndicator() {
   IndicatorVisible = false;
-  RunHook(Hooks.IndicatorChanged, *this);
+  CallIfSet(Hooks.IndicatorChanged, *this);
 }
 
 void TLXPort::SetDisabled(bool Value) {
   Disabled.store(Value);
-  RunHook(Hooks.DisabledChanged, *this);
+  CallIfSet(Hooks.DisabledChanged, *this);
 }
 
 void TLXPort::ProcessPendingEvents() {
@@ -116,9 +110,9 @@ void TLXPort::HideIndicators() {
 }
 
 void TLXPort::FreeAll() {
-  if (Hooks.BeforeFreeAll) Hooks.BeforeFreeAll();
+  CallIfSet(Hooks.BeforeFreeAll);
   while (!PortList.empty()) delete PortList.back();
-  if (Hooks.AfterFreeAll) Hooks.AfterFreeAll();
+  CallIfSet(Hooks.AfterFreeAll);
 }
 
 void TLXPort::TestAll() {

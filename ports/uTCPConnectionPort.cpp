@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/uHook.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uNetReceive.h"
 #include "ports/uSendWithin.h"
@@ -123,11 +124,11 @@ TSocketAddress TTCPThread::LocalAddress() {
 
 TTCPConnection::TTCPConnection() {
   Section = TFileLoad::SetNamed(TCPConnectionSectionName);
-  if (Hooks.CreateBox) Hooks.CreateBox(*this);
+  CallIfSet(Hooks.CreateBox, *this);
 }
 
 TTCPConnection::~TTCPConnection() {
-  if (Hooks.FreeBox) Hooks.FreeBox(*this);
+  CallIfSet(Hooks.FreeBox, *this);
   Disconnect();
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "core/uDataLossNotify.h"
+#include "core/uHook.h"
 #include "core/uResString.h"
 #include "ports/uNetReceive.h"
 
@@ -263,11 +264,11 @@ void TTCPScanner::Remove(TIdleOrder::iterator It) {
 
 TTCPServer::TTCPServer() {
   Section = TFileLoad::SetNamed(TCPServerSectionName);
-  if (Hooks.CreateBox) Hooks.CreateBox(*this);
+  CallIfSet(Hooks.CreateBox, *this);
 }
 
 TTCPServer::~TTCPServer() {
-  if (Hooks.FreeBox) Hooks.FreeBox(*this);
+  CallIfSet(Hooks.FreeBox, *this);
   Disconnect();
 }
 

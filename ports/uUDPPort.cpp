@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/uHook.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uNetReceive.h"
 
@@ -49,11 +50,11 @@ void TUDPThread::Send(std::string_view Text) {
 
 TUDPPort::TUDPPort() {
   Section = TFileLoad::SetNamed(UDPPortSectionName);
-  if (Hooks.CreateBox) Hooks.CreateBox(*this);
+  CallIfSet(Hooks.CreateBox, *this);
 }
 
 TUDPPort::~TUDPPort() {
-  if (Hooks.FreeBox) Hooks.FreeBox(*this);
+  CallIfSet(Hooks.FreeBox, *this);
   Disconnect();
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/uDataLossNotify.h"
+#include "core/uHook.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uNetReceive.h"
 
@@ -62,11 +63,11 @@ void TURLThread::Execute() {
 
 TURLPort::TURLPort() {
   Section = TFileLoad::SetNamed(URLPortSectionName);
-  if (Hooks.CreateBox) Hooks.CreateBox(*this);
+  CallIfSet(Hooks.CreateBox, *this);
 }
 
 TURLPort::~TURLPort() {
-  if (Hooks.FreeBox) Hooks.FreeBox(*this);
+  CallIfSet(Hooks.FreeBox, *this);
   Disconnect();
 }
 

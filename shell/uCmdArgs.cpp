@@ -11,7 +11,6 @@
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
-#include "shell/uShellHooks.h"
 #include "widgets/uTabBar.h"
 
 namespace {
@@ -80,9 +79,9 @@ void TCmdArgs::Proceed() {
     // A project that cannot be read leaves the one open as it was.
     if (TFileLoad::LoadProjectFrom(File, Folder)) {
       SelectPage(TSheetSelect::PageEdit);
-      RunShellHook(SheetHooks.SelectTab, 0);
+      TSheet::SelectTab(0);
       TFileHandling::SetWindowTitle(true);
-      RunShellHook(ShellHooks.EditPanelToFront);
+      TSheet::EditPanelToFront();
     } else if (TFileLoad::LoadStopped) {
       return;
     } else {

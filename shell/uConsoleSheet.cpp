@@ -24,7 +24,6 @@
 #include "shell/uFileHandling.h"
 #include "shell/uLangStrings.h"
 #include "shell/uMainForm.h"
-#include "shell/uShellHooks.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uFramePanel.h"
 #include "widgets/uRibbonButton.h"
@@ -381,9 +380,6 @@ void TCons::Install(TTerminal& Store) {
   };
   H.ConsStop = [] {
     if (Cons) Cons->Stop();
-  };
-  ShellHooks.ConsScrollToEnd = [] {
-    if (Cons) Cons->Sheet->MemoCons->ScrollToEnd();
   };
   TProjectGeneralAccess& A = ProjectGeneralSettings->Access;
   A.GetConsoleActive = [] { return Cons && Cons->Active.load(); };

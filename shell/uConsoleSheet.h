@@ -126,6 +126,8 @@ class TCons {
   // the channel store's console hook and the project's console settings.
   static void Install(TTerminal& Store);
   static void Free();
+  // The page's text scrolled to its end, as the page is entered.
+  void ScrollToEnd() { Sheet->MemoCons->ScrollToEnd(); }
 
  private:
   bool MayEmpty(const std::string& Path);

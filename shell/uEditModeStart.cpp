@@ -5,9 +5,6 @@
 #include "instruments/base/uLXElementBasis.h"
 #include "shell/uLanguage.h"
 #include "shell/uRunSheet.h"
-#include "shell/uSheet.h"
-#include "shell/uSheetBckgnd.h"
-#include "shell/uShellHooks.h"
 
 void BindEditMode() {
   EditMode.Init(RunSheet);
@@ -15,30 +12,6 @@ void BindEditMode() {
   ElementChangedHook = &RefreshEditComp;
   if (RunSheet) RunSheet->KeyHook = &EditModeKeyDown;
   if (Language) Language->AddUpdateProc(&EditModeLangUpdate);
-
-  SheetHooks.MakeEditPanel = [](TSheet* Sheet) {
-    return new TEditPanel(Sheet, Sheet->Client(), [Sheet](QPainter& P, const QRect& Area) {
-      PaintSheetBackground(P, *Sheet->Background, Area);
-    });
-  };
-  SheetHooks.ClearSelection = [] { TEditPanel::ClearSelection(); };
-  SheetHooks.RefreshComps = [](TSheet* Sheet) {
-    if (Sheet && Sheet->EditPanel) Sheet->EditPanel->RefreshComps();
-  };
-  SheetHooks.SetEditModeActive = [](bool Active) { EditMode.SetActive(Active); };
-  SheetHooks.EditModeActive = [] { return EditMode.Active; };
-  ShellHooks.DeleteSelection = [] { TEditPanel::DeleteSelection(); };
-  ShellHooks.EditPanelToFront = [] {
-    if (ActiveSheet && ActiveSheet->EditPanel) ActiveSheet->EditPanel->raise();
-  };
-
-  // The property editor and the channel table as they are bound later.
-  EditModeHooks.ClearPropertyEditor = [] { RunShellHook(SheetHooks.ClearPropertyEditor); };
-  EditModeHooks.ChannelTableHide = [] { RunShellHook(ShellHooks.ChannelTableHide); };
-  EditModeHooks.ShowListing = [](TEEListing* Listing, TFLObject* Object) {
-    RunShellHook(ShellHooks.ShowListing, Listing, Object);
-  };
-  EditModeHooks.RefreshPropertyEditor = [] { RunShellHook(ShellHooks.RefreshPropertyEditor); };
 
   // One for the program's life, as the clipboard format's registration.
   static TCopyPaste OwnedCopyPaste;

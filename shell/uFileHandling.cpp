@@ -7,13 +7,14 @@
 
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
+#include "editing/uEditMode.h"
+#include "editing/uPropertyEditor.h"
 #include "ports/uLXPorts.h"
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
 #include "widgets/uTabBar.h"
 
 TFileHandling* FileHandling = nullptr;
@@ -46,8 +47,8 @@ void TFileHandling::New() {
     Terminal->ClearComments();
   }
   // The selection goes before any instrument is freed.
-  RunShellHook(SheetHooks.ClearSelection);
-  RunShellHook(SheetHooks.ClearPropertyEditor);
+  TEditPanel::ClearSelection();
+  TPropertyEditor::Clear();
   if (ActiveSheet) ActiveSheet->hide();
   TLXPort::FreeAll();
   for (int I = int(SheetList.size()) - 1; I >= 1; --I) TSheet::SheetDelete(nullptr, I);
@@ -87,9 +88,9 @@ bool TFileHandling::OpenFile(const std::string& FileName) {
     return false;
   }
   if (TabBar) TabBar->SelectTab(TSheetSelect::PageEdit);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   SetWindowTitle(true);
-  RunShellHook(ShellHooks.EditPanelToFront);
+  TSheet::EditPanelToFront();
   return true;
 }
 
@@ -135,7 +136,7 @@ void TFileHandling::ShowFileError(const TResString& Message) {
   QMessageBox::information(MainForm, ApplicationTitle(), Message.Q());
 }
 
-void TFileHandling::ClosePropertyEditor() { RunShellHook(SheetHooks.ClearPropertyEditor); }
+void TFileHandling::ClosePropertyEditor() { TPropertyEditor::Clear(); }
 
 // ---------------------------------------------------------------- title
 

@@ -23,6 +23,7 @@
 #include "editing/pages/uEEPages.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEELXControls.h"
+#include "editing/uEditMode.h"
 #include "editing/uPropertyEditor.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
@@ -49,7 +50,6 @@
 #include "shell/uSheetBckgnd.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
 #include "shell/uConsoleSheet.h"
 #include "shell/uTermSheet.h"
 #include "shell/uWebVisuStart.h"
@@ -58,7 +58,6 @@
 QWidget* TerminalSheet = nullptr;
 QWidget* ConsoleSheet = nullptr;
 TEmbeddedModalFormManager* EmbeddedModalFormManager = nullptr;
-TShellHooks ShellHooks;
 
 namespace {
 
@@ -95,15 +94,73 @@ class TIdleHook : public QObject {
 };
 
 QPointer<TIdleHook> IdleHook;
-std::unique_ptr<TEmbeddedModalFormItem> OwnedAboutItem;
-std::unique_ptr<TEmbeddedModalFormItem> OwnedGlobalSettingsItem;
-std::unique_ptr<TVirtualTickcount64> OwnedTickcount;
-// The run-time objects the globals point to.
-std::unique_ptr<TTerminal> OwnedTerminal;
-std::unique_ptr<TFileHandling> OwnedFileHandling;
-std::unique_ptr<TSheetSelect> OwnedSheetSelect;
-std::unique_ptr<TLanguage> OwnedLanguage;
-std::unique_ptr<TWindowMode> OwnedWindowMode;
+
+// One object the start-up makes, reached under its global name: the name is
+// set when the object is made and cleared before it goes.
+template <class T>
+class TOwned {
+ public:
+  TOwned() = default;
+  TOwned(const TOwned&) = delete;
+  TOwned& operator=(const TOwned&) = delete;
+  ~TOwned() { Reset(); }
+
+  T* Make(T*& Name, auto&&... Args) {
+    Reset();
+    FObject = std::make_unique<T>(std::forward<decltype(Args)>(Args)...);
+    FName = &Name;
+    return Name = FObject.get();
+  }
+  void Reset() {
+    if (FName && *FName == FObject.get()) *FName = nullptr;
+    FName = nullptr;
+    FObject.reset();
+  }
+
+ private:
+  std::unique_ptr<T> FObject;
+  T** FName = nullptr;
+};
+
+// The main window with everything parented to it, handed over at the end.
+struct TWindowPart {
+  std::unique_ptr<TMainForm> Window;
+  TWindowPart() = default;
+  TWindowPart(const TWindowPart&) = delete;
+  TWindowPart& operator=(const TWindowPart&) = delete;
+  ~TWindowPart() {
+    Window.reset();
+    // Whatever was still posted to the run sheet or its elements goes now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Once the tone generators are gone: the tone stops, its thread is joined.
+    ShutdownSoundDevice();
+    FormAbout = nullptr;
+    FormGlobalSettings = nullptr;
+    FormLoadSave = nullptr;
+    EmbeddedModalFormManager = nullptr;
+    TerminalSheet = ConsoleSheet = InterfaceSheet = nullptr;
+    TabBar = nullptr;
+  }
+};
+
+// What the start-up makes, in the order it makes it, so it is destroyed in
+// reverse. Two places differ from the making order: the window is made before
+// the start-up runs, and the dialogs' items before the channel store. The
+// window goes before the objects above it, which its instruments and pages
+// still use, and after the ones below it: the items let go of its dialog
+// manager, the window mode of its window state.
+struct TStartup {
+  TOwned<TLanguage> Language;
+  TOwned<TVirtualTickcount64> Tickcount;
+  TOwned<TSheetSelect> SheetSelect;
+  TOwned<TTerminal> Terminal;
+  TOwned<TFileHandling> FileHandling;
+  TWindowPart Window;
+  TOwned<TEmbeddedModalFormItem> AboutItem;
+  TOwned<TEmbeddedModalFormItem> GlobalSettingsItem;
+  TOwned<TWindowMode> WindowMode;
+};
+std::unique_ptr<TStartup> Startup;
 
 void MakeRunSheet() {
   auto* Sheet = new TRunSheet(MainForm->Panel1);
@@ -150,20 +207,15 @@ void MakeDialogs() {
   EmbeddedModalFormManager->FocusHome = RunSheet;
 
   FormAbout = new TFormAbout(MainForm);
-  OwnedAboutItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormAbout);
-  AboutItem = OwnedAboutItem.get();
+  Startup->AboutItem.Make(AboutItem, EmbeddedModalFormManager, FormAbout);
   AboutItem->ShowOK = true;
   AboutItem->CaptionOK = ulangstrings::sok.Q();
   AboutItem->ShowClose = false;
   AboutItem->ShowCaption = true;
   AboutItem->CaptionText = uabout::saboutlumatra.Q();
-  ShellHooks.AboutFillTexts = [] {
-    if (FormAbout) FormAbout->FillTexts();
-  };
 
   FormGlobalSettings = new TFormGlobalSettings(MainForm);
-  OwnedGlobalSettingsItem = std::make_unique<TEmbeddedModalFormItem>(EmbeddedModalFormManager, FormGlobalSettings);
-  GlobalSettingsItem = OwnedGlobalSettingsItem.get();
+  Startup->GlobalSettingsItem.Make(GlobalSettingsItem, EmbeddedModalFormManager, FormGlobalSettings);
   GlobalSettingsItem->ShowOK = true;
   GlobalSettingsItem->CaptionOK = ulangstrings::sok.Q();
   GlobalSettingsItem->ShowClose = true;
@@ -186,7 +238,7 @@ void BindFileHooks() {
   TFileLoad::Hooks.ClearProject = [] {
     if (FileHandling) FileHandling->New();
   };
-  TFileLoad::Hooks.BeforeLoad = [] { RunShellHook(SheetHooks.ClearPropertyEditor); };
+  TFileLoad::Hooks.BeforeLoad = [] { TPropertyEditor::Clear(); };
   TFileLoad::Hooks.BeginUpdate = [] {
     if (RunSheet) RunSheet->BeginUpdate();
   };
@@ -194,7 +246,7 @@ void BindFileHooks() {
     if (RunSheet) RunSheet->EndUpdate();
   };
   TFileLoad::Hooks.AfterLoad = [] {
-    if (ActiveSheet) RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    if (ActiveSheet) ActiveSheet->EditPanel->RefreshComps();
   };
   TFileLoad::Hooks.InternalError = [](const std::string& Message) {
     QMessageBox::critical(MainForm, TFileHandling::ApplicationTitle(), QString::fromStdString(Message));
@@ -260,24 +312,10 @@ void BindPropertyEditor() {
     SetAnchors(MainForm->PanelProperties, Qt::TopEdge | Qt::BottomEdge | (AtLeft ? Qt::LeftEdge : Qt::RightEdge));
     MainForm->PanelPropertiesResize();
   };
-  ShellHooks.ShowListing = [](TEEListing* Listing, TFLObject* Object) {
-    TPropertyEditor::ShowListing(Listing, Object);
-  };
-  ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
-  SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-  ShellHooks.ShowBackgroundListing = [] {
-    if (ActiveSheet) TPropertyEditor::ShowListing(BackgroundListing, ActiveSheet->Background.get());
-  };
   TLXElement::RebuildEditorsHook = [] { EELXControls.BuildAll(); };
   TPropertyEditor::Clear();
   // The channel table shares the place at the right with the editor.
   ChannelTable = new TChannelTable(MainForm->PanelChannelArea, MainForm->ScrollBox1);
-  ShellHooks.ChannelTableShow = [] {
-    if (ChannelTable) ChannelTable->Show();
-  };
-  ShellHooks.ChannelTableHide = [] {
-    if (ChannelTable) ChannelTable->Hide();
-  };
 }
 
 }  // namespace
@@ -286,11 +324,10 @@ void TGlobal::GlobalInit() {
   // Before anything is written: a file-size limit must fail a save, not end
   // the program with the user's edits.
   TFileAccess::IgnoreFileSizeSignal();
-  OwnedLanguage = std::make_unique<TLanguage>();
-  Language = OwnedLanguage.get();
+  if (!Startup) Startup = std::make_unique<TStartup>();
+  Startup->Language.Make(Language);
   TFileHandling::SetWindowTitle(false);
-  OwnedTickcount = std::make_unique<TVirtualTickcount64>(MainForm);
-  VirtualTickcount64 = OwnedTickcount.get();
+  Startup->Tickcount.Make(VirtualTickcount64, MainForm);
   MakeRunSheet();
   BindEditMode();
   TSheet::CreateFirstSheet();
@@ -299,18 +336,9 @@ void TGlobal::GlobalInit() {
   Tabs->setObjectName(QStringLiteral("SheetTabs"));
   Tabs->BindSheets();
   Tabs->show();
-  OwnedSheetSelect = std::make_unique<TSheetSelect>();
-  SheetSelect = OwnedSheetSelect.get();
+  Startup->SheetSelect.Make(SheetSelect);
   MakePageTabBar();
   CreateInterfaceSheet(MainForm, MainForm->Panel1);
-  ShellHooks.InterfaceRefreshBoxes = [] {
-    TPortBox::Unselect();
-    TPortBox::UpdateAll();
-  };
-  ShellHooks.InterfaceUpdateAdresses = [] {
-    if (InterfaceSheet) InterfaceSheet->UpdateAdresses();
-  };
-  ShellHooks.DeleteSelectedPort = [] { TPortBox::DeleteSelected(); };
   TerminalSheet = TTerm::MakePage(MainForm->Panel1);
   ConsoleSheet = TCons::MakePage(MainForm->Panel1);
   MakeDialogs();
@@ -334,16 +362,14 @@ void TGlobal::GlobalInit() {
   RegisterAllKinds();
   TLXElement::RegisterSchemas();
 
-  OwnedTerminal = std::make_unique<TTerminal>();
-  Terminal = OwnedTerminal.get();
+  Startup->Terminal.Make(Terminal);
   TLXPort::Install(*Terminal);
   // The formula language reads the channel store, so it is bound after it.
   InitFormulaBindings();
   BindRunHooks(*Terminal);
   TTerm::Install(*Terminal);
   TCons::Install(*Terminal);
-  OwnedFileHandling = std::make_unique<TFileHandling>();
-  FileHandling = OwnedFileHandling.get();
+  Startup->FileHandling.Make(FileHandling);
   BindFileHooks();
   BindSettingsHooks();
   Language->Code = std::string(sNoLanguage);
@@ -354,11 +380,10 @@ void TGlobal::GlobalInit() {
 
   TabBar->SelectTab(TSheetSelect::PageEdit);
   if (ActiveSheet) {
-    RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    ActiveSheet->EditPanel->RefreshComps();
     ActiveSheet->update();
   }
-  OwnedWindowMode = std::make_unique<TWindowMode>();
-  WindowMode = OwnedWindowMode.get();
+  Startup->WindowMode.Make(WindowMode);
   WindowMode->Init();
   BindTrayHooks();
   IdleHook = new TIdleHook(MainForm);
@@ -370,10 +395,10 @@ void TGlobal::SecondInit() {
   if (!IdleHook) return;
   delete IdleHook.data();
   if (ActiveSheet) {
-    RunShellHook(SheetHooks.RefreshComps, ActiveSheet);
+    ActiveSheet->EditPanel->RefreshComps();
     ActiveSheet->update();
   }
-  RunShellHook(ShellHooks.AboutFillTexts);
+  if (FormAbout) FormAbout->FillTexts();
   TSettingLoad::LoadSettings();
   TGlobalSettings::ApplyOnStart();
   // A project reopened here shows its name like any opened one.
@@ -383,7 +408,7 @@ void TGlobal::SecondInit() {
   if (ActiveSheet) {
     for (TLXElement* E : ActiveSheet->ElementList)
       if (!E->IsNested) E->raise();
-    RunShellHook(ShellHooks.EditPanelToFront);
+    TSheet::EditPanelToFront();
   }
 }
 
@@ -406,45 +431,20 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   if (LoadSaveProgress) LoadSaveProgress->View = nullptr;
   // The dialogs' items let go of the manager before it goes.
   delete FormLoadSave;
-  OwnedAboutItem.reset();
-  AboutItem = nullptr;
-  OwnedGlobalSettingsItem.reset();
-  GlobalSettingsItem = nullptr;
-  WindowMode = nullptr;
-  OwnedWindowMode.reset();
   UnbindTrayHooks();
-  Window.reset();
-  // Whatever was still posted to the run sheet or its elements goes now.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  // Once the tone generators are gone: the tone stops, its thread is joined.
-  ShutdownSoundDevice();
-  FormAbout = nullptr;
-  FormGlobalSettings = nullptr;
-  FormLoadSave = nullptr;
-  EmbeddedModalFormManager = nullptr;
-  TerminalSheet = ConsoleSheet = InterfaceSheet = nullptr;
-  TabBar = nullptr;
-  SheetSelect = nullptr;
-  OwnedSheetSelect.reset();
-  FileHandling = nullptr;
-  OwnedFileHandling.reset();
-  SheetHooks = TSheetHooks();
-  ShellHooks = TShellHooks();
+  // The start-up's objects in reverse order, the window among them (TStartup).
+  if (!Startup) Startup = std::make_unique<TStartup>();
+  Startup->Window.Window = std::move(Window);
+  Startup.reset();
   TFileLoad::Hooks = TFileLoadHooks();
   TGlobalSettings::Hooks = TGlobalSettingsHooks();
   DataLossNotify.ShowNotice = nullptr;
   ElementCreatedHook = nullptr;
   ElementChangedHook = nullptr;
   ElementUpdateHook = nullptr;
-  Terminal = nullptr;
-  OwnedTerminal.reset();
-  VirtualTickcount64 = nullptr;
-  OwnedTickcount.reset();
   TFileLoad::Init();
   TFileLoad::ProjectFile.clear();
   TFileLoad::ProjectPath.clear();
   // The next start speaks German again.
   for (TResString* S : ResStringRegistry()) S->SetCurrent(nullptr);
-  Language = nullptr;
-  OwnedLanguage.reset();
 }

@@ -20,7 +20,6 @@
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
 #include "widgets/uLangBind.h"
 #include "widgets/uTabBar.h"
 
@@ -48,7 +47,7 @@ TLanguage::~TLanguage() {
 bool TLanguage::SetLanguage(const std::string& NewCode) {
   Code = NewCode.substr(0, 2);
   // No entry may be edited while its page is rebuilt.
-  RunShellHook(SheetHooks.ClearPropertyEditor);
+  TPropertyEditor::Clear();
   const bool OK = LoadTranslation("Lumatra." + Code);
   LoadQtTranslation();
   UpdateAll();

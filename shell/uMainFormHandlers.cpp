@@ -6,11 +6,15 @@
 #include "core/uDataLossNotify.h"
 #include "core/uMemFunction.h"
 #include "core/uTerminal.h"
+#include "editing/uChannelTable.h"
+#include "editing/uEditMode.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uAnim.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "ports/uLXPorts.h"
 #include "ports/uPortKinds.h"
+#include "ports/ui/uPortBox.h"
 #include "shell/uAbout.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uFileHandling.h"
@@ -18,13 +22,13 @@
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
 #include "shell/uLanguage.h"
+#include "shell/uSheetBckgnd.h"
 #include "shell/uWindowMode.h"
 #include "core/uSettingLoader.h"
 #include "core/uResString.h"
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetSelect.h"
-#include "shell/uShellHooks.h"
 #include "webvisu/uDlgWebvisuWarning.h"
 #include "webvisu/uWebVisuPort.h"
 #include "widgets/IconButton.h"
@@ -130,7 +134,7 @@ void TMainForm::BitBtnWebVisuClick() {
 }
 
 void TMainForm::BitBtnEntfClick() {
-  if (!Connected()) RunShellHook(ShellHooks.DeleteSelectedPort);
+  if (!Connected()) TPortBox::DeleteSelected();
 }
 
 void TMainForm::ButtonTestClick() {
@@ -171,17 +175,17 @@ void TMainForm::IconButtonExtrasClick() {
   Popup_Extras->popup(At);
 }
 
-void TMainForm::ButtonDeleteClick() { RunShellHook(ShellHooks.DeleteSelection); }
+void TMainForm::ButtonDeleteClick() { TEditPanel::DeleteSelection(); }
 
 void TMainForm::ButtonKanallisteClick() {
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.ChannelTableShow);
+  TPropertyEditor::Clear();
+  if (ChannelTable) ChannelTable->Show();
 }
 
 void TMainForm::ButtonHintergrundClick() {
-  RunShellHook(ShellHooks.ChannelTableHide);
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.ShowBackgroundListing);
+  if (ChannelTable) ChannelTable->Hide();
+  TPropertyEditor::Clear();
+  if (ActiveSheet) TPropertyEditor::ShowListing(BackgroundListing, ActiveSheet->Background.get());
 }
 
 // ---------------------------------------------------------------- values and manual commands

@@ -7,14 +7,16 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "editing/uEditMode.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "shell/uRunSheet.h"
+#include "shell/uSheetTabs.h"
 #include "webvisu/uLCLGUIServer.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uShowWhole.h"
 
-TSheetHooks SheetHooks;
 std::vector<TSheet*> SheetList;
 TSheet* ActiveSheet = nullptr;
 bool FirstSheetFree = false;
@@ -45,7 +47,7 @@ class TSheetElementHost final : public TElementHost {
     const int Index = TSheet::SheetOfElement(Element);
     return Index >= 0 && SheetList[size_t(Index)] == ActiveSheet;
   }
-  bool EditModeActive() const override { return SheetHooks.EditModeActive && SheetHooks.EditModeActive(); }
+  bool EditModeActive() const override { return EditMode.Active; }
 };
 
 TSheetElementHost SheetElementHost;
@@ -147,11 +149,6 @@ class TSheetClient : public QWidget {
   bool FRecountDue = false;
 };
 
-template <class Fn>
-void CallHook(const Fn& Hook, auto&&... Args) {
-  if (Hook) Hook(std::forward<decltype(Args)>(Args)...);
-}
-
 int IndexOfSheet(const TSheet* Sheet) {
   // From the end: a loading project names the sheet it just added.
   const auto It = std::find(SheetList.rbegin(), SheetList.rend(), Sheet);
@@ -159,7 +156,7 @@ int IndexOfSheet(const TSheet* Sheet) {
 }
 
 void TellActiveColor() {
-  if (ActiveSheet) CallHook(SheetHooks.SetActiveColor, ActiveSheet->Background->Color);
+  if (ActiveSheet && SheetTabs) SheetTabs->SetActiveColor(ActiveSheet->Background->Color);
 }
 
 }  // namespace
@@ -172,7 +169,8 @@ TSheet::TSheet(QWidget* AOwner) : QScrollArea(AOwner) {
   FClient = new TSheetClient(this);
   setWidget(FClient);
   setWidgetResizable(true);
-  if (SheetHooks.MakeEditPanel) EditPanel = SheetHooks.MakeEditPanel(this);
+  EditPanel = new TEditPanel(this, FClient,
+                             [this](QPainter& P, const QRect& Area) { PaintSheetBackground(P, *Background, Area); });
   SheetList.push_back(this);
   ElementHost = &SheetElementHost;
 }
@@ -214,15 +212,15 @@ void TSheet::CreateFirstSheet() {
 void TSheet::SheetNew(QObject*) { MakeSheet(); }
 
 void TSheet::SheetChange(QObject*) {
-  CallHook(SheetHooks.ClearPropertyEditor);
-  CallHook(SheetHooks.ClearSelection);
-  const int Index = SheetHooks.TabIndex ? SheetHooks.TabIndex() : -1;
+  TPropertyEditor::Clear();
+  TEditPanel::ClearSelection();
+  const int Index = SelectedTab();
   if (Index < 0 || Index >= int(SheetList.size())) return;
   TSheet* Next = SheetList[size_t(Index)];
   if (ActiveSheet && ActiveSheet != Next) ActiveSheet->hide();
   ActiveSheet = Next;
   ShowWhole(ActiveSheet);
-  CallHook(SheetHooks.RefreshComps, ActiveSheet);
+  ActiveSheet->EditPanel->RefreshComps();
   TellActiveColor();
   if (GUIServer) GUIServer->ActiveSheetChanged();
 }
@@ -244,8 +242,8 @@ void TSheet::SheetMove(QObject*, int FromIndex, int ToIndex) {
 
 void TSheet::EnterEditMode() {
   for (TSheet* Sheet : SheetList) {
-    CallHook(SheetHooks.SetEditModeActive, true);
-    CallHook(SheetHooks.RefreshComps, Sheet);
+    EditMode.SetActive(true);
+    Sheet->EditPanel->RefreshComps();
   }
   // Taking the focus may fail while the window is not shown; that is fine.
   if (ActiveSheet) ActiveSheet->setFocus();
@@ -253,8 +251,22 @@ void TSheet::EnterEditMode() {
 }
 
 void TSheet::LeaveEditMode() {
-  CallHook(SheetHooks.SetEditModeActive, false);
+  EditMode.SetActive(false);
   TellActiveColor();
+}
+
+void TSheet::EditPanelToFront() {
+  if (ActiveSheet && ActiveSheet->EditPanel) ActiveSheet->EditPanel->raise();
+}
+
+int TSheet::SelectedTab() { return SheetTabs ? int(SheetTabs->TabIndex) : -1; }
+
+void TSheet::AddTab() {
+  if (SheetTabs) SheetTabs->AddTab();
+}
+
+void TSheet::SelectTab(int Index) {
+  if (SheetTabs) SheetTabs->SelectTab(Index);
 }
 
 void TSheet::LanguageChangedAll() {
@@ -285,8 +297,8 @@ TSheet* TSheet::NextLoadSheet() {
     FirstSheetFree = false;
     return ActiveSheet;
   }
-  CallHook(SheetHooks.AddTab);
-  CallHook(SheetHooks.SelectTab, int(SheetList.size()) - 1);
+  AddTab();
+  SelectTab(int(SheetList.size()) - 1);
   ActiveSheet = SheetList.empty() ? nullptr : SheetList.back();
   return ActiveSheet;
 }
@@ -317,10 +329,12 @@ std::vector<TFLSavedSheet> TSheet::SavedSheets() {
 
 void TSheet::GetName(std::string& S) const {
   const int Index = IndexOfSheet(this);
-  S = SheetHooks.GetTabCaption ? SheetHooks.GetTabCaption(Index) : std::string("-");
+  S = SheetTabs ? SheetTabs->GetTabCaption(Index).toStdString() : std::string("-");
 }
 
-void TSheet::SetName(const std::string& S) { CallHook(SheetHooks.SetTabCaption, IndexOfSheet(this), S); }
+void TSheet::SetName(const std::string& S) {
+  if (SheetTabs) SheetTabs->SetTabCaption(IndexOfSheet(this), QString::fromStdString(S));
+}
 
 void TSheet::SetBckColor(const TColor& C) {
   Background->SetColor(C);

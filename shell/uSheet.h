@@ -14,26 +14,6 @@ class TLXElement;
 class TEditPanel;
 class TSheet;
 
-// What the sheets call in the sheet tab bar and in edit mode. The start-up
-// binds them; an unset hook is skipped.
-struct TSheetHooks {
-  // Sheet tab bar.
-  std::function<std::string(int Index)> GetTabCaption;
-  std::function<void(int Index, const std::string& Caption)> SetTabCaption;
-  std::function<void()> AddTab;              // its OnAdd makes the sheet (SheetNew)
-  std::function<void(int Index)> SelectTab;  // its OnChange switches (SheetChange)
-  std::function<int()> TabIndex;
-  std::function<void(TColor Color)> SetActiveColor;
-  // Edit mode.
-  std::function<TEditPanel*(TSheet* Sheet)> MakeEditPanel;
-  std::function<void()> ClearPropertyEditor;
-  std::function<void()> ClearSelection;
-  std::function<void(TSheet* Sheet)> RefreshComps;
-  std::function<void(bool Active)> SetEditModeActive;
-  std::function<bool()> EditModeActive;
-};
-extern TSheetHooks SheetHooks;
-
 // One page of instruments. The sheet's name is the caption of its tab.
 // GUI thread only; the receive paths reach elements through the channel
 // store's lists, never through the sheets.
@@ -69,6 +49,14 @@ class TSheet : public QScrollArea, public TFLObject {
   static void SheetMove(QObject* Sender, int FromIndex, int ToIndex);
   static void EnterEditMode();
   static void LeaveEditMode();
+  // The active sheet's edit overlay in front of its instruments.
+  static void EditPanelToFront();
+  // The sheet tab bar (SheetTabs): the selected tab, or -1 without a bar; a
+  // new tab, whose OnAdd makes the sheet (SheetNew); the selection, whose
+  // OnChange switches (SheetChange).
+  static int SelectedTab();
+  static void AddTab();
+  static void SelectTab(int Index);
   static void LanguageChangedAll();
   // Index of the first sheet holding the element; -1 when none does.
   static int SheetOfElement(const TLXElement* Element);

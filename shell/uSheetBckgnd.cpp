@@ -8,6 +8,7 @@
 #include "editing/uEditMode.h"
 #include "shell/uFileHandling.h"
 #include "shell/uSheet.h"
+#include "shell/uSheetTabs.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uImageBox.h"
 
@@ -43,7 +44,7 @@ void TSheetBckgnd::Clear() {
   const QSize S = ScreenSize();
   PicWidth = S.width();
   PicHeight = S.height();
-  if (SheetHooks.SetActiveColor) SheetHooks.SetActiveColor(DefaultColor);
+  if (SheetTabs) SheetTabs->SetActiveColor(DefaultColor);
 }
 
 void TSheetBckgnd::LoadPicture() {
@@ -97,7 +98,7 @@ void TSheetBckgnd::SetColor(TColor Value) {
 
 void TSheetBckgnd::SetColorAndTab(TColor Value) {
   SetColor(Value);
-  if (SheetHooks.SetActiveColor && ActiveSheet) SheetHooks.SetActiveColor(ActiveSheet->Background->Color);
+  if (SheetTabs && ActiveSheet) SheetTabs->SetActiveColor(ActiveSheet->Background->Color);
 }
 
 void TSheetBckgnd::SetPicMode(int32_t Value) {

@@ -4,15 +4,20 @@
 #include <QStackedWidget>
 
 #include "core/uTerminal.h"
+#include "editing/uChannelTable.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "ports/uLXPorts.h"
+#include "ports/ui/uInterfaceSheet.h"
+#include "ports/ui/uPortBox.h"
+#include "shell/uConsoleSheet.h"
 #include "shell/uGlobal.h"
 #include "shell/uMainForm.h"
 #include "shell/uRunSheet.h"
 #include "shell/uSheet.h"
 #include "shell/uSheetTabs.h"
-#include "shell/uShellHooks.h"
+#include "shell/uTermSheet.h"
 #include "widgets/uTabBar.h"
 
 TSheetSelect* SheetSelect = nullptr;
@@ -67,8 +72,8 @@ void TSheetSelect::ShowOnly(QWidget* Page) {
 }
 
 void TSheetSelect::ClosePropertyEditor() {
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.ChannelTableHide);
+  TPropertyEditor::Clear();
+  if (ChannelTable) ChannelTable->Hide();
 }
 
 void TSheetSelect::EnterRunPage() {
@@ -95,7 +100,7 @@ void TSheetSelect::EnterEditPage() {
 void TSheetSelect::EnterConsolePage() {
   ClosePropertyEditor();
   ShowOnly(ConsoleSheet);
-  RunShellHook(ShellHooks.ConsScrollToEnd);
+  if (Cons) Cons->ScrollToEnd();
   CompileAndInit();
   TLXPort::HideIndicators();
 }
@@ -107,14 +112,15 @@ void TSheetSelect::EnterTerminalPage() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   CompileAndInit();
   TLXPort::HideIndicators();
-  RunShellHook(ShellHooks.TermFillPortChoice);
+  if (Term) Term->FillPortChoice();
 }
 
 void TSheetSelect::EnterInterfacePage() {
   ClosePropertyEditor();
   for (QWidget* W : {static_cast<QWidget*>(RunSheet), TerminalSheet, ConsoleSheet})
     if (W) W->hide();
-  RunShellHook(ShellHooks.InterfaceRefreshBoxes);
+  TPortBox::Unselect();
+  TPortBox::UpdateAll();
   if (InterfaceSheet) InterfaceSheet->show();
-  RunShellHook(ShellHooks.InterfaceUpdateAdresses);
+  if (InterfaceSheet) InterfaceSheet->UpdateAdresses();
 }

@@ -84,12 +84,6 @@ TSheetTabs::~TSheetTabs() {
   if (SheetTabs == this) {
     SheetTabs = nullptr;
     TFunctionBase::SheetCount.store(0);
-    SheetHooks.GetTabCaption = nullptr;
-    SheetHooks.SetTabCaption = nullptr;
-    SheetHooks.AddTab = nullptr;
-    SheetHooks.SelectTab = nullptr;
-    SheetHooks.TabIndex = nullptr;
-    SheetHooks.SetActiveColor = nullptr;
   }
 }
 
@@ -99,12 +93,6 @@ void TSheetTabs::BindSheets() {
   OnAdd = TSheet::SheetNew;
   OnDelete = TSheet::SheetDelete;
   OnMove = TSheet::SheetMove;
-  SheetHooks.GetTabCaption = [this](int I) { return GetTabCaption(I).toStdString(); };
-  SheetHooks.SetTabCaption = [this](int I, const std::string& C) { SetTabCaption(I, QString::fromStdString(C)); };
-  SheetHooks.AddTab = [this] { AddTab(); };
-  SheetHooks.SelectTab = [this](int I) { SelectTab(I); };
-  SheetHooks.TabIndex = [this] { return int(TabIndex); };
-  SheetHooks.SetActiveColor = [this](TColor C) { SetActiveColor(C); };
   InstallGuiDispatcher();
   // Runs on the evaluating thread, often under the value lock: queues the
   // switch and returns at once, also on the GUI thread.

@@ -131,8 +131,7 @@ class TSheetTabs : public QWidget {
   std::function<void(QObject* Sender, int Index)> OnDelete;
   std::function<void(QObject* Sender, int FromIndex, int ToIndex)> OnMove;
 
-  // Binds the four events to the sheet list, fills the sheets' tab hooks,
-  // makes this the global SheetTabs and lets the formula function "sheet"
+  // Binds the four events to the sheet list, makes this the global SheetTabs and lets the formula function "sheet"
   // switch sheets. The start-up calls it once.
   void BindSheets();
 

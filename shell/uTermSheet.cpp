@@ -16,7 +16,6 @@
 #include "ports/uPortMonitor.h"
 #include "shell/uAnchors.h"
 #include "shell/uMainForm.h"
-#include "shell/uShellHooks.h"
 #include "shell/uTermBox.h"
 #include "widgets/uDrawHelpers.h"
 #include "widgets/uFramePanel.h"
@@ -316,9 +315,6 @@ void TTerm::Install(TTerminal& Store) {
   };
   H.TermUpdateIndicator = [] {
     if (Term) Term->UpdateIndicator();
-  };
-  ShellHooks.TermFillPortChoice = [] {
-    if (Term) Term->FillPortChoice();
   };
   if (!MainForm) return;
   QObject::connect(MainForm->CheckBox1, &QCheckBox::toggled, MainForm, [] {

@@ -4,16 +4,17 @@
 #include <cmath>
 
 #include "core/uConvert.h"
+#include "core/uHook.h"
 #include "webvisu/uLCLGUIServer.h"
 
 TWebVisuPort::TWebVisuPort() {
   WebVisuExists = true;
   Section = TFileLoad::SetNamed(WebVisuSectionName);
-  if (Hooks.CreateBox) Hooks.CreateBox(*this);
+  CallIfSet(Hooks.CreateBox, *this);
 }
 
 TWebVisuPort::~TWebVisuPort() {
-  if (Hooks.FreeBox) Hooks.FreeBox(*this);
+  CallIfSet(Hooks.FreeBox, *this);
   Disconnect();
   WebVisuExists = false;
 }

@@ -23,7 +23,6 @@
 #include "editing/uPropertyEditor.h"
 #include "shell/MainWinFixture.h"
 #include "shell/ShellTestUtil.h"
-#include "shell/uShellHooks.h"
 
 namespace edtest {
 
@@ -288,7 +287,7 @@ class EditorEnv : public mainwintest::MainWinEnv {
   }
 
   // Shows the test page for Object through the shell's hook.
-  void Show(TFLObject* Object) { RunShellHook(ShellHooks.ShowListing, Page.Main, Object); }
+  void Show(TFLObject* Object) { TPropertyEditor::ShowListing(Page.Main, Object); }
 
   // Types Text into Field as a user does (focus, select all, keys) without Enter.
   static void Type(QLineEdit* Field, const QString& Text) {

@@ -22,20 +22,11 @@
 #include "shell/ShellTestUtil.h"
 #include "shell/uFileHandling.h"
 #include "shell/uSheet.h"
-#include "shell/uShellHooks.h"
 
 namespace edtest {
 
 class TPageEnv : public edittest::EditEnv {
  protected:
-  // The hooks a running program sets, instead of the counting ones.
-  static void UseRealPropertyEditor(bool AndRefresh = true) {
-    ShellHooks.ChannelTableHide = [] {};
-    SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-    ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
-    if (AndRefresh) ShellHooks.RefreshPropertyEditor = [] { TPropertyEditor::Refresh(); };
-  }
-
   // A new instrument of kind T moved to X, Y, its snapshot following.
   template <class T>
   static T* PlaceAt(int X, int Y) {

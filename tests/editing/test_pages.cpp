@@ -507,15 +507,8 @@ class BackgroundPage : public edittest::EditEnv {
     MainForm->ButtonHintergrundClick();
     QCoreApplication::processEvents();
   }
-  // The real hooks: the fixture counts them otherwise.
-  static void UseRealHooks() {
-    ShellHooks.ChannelTableHide = [] {};
-    SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-    ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
-  }
   void SetUp() override {
     EditEnv::SetUp();
-    UseRealHooks();
     B = ActiveSheet->Background.get();
     QImage Img(400, 200, QImage::Format_RGB32);
     Img.fill(Qt::red);
@@ -567,10 +560,7 @@ TEST_F(BackgroundPage, TheSizeFieldsFollowThePictureMode) {
 // show again in the modes that edit them.
 class BackgroundWithoutPicture : public BackgroundPage {
  protected:
-  void SetUp() override {
-    EditEnv::SetUp();
-    UseRealHooks();
-  }
+  void SetUp() override { EditEnv::SetUp(); }
 };
 
 TEST_F(BackgroundWithoutPicture, AGreyedFieldShowsTheDrawnSizeAndTheFileKeepsItsOwn) {

@@ -67,14 +67,7 @@ static_assert(BarsNameRow == TEEMultiLED::IdName && BarsNameRow == TEEStringSend
 
 class BarsPages : public edtest::TPageEnv {
  protected:
-  void SetUp() override {
-    EditEnv::SetUp();
-    // The page is shown as the program shows it.
-    ShellHooks.ShowListing = [this](TEEListing* L, TFLObject* O) {
-      Counts.Shown.push_back(O);
-      TPropertyEditor::ShowListing(L, O);
-    };
-  }
+  void SetUp() override { EditEnv::SetUp(); }
   void TearDown() override {
     Redraws.reset();
     for (TEEPage* P : {static_cast<TEEPage*>(&EEBarGraph()), static_cast<TEEPage*>(&EEMultiLED()),

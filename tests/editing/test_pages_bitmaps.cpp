@@ -68,12 +68,7 @@ std::vector<TBmpPageCase> BmpPageCases() {
 
 class BmpPagesEnv : public edtest::TPageEnv {
  protected:
-  void SetUp() override {
-    EditEnv::SetUp();
-    // The real property editor behind the edit overlay's hooks.
-    SheetHooks.ClearPropertyEditor = [] { TPropertyEditor::Clear(); };
-    ShellHooks.ShowListing = [](TEEListing* L, TFLObject* O) { TPropertyEditor::ShowListing(L, O); };
-  }
+  void SetUp() override { EditEnv::SetUp(); }
   void TearDown() override {
     Language->SetLanguage("de");
     EditEnv::TearDown();

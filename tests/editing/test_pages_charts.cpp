@@ -63,8 +63,6 @@ class ChartPages : public edtest::TPageEnv {
  protected:
   void SetUp() override {
     EditEnv::SetUp();
-    // The real hooks: the fixture counts them otherwise.
-    UseRealPropertyEditor(false);
     ASSERT_NE(AnalogDispListing, nullptr);
     ASSERT_NE(TimeChartListing, nullptr);
     ASSERT_NE(XYChartListing, nullptr);

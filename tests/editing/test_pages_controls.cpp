@@ -31,7 +31,6 @@ class ControlsPages : public edtest::TPageEnv {
   void SetUp() override {
     EditEnv::SetUp();
     // The real property editor behind edit mode.
-    UseRealPropertyEditor();
   }
 
   // An instrument of kind K on the sheet, selected by a click, its page shown.

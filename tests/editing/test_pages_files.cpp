@@ -36,7 +36,6 @@ class FilesPages : public edtest::TPageEnv {
   void SetUp() override {
     EditEnv::SetUp();
     // The real hooks: the fixture only counts them.
-    UseRealPropertyEditor();
     SetEEDialogs(&Dialogs);
     OldProjectPath = TFileLoad::ProjectPath;
     TFileLoad::ProjectPath = Folder();

@@ -77,7 +77,6 @@ class LedPages : public edtest::TPageEnv {
   void SetUp() override {
     EditEnv::SetUp();
     // The real hooks: the fixture counts them otherwise.
-    UseRealPropertyEditor();
     SetEEDialogs(&Dialogs);
     // The start-up registered the pages the cases use.
     const std::vector<TEEPage*> Registered = EELXControls.Registered();

@@ -430,7 +430,9 @@ TEST_F(SwitchPages, ALanguageSwitchRecaptionsTheChoicesAndNumberedEntries) {
   EXPECT_EQ(LabelText(EESwitch().CaptionEntries()[5]), QStringLiteral("Caption (=5)"));
   EXPECT_EQ(LabelText(EETrayIcon().ClickOutputEntry()), QStringLiteral("Output (click)"));
   EXPECT_EQ(LabelText(EETrayIcon().IconFileEntries()[9]), QStringLiteral("Icon file (=9)"));
-  // The page on show keeps the bar's six captions.
+  // The switch closed the page; opened again, it shows the bar's six captions.
+  EXPECT_TRUE(EditorPanel->isHidden());
+  ShowPage(Bar);
   EXPECT_EQ(ShownItems(EESwitch().CaptionEntries()), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   ExpectStacked(SwitchListing);
   Language->SetLanguage("de");

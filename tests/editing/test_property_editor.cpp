@@ -69,13 +69,13 @@ TEST_F(Editor, ClearStoresTheValueBeingTypedAndHides) {
   TTestElement Element;
   Show(&Element);
   Type(Page.Text->Field, "typed");
-  RunShellHook(SheetHooks.ClearPropertyEditor);
+  TPropertyEditor::Clear();
   EXPECT_EQ(Element.Stores(), std::vector<std::string>{"Text=typed"});
   EXPECT_TRUE(Panel()->isHidden());
   // Hidden, Clear and Refresh do nothing; a null listing changes nothing.
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.RefreshPropertyEditor);
-  RunShellHook(ShellHooks.ShowListing, nullptr, &Element);
+  TPropertyEditor::Clear();
+  TPropertyEditor::Refresh();
+  TPropertyEditor::ShowListing(nullptr, &Element);
   EXPECT_TRUE(Panel()->isHidden());
   EXPECT_EQ(Element.Calls.size(), 1u);
 }
@@ -267,7 +267,7 @@ TEST_F(Editor, AnInstrumentDeletedWhileItsFieldHoldsTypedTextGetsNothing) {
   Listing->ScrollBox->hide();
   Listing->ArrangeEntries();
   TLXElement* E = MakeElement(20, 100);
-  RunShellHook(ShellHooks.ShowListing, Listing, E);
+  TPropertyEditor::ShowListing(Listing, E);
   Type(Name->Field, "typed");
   ASSERT_TRUE(Name->Field->hasFocus());
   E->Free();
@@ -275,8 +275,8 @@ TEST_F(Editor, AnInstrumentDeletedWhileItsFieldHoldsTypedTextGetsNothing) {
   EXPECT_TRUE(Panel()->isHidden());
   // Whatever finishes the edit now finds nothing to store into.
   Name->Field->Commit();
-  RunShellHook(SheetHooks.ClearPropertyEditor);
-  RunShellHook(ShellHooks.RefreshPropertyEditor);
+  TPropertyEditor::Clear();
+  TPropertyEditor::Refresh();
   EXPECT_EQ(Stores, 0);
 }
 
@@ -292,7 +292,7 @@ TEST_F(Editor, KeysTypedInAnEntryStayInTheField) {
   auto* Listing = new TEEListing;
   auto* Name = TEEEZeichenfeld::Add<TLXElement>("Name", &TLXElement::GetDenom, &TLXElement::SetDenom);
   Listing->ArrangeEntries();
-  RunShellHook(ShellHooks.ShowListing, Listing, E);
+  TPropertyEditor::ShowListing(Listing, E);
   Name->Field->setFocus(Qt::MouseFocusReason);
   Name->Field->setCursorPosition(0);
   for (Qt::Key K : {Qt::Key_Right, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right})

@@ -1,8 +1,8 @@
 #pragma once
 // The Edit page of the started main window with a small instrument kind of
 // the tests' own: a coloured panel with one hidden sub-element, its own
-// project-file section and Clone. The property editor's and the channel
-// table's hooks count their calls.
+// project-file section and Clone, and a page of one entry that counts how
+// often the real property editor loads it.
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -12,14 +12,23 @@
 #include "MainWinFixture.h"
 #include "ShellTestUtil.h"
 #include "editing/uCopyPaste.h"
+#include "core/uHook.h"
+#include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
+#include "editing/uPropertyEditor.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementKinds.h"
-#include "shell/uShellHooks.h"
 
 namespace edittest {
 
 inline constexpr std::string_view ProbeSection = "LXEDITPROBE";
+
+// An entry that counts its loads: each showing and each reload of its page.
+class TLoadCounter : public TEEEintrag {
+ public:
+  int Loads = 0;
+  void LoadFromElement(TFLObject*) override { ++Loads; }
+};
 
 class TProbeElement : public TLXElement {
  public:
@@ -36,6 +45,17 @@ class TProbeElement : public TLXElement {
 
   TLXElement* Clone() override { return CloneInto(ElemCreate()); }
   static TLXElement* ElemCreate() { return new TProbeElement(ActiveSheetOwner()); }
+  TEEListing* GetEditListing() override { return Listing; }
+
+  // The probe's page; made with each main window, gone with it.
+  static inline QPointer<TEEListing> Listing;
+  static inline QPointer<TLoadCounter> Counter;
+  static void BuildListing() {
+    TEEListing* Shown = CurrentListing;
+    Listing = new TEEListing();
+    Counter = new TLoadCounter();
+    CurrentListing = Shown;
+  }
 
   void GetSubSource(std::string& S) const { S = Sub->Source; }
   void SetSubSource(const std::string& S) { Sub->SetSource(S); }
@@ -59,11 +79,7 @@ class EditEnv : public mainwintest::MainWinEnv {
   void SetUp() override {
     MainWinEnv::SetUp();
     TProbeElement::BuildSchema();
-    Counts = {};
-    SheetHooks.ClearPropertyEditor = [this] { ++Counts.ClearPE; };
-    ShellHooks.ChannelTableHide = [this] { ++Counts.TableHide; };
-    ShellHooks.ShowListing = [this](TEEListing*, TFLObject* O) { Counts.Shown.push_back(O); };
-    ShellHooks.RefreshPropertyEditor = [this] { ++Counts.Refresh; };
+    TProbeElement::BuildListing();
     // Room for the instruments the tests place.
     MainForm->resize(1400, 900);
     MainForm->show();
@@ -144,12 +160,11 @@ class EditEnv : public mainwintest::MainWinEnv {
     return N;
   }
 
-  struct {
-    int ClearPE = 0;
-    int TableHide = 0;
-    int Refresh = 0;
-    std::vector<TFLObject*> Shown;
-  } Counts;
+  // The object whose page the property editor shows; null while it is closed.
+  static TFLObject* Shown() { return EditorPanel && !EditorPanel->isHidden() ? CurrentElement.Get() : nullptr; }
+  // How often the probe's page was loaded (shown or reloaded).
+  static int Loads() { return TProbeElement::Counter ? TProbeElement::Counter->Loads : -1; }
+  static bool TableShown() { return ChannelTable && ChannelTable->Area && !ChannelTable->Area->isHidden(); }
 };
 
 }  // namespace edittest

@@ -83,8 +83,8 @@ TEST_F(CopyPasteEnv, CopyFromAnotherSheetPastesOnTheActiveOne) {
   TEditPanel::SelectElement(E);
   ActiveSheet->setFocus();
   Key(Qt::Key_C, Qt::ControlModifier);
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   PasteKey();
   ASSERT_EQ(ActiveSheet->ElementList.size(), 2u) << "the copy and its sub-element";
   EXPECT_EQ(ActiveSheet->ElementList[0]->pos(), QPoint(0, 0));

@@ -68,10 +68,10 @@ TEST_F(EditEnv, OverlayPaintsBackgroundPictureAndGridAndFrameBand) {
 TEST_F(EditEnv, SnapshotsOfHiddenSheetsShowTheirInstruments) {
   // Made on a second sheet, which is hidden while the first one shows.
   TabBar->SelectTab(TSheetSelect::PageEdit);
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   TProbeElement* E = Add(10, 10, 0x00FF00);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   ASSERT_TRUE(SheetList[1]->isHidden());
   Comp(E)->UpdateSnapshot();
   const QImage Img = Comp(E)->Picture().toImage();
@@ -84,25 +84,37 @@ TEST_F(EditEnv, ClicksSelectAndOpenThePage) {
   TProbeElement* B = Add(300, 100);
   Click(Mid(A));
   EXPECT_EQ(Selected(), std::vector<TLXElement*>{A});
-  ASSERT_EQ(Counts.Shown.size(), 1u);
-  EXPECT_EQ(Counts.Shown.back(), static_cast<TFLObject*>(A));
-  const int Cleared = Counts.ClearPE;
+  EXPECT_EQ(Shown(), static_cast<TFLObject*>(A));
   Click(Mid(B), Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(Selected(), (std::vector<TLXElement*>{A, B}));
-  EXPECT_EQ(Counts.ClearPE, Cleared + 1) << "two selected close the page";
+  EXPECT_EQ(Shown(), nullptr) << "two selected close the page";
   Click(Mid(A), Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(Selected(), (std::vector<TLXElement*>{A, B})) << "not toggled off";
   Click(Mid(B));
   EXPECT_EQ(Selected(), std::vector<TLXElement*>{B});
   Click(Mid(B), Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(Selected(), std::vector<TLXElement*>{B});
-  EXPECT_EQ(Counts.Shown.back(), static_cast<TFLObject*>(B)) << "the only one selected opens its page";
+  EXPECT_EQ(Shown(), static_cast<TFLObject*>(B)) << "the only one selected opens its page";
   // A press on the empty overlay clears everything.
-  const int Hidden = Counts.TableHide;
+  ChannelTable->Show();
+  ASSERT_TRUE(TableShown());
   Click(EmptySpot());
   EXPECT_EQ(SelectionCount, 0);
-  EXPECT_GT(Counts.TableHide, Hidden);
+  EXPECT_EQ(Shown(), nullptr);
+  EXPECT_FALSE(TableShown());
   EXPECT_TRUE(Panel()->findChildren<QWidget*>(QStringLiteral("SelectionFrame")).isEmpty());
+}
+
+TEST_F(EditEnv, ASheetSwitchClosesThePageAndClearsTheSelection) {
+  TProbeElement* A = Add(100, 100);
+  Click(Mid(A));
+  ASSERT_EQ(Selected(), std::vector<TLXElement*>{A});
+  ASSERT_EQ(Shown(), static_cast<TFLObject*>(A));
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
+  EXPECT_EQ(ActiveSheet, SheetList[1]);
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(Shown(), nullptr);
 }
 
 TEST_F(EditEnv, DragsMoveTheSelectionOnlyFromFivePixels) {
@@ -123,7 +135,7 @@ TEST_F(EditEnv, DragsMoveTheSelectionOnlyFromFivePixels) {
   };
   for (const auto& C : Cases) {
     TProbeElement* E = Add(C.Start.x(), C.Start.y());
-    const size_t Shown = Counts.Shown.size();
+    TPropertyEditor::Clear();
     const QPoint From = Mid(E);
     Press(From, Qt::LeftButton, C.Mods);
     MoveTo(From + C.Delta / 2, C.Mods);
@@ -138,7 +150,8 @@ TEST_F(EditEnv, DragsMoveTheSelectionOnlyFromFivePixels) {
     EXPECT_EQ(E->size(), QSize(60, 40)) << C.What;
     EXPECT_EQ(SelectionFrames[0]->geometry(), Comp(E)->geometry().adjusted(-3, -3, 3, 3)) << C.What;
     EXPECT_FALSE(SelectionFrames[0]->isHidden()) << C.What;
-    EXPECT_EQ(Counts.Shown.size(), Shown + (C.Want == C.Start ? 1 : 0)) << C.What << ": a click opens the page";
+    EXPECT_EQ(Shown(), C.Want == C.Start ? static_cast<TFLObject*>(E) : nullptr)
+        << C.What << ": a click opens the page";
     E->Free();
   }
 }
@@ -169,15 +182,17 @@ TEST_F(EditEnv, RightClickOpensThePopupAndARightDragDoesNot) {
   EXPECT_EQ(Selected(), std::vector<TLXElement*>{E});
   M->close();
 
-  const int Cleared = Counts.ClearPE;
-  const int Hidden = Counts.TableHide;
+  TPropertyEditor::ShowListing(E->GetEditListing(), E);
+  ChannelTable->Show();
+  ASSERT_EQ(Shown(), static_cast<TFLObject*>(E));
+  ASSERT_TRUE(TableShown());
   const QPoint From = Mid(E);
   Press(From, Qt::RightButton);
   MoveTo(From + QPoint(0, 6));
   Release(From + QPoint(0, 6), Qt::RightButton);
   EXPECT_EQ(ShownMenu(), nullptr);
-  EXPECT_GT(Counts.ClearPE, Cleared);
-  EXPECT_GT(Counts.TableHide, Hidden);
+  EXPECT_EQ(Shown(), nullptr);
+  EXPECT_FALSE(TableShown());
   EXPECT_EQ(E->pos(), QPoint(100, 100)) << "a right drag moves nothing";
 
   Click(EmptySpot(), Qt::RightButton);
@@ -203,20 +218,21 @@ TEST_F(EditEnv, ArrowsNudgeToTheTenPixelGridOnEverySheet) {
     TEditPanel::ClearSelection();
     TEditPanel::SelectElement(E);
     ActiveSheet->setFocus();
-    const int Refreshed = Counts.Refresh;
+    TPropertyEditor::ShowListing(E->GetEditListing(), E);
+    const int Loaded = Loads();
     Key(C.K);
     EXPECT_EQ(E->pos(), C.Want) << C.Start.x() << "," << C.Start.y() << " key " << C.K;
     EXPECT_EQ(Comp(E)->pos(), C.Want);
-    EXPECT_EQ(Counts.Refresh, Refreshed + 1) << "an open page is reloaded";
+    EXPECT_EQ(Loads(), Loaded + 1) << "an open page is reloaded";
     E->Free();
   }
 
   // Selected instruments of another sheet move with the active sheet's.
   TProbeElement* Here = Add(25, 25);
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   TProbeElement* There = Add(45, 55);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   TEditPanel::SelectElement(Here);
   TEditPanel::SelectElement(There);
   ActiveSheet->setFocus();
@@ -280,10 +296,10 @@ TEST_F(EditEnv, DeleteDuringADragAndTheRelease) {
 TEST_F(EditEnv, SnapshotThatGoesLeavesTheSelectionWithItsFrame) {
   TProbeElement* A = Add(100, 100);
   TProbeElement* B = Add(300, 100);
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   TProbeElement* Other = Add(10, 10);
-  RunShellHook(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   for (TLXElement* E : {static_cast<TLXElement*>(A), static_cast<TLXElement*>(Other), static_cast<TLXElement*>(B)})
     TEditPanel::SelectElement(E);
   ASSERT_EQ(SelectionCount, 3);
@@ -394,10 +410,10 @@ TEST_F(EditEnv, SnapshotPicturesAreTakenWhenShownAndDroppedWhenHidden) {
   EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
 
   // A sheet that is not shown keeps none either.
-  RunShellHook(SheetHooks.AddTab);
-  RunShellHook(SheetHooks.SelectTab, 1);
+  TSheet::AddTab();
+  TSheet::SelectTab(1);
   EXPECT_FALSE(Comp(A)->HasPicture());
-  RunShellHook(SheetHooks.SelectTab, 0);
+  TSheet::SelectTab(0);
   EXPECT_EQ(ShownColour(Comp(A)), Rgb(0x00FFFF));
 }
 

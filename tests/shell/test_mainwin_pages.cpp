@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <poll.h>
 
 #include "MainWinFixture.h"
@@ -15,6 +16,7 @@
 #include "core/uDataLossNotify.h"
 #include "core/uSettingLoader.h"
 #include "core/uGlobalSettings.h"
+#include "editing/uEditMode.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/test_elements.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
@@ -36,11 +38,6 @@ class Pages : public MainWinEnv {
  protected:
   void SetUp() override {
     MainWinEnv::SetUp();
-    // Recorded on the way to edit mode, which the start-up bound.
-    SheetHooks.SetEditModeActive = [this, Real = SheetHooks.SetEditModeActive](bool Active) {
-      EditModeCalls.push_back(Active);
-      if (Real) Real(Active);
-    };
     Reader = new TTestElement();
     Reader->ChannelMode = cmNumericIn;
     Reader->IsDisplay = true;
@@ -60,7 +57,6 @@ class Pages : public MainWinEnv {
   }
   static void ClearFlashes(QWidget* Strip) { qDeleteAll(Strip->findChildren<TShape*>()); }
 
-  std::vector<bool> EditModeCalls;
   TTestElement* Reader = nullptr;
 };
 
@@ -69,24 +65,24 @@ TEST_F(Pages, EachPageShowsItsFormAndPutsTheSystemInItsMode) {
     int Page;
     QWidget* Form;
     bool Compiles;
-    std::vector<bool> EditMode;  // what the sheets are told
+    std::optional<bool> EditMode;  // edit mode afterwards; none: left as it was
   };
   const Case Cases[] = {
-      {TSheetSelect::PageRun, RunSheet, true, {false}},      {TSheetSelect::PageConsole, ConsoleSheet, true, {}},
+      {TSheetSelect::PageRun, RunSheet, true, false},        {TSheetSelect::PageConsole, ConsoleSheet, true, {}},
       {TSheetSelect::PageTerminal, TerminalSheet, true, {}}, {TSheetSelect::PageInterface, InterfaceSheet, false, {}},
-      {TSheetSelect::PageEdit, RunSheet, false, {true}},
+      {TSheetSelect::PageEdit, RunSheet, false, true},
   };
   for (const Case& C : Cases) {
     // Start from a page other than the target.
     TabBar->SelectTab(C.Page == TSheetSelect::PageInterface ? TSheetSelect::PageEdit : TSheetSelect::PageInterface);
     Terminal->ClearReceivers();
-    EditModeCalls.clear();
+    const bool Before = EditMode.Active;
     TabBar->SelectTab(C.Page);
     EXPECT_EQ(MainForm->MenueBar->currentIndex(), C.Page);
     EXPECT_EQ(ShownPage(), C.Form) << C.Page;
     // Compiling registers the reader again, though its definition did not change.
     EXPECT_EQ(Registered(1, Reader), C.Compiles) << C.Page;
-    EXPECT_EQ(EditModeCalls, C.EditMode) << C.Page;
+    EXPECT_EQ(EditMode.Active, C.EditMode.value_or(Before)) << C.Page;
     // Sheets are added, moved and renamed in edit mode only.
     if (C.Page == TSheetSelect::PageRun || C.Page == TSheetSelect::PageEdit) {
       EXPECT_EQ(SheetTabs->PopupEnabled, C.Page == TSheetSelect::PageEdit);

@@ -5,6 +5,7 @@
 #include "common/waiting.h"
 #include "core/uLoadSaveProgress.h"
 #include "SheetFixture.h"
+#include "editing/uEditMode.h"
 #include "shell/uSheetBckgnd.h"
 #include "widgets/uDrawHelpers.h"
 
@@ -29,10 +30,6 @@ TEST_F(Sheets, StartsWithOneVisibleActiveSheet) {
 }
 
 TEST_F(Sheets, AddSwitchMoveAndDelete) {
-  std::vector<std::string> Calls;
-  SheetHooks.ClearPropertyEditor = [&] { Calls.push_back("clear editor"); };
-  SheetHooks.ClearSelection = [&] { Calls.push_back("clear selection"); };
-  SheetHooks.RefreshComps = [&](TSheet* S) { Calls.push_back(S == SheetList[1] ? "refresh second" : "refresh"); };
   TSheet* First = ActiveSheet;
   auto* E0 = new TTestElement();
 
@@ -46,17 +43,16 @@ TEST_F(Sheets, AddSwitchMoveAndDelete) {
   Tabs.SelectTab(1);
   EXPECT_EQ(ActiveSheet, Second);
   EXPECT_EQ(Visible(), std::vector<TSheet*>{Second});
-  EXPECT_EQ(Tabs.ActiveColors.back(), 0x112233);
+  EXPECT_EQ(Tabs.ActiveColor(), 0x112233);
   auto* E1 = new TTestElement();  // lands on the active sheet
   EXPECT_EQ(TSheet::SheetOfElement(E1), 1);
-  EXPECT_EQ(Calls, (std::vector<std::string>{"clear editor", "clear selection", "refresh second"}));
 
   // Moving keeps the selected sheet active at its new place.
   Tabs.AddTab();
   TSheet* Third = SheetList[2];
   Tabs.MoveRight(1);
   EXPECT_EQ(SheetList, (std::vector<TSheet*>{First, Third, Second}));
-  EXPECT_EQ(Tabs.Index, 2);
+  EXPECT_EQ(Tabs.Index(), 2);
   EXPECT_EQ(ActiveSheet, Second);
   EXPECT_EQ(TSheet::SheetOfElement(E1), 2);
   EXPECT_EQ(TSheet::SheetOfElement(E0), 0);
@@ -69,7 +65,7 @@ TEST_F(Sheets, AddSwitchMoveAndDelete) {
   EXPECT_EQ(ActiveSheet, Third);
   EXPECT_EQ(Visible(), std::vector<TSheet*>{Third});
   EXPECT_TRUE(Freed.isNull());
-  EXPECT_EQ(Tabs.Captions, (std::vector<std::string>{"Blatt 3", "Blatt 2"}));
+  EXPECT_EQ(Tabs.Captions(), (std::vector<std::string>{"Blatt 3", "Blatt 2"}));
 }
 
 TEST_F(Sheets, DeletingASheetFreesEachElementOnce) {
@@ -91,20 +87,22 @@ TEST_F(Sheets, DeletingASheetFreesEachElementOnce) {
 }
 
 TEST_F(Sheets, EditModeAndLanguageWalks) {
-  std::vector<std::string> Calls;
-  SheetHooks.SetEditModeActive = [&](bool On) { Calls.push_back(On ? "edit on" : "edit off"); };
-  SheetHooks.RefreshComps = [&](TSheet*) { Calls.push_back("refresh"); };
   auto* A = new TTestElement();
   Tabs.AddTab();
   Tabs.SelectTab(1);
   auto* B = new TTestElement();
-  Calls.clear();
-  Tabs.ActiveColors.clear();
+  // Every sheet's overlay shows in edit mode, hidden ones included; the tab
+  // takes the active sheet's colour on the way in and out.
+  Tabs.Bar->SetActiveColor(0x123456);
   TSheet::EnterEditMode();
-  EXPECT_EQ(Calls, (std::vector<std::string>{"edit on", "refresh", "edit on", "refresh"}));
+  EXPECT_TRUE(EditMode.Active);
+  for (TSheet* S : SheetList) EXPECT_FALSE(S->EditPanel->isHidden());
+  EXPECT_EQ(Tabs.ActiveColor(), 0xE9DCD1);
+  Tabs.Bar->SetActiveColor(0x123456);
   TSheet::LeaveEditMode();
-  EXPECT_EQ(Calls.back(), "edit off");
-  EXPECT_EQ(Tabs.ActiveColors, (std::vector<TColor>{0xE9DCD1, 0xE9DCD1}));
+  EXPECT_FALSE(EditMode.Active);
+  for (TSheet* S : SheetList) EXPECT_TRUE(S->EditPanel->isHidden());
+  EXPECT_EQ(Tabs.ActiveColor(), 0xE9DCD1);
   TSheet::LanguageChangedAll();
   EXPECT_EQ(A->Log, std::vector<std::string>{"language"});
   EXPECT_EQ(B->Log, std::vector<std::string>{"language"});
@@ -157,8 +155,7 @@ class SheetFile : public SheetEnv {
     ActiveSheet->hide();
     for (int I = int(SheetList.size()) - 1; I >= 1; --I) TSheet::SheetDelete(nullptr, I);
     SheetList[0]->ClearElements();
-    Tabs.Captions = {"Blatt 1"};
-    Tabs.Index = 0;
+    Tabs.Bar->Clear();
     ActiveSheet = SheetList[0];
     ActiveSheet->Background->Clear();
     ActiveSheet->show();
@@ -179,14 +176,14 @@ class SheetFile : public SheetEnv {
 };
 
 TEST_F(SheetFile, ThreeSheetsRoundTrip) {
-  Tabs.Captions[0] = "Pumpen";
+  Tabs.SetCaption(0, "Pumpen");
   ActiveSheet->Background->SetColor(0x0000AA);
   ActiveSheet->Background->SetPicMode(TSheetBckgnd::pmStretch);
   ActiveSheet->Background->SetPicWidth(1024);
   ActiveSheet->Background->SetPicHeight(768);
   Tabs.AddTab();
   Tabs.AddTab();
-  Tabs.Captions[1] = "Ventile";
+  Tabs.SetCaption(1, "Ventile");
   SheetList[1]->Background->SetColor(0x00BB00);
   SheetList[2]->Background->SetPicMode(TSheetBckgnd::pmOrig);
   ASSERT_TRUE(TFileLoad::SaveProject());
@@ -200,7 +197,7 @@ TEST_F(SheetFile, ThreeSheetsRoundTrip) {
   ASSERT_EQ(SheetList.size(), 1u);
   ASSERT_TRUE(Load());
   ASSERT_EQ(SheetList.size(), 3u);
-  EXPECT_EQ(Tabs.Captions, (std::vector<std::string>{"Pumpen", "Ventile", "Blatt 3"}));
+  EXPECT_EQ(Tabs.Captions(), (std::vector<std::string>{"Pumpen", "Ventile", "Blatt 3"}));
   EXPECT_EQ(SheetList[0]->Background->Color, 0x0000AA);
   EXPECT_EQ(SheetList[0]->Background->PicMode, TSheetBckgnd::pmStretch);
   EXPECT_EQ(SheetList[0]->Background->PicWidth, 1024);
@@ -209,7 +206,7 @@ TEST_F(SheetFile, ThreeSheetsRoundTrip) {
   EXPECT_EQ(SheetList[2]->Background->PicMode, TSheetBckgnd::pmOrig);
   // The sheet of the last section read is the active one.
   EXPECT_EQ(ActiveSheet, SheetList[2]);
-  EXPECT_EQ(Tabs.ActiveColors.back(), SheetList[2]->Background->Color);
+  EXPECT_EQ(Tabs.ActiveColor(), SheetList[2]->Background->Color);
 }
 
 TEST_F(SheetFile, PictureSizeLimitAndFilesWithoutSheets) {
@@ -218,7 +215,7 @@ TEST_F(SheetFile, PictureSizeLimitAndFilesWithoutSheets) {
   ASSERT_TRUE(Load());
   EXPECT_EQ(ActiveSheet->Background->PicWidth, Before);
   EXPECT_EQ(ActiveSheet->Background->PicHeight, 9000);
-  EXPECT_EQ(Tabs.Captions, std::vector<std::string>{"A"});
+  EXPECT_EQ(Tabs.Captions(), std::vector<std::string>{"A"});
 
   // Without any sheet section everything lands on the first sheet.
   WriteFile("LXGENERAL\n");

@@ -45,7 +45,6 @@ class SheetTabsTest : public ::testing::Test {
     while (!SheetList.empty()) delete SheetList.back();
     delete RunSheet;
     QCoreApplication::sendPostedEvents();
-    SheetHooks = TSheetHooks();
     TFunctionBase::SheetSelectHook = nullptr;
     TFunctionBase::SheetCount = 0;
     TFunctionBase::ShownSheet = 0;

@@ -49,7 +49,6 @@ TEST(SheetTabShots, NineTabsAndScrolled) {
   while (!SheetList.empty()) delete SheetList.back();
   delete RunSheet;
   QCoreApplication::sendPostedEvents();
-  SheetHooks = TSheetHooks();
   TFunctionBase::SheetSelectHook = nullptr;
 }
 

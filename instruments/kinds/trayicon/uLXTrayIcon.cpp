@@ -6,6 +6,7 @@
 
 #include "core/uFileLoader.h"
 #include "core/uGlobalSettings.h"
+#include "core/uHook.h"
 #include "core/uNumberRules.h"
 #include "core/uTerminal.h"
 #include "instruments/base/uAnim.h"
@@ -21,11 +22,6 @@ constexpr std::string_view kFileKey = "iconFile";
 constexpr int kFrameWidth = 4;
 
 QString Q(const std::string& S) { return QString::fromStdString(S); }
-
-template <class Hook>
-void Run(const Hook& H) {
-  if (H) H();
-}
 
 }  // namespace
 
@@ -72,7 +68,7 @@ TLXTrayIcon::TLXTrayIcon(QWidget* AOwner) : TLXAnimElement(AOwner) {
 }
 
 TLXTrayIcon::~TLXTrayIcon() {
-  if (TrayModeActive) Run(TrayHooks.TrayModeOff);
+  if (TrayModeActive) CallIfSet(TrayHooks.TrayModeOff);
   Tray.reset();
   delete OutElement;
 }
@@ -152,7 +148,7 @@ void TLXTrayIcon::LoadOfflinePicture() {
 
 void TLXTrayIcon::TrayClick() {
   if (TrayModeActive) {
-    Run(TrayHooks.ShowFromTray);
+    CallIfSet(TrayHooks.ShowFromTray);
     return;
   }
   SendClick();
@@ -255,9 +251,9 @@ void TLXTrayIcon::SetTrayMode(const bool& B) {
     if (TrayHooks.TrayModeHeld && TrayHooks.TrayModeHeld()) return;
     TrayModeKept = false;
     TrayModeActive = true;
-    Run(TrayHooks.TrayModeOn);
+    CallIfSet(TrayHooks.TrayModeOn);
   } else {
-    Run(TrayHooks.TrayModeOff);
+    CallIfSet(TrayHooks.TrayModeOff);
     TrayModeActive = false;
   }
 }
