@@ -221,7 +221,6 @@ class TCommitLineEdit : public QLineEdit {
   std::function<void()> OnCommit;
   // Shows a loaded value; it counts as not edited.
   void Load(const QString& Text);
-  bool Edited() const { return FEdited; }
   // Its text was stored along with another field's.
   void MarkStored() { FEdited = false; }
   // Stores when edited; Clear and sub-listings use it.
