@@ -43,4 +43,5 @@ struct TDataLossNotify {
 // The notice's label text.
 const TResString& DataLossNoticeText(TDataLossNotice Notice);
 
+// Any thread raises its flags; the GUI thread shows and clears them.
 extern TDataLossNotify DataLossNotify;

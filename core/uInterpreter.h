@@ -56,14 +56,16 @@ class TInterpreter {
   TInterpreter() = delete;
 
   // The caller (Calculate) sets Code and CurrentValue, calls Interprete and
-  // reads Result.
+  // reads Result, all under the channel store's value lock, on whichever
+  // thread delivers the value.
   static const TCodeList* Code;
   static double CurrentValue;  // the instrument's value before this evaluation ("ans")
   static double Result;
 
   // Reads the value of channel Channel (0..999) at this moment; the default
   // gives 0.0 for every channel. When it is null, channels are read straight
-  // from the slots given to UseChannelSlots (0.0 without slots).
+  // from the slots given to UseChannelSlots (0.0 without slots). Set before
+  // any thread evaluates; read under the value lock.
   static double (*ChannelValue)(int Channel);
 
   // Channel n's value lives at First + n * StrideBytes. Clears ChannelValue.
@@ -84,6 +86,7 @@ class TInterpreter {
   static double Operate(TCodeStep::TKind Kind, double A, double B);
 
  private:
+  // The slots of UseChannelSlots; read under the value lock like ChannelValue.
   static const char* FSlots;
   static size_t FStride;
   static double ReadChannel(uint32_t Channel);

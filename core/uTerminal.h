@@ -157,5 +157,7 @@ class TTerminal {
   void StoreText(uint32_t Channel, std::string_view Text);
 };
 
-// The one channel store, created at start-up.
+// The one channel store. Set on the GUI thread at start-up, before any port,
+// timer or server thread runs, and cleared after the last connection has
+// ended; every thread reads it.
 extern TTerminal* Terminal;

@@ -77,11 +77,14 @@ inline constexpr uint32_t SelectionFrameColor = 0xCFC45A;
 // A dropped or nudged instrument stays where the file can place it again.
 inline constexpr int MaxEditPosition = 9000;
 
+// The selection, GUI thread only: entries 0 .. SelectionCount - 1, in the
+// order they were selected. A snapshot that goes leaves the selection with
+// its frame.
 extern int SelectionCount;
-// Entries 0 .. SelectionCount - 1, in the order they were selected. A
-// snapshot that goes leaves the selection with its frame.
 extern std::array<TEditComp*, MaxSelection> SelectedComps;
 extern std::array<QPointer<QWidget>, MaxSelection> SelectionFrames;
+// The press or drag in progress: GUI thread only (the overlays' mouse
+// handlers and their popup menu).
 extern bool LeftPressed;
 extern bool RightPressed;
 extern bool DragMoved;

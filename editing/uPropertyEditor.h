@@ -115,15 +115,18 @@ extern std::array<TEEListing*, ListingSlots + 1> ListingRegistry;
 extern int ListingCount;
 // The listing shown (during a rebuild: the one the Add functions take from).
 extern TEEListing* CurrentListing;
-// The object the entries load from and store into.
+// The object the entries load from and store into. Atomic, as
+// FLObjectGoneHook clears it on the thread that destroys the object.
 extern TEditedObject CurrentElement;
-// Where newly created entries go, and the top the next one gets.
+// The build cursor, GUI thread only: where newly created entries go, and
+// the top the next one gets.
 extern TEEListing* ListingInBuild;
 extern int NextEntryTop;
-// While set, the Add functions take the existing entries in order.
+// While set, the Add functions take the existing entries in order (GUI
+// thread only).
 extern bool ReuseMode;
 extern int ReusePosition;
-// The sub-listing on top; null when none is open.
+// The sub-listing on top; null when none is open. GUI thread only.
 extern TEESubListing* OpenSubListing;
 // The bar under the open sub-listings with the back button.
 extern QPointer<TFramePanel> BackBar;
@@ -221,7 +224,6 @@ class TCommitLineEdit : public QLineEdit {
   std::function<void()> OnCommit;
   // Shows a loaded value; it counts as not edited.
   void Load(const QString& Text);
-  bool Edited() const { return FEdited; }
   // Its text was stored along with another field's.
   void MarkStored() { FEdited = false; }
   // Stores when edited; Clear and sub-listings use it.

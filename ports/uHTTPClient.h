@@ -48,7 +48,6 @@ class THTTPClient {
   // its sockets down.
   void Abort();
   void ClearAbort() { FAborted.store(false); }
-  bool Aborted() const { return FAborted.load(); }
 
  private:
   bool Perform(const std::string& URL, bool IsPost, std::string_view Body, int TimeoutMs);

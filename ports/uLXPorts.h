@@ -85,6 +85,8 @@ class TLXPort : public TFLObject, public TChannelFilter {
   void SetFilterMax(int Value) { FilterMax.store(Value); }
 
   // ---- class-wide
+  // Changed on the GUI thread while disconnected; while connected, the
+  // transmit thread and the senders (TransmitLock held) walk it too.
   static inline std::vector<TLXPort*> PortList;
   // Result of the last ConnectAll.
   static inline bool AnyPortConnected = false;

@@ -49,5 +49,6 @@ class TPortMonitor {
   void Clear();
 };
 
-// The one monitor queue, read by the terminal page.
+// The one monitor queue: the receive threads and the transmit thread append,
+// the terminal page drains it on the GUI thread.
 extern TPortMonitor PortMonitor;

@@ -137,4 +137,6 @@ class TCons {
   std::map<std::string, bool> OutsideAnswers;
 };
 
+// Set at start-up on the GUI thread; the receiving threads read it (the
+// channel store's console hook).
 extern TCons* Cons;

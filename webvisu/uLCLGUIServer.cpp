@@ -90,7 +90,6 @@ void TGUIServer::Start(bool& ARunning) {
   if (!Running) {
     Server = std::make_unique<THttpServerThread>();
     Server->RequestHandler = DispatchRequest;
-    Server->OnInit = [this] { Store.ServerStarted(); };
     Server->OnStop = [this] { Store.ShutdownClients(); };
     Server->OnTick = [this] { Store.ServiceTick(); };
     Server->OnNewConnection = [this](THttpClientServeThread& C) { Store.AddClient(C); };

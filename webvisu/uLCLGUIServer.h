@@ -78,13 +78,18 @@ struct TRequestHandler {
   std::string Prefix;
 };
 
-// Created once at start-up (CreateWebVisuObjects); null before.
+// Created once at start-up (CreateWebVisuObjects; null before) on the GUI
+// thread and freed once the server has stopped; the server threads read
+// GUIServer and ServerTiming.
 extern TGUIServer* GUIServer;
 extern TServerTiming* ServerTiming;
 extern TWebPageEnumerator* WebPageEnumerator;
-// Searched in list order for the first prefix that starts the URI.
+// Searched in list order for the first prefix that starts the URI. Filled
+// at start-up, before the server can run, and emptied once it has stopped;
+// its threads read it.
 extern std::vector<TRequestHandler> RequestHandlers;
-// For the URI "/" alone.
+// For the URI "/" alone; filled and emptied with RequestHandlers, read by
+// the server threads.
 extern std::optional<TRequestHandler> DefaultRequestHandler;
 
 // The server's request handler.

@@ -94,7 +94,6 @@ class TServerData {
   // Busy: the window is being updated; rendering waits until the idle
   // handler clears it.
   void SetBusy(bool Value);
-  bool IsBusy() const { return FBusy.load(); }
 
   void Clear();
   void SetPageCount(int Count);
@@ -107,7 +106,6 @@ class TServerData {
   void SignalAll2();
 
   // The server's events.
-  void ServerStarted() {}
   void ShutdownClients();
   void ServiceTick();
   void AddClient(THttpClientServeThread& Connection);

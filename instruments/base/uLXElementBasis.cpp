@@ -1,7 +1,5 @@
 #include "instruments/base/uLXElementBasis.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +9,7 @@
 #include "instruments/base/uAnim.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uRunSheetEvents.h"
+#include "widgets/uGuiDispatcher.h"
 
 TElementHost* ElementHost = nullptr;
 TEditListingHook EditListingHook;
@@ -374,7 +373,7 @@ void SetHiddenElementsVisible(bool Visible) {
 TLXAnimElement::TLXAnimElement(QWidget* AOwner) : TLXElement(AOwner) {}
 
 void TLXAnimElement::Flash(int32_t FlashKind) {
-  if (QThread::currentThread() == QCoreApplication::instance()->thread())
+  if (OnGuiThread())
     new TAnim(this, width(), TAnim::BarHeight, FlashKind);
   else
     TAnim::Post(this, FlashKind);

@@ -50,7 +50,9 @@ void RasterChartSegments(QImage& Layer, const std::vector<TChartSegment>& Segs, 
 // size, an axis transform, a series' switches or its points taken away
 // draws all afresh. The picture is the one DrawChartSeries gives for the
 // series in order.
+namespace chartrender {
 struct TTileCounts;
+}
 class TChartCurveCache {
  public:
   TChartCurveCache();
@@ -88,6 +90,6 @@ class TChartCurveCache {
   double FXScale = 0, FXOffset = 0;
   std::vector<TSeriesState> FStates;
   std::vector<uint8_t> FOwners;  // series number + 1 per pixel, 0 for none
-  std::unique_ptr<TTileCounts> FTiles;
+  std::unique_ptr<chartrender::TTileCounts> FTiles;
   QImage FStroke;  // a thick line, before it is taken into FOwners
 };

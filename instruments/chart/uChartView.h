@@ -52,7 +52,6 @@ class TChartView : public QWidget {
   // way, for tests comparing the pictures); on, the curves are reduced to
   // the plot's pixels and kept until they change.
   void SetReduction(bool On) { FReduce = On; }
-  bool Reduction() const { return FReduce; }
 
  signals:
   void ViewChanged();

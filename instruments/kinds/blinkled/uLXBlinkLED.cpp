@@ -1,7 +1,5 @@
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -10,15 +8,12 @@
 #include "core/uTerminal.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uGuiDispatcher.h"
 
 namespace {
 
 constexpr std::string_view kTypeName = "LXBlinkLed";
 constexpr TColor kCaptionColor = 0x808080;
-
-bool OnGuiThread() {
-  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 int IntervalMs(double Seconds) { return int(RoundHalfEven(Seconds * 1000)); }
 

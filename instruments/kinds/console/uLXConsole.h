@@ -35,7 +35,7 @@ class TLXConsole : public TLXElement {
   static constexpr std::string_view DefaultFontName = "Lucida Console";
 
   // Clocks the rows are stamped with; the program's own unless a test sets
-  // them (before any value arrives).
+  // them (before any value arrives: the delivering threads call them).
   static inline std::function<int64_t()> TickSource;
   static inline std::function<TDateTime()> ClockSource;
   static int64_t NowTick();

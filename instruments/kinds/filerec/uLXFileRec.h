@@ -47,7 +47,7 @@ class TLXFileRec : public TLXElement {
   static constexpr size_t HeldLimit = 16u << 20;
 
   // The clocks rows are stamped with; the program's own unless a test sets
-  // them (before any value arrives).
+  // them (before any value arrives: the delivering threads call them).
   static inline std::function<int64_t()> TickSource;
   static inline std::function<TDateTime()> ClockSource;
   static int64_t NowTick();

@@ -1,11 +1,10 @@
 #include "instruments/kinds/led/uLXLED.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <algorithm>
 
 #include "core/uNumberRules.h"
 #include "instruments/base/uLXElementKinds.h"
+#include "widgets/uGuiDispatcher.h"
 
 namespace {
 
@@ -13,10 +12,6 @@ constexpr std::string_view kTypeName = "LXLed";
 constexpr TColor kCaptionColor = 0x808080;
 
 constexpr std::string_view kColorKey = "ledColor";
-
-bool OnGuiThread() {
-  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 }  // namespace
 
