@@ -14,8 +14,6 @@ class QMenu;
 class QAction;
 class QPainter;
 class TLXElement;
-class TEEListing;
-class TFLObject;
 class TEditComp;
 class TEditPanel;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The real instrument kinds on a real sheet: registered, their schemas and
+// The real instrument kinds on the test host's sheets: registered, their schemas and
 // sections built as at start-up, definitions compiled against the real
 // channel store, project files saved to and loaded from a temporary folder.
 #include <QFile>
