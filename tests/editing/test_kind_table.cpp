@@ -1,4 +1,4 @@
-// Every row of the kind table has all the pieces a kind needs: its folder
+// Every row of the kind table has everything a kind needs: its folder
 // and page file, a registered factory that makes that kind, its schema built
 // at start-up, its property page found by its type name, its menu item and
 // the item's text in every catalogue.
