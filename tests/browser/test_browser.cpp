@@ -259,7 +259,7 @@ TEST_F(OpenPage, ShowsTheCurrentPicturesAfterAReconnectAndARestart) {
   Web = AddWebPort();
   ASSERT_NE(Web, nullptr);
   Web->Port = Port;
-  A = Place(20, 20, "#1");
+  Place(20, 20, "#1");
   TValueElement* D = Place(300, 150, "#4");
   D->resize(160, 80);
   TabBar->SelectTab(TSheetSelect::PageRun);
