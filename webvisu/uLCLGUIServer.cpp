@@ -87,6 +87,9 @@ TGUIServer::~TGUIServer() {
 }
 
 void TGUIServer::Start(bool& ARunning) {
+  // Before the server listens: no answer of the new run carries the last
+  // run's stamp with the new run's serials.
+  if (!Running && ServerTiming) ServerTiming->ResetStart();
   if (!Running) {
     Server = std::make_unique<THttpServerThread>();
     Server->RequestHandler = DispatchRequest;
@@ -111,7 +114,6 @@ void TGUIServer::Start(bool& ARunning) {
     FInputWatch = std::make_unique<TInputWatch>();
     QCoreApplication::instance()->installEventFilter(FInputWatch.get());
   }
-  if (ServerTiming) ServerTiming->ResetStart();
 }
 
 void TGUIServer::Stop() {

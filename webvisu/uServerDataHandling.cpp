@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 
 #include "widgets/uGuiDispatcher.h"
 
@@ -11,7 +10,22 @@
 TClientThreadData::TClientThreadData(TServerData* AStore, THttpClientServeThread* AThread, std::size_t Pages)
     : Thread(AThread), Store(AStore), PageChanged(Pages) {}
 
-void TServerTiming::ResetStart() { StartStamp.store(int64_t(std::time(nullptr))); }
+void TServerTiming::ResetStart() {
+  using namespace std::chrono;
+  ResetStart(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void TServerTiming::ResetStart(int64_t NowUs) {
+  // Two runs within one clock step, or a clock set back, still get stamps
+  // of their own; the last one is kept for the whole process, since the
+  // timing record itself may be made anew.
+  static std::atomic<int64_t> Last{0};
+  int64_t Prev = Last.load();
+  int64_t Stamp = 0;
+  do Stamp = std::max(NowUs, Prev + 1);
+  while (!Last.compare_exchange_weak(Prev, Stamp));
+  StartStamp.store(Stamp);
+}
 
 void TServerTiming::SetRefresh(int Ms) { Refresh.store(std::clamp(Ms, MinRefresh, MaxRefresh)); }
 

@@ -56,9 +56,14 @@ struct TServerTiming {
 
   std::atomic<int> Refresh{500};
   std::atomic<int> AjaxTimeout{4000};
-  std::atomic<int64_t> StartStamp{0};  // UTC seconds since 1970
+  // The server's run: UTC microseconds since 1970 at its start, and never
+  // the same twice in a process, so a browser left open tells a new run
+  // (whose picture serials begin again) from the one it has seen.
+  std::atomic<int64_t> StartStamp{0};
 
   void ResetStart();
+  // With the clock's reading given.
+  void ResetStart(int64_t NowUs);
   void SetRefresh(int Ms);
   void SetAjaxTimeout(int Ms);
 };

@@ -9,7 +9,10 @@ namespace {
 // The browser's page. The pictures lie in one box: page 0 at its origin,
 // every instrument at its place over it; the script asks "/pages" every
 // refresh interval, reloads what changed and shows "paused" while the
-// program does not answer.
+// program does not answer. A new run of the server (another "start")
+// numbers its pages and serials anew: the box is then built again, and every
+// picture is asked for under an address of that run, since a browser reuses
+// a picture it has shown by its address whatever the cache headers say.
 constexpr char IndexHtml[] = R"HTML(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Lumatra</title>
 <link rel="icon" type="image/png" href="/favicon.ico">
@@ -21,17 +24,18 @@ body{margin:0;background:#fff}
 </style></head>
 <body><div id="sheet"></div><img id="paused" src="/paused.png" alt="paused">
 <script>
-var refresh=@REFRESH@, timeout=@TIMEOUT@, serials={};
+var refresh=@REFRESH@, timeout=@TIMEOUT@, run=null, serials={};
 function paused(on){document.getElementById('paused').style.display=on?'block':'none';}
 function show(d){
   var sheet=document.getElementById('sheet');
+  if(d.start!==run){run=d.start;serials={};sheet.textContent='';}
   d.pages.forEach(function(p){
     var id='p'+p.number, img=document.getElementById(id);
     if(!img){img=document.createElement('img');img.id=id;img.style.zIndex=p.number;sheet.appendChild(img);}
     if(p.number===0){sheet.style.width=p.width+'px';sheet.style.height=p.height+'px';}
     img.style.left=p.x+'px';img.style.top=p.y+'px';
     img.style.display=(p.visible&&p.width>0&&p.height>0)?'block':'none';
-    if(serials[id]!==p.serial){serials[id]=p.serial;img.src='/page/'+p.number+'.png?v='+p.serial;}
+    if(serials[id]!==p.serial){serials[id]=p.serial;img.src='/page/'+p.number+'.png?v='+run+'-'+p.serial;}
   });
 }
 function poll(){

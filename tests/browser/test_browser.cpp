@@ -1,7 +1,8 @@
-// Real browsers and load on the web visualisation of the example project:
-// headless Chromium loads "/" while a peer changes a value, and wrk hammers
-// "/pages" and a picture. They take seconds, so they run in the normal
-// build only.
+// Real browsers and load on the web visualisation: headless Chromium loads
+// the example project's "/" while a peer changes a value, a page left open
+// in Chromium follows the program over a reconnect and a restart, and wrk
+// hammers "/pages" and a picture. They take seconds, so they run in the
+// normal build only.
 #include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,11 +10,19 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <map>
 #include <set>
 
+#include "browser/devtools.h"
 #include "common/child_process.h"
 #include "ports/uTCPServerPort.h"
+#include "webvisu/uServerDataHandling.h"
 #include "webvisu/webvisu_fixture.h"
 
 namespace {
@@ -82,10 +91,10 @@ TEST_F(Browser, ChromiumShowsTheSheetAndThePictureFollowsThePeer) {
   QTemporaryDir Profile;
   const QString Shot = Dir.path() + QStringLiteral("/web.png");
   TChildProcess Chromium;
-  ASSERT_TRUE(
-      Chromium.Start({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
-                      "--user-data-dir=" + Profile.path().toStdString(), "--window-size=900,600",
-                      "--virtual-time-budget=4000", "--screenshot=" + Shot.toStdString(), Base() + "/"}));
+  std::vector<std::string> Args = ChromiumArgs(Profile.path().toStdString());
+  Args.insert(Args.end(), {"--hide-scrollbars", "--window-size=900,600", "--virtual-time-budget=4000",
+                           "--screenshot=" + Shot.toStdString(), Base() + "/"});
+  ASSERT_TRUE(Chromium.Start(Args));
   PeerSends("#1F42;");
   ASSERT_TRUE(Chromium.Wait(90000, Tick)) << Chromium.Output;
 
@@ -111,6 +120,155 @@ TEST_F(Browser, ChromiumShowsTheSheetAndThePictureFollowsThePeer) {
     QFile::remove(QString::fromLocal8Bit(Keep));
     EXPECT_TRUE(QFile::copy(Shot, QString::fromLocal8Bit(Keep)));
   }
+}
+
+// What the open page shows: per picture its address, place, whether it is
+// shown, and its size and a hash of its pixels as the browser decoded them
+// (-1 while it loads).
+constexpr char ShownPictures[] = R"JS((function(){
+  function hash(d){var h=2166136261;for(var k=0;k<d.length;k++)h=Math.imul(h^d[k],16777619)>>>0;return h;}
+  var out=[];
+  document.querySelectorAll('#sheet img').forEach(function(i){
+    var e={id:i.id,src:i.getAttribute('src')||'',left:i.style.left,top:i.style.top,shown:i.style.display!=='none',
+           width:i.naturalWidth,height:i.naturalHeight,hash:-1};
+    if(i.complete&&i.naturalWidth>0){
+      var c=document.createElement('canvas');c.width=i.naturalWidth;c.height=i.naturalHeight;
+      var g=c.getContext('2d');g.drawImage(i,0,0);e.hash=hash(g.getImageData(0,0,c.width,c.height).data);
+    }
+    out.push(e);
+  });
+  return {paused:document.getElementById('paused').style.display==='block',pictures:out};
+})())JS";
+
+// The same hash over a picture's pixels as the browser's canvas gives them.
+long long PixelHash(const QImage& Picture) {
+  const QImage Rgba = Picture.convertToFormat(QImage::Format_RGBA8888);
+  uint32_t H = 2166136261u;
+  for (int Y = 0; Y < Rgba.height(); ++Y) {
+    const uchar* Row = Rgba.constScanLine(Y);
+    for (int I = 0; I < Rgba.width() * 4; ++I) H = (H ^ Row[I]) * 16777619u;
+  }
+  return H;
+}
+
+QJsonObject JsonOf(const std::string& Text) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(Text)).object();
+}
+
+class OpenPage : public Browser {
+ protected:
+  // What the open page shows that the server does not serve now; empty when
+  // every picture is the current one, in its place.
+  std::string Stale(TDevToolsBrowser& Page) {
+    const QJsonValue Shown = Page.Evaluate(QString::fromLatin1(ShownPictures));
+    if (!Shown.isObject()) return "the page does not answer: " + Page.Report();
+    if (Shown[QStringLiteral("paused")].toBool()) return "paused";
+    std::map<QString, QJsonObject> Pictures;
+    for (const QJsonValue P : Shown[QStringLiteral("pictures")].toArray())
+      Pictures[P[QStringLiteral("id")].toString()] = P.toObject();
+    std::string Found;
+    for (const QJsonValue P : JsonOf(BodyOf(Get("/pages")))[QStringLiteral("pages")].toArray()) {
+      const int N = P[QStringLiteral("number")].toInt();
+      const std::string Name = "page " + std::to_string(N) + ": ";
+      const auto It = Pictures.find(QStringLiteral("p%1").arg(N));
+      if (It == Pictures.end()) {
+        Found += Name + "no picture; ";
+        continue;
+      }
+      const QJsonObject Img = It->second;
+      Pictures.erase(It);
+      const bool Visible = P[QStringLiteral("visible")].toBool() && P[QStringLiteral("width")].toInt() > 0 &&
+                           P[QStringLiteral("height")].toInt() > 0;
+      if (Img[QStringLiteral("shown")].toBool() != Visible) Found += Name + "shown wrongly; ";
+      if (!Visible) continue;
+      if (Img[QStringLiteral("left")].toString() != QStringLiteral("%1px").arg(P[QStringLiteral("x")].toInt()) ||
+          Img[QStringLiteral("top")].toString() != QStringLiteral("%1px").arg(P[QStringLiteral("y")].toInt()))
+        Found += Name + "in another place; ";
+      const QImage Served = DecodePng(BodyOf(Get("/page/" + std::to_string(N) + ".png")));
+      if (Served.isNull() || Img[QStringLiteral("width")].toInt() != Served.width() ||
+          Img[QStringLiteral("height")].toInt() != Served.height() ||
+          Img[QStringLiteral("hash")].toDouble() != double(PixelHash(Served)))
+        Found += Name + "another picture (" + Img[QStringLiteral("src")].toString().toStdString() + "); ";
+    }
+    for (const auto& [Id, Img] : Pictures)
+      if (Img[QStringLiteral("shown")].toBool()) Found += Id.toStdString() + ": shown but no page; ";
+    return Found;
+  }
+
+  // Waits until the open page shows what the server serves.
+  void ExpectCurrent(TDevToolsBrowser& Page, const char* When) {
+    std::string Found;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (Found = Stale(Page)).empty(); }, 30000)) << When << ": " << Found;
+  }
+
+  // Sends a value on a channel and waits until the server has the picture of
+  // the instrument showing it.
+  void SetValue(const char* Command, TValueElement* E, double Value) {
+    const long long Before = SerialOf(BodyOf(Get("/pages")), int(E->WebPage));
+    ASSERT_TRUE(Terminal->ProcessCommand(Command, nullptr, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return E->Shown == Value; }, 10000)) << Command;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SerialOf(BodyOf(Get("/pages")), int(E->WebPage)) > Before; }, 10000))
+        << Command;
+  }
+};
+
+// A browser left open over a disconnect and connect, and over a restart of
+// the program with another sheet, shows the pictures of the new run, not the
+// ones it kept from the last run under the same page numbers and serials.
+TEST_F(OpenPage, ShowsTheCurrentPicturesAfterAReconnectAndARestart) {
+  Web = AddWebPort();
+  ASSERT_NE(Web, nullptr);
+  TValueElement* A = Place(20, 20, "#1");
+  TValueElement* B = Place(160, 20, "#2");
+  Place(20, 110, "#3");
+  TabBar->SelectTab(TSheetSelect::PageRun);
+  Terminal->Connect();
+  ASSERT_TRUE(Web->Connected.load());
+
+  QTemporaryDir Profile;
+  TDevToolsBrowser Page(Tick);
+  ASSERT_TRUE(Page.Open(Base() + "/", Profile.path().toStdString())) << Page.Report();
+  ExpectCurrent(Page, "first run");
+  SetValue("#1F-3.25;", A, -3.25);
+  SetValue("#2F7;", B, 7);
+  ExpectCurrent(Page, "values");
+  const std::string Src =
+      Page.Evaluate(QStringLiteral("document.getElementById('p1').getAttribute('src')")).toString().toStdString();
+
+  const int64_t FirstRun = ServerTiming->StartStamp.load();
+  Terminal->Disconnect();
+  Terminal->Connect();
+  ASSERT_TRUE(Web->Connected.load());
+  EXPECT_NE(ServerTiming->StartStamp.load(), FirstRun);
+  ExpectCurrent(Page, "after disconnect and connect");
+  // An address of the last run is answered with the picture as it is now,
+  // which no cache may keep.
+  ASSERT_FALSE(Src.empty());
+  const std::string Old = Get(Src);
+  EXPECT_EQ(BodyOf(Old), BodyOf(Get("/page/1.png")));
+  EXPECT_NE(Old.find("\r\nCache-Control: no-cache\r\n"), std::string::npos) << Old.substr(0, Old.find("\r\n\r\n"));
+
+  // The program ends and starts again on the same port with another sheet:
+  // the second and third instrument are gone, a larger one elsewhere takes
+  // page 2, page 3 is no more.
+  const std::string Port = Web->Port;
+  const int64_t SecondRun = ServerTiming->StartStamp.load();
+  Terminal->Disconnect();
+  TearDown();
+  SetUp();
+  Web = AddWebPort();
+  ASSERT_NE(Web, nullptr);
+  Web->Port = Port;
+  Place(20, 20, "#1");
+  TValueElement* D = Place(300, 150, "#4");
+  D->resize(160, 80);
+  TabBar->SelectTab(TSheetSelect::PageRun);
+  Terminal->Connect();
+  ASSERT_TRUE(Web->Connected.load());
+  EXPECT_NE(ServerTiming->StartStamp.load(), SecondRun);
+  ASSERT_EQ(GUIServer->Store.PageCount(), 3);
+  SetValue("#4F99;", D, 99);
+  ExpectCurrent(Page, "after the restart");
 }
 
 TEST_F(Browser, WrkLoadGivesNoErrorsAndKeepsMemory) {

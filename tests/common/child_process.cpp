@@ -19,7 +19,7 @@ TChildProcess::~TChildProcess() {
   if (FOut >= 0) ::close(FOut);
 }
 
-bool TChildProcess::Start(const std::vector<std::string>& Args) {
+bool TChildProcess::Start(const std::vector<std::string>& Args, const std::vector<std::pair<int, int>>& Fds) {
   if (Args.empty() || FPid > 0) return false;
   int Pipe[2];
   if (::pipe2(Pipe, O_CLOEXEC) != 0) return false;
@@ -28,6 +28,7 @@ bool TChildProcess::Start(const std::vector<std::string>& Args) {
   posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
   posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 2);
+  for (const auto& [Its, Ours] : Fds) posix_spawn_file_actions_adddup2(&Actions, Ours, Its);
   std::vector<char*> Argv;
   for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
@@ -54,6 +55,13 @@ void TChildProcess::Read(int WaitMs) {
   } else if (N == 0) {
     ::close(FOut);
     FOut = -1;
+  }
+}
+
+void TChildProcess::Collect() {
+  for (std::size_t Had = std::size_t(-1); FOut >= 0 && Output.size() != Had;) {
+    Had = Output.size();
+    Read(0);
   }
 }
 

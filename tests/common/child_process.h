@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TChildProcess {
@@ -17,11 +18,16 @@ class TChildProcess {
   TChildProcess& operator=(const TChildProcess&) = delete;
 
   // Args[0] is looked up in PATH; stdout and stderr both go to Output.
-  bool Start(const std::vector<std::string>& Args);
+  // Fds: further descriptors the program gets, as {its number, ours}; ours
+  // must not be one of its numbers (take them from 10 up).
+  bool Start(const std::vector<std::string>& Args, const std::vector<std::pair<int, int>>& Fds = {});
   // Waits up to TimeoutMs for the program to end, collecting its output and
   // calling Tick (e.g. the event loop) every few milliseconds meanwhile;
   // kills it when the time is up. True when it ended by itself.
   bool Wait(int TimeoutMs, const std::function<void()>& Tick = {});
+  // Takes into Output what the program has written so far, without
+  // waiting: a program that runs on must not block on a full pipe.
+  void Collect();
   bool Running() const { return FPid > 0; }
   int ExitCode() const { return FExitCode; }
   std::string Output;

@@ -1,6 +1,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
 #include <thread>
 
 #include "webvisu/uWebVisuPages.h"
@@ -11,10 +14,6 @@ namespace {
 using namespace webvisutest;
 using Store = WebVisuEnv;
 using Clock = std::chrono::steady_clock;
-
-QImage DecodePng(const std::string& Bytes) {
-  return QImage::fromData(reinterpret_cast<const uchar*>(Bytes.data()), int(Bytes.size()), "PNG");
-}
 
 TEST_F(Store, PagesFollowTheSheetsAndSkipWhatABrowserCannotSee) {
   TValueElement* First[3] = {Place(10, 10), Place(140, 10), Place(270, 10)};
@@ -148,12 +147,14 @@ TEST_F(Store, AConnectedPortServesPicturesThatFollowTheValues) {
   TabBar->SelectTab(TSheetSelect::PageRun);
   Terminal->Connect();
   ASSERT_TRUE(Port->Connected.load());
-  const auto StartedAt = std::time(nullptr);
+  const int64_t StartedAt =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
 
   const std::string Pages = BodyOf(Get("/pages"));
   EXPECT_NE(Pages.find("\"refresh\":500,\"ajaxTimeout\":4000"), std::string::npos) << Pages;
   EXPECT_NE(Pages.find("{\"number\":1,"), std::string::npos) << Pages;
-  EXPECT_LE(std::llabs(ServerTiming->StartStamp.load() - StartedAt), 5);
+  EXPECT_LE(std::llabs(ServerTiming->StartStamp.load() - StartedAt), 5000000);
   const QImage Picture = DecodePng(BodyOf(Get("/page/1.png?v=1")));
   EXPECT_EQ(Picture.size(), QSize(120, 60));
   EXPECT_EQ(DecodePng(BodyOf(Get("/favicon.ico"))).size(), QSize(32, 32));
@@ -181,6 +182,34 @@ TEST_F(Store, AConnectedPortServesPicturesThatFollowTheValues) {
   EXPECT_TRUE(GUIServer->Store.Slots[1]->Visible);
   Terminal->Disconnect();
   EXPECT_FALSE(GUIServer->Running);
+}
+
+// A browser tells a new run of the server, whose serials begin again, by
+// its stamp alone.
+TEST_F(Store, EveryRunOfTheServerHasAStampOfItsOwn) {
+  TWebVisuPort* Port = AddWebPort();
+  ASSERT_NE(Port, nullptr);
+  Place(30, 40);
+  std::set<int64_t> Stamps;
+  // Connected again at once: within one second, mostly one millisecond.
+  for (int Run = 0; Run < 3; ++Run) {
+    Port->Connect();
+    ASSERT_TRUE(Port->Connected.load());
+    const int64_t Stamp = ServerTiming->StartStamp.load();
+    const std::string Pages = BodyOf(Get("/pages"));
+    EXPECT_NE(Pages.find(",\"start\":" + std::to_string(Stamp) + ","), std::string::npos) << Pages;
+    EXPECT_TRUE(Stamps.insert(Stamp).second) << Run;
+    Port->Disconnect();
+  }
+  // One clock reading for several starts, a clock set back, and a timing
+  // record made anew as the start-up makes it.
+  const int64_t Now = *Stamps.rbegin();
+  TServerTiming Again;
+  for (TServerTiming* Timing : {ServerTiming, &Again, ServerTiming})
+    for (const int64_t Clock : {Now, Now, Now - 1000000}) {
+      Timing->ResetStart(Clock);
+      EXPECT_TRUE(Stamps.insert(Timing->StartStamp.load()).second) << Clock;
+    }
 }
 
 TEST_F(Store, StopWhileARenderWaitsForTheGuiThreadNeitherHangsNorCrashes) {

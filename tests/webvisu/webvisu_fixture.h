@@ -2,6 +2,7 @@
 // The real main window after the real start-up (which makes the web
 // visualisation's objects), with instruments that draw their value; the
 // element base tells the web visualisation when they did.
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <string>
@@ -78,6 +79,10 @@ class WebVisuEnv : public mainwintest::MainWinEnv {
     if (!P.Start({"curl", "-s", "-i", "--max-time", "20", "http://127.0.0.1:" + Port + Path})) return {};
     if (!P.Wait(30000, [] { QCoreApplication::processEvents(); })) return {};
     return P.Output;
+  }
+
+  static QImage DecodePng(const std::string& Bytes) {
+    return QImage::fromData(reinterpret_cast<const uchar*>(Bytes.data()), int(Bytes.size()), "PNG");
   }
 
   static std::string BodyOf(const std::string& Reply) {
