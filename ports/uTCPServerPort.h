@@ -52,6 +52,8 @@ class TTCPScanner {
   static constexpr int AcceptBatch = 16;
   // How long the listener rests when the system cannot accept or wait at all.
   static constexpr int AcceptPauseMs = 100;
+  // The wait of the loop (epoll_wait's arguments and result).
+  using TWaitEvents = int (*)(int Poll, epoll_event* Events, int MaxEvents, int TimeoutMs);
 
   explicit TTCPScanner(TTCPServer* Owner);
   ~TTCPScanner();
@@ -111,7 +113,7 @@ class TTCPScanner {
   long long AcceptResumeMs = -1;
   std::vector<char> Buffer;
   // The port's wait as it was at Connect.
-  int (*WaitEvents)(int, epoll_event*, int, int) = nullptr;
+  TWaitEvents WaitEvents = nullptr;
 };
 
 // Listens on a local address and port; every command sent goes to every peer.
@@ -144,8 +146,7 @@ class TTCPServer : public TLXPort {
   std::size_t ClientLimit = 0;
   // The listener loop's wait for the next Connect. Tests put in one that
   // fails; it is neither saved nor shown.
-  using TWaitEvents = int (*)(int Poll, epoll_event* Events, int MaxEvents, int TimeoutMs);
-  TWaitEvents WaitEvents = ::epoll_wait;
+  TTCPScanner::TWaitEvents WaitEvents = ::epoll_wait;
 
   void Connect() override;
   void Disconnect() override;
