@@ -308,6 +308,9 @@ class TFileLoad {
   // stays, the file name is cleared and the caller leaves the rest to the
   // end of the program.
   static inline bool LoadStopped = false;
+  // The file of that stopped load. It is intact, so the settings keep
+  // naming it as the last project.
+  static inline std::string StoppedFile;
   static inline std::vector<std::string> LineList;  // lines of the file being read
   static inline int LineIndex = 0;
   static inline int LineCount = 0;
@@ -326,6 +329,9 @@ class TFileLoad {
   // A request to close the program that comes meanwhile stops the load at
   // the next section: the result is false and LoadStopped is set.
   static bool LoadProjectFrom(std::string FileName, std::string Folder);
+  // The last project as the settings name it: the open project's file, or
+  // the file whose load the program's end stopped.
+  static const std::string& LastProjectFile() { return ProjectFile.empty() ? StoppedFile : ProjectFile; }
 
   static bool OpenWrite();
   // Renames the written file over the old one; false when anything failed,

@@ -39,6 +39,7 @@ void TFileLoad::Init() {
   LineCount = 0;
   Loading = false;
   LoadStopped = false;
+  StoppedFile.clear();
 }
 
 std::string TFileLoad::CleanLine(std::string_view Line) {
@@ -227,6 +228,7 @@ bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   if (Saving || Loading) return false;
   Loading = true;
   LoadStopped = false;
+  StoppedFile.clear();
   Progress().Show(sFLLoadFile.Str());
   Progress().SetPosition(5);
   CallIfSet(Hooks.BeforeLoad);
@@ -250,9 +252,11 @@ bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   CallIfSet(Hooks.EndUpdate);
   if (!Whole) {
     // The program ends: nothing more to show, and the half that was read is
-    // not the project the file holds.
+    // not the project the file holds, so nothing may save it under that
+    // name. The file itself is whole and stays the last project.
     CloseRead();
     Progress().Close();
+    StoppedFile = ProjectFile;
     ProjectFile.clear();
     LoadStopped = true;
     Loading = false;

@@ -65,7 +65,8 @@ void TGlobalSettings::SetProjectPath(const std::string& Path) {
 }
 
 std::string TGlobalSettings::GetLastProjectFile() const {
-  return Hooks.MakeRelative ? Hooks.MakeRelative(TFileLoad::ProjectFile) : TFileLoad::ProjectFile;
+  const std::string& File = TFileLoad::LastProjectFile();
+  return Hooks.MakeRelative ? Hooks.MakeRelative(File) : File;
 }
 
 void TGlobalSettings::SetLastProjectFile(const std::string& Path) {

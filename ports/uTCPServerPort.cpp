@@ -82,6 +82,7 @@ void TTCPScanner::Connect() {
          Watch(Poll, EPOLL_CTL_ADD, Wake, WakeId, EPOLLIN);
   }
   Limit = Port->ClientLimit > 0 ? Port->ClientLimit : TTCPServer::DefaultClientLimit();
+  WaitEvents = Port->WaitEvents;
   Port->Connected.store(Ok);
 }
 
@@ -118,9 +119,18 @@ void TTCPScanner::Execute() {
         Timeout = int(Left);
       }
     }
-    const int N = ::epoll_wait(Poll, Events.data(), int(Events.size()), Timeout);
+    const int N = WaitEvents(Poll, Events.data(), int(Events.size()), Timeout);
     if (N < 0) {
-      if (errno == EINTR) continue;
+      const int Error = errno;
+      if (Error == EINTR) continue;
+      // Short of memory, as an accept can be: rest and wait again.
+      if (Error == ENOMEM || Error == ENOBUFS) {
+        PauseWait();
+        continue;
+      }
+      // The set itself is broken: no peer would be heard again. The port
+      // fails, so the connection check closes it and tells the user.
+      WaitFailed.store(true);
       break;
     }
     for (int I = 0; I < N && !StopFlag.load(std::memory_order_relaxed); ++I) {
@@ -226,6 +236,11 @@ void TTCPScanner::PauseAccept() {
   AcceptResumeMs = ServerClockMs() + AcceptPauseMs;
 }
 
+void TTCPScanner::PauseWait() {
+  pollfd Stopped{Wake, POLLIN, 0};
+  (void)::poll(&Stopped, 1, AcceptPauseMs);
+}
+
 void TTCPScanner::Receive(TIdleOrder::iterator It) {
   TTCPClient& Client = **It;
   if (Client.Dropped()) {
@@ -310,6 +325,8 @@ void TTCPServer::Disconnect() {
 void TTCPServer::StartReceive() {
   if (Scanner && Connected.load()) Scanner->Start();
 }
+
+bool TTCPServer::HasFailed() { return Scanner && Scanner->Failed(); }
 
 void TTCPServer::Send(const std::string& Text) {
   if (!Connected.load() || Text.empty()) return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/epoll.h>
+
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -48,8 +50,10 @@ class TTCPScanner {
   // Connections taken per turn of the loop, so that a flood of them cannot
   // starve the peers already in.
   static constexpr int AcceptBatch = 16;
-  // How long the listener rests when the system cannot accept at all.
+  // How long the listener rests when the system cannot accept or wait at all.
   static constexpr int AcceptPauseMs = 100;
+  // The wait of the loop (epoll_wait's arguments and result).
+  using TWaitEvents = int (*)(int Poll, epoll_event* Events, int MaxEvents, int TimeoutMs);
 
   explicit TTCPScanner(TTCPServer* Owner);
   ~TTCPScanner();
@@ -66,6 +70,8 @@ class TTCPScanner {
   // Ends the loop and waits for it (every peer is dropped); then closes the
   // listener and clears the port's Connected.
   void Stop();
+  // Any thread: the loop ended because it could no longer wait.
+  bool Failed() const { return WaitFailed.load(); }
 
  private:
   using TClientRef = std::shared_ptr<uTCPServerPort::TTCPClient>;
@@ -82,11 +88,14 @@ class TTCPScanner {
   // and wake the loop again and again.
   void RefuseOne();
   void PauseAccept();
+  // Rests after a failed wait; a stop ends the rest at once.
+  void PauseWait();
   void Receive(TIdleOrder::iterator It);
   bool DropLongestIdle();
   void Remove(TIdleOrder::iterator It);
 
   std::atomic<bool> StopFlag{false};
+  std::atomic<bool> WaitFailed{false};
   std::thread Worker;
   int Poll = -1;     // epoll set: the listener, the wake-up and every peer
   int Wake = -1;     // eventfd that Stop writes
@@ -103,9 +112,12 @@ class TTCPScanner {
   uint64_t NextId = 2;  // 0 and 1 mark the listener and the wake-up
   long long AcceptResumeMs = -1;
   std::vector<char> Buffer;
+  // The port's wait as it was at Connect.
+  TWaitEvents WaitEvents = nullptr;
 };
 
 // Listens on a local address and port; every command sent goes to every peer.
+// A loop that can no longer wait fails the port, as a lost connection does.
 class TTCPServer : public TLXPort {
  public:
   static constexpr const char* DefaultLocalIP = "0.0.0.0";
@@ -132,10 +144,14 @@ class TTCPServer : public TLXPort {
   // Peer limit for the next Connect; 0 takes DefaultClientLimit(). Tests set
   // it low; it is neither saved nor shown.
   std::size_t ClientLimit = 0;
+  // The listener loop's wait for the next Connect. Tests put in one that
+  // fails; it is neither saved nor shown.
+  TTCPScanner::TWaitEvents WaitEvents = ::epoll_wait;
 
   void Connect() override;
   void Disconnect() override;
   void StartReceive() override;
+  bool HasFailed() override;
   // Offers Text to every peer without waiting; then waits once, at most
   // SendTimeoutMs, for all that did not take it at once. A peer that has not
   // taken it all by then is dropped (the command is lost to it: send loss).

@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -353,6 +355,64 @@ TEST_F(TCPServerTest, CommandsFlowThroughTheChannelStoreRun) {
   Store->Disconnect();
   EXPECT_FALSE(Port->Connected.load());
   EXPECT_TRUE(SeesClose(*Peer));
+}
+
+// The error the listener loop's next wait fails with, once (0: none).
+std::atomic<int> WaitError{0};
+
+// Waits for real, then fails when an error is armed: what woke the wait
+// stays ready and is reported again by the next one.
+int WaitThatFails(int Poll, epoll_event* Events, int MaxEvents, int TimeoutMs) {
+  const int N = ::epoll_wait(Poll, Events, MaxEvents, TimeoutMs);
+  if (N <= 0) return N;
+  const int Error = WaitError.exchange(0);
+  if (Error == 0) return N;
+  errno = Error;
+  return -1;
+}
+
+// The loop's wait fails: an error that passes is waited out and every peer
+// is still heard; any other fails the port, so the run's connection check
+// closes it and raises the lost-connection notice. Never a port that shows
+// open but hears nobody.
+TEST_F(TCPServerTest, AFailedWaitIsWaitedOutOrFailsThePort) {
+  struct Case {
+    int Error;
+    bool Passes;
+  };
+  const Case Cases[] = {{EINTR, true}, {ENOMEM, true}, {EBADF, false}, {EINVAL, false}};
+  Port->WaitEvents = WaitThatFails;
+  int Sent = 0;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(strerrorname_np(C.Error));
+    DataLossNotify.Reset();
+    Store->Connect();
+    ASSERT_TRUE(Store->Connected.load());
+    ListenPort = std::to_string(Port->ListenAddress().Port);
+    auto Peer = NewPeer();
+    ASSERT_TRUE(Peer->SendString("#1F" + std::to_string(++Sent) + ";"));
+    ASSERT_TRUE(ValueBecomes(1, Sent));
+    WaitError.store(C.Error);
+    // Wakes the wait, which then fails.
+    ASSERT_TRUE(Peer->SendString("#1F" + std::to_string(++Sent) + ";"));
+    if (C.Passes) {
+      EXPECT_TRUE(ValueBecomes(1, Sent));
+      auto Later = NewPeer();
+      ASSERT_TRUE(Later->SendString("#1F" + std::to_string(++Sent) + ";"));
+      EXPECT_TRUE(ValueBecomes(1, Sent));
+      EXPECT_TRUE(Port->Connected.load());
+      EXPECT_FALSE(Port->HasFailed());
+      EXPECT_FALSE(DataLossNotify.ConnLost.load() || DataLossNotify.Raised[dlnConnLost]);
+      Store->Disconnect();
+    } else {
+      // The 100-ms check finds the failure and, with no port left, ends the run.
+      EXPECT_TRUE(WaitFor([&] { return !Store->Connected.load(); }));
+      EXPECT_FALSE(Port->Connected.load());
+      EXPECT_TRUE(DataLossNotify.ConnLost.load() || DataLossNotify.Raised[dlnConnLost]);
+      EXPECT_TRUE(SeesClose(*Peer));
+    }
+    EXPECT_EQ(WaitError.exchange(0), 0);
+  }
 }
 
 }  // namespace

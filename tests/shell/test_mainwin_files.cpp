@@ -9,6 +9,7 @@
 #include "MainWinFixture.h"
 #include "common/disk_limits.h"
 #include "common/waiting.h"
+#include "core/uGlobalSettings.h"
 #include "instruments/kinds/button/uLXButton.h"
 #include "widgets/IconButton.h"
 #include "shell/uLoadSaveProgressForm.h"
@@ -384,14 +385,48 @@ TEST_F(Files, ACloseRequestDuringALoadStopsItAndCloses) {
   ASSERT_TRUE(WaitFor([] { return !MainForm->isVisible(); }));
   EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(ReadFile(Path("many.visu")), Text);
-  // Closing saved the settings as always, without the half-read project;
-  // nothing else was written.
+  // Closing saved the settings as always; nothing else was written. The file
+  // is whole, so it stays the last project.
   QStringList Files = QDir(Dir.path()).entryList(QDir::Files);
   QStringList Want{QStringLiteral("many.visu"), QFileInfo(SettingsFile()).fileName()};
   Files.sort();
   Want.sort();
   EXPECT_EQ(Files, Want);
-  EXPECT_EQ(ReadFile(SettingsFile()).find("many.visu"), std::string::npos);
+  const std::string Settings = ReadFile(SettingsFile());
+  EXPECT_NE(Settings.find("\nprojectPath \"" + Folder() + "\"\nlastProjectFile \"many.visu\"\n"), std::string::npos)
+      << Settings;
+}
+
+// The window is closed while the start reopens the last project: the next
+// start with automatic reload opens that project again, whole.
+TEST_F(Files, ACloseDuringTheReloadAtStartKeepsTheLastProject) {
+  constexpr int Count = 60;
+  const std::string Project = PathStd("many.visu");
+  SaveButtons(Project, Count);
+  TFileLoad::ProjectPath.clear();
+  ASSERT_TRUE(WriteFile(SettingsFile(), "LXGLOBALGENERAL\nprojectPath \"" + Folder() +
+                                            "\"\nlastProjectFile \"many.visu\"\nautoLoadProject true\n"));
+  bool Asked = false;
+  QTimer Closer;
+  AskToCloseWhen(Closer, Asked, "the reload at start",
+                 [] { return TFileLoad::Loading && TFileLoad::LineIndex >= std::max(1, TFileLoad::LineCount / 3); });
+  // Showing the window starts the first idle step, which reads the settings.
+  MainForm->show();
+  ASSERT_TRUE(WaitFor([] { return !TGlobal::SecondInitPending() && !MainForm->isVisible(); }));
+  Closer.stop();
+  ASSERT_TRUE(Asked);
+  ASSERT_TRUE(TFileLoad::LoadStopped);
+  EXPECT_LT(TopLevelInstruments(), Count);
+  const std::string Settings = ReadFile(SettingsFile());
+  EXPECT_NE(Settings.find("\nlastProjectFile \"many.visu\"\n"), std::string::npos) << Settings;
+
+  // The next start.
+  FileHandling->New();
+  TFileLoad::ProjectPath.clear();
+  TSettingLoad::LoadSettings();
+  TGlobalSettings::ApplyOnStart();
+  EXPECT_EQ(TFileLoad::ProjectFile, Project);
+  EXPECT_EQ(TopLevelInstruments(), Count);
 }
 
 // A close request while the project is saved lets the save finish; then the
