@@ -20,10 +20,11 @@ inline constexpr std::array<bool, 256> CommandFramerOrdinary = [] {
 // Its Notify flag is false when the byte directly before the "#" was "/".
 //
 // Two ways to feed it:
-//  - a byte stream (serial line): Put each byte; state and the previous byte
-//    carry over between calls, so a command may arrive in any number of reads;
-//  - chunks (datagram, socket read, response body): ScanChunk frames one chunk
-//    by itself; only commands lying wholly inside the chunk are taken.
+//  - a byte stream (serial line, TCP): Put each byte or PutRange each read;
+//    state and the previous byte carry over between calls, so a command may
+//    arrive in any number of reads;
+//  - chunks (datagram, response body): ScanChunk frames one chunk by itself;
+//    only commands lying wholly inside the chunk are taken.
 // One framer belongs to one receive thread.
 class TCommandFramer {
  public:

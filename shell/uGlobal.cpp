@@ -285,7 +285,6 @@ void BindRunHooks(TTerminal& Store) {
   H.HideCompileStates = [] { TLXElement::HideCompileStates(); };
   H.StartStreams = [] { TLXElement::StartStreams(); };
   H.StopStreams = [] { TLXElement::StopStreams(); };
-  H.RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
   H.ShowStatus = [](int State) {
     if (MainForm) MainForm->ShowStatus(ConnectionStatus(State));
   };

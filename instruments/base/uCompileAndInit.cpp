@@ -9,6 +9,7 @@
 #include "core/uMemFunction.h"
 #include "core/uParser.h"
 #include "core/uTerminal.h"
+#include "core/uTerminalRun.h"
 #include "instruments/base/uDynaFunctionManager.h"
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementBasis.h"
@@ -139,5 +140,7 @@ void InitFormulaBindings() {
     TInterpreter::UseChannelSlots(&Terminal->Kanal[0].Value, sizeof(TKanal));
     Terminal->Hooks.Calculate = Calculate;
     Terminal->Hooks.CalculateText = CalculateText;
+    // The other end of the route: the 400-ms pass draws what they marked.
+    Terminal->RunHooks->RefreshDisplays = &TLXElement::RefreshDisplays;
   }
 }

@@ -26,5 +26,6 @@ void CalculateText(TLXElement* Element);
 // Start-up, once, after the channel store exists and before any compile:
 // builds the operator and function tables, the memory-function kinds, the
 // published-function list and the value stack, and binds Calculate,
-// CalculateText and the interpreter's channel reading to the channel store.
+// CalculateText, the 400-ms pass's RefreshDisplays and the interpreter's
+// channel reading to the channel store.
 void InitFormulaBindings();

@@ -31,7 +31,13 @@ std::map<std::string, TKindClasses, std::less<>>& Registered() {
 #include "instruments/kinds/uKindList.h"
 #undef LUMATRA_KIND
 
-constexpr std::array<TElementKindInfo, ElementKindCount> InRowOrder{{
+constexpr size_t KindCount = 0
+#define LUMATRA_KIND(...) +1
+#include "instruments/kinds/uKindList.h"
+#undef LUMATRA_KIND
+    ;
+
+constexpr std::array<TElementKindInfo, KindCount> InRowOrder{{
 // clang-format off
 #define LUMATRA_KIND(Class, Id, Number, TypeName, Section, Mode, W, H, Frame, Flags, SubKinds, Menu, Pos, Item, Key, \
                      Text)                                                                                           \
@@ -43,23 +49,26 @@ constexpr std::array<TElementKindInfo, ElementKindCount> InRowOrder{{
 }};
 
 // Stable, so the in/out forwarder stays before the clock (both kind 0).
-constexpr std::array<TElementKindInfo, ElementKindCount> ByNumber(std::array<TElementKindInfo, ElementKindCount> A) {
+constexpr std::array<TElementKindInfo, KindCount> ByNumber(std::array<TElementKindInfo, KindCount> A) {
   for (size_t I = 1; I < A.size(); ++I)
     for (size_t J = I; J > 0 && A[J].Kind < A[J - 1].Kind; --J) std::swap(A[J], A[J - 1]);
   return A;
 }
 
-constexpr std::array<std::string_view, ElementKindCount> TypeNames(
-    const std::array<TElementKindInfo, ElementKindCount>& A) {
-  std::array<std::string_view, ElementKindCount> Names;
+constexpr std::array<std::string_view, KindCount> TypeNames(const std::array<TElementKindInfo, KindCount>& A) {
+  std::array<std::string_view, KindCount> Names;
   for (size_t I = 0; I < A.size(); ++I) Names[I] = A[I].TypeName;
   return Names;
 }
 
+constexpr std::array<TElementKindInfo, KindCount> KindsByNumber = ByNumber(InRowOrder);
+constexpr std::array<std::string_view, KindCount> TypeNamesInRowOrder = TypeNames(InRowOrder);
+
 }  // namespace
 
-const std::array<TElementKindInfo, ElementKindCount> ElementKinds = ByNumber(InRowOrder);
-const std::array<std::string_view, ElementKindCount> SchemaOrder = TypeNames(InRowOrder);
+// Constant: other files' start-up code may walk them.
+constinit const std::span<const TElementKindInfo> ElementKinds{KindsByNumber};
+constinit const std::span<const std::string_view> SchemaOrder{TypeNamesInRowOrder};
 
 const TElementKindInfo* FindElementKind(std::string_view TypeName) {
   for (const TElementKindInfo& Info : ElementKinds)

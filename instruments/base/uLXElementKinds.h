@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/uResString.h"
@@ -53,18 +54,14 @@ struct TElementKindInfo {
   const TResString* MenuText;  // the menu item's caption
 };
 
-inline constexpr size_t ElementKindCount = 0
-#define LUMATRA_KIND(...) +1
-#include "instruments/kinds/uKindList.h"
-#undef LUMATRA_KIND
-    ;
-
+// Both are counted and filled in uLXElementKinds.cpp alone: a new row of the
+// table recompiles the files that expand it, not every user of this header.
 // In the order of kind numbers; kind 12 is not used, the in/out forwarder
 // and the clock keep kind 0.
-extern const std::array<TElementKindInfo, ElementKindCount> ElementKinds;
+extern const std::span<const TElementKindInfo> ElementKinds;
 // Type names in the order RegisterSchemas builds the schemas (the kind
 // table's row order).
-extern const std::array<std::string_view, ElementKindCount> SchemaOrder;
+extern const std::span<const std::string_view> SchemaOrder;
 
 const TElementKindInfo* FindElementKind(std::string_view TypeName);
 

@@ -1,6 +1,8 @@
 // The kind table: one row per instrument kind. No include guard: each user
 // defines LUMATRA_KIND(...) to what it needs from a row, includes this file
-// and undefines the macro again.
+// and undefines the macro again. Only the files that expand it include it
+// (uLXElementKinds.cpp, instruments/uKinds.cpp, editing/pages/uEEPages.cpp);
+// everything else reads the rows through ElementKinds and SchemaOrder.
 //
 // The rows stand in the order the schemas are built and the property pages
 // are built (SchemaOrder, TEELXControls::BuilderOrder); ElementKinds lists
@@ -12,12 +14,15 @@
 //   Id        the kind's folder instruments/kinds/<id in lower case>/, its
 //             property page TEE<Id> in editing/pages/uEE<Id>.cpp with
 //             EE<Id>() and Register<Id>Page() (RegisterAllPages)
-//   Number    the kind number written into project files
-//   TypeName, Section   the element's type name and its schema's section
+//   Number    the kind number (TLXElement::Kind); the formula functions find
+//             the lookup tables by theirs (LookupTableKind)
+//   TypeName, Section   the element's type name (at most 20 bytes) and its
+//             schema's section in the project file (at most 16 bytes)
 //   Mode      how compiling treats the definition (cm... in uLXElementBasis.h)
 //   W, H      the size of a new instrument
-//   Frame     the frame width: 4 for the kinds without "frameColor" and
-//             "framewidth" in their schema, 6 otherwise
+//   Frame     the frame width of a new instrument: 4 for the kinds without
+//             "frameColor" and "framewidth" in their schema, whose constructor
+//             sets FrameWidth = 4; 6 otherwise (the element's default)
 //   Flags     kfAnim (derives from TLXAnimElement), kfDeps (RegisterDeps),
 //             kfDisplay (IsDisplay), kfStream (IsStream)
 //   Subs      the hidden sub-elements: Subs(), Subs(A) or Subs(A, B) with
@@ -25,6 +30,22 @@
 //             uLXElementKinds.cpp
 //   Menu, Pos the instrument menu of the main window and the place in it
 //   Item, Key, Caption   the menu item's name, its catalogue key and German text
+//
+// Rules a new row keeps (tests/instruments/test_element_kinds.cpp and
+// tests/editing/test_kind_table.cpp check them):
+//   Number    the highest number in use plus one. Every kind keeps its number:
+//             12 stays unused, and the in/out forwarder and the clock share 0.
+//   Section   no section name begins another, neither a kind's nor that of a
+//             port (LXCOMPORT, LXUDPPORT, LXTCPSERVER, LXTCPCONNECTION,
+//             LXURLPORT, LXWEBVISU) or of the project (LXSHEET, LXGENERAL,
+//             LXCHANNELCOMMENT): loading reads a section into the first set
+//             whose name its header line begins with (TFileLoad::FindSet), so
+//             "LXLEDX" would be read as "LXLED" whenever that set came first.
+//   Pos       the places in one menu run 0, 1, ... without a gap or a repeat:
+//             the menu adds its items one after another in that order, so
+//             only then is an item's place its index in the menu. A new item
+//             goes last, or the ones after it move one place on.
+//   Frame     4 or 6 as said above; a kind with 4 sets it in its constructor.
 //
 // clang-format off
 //           Class           Id           Number TypeName        Section          Mode           W    H    Frame Flags

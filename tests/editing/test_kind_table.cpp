@@ -55,6 +55,13 @@ TEST_F(KindTable, EveryKindHasItsFolderFactorySchemaPageMenuItemAndTexts) {
     TFLSet* Schema = TFileLoad::SetNamed(std::string(K.Section));
     ASSERT_NE(Schema, nullptr);
     EXPECT_EQ(E->LXFileLoadSet, Schema);
+    // The frame-width column: 4 for a kind whose schema has neither a frame
+    // colour nor a frame width, 6 otherwise; a new instrument starts with it.
+    const bool FrameEntries = std::any_of(Schema->Entries.begin(), Schema->Entries.end(), [](const auto& Entry) {
+      return Entry->Key == sKeyFrameColor || Entry->Key == sKeyFrameWidth;
+    });
+    EXPECT_EQ(K.FrameWidth, FrameEntries ? 6 : 4);
+    EXPECT_EQ(E->FrameWidth, K.FrameWidth);
 
     // The editor finds the kind's built page by the element's type name.
     TEEPage* Page = EELXControls.Find(TEELXControls::PageName(K));
@@ -90,6 +97,18 @@ TEST_F(KindTable, EveryKindHasItsFolderFactorySchemaPageMenuItemAndTexts) {
   size_t Items = 0;
   for (QMenu* Menu : Menus) Items += size_t(Menu->actions().size());
   EXPECT_EQ(Items, ElementKinds.size());
+}
+
+// Loading reads a section into the first set whose name its header line
+// begins with (TFileLoad::FindSet): a name that began another would take the
+// other's sections whenever it was registered first. The sets of the started
+// program: the kinds', the ports', the web view's and the project file's own.
+TEST_F(KindTable, NoSectionNameBeginsAnother) {
+  for (const auto& A : FLSetList)
+    for (const auto& B : FLSetList)
+      if (A != B) {
+        EXPECT_FALSE(B->Name.starts_with(A->Name)) << A->Name << " begins " << B->Name;
+      }
 }
 
 }  // namespace

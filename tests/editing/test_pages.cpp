@@ -475,9 +475,11 @@ TEST_F(PagesEnv, BuildAllRunsTheRegisteredBuildersInTheKindOrder) {
         std::any_of(Before.begin(), Before.end(), [&](TEEPage* P) { return P->Name == N; }))
       Expected.push_back(N);
   EXPECT_EQ(Names, Expected);
-  ASSERT_EQ(TEELXControls::BuilderOrder().size(), ElementKindCount);
+  // One builder per kind; the first row stays first, a new kind's row goes
+  // last.
+  ASSERT_EQ(TEELXControls::BuilderOrder().size(), ElementKinds.size());
   EXPECT_EQ(TEELXControls::BuilderOrder().front(), "TEEAnalogDisp");
-  EXPECT_EQ(TEELXControls::BuilderOrder().back(), "TEEConsole");
+  EXPECT_EQ(TEELXControls::BuilderOrder().back(), "TEE" + std::string(FindElementKind(SchemaOrder.back())->Id));
   TLXElement::RebuildEditors();
   EXPECT_NE(LedListing, nullptr);
   EXPECT_NE(AnalogListing, nullptr);

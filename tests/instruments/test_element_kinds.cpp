@@ -20,25 +20,20 @@ TEST(ElementKinds, TableHoldsEachKindOnce) {
     EXPECT_LE(K.Section.size(), FLMaxNameLength) << K.Section;
     EXPECT_LE(K.ChannelMode, 4u) << K.TypeName;
   }
-  EXPECT_EQ(Numbers.count(0), 2u);  // in/out forwarder and clock
+  // The in/out forwarder and the clock share kind 0, 12 stays unused, and
+  // every other number up to the highest is taken once: a new kind takes the
+  // next free number.
+  EXPECT_EQ(Numbers.count(0), 2u);
   EXPECT_EQ(Numbers.count(12), 0u);
-  for (uint32_t N = 1; N <= 23; ++N)
+  const uint32_t Highest = *Numbers.rbegin();
+  EXPECT_GE(Highest, 23u);
+  for (uint32_t N = 1; N <= Highest; ++N)
     if (N != 12) {
       EXPECT_EQ(Numbers.count(N), 1u) << N;
     }
-  EXPECT_EQ(TypeNames.size(), ElementKindCount);
-  EXPECT_EQ(Sections.size(), ElementKindCount);
-  EXPECT_EQ(Ids.size(), ElementKindCount);
-
-  // A header selects the first set whose name it begins with: no section
-  // name may begin another, the project file's own sections included.
-  std::vector<std::string_view> All(Sections.begin(), Sections.end());
-  All.insert(All.end(), {"LXSHEET", "LXGENERAL", "LXCHANNELCOMMENT"});
-  for (std::string_view A : All)
-    for (std::string_view B : All)
-      if (A != B) {
-        EXPECT_FALSE(B.substr(0, A.size()) == A) << A << " begins " << B;
-      }
+  EXPECT_EQ(TypeNames.size(), ElementKinds.size());
+  EXPECT_EQ(Sections.size(), ElementKinds.size());
+  EXPECT_EQ(Ids.size(), ElementKinds.size());
 
   // The schemas are built once each.
   std::vector<std::string_view> Order(SchemaOrder.begin(), SchemaOrder.end());
@@ -86,10 +81,6 @@ TEST(ElementKinds, RowsAsTheKindsNeedThem) {
     EXPECT_EQ(K->Height, R.H);
     EXPECT_EQ(K->FrameWidth, R.Frame);
   }
-  int FrameWidth4 = 0;
-  for (const TElementKindInfo& K : ElementKinds) FrameWidth4 += K.FrameWidth == 4;
-  EXPECT_EQ(FrameWidth4, 6);
-
   // Only the time chart evaluates its own definitions.
   const TElementKindInfo* Chart = FindElementKind("LXTimeChart");
   EXPECT_FALSE(Chart->RegisterDeps);

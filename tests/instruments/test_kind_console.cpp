@@ -351,7 +351,6 @@ class ConsoleNet : public KindNetEnv {
  protected:
   void SetUp() override {
     KindNetEnv::SetUp();
-    Terminal->RunHooks->RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
     OpenPort();
   }
   static bool Shows(TLXConsole* C, int Lines) {

@@ -675,7 +675,6 @@ class FileRecNet : public KindNetEnv {
     KindNetEnv::SetUp();
     OldProjectPath = TFileLoad::ProjectPath;
     TFileLoad::ProjectPath = Dir.path().toStdString() + "/";
-    Terminal->RunHooks->RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
     Terminal->RunHooks->StartStreams = [] { TLXElement::StartStreams(); };
     Terminal->RunHooks->StopStreams = [] { TLXElement::StopStreams(); };
     OpenPort();

@@ -59,7 +59,6 @@ class RemoteLabelNet : public KindNetEnv {
  protected:
   void SetUp() override {
     KindNetEnv::SetUp();
-    Terminal->RunHooks->RefreshDisplays = [] { TLXElement::RefreshDisplays(); };
     OpenPort();
   }
 

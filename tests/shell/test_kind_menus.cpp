@@ -8,6 +8,7 @@
 #include "ShellTestUtil.h"
 #include "common/waiting.h"
 #include "editing/uEditMode.h"
+#include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/bargraph/uLXBargraph.h"
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "instruments/kinds/blinkled/uLXBlinkLED.h"
@@ -112,46 +113,20 @@ class KindFirstPaint : public MainWinEnv {
 // keeps its labels' first bounds until it is first laid out, one pixel off;
 // nor the clock, whose face moves on.
 TEST_F(KindFirstPaint, ANewInstrumentLooksAsItDoesAfterAReload) {
-  struct Row {
-    const char* Item;
-    QMenu* TMainForm::*Menu;
-  };
-  const Row Rows[] = {
-      {"ButtonAddBargraph", &TMainForm::Popup_AnalogDigital},
-      {"MenuItem_LXMultiLED", &TMainForm::Popup_Optische},
-      {"MenuItem_LXNumericOut", &TMainForm::Popup_AnalogDigital},
-      {"ButtonAddGraph", &TMainForm::Popup_AnalogDigital},
-      {"ButtonAddTimeChart", &TMainForm::Popup_Diagramme},
-      {"ButtonAddXYChart", &TMainForm::Popup_Diagramme},
-      {"ButtonAddRemoteLabel", &TMainForm::Popup_Textinstrum},
-      {"ButtonAddStringSend", &TMainForm::Popup_Textinstrum},
-      {"MenuItem_LXConsole", &TMainForm::Popup_Textinstrum},
-      {"ButtonAddButton", &TMainForm::Popup_Schaltinstrum},
-      {"ButtonAddSwitch", &TMainForm::Popup_Schaltinstrum},
-      {"ButtonAddLed", &TMainForm::Popup_Optische},
-      {"MenuItem_LXBlinkLED", &TMainForm::Popup_Optische},
-      {"ButtonAddPicture", &TMainForm::Popup_Optische},
-      {"MenuItem_LXBeep", &TMainForm::Popup_Optische},
-      {"ButtonAddInOut", &TMainForm::Popup_Erweitert},
-      {"ButtonAddFileRec", &TMainForm::Popup_Erweitert},
-      {"MenuItem_LXLUT", &TMainForm::Popup_Erweitert},
-      {"MenuItem_LXTRAYICON", &TMainForm::Popup_Erweitert},
-      {"MenuItem_LXBmpButton", &TMainForm::Popup_BmpInstr},
-      {"MenuItem_LXBmpSwitch", &TMainForm::Popup_BmpInstr},
-      {"MenuItem_LXBmpSlider", &TMainForm::Popup_BmpInstr},
-  };
-  for (const Row& R : Rows) {
-    SCOPED_TRACE(R.Item);
+  for (const TElementKindInfo& K : ElementKinds) {
+    if (K.TypeName == "LXNumericDisp" || K.TypeName == "LXClock") continue;
+    SCOPED_TRACE(std::string(K.TypeName));
     FileHandling->New();
-    QMenu* Menu = MainForm->*R.Menu;
-    auto* Action = Menu->findChild<QAction*>(QString::fromLatin1(R.Item));
+    auto* Action = MainForm->findChild<QAction*>(QString::fromUtf8(K.MenuItem.data(), qsizetype(K.MenuItem.size())));
     ASSERT_NE(Action, nullptr);
+    auto* Menu = qobject_cast<QMenu*>(Action->parent());
+    ASSERT_NE(Menu, nullptr);
     Menu->popup(MainForm->mapToGlobal(QPoint(400, 300)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu));
     QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Action).center());
     const QImage First = ShownSnapshot();
     ASSERT_FALSE(First.isNull());
-    const std::string File = PathStd(QString::fromLatin1(R.Item) + QStringLiteral(".visu"));
+    const std::string File = PathStd(QString::fromUtf8(K.Id.data(), qsizetype(K.Id.size())) + QStringLiteral(".visu"));
     ASSERT_TRUE(FileHandling->SaveAsFile(File));
     FileHandling->New();
     ASSERT_TRUE(FileHandling->OpenFile(File));
