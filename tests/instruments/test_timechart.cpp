@@ -5,6 +5,7 @@
 #include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
 #include "instruments/timechart_fixture.h"
+#include "widgets/uDrawHelpers.h"
 
 namespace {
 
