@@ -192,8 +192,10 @@ class TextRoom : public MainWinEnv {
   void Report(const QString& Page, const QWidget* W, const TNeed& N) {
     ++Checked;
     if (N.Text <= N.Room) return;
-    const QString Name =
-        W->objectName().isEmpty() ? QString::fromLatin1(W->metaObject()->className()) : W->objectName();
+    QString Name = W->objectName().isEmpty() ? QString::fromLatin1(W->metaObject()->className()) : W->objectName();
+    // A page's field is found by its entry.
+    if (W->objectName().isEmpty() && W->parentWidget())
+      Name += QStringLiteral(" in ") + QString::fromLatin1(W->parentWidget()->metaObject()->className());
     Cuts << QStringLiteral("[%1] %2: %3 \"%4\" needs %5 px, has %6")
                 .arg(Lang, Page, Name, N.Shown)
                 .arg(N.Text)
