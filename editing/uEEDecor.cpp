@@ -85,9 +85,11 @@ void TEEEFarbe::OpenDialog() {
 
 TEEEFont::TEEEFont() {
   Caption = MakeLabel({10, 10, 130, 20});
-  NameField = MakeField({140, 7, 90, 20});
-  SizeField = MakeField({235, 7, 35, 20});
-  Swatch = MakeSwatch({275, 7, 52, 28});
+  // The name field takes room from the swatch, so that a face name such as
+  // "Lucida Console" shows whole.
+  NameField = MakeField({140, 7, 105, 20});
+  SizeField = MakeField({250, 7, 35, 20});
+  Swatch = MakeSwatch({290, 7, 37, 28});
   Arrow = MakeArrow({332, 7, 28, 28});
   NameField->OnCommit = [this] { StoreTyped(); };
   SizeField->OnCommit = [this] { StoreTyped(); };

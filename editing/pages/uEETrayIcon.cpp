@@ -53,7 +53,11 @@ TEETrayIcon::TEETrayIcon() : TEEPage("TEETrayIcon", TrayIconListing) { Rows = Tr
 void TEETrayIcon::TrayModeChanged(TFLObject* Object) {
   auto* Icon = dynamic_cast<TLXTrayIcon*>(Object);
   if (!Icon) return;
-  if (auto* Box = dynamic_cast<TEEEAuswahlFeld*>(KeptOne(IdTrayMode))) Box->Check->setChecked(Icon->TrayModeActive);
+  // The box shows what the project asks for: a request kept where the
+  // desktop has no notification area shows ticked, so that it can be undone.
+  bool Asked = false;
+  Icon->GetTrayMode(Asked);
+  if (auto* Box = dynamic_cast<TEEEAuswahlFeld*>(KeptOne(IdTrayMode))) Box->Check->setChecked(Asked);
   TEEListing* Listing = nullptr;
   if (TEEEintrag* NoTray = NoTrayEntry()) {
     NoTray->setVisible(!TrayAvailable());

@@ -30,7 +30,7 @@ class TEETrayIcon final : public TEEPage {
  public:
   TEETrayIcon();
   enum : int { IdIconQty = 1, IdIconFiles, IdClickOutput, IdTrayMode, IdSize, IdNoTray };
-  // Height of the line that says why the tray-mode box stays unticked.
+  // Height of the line that says why the tray mode is not taken here.
   static constexpr int NoTrayHeight = 40;
 
   // The ten picture-file entries, indexes 0 to 9.
@@ -40,9 +40,9 @@ class TEETrayIcon final : public TEEPage {
   TEEEintrag* NoTrayEntry() const { return KeptOne(IdNoTray); }
 
   // The click output shows while the icon does not hold the tray mode. A
-  // refused tick (another icon holds it, or no notification area) shows
-  // unticked again, as the instrument has it; without a notification area
-  // a line under the box says why.
+  // tick refused because another icon holds it shows unticked again;
+  // without a notification area the tick is kept as the project's request
+  // and shows ticked, and a line under the box says why it is not taken.
   void TrayModeChanged(TFLObject* Object);
 };
 

@@ -317,18 +317,45 @@ TEST_F(SwitchPages, ARefusedTrayModeShowsUntickedAndKeepsTheClickOutput) {
   ExpectStacked(TrayIconListing);
 }
 
-// Refused without a notification area: the box stays unticked and one line
-// under it, whole in every language, says why.
-TEST_F(SwitchPages, ATrayModeWithoutANotificationAreaIsRefusedOnThePage) {
+// Without a notification area the tray mode is not taken, but the project
+// keeps asking for it: the box shows that request ticked, also after the
+// project is opened again, and unticking it clears the request. One line
+// under the box, whole in every language, says why the mode is not taken.
+TEST_F(SwitchPages, WithoutANotificationAreaTheBoxShowsTheKeptRequestAndClearsIt) {
   TrayHooks.Available = [] { return false; };
   auto* Icon = PlaceAt<TLXTrayIcon>(40, 40);
   ShowPage(Icon);
   auto* Box = dynamic_cast<TEEEAuswahlFeld*>(EETrayIcon().KeptOne(TEETrayIcon::IdTrayMode));
   ASSERT_NE(Box, nullptr);
+  TEEEintrag* Click = EETrayIcon().ClickOutputEntry();
   Box->Check->click();
   EXPECT_FALSE(Icon->TrayModeActive);
+  EXPECT_FALSE(TrayHeld);
+  EXPECT_TRUE(Box->Check->isChecked());
+  EXPECT_FALSE(Click->isHidden()) << "a click still sends";
+  ExpectStacked(TrayIconListing);
+  const std::string File = PathStd("kept.visu");
+  ASSERT_TRUE(FileHandling->SaveAsFile(File));
+  EXPECT_TRUE(Saved(Path("kept.visu")).contains(QStringLiteral("trayMode true")));
+
+  FileHandling->New();
+  ASSERT_TRUE(FileHandling->OpenFile(File));
+  Icon = nullptr;
+  for (TLXElement* E : ActiveSheet->ElementList)
+    if (auto* T = dynamic_cast<TLXTrayIcon*>(E)) Icon = T;
+  ASSERT_NE(Icon, nullptr);
+  ShowPage(Icon);
+  EXPECT_FALSE(Icon->TrayModeActive);
+  EXPECT_TRUE(Box->Check->isChecked()) << "the opened project's request";
+  EXPECT_FALSE(EETrayIcon().NoTrayEntry()->isHidden());
+  EXPECT_FALSE(Click->isHidden());
+  Box->Check->click();
   EXPECT_FALSE(Box->Check->isChecked());
-  EXPECT_FALSE(EETrayIcon().ClickOutputEntry()->isHidden());
+  bool Asked = true;
+  Icon->GetTrayMode(Asked);
+  EXPECT_FALSE(Asked);
+  ASSERT_TRUE(FileHandling->SaveAsFile(File));
+  EXPECT_TRUE(Saved(Path("kept.visu")).contains(QStringLiteral("trayMode false")));
   ExpectStacked(TrayIconListing);
 
   struct Case {

@@ -1,12 +1,18 @@
 // The tray icon with a recording notification-area icon in place of the
 // desktop's, the window half of the shell recorded, and real sends over a
 // TCP port on 127.0.0.1.
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTest>
 #include <chrono>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "common/odd_files.h"
 #include "core/uFileAccess.h"
+#include "core/uPoCatalog.h"
 #include "core/uTerminalRun.h"
 #include "instruments/kind_net_fixture.h"
 #include "instruments/kinds/trayicon/uLXTrayIcon.h"
@@ -93,12 +99,6 @@ TEST_F(TrayIcon, ShownAtOnceWithTheOfflinePicture) {
   EXPECT_FALSE(TLXTrayIcon::DefaultOfflinePicture().isNull());
   EXPECT_FALSE(TLXTrayIcon::DefaultOnlinePicture().isNull());
   EXPECT_EQ(T->Denom, "Taskleistensymbol");
-  EXPECT_EQ(T->DenomLabel->text(), QStringLiteral("Taskleistensymbol"));
-  // 160 x 40, wider where the default name needs it to show whole inside
-  // the frame.
-  EXPECT_EQ(T->height(), 40);
-  EXPECT_GE(T->width(), 160);
-  EXPECT_GE(T->width() - 4 - T->DenomLabel->x(), T->DenomLabel->sizeHint().width());
   EXPECT_FALSE(T->SymbolImage->pixmap().isNull());
   T->SetSource("#3");
   EXPECT_EQ(T->SourceLabel->text(), QStringLiteral("=#3"));
@@ -112,6 +112,80 @@ TEST_F(TrayIcon, ShownAtOnceWithTheOfflinePicture) {
   EXPECT_EQ(Closed, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(Closed, 1);
+}
+
+// A new icon is 160 x 40 whatever the sheet's font, so that a project
+// stores the same size on every machine. Its name shows whole, in a font at
+// most a tenth smaller, or ends in an ellipsis with the whole name as the
+// instrument's tool tip; in the sheet's own font it is whole in every
+// language.
+TEST_F(TrayIcon, ANewIconKeepsItsSizeInAnyFontWithItsNameWholeOrElided) {
+  struct TRestore {
+    QWidget* Host;
+    QFont Font;
+    ~TRestore() {
+      straydenom.SetCurrent(nullptr);
+      Host->setFont(Font);
+    }
+  } Restore{Host, Host->font()};
+  struct TFontCase {
+    const char* Family;
+    int Pixels;
+  };
+  // The sheet's own font first.
+  const TFontCase Fonts[] = {{"DejaVu Sans", 15},
+                             {"DejaVu Sans", 9},
+                             {"DejaVu Serif", 26},
+                             {"DejaVu Sans Mono", 15},
+                             {"WenQuanYi Micro Hei", 20}};
+  int Whole = 0, Elided = 0;
+  for (const char* Code : {"de", "en", "zh"}) {
+    const std::string* Text = nullptr;  // the German default
+    if (std::string_view(Code) != "de") {
+      const TPoCatalog* Cat = BuiltInCatalogue(std::string("Lumatra.") + Code);
+      ASSERT_NE(Cat, nullptr) << Code;
+      Text = Cat->Find(straydenom.Key());
+      ASSERT_NE(Text, nullptr) << Code;
+    }
+    straydenom.SetCurrent(Text);
+    const QString Name = straydenom.Q();
+    for (const TFontCase& F : Fonts) {
+      SCOPED_TRACE(std::string(Code) + " " + F.Family + " " + std::to_string(F.Pixels));
+      QFont Font{QString::fromLatin1(F.Family)};
+      Font.setPixelSize(F.Pixels);
+      Host->setFont(Font);
+      TLXTrayIcon* T = NewTray();
+      EXPECT_EQ(T->width(), 160);
+      EXPECT_EQ(T->height(), 40);
+      EXPECT_EQ(T->Denom, Name.toStdString());
+      const QString Shown = T->DenomLabel->text();
+      EXPECT_LE(T->DenomLabel->fontMetrics().horizontalAdvance(Shown), T->width() - 4 - T->DenomLabel->x())
+          << Shown.toStdString();
+      EXPECT_GE(QFontInfo(T->DenomLabel->font()).pixelSize() * 10, F.Pixels * 9);
+      if (Shown == Name) {
+        ++Whole;
+        EXPECT_EQ(T->toolTip(), QString());
+      } else {
+        ++Elided;
+        ASSERT_TRUE(Shown.endsWith(QChar(0x2026))) << Shown.toStdString();
+        EXPECT_TRUE(Name.startsWith(Shown.chopped(1))) << Shown.toStdString();
+        EXPECT_GE(Shown.size(), 4) << "still readable";
+        EXPECT_EQ(T->toolTip(), Name);
+        // Widened, it shows the whole name in the sheet's font without a
+        // tool tip.
+        T->resize(400, 40);
+        EXPECT_EQ(T->DenomLabel->text(), Name);
+        EXPECT_EQ(QFontInfo(T->DenomLabel->font()).pixelSize(), F.Pixels);
+        EXPECT_EQ(T->toolTip(), QString());
+      }
+      if (&F == &Fonts[0]) {
+        EXPECT_EQ(Shown, Name);
+      }
+      delete T;
+    }
+  }
+  EXPECT_GT(Whole, 0);
+  EXPECT_GT(Elided, 0);
 }
 
 TEST_F(TrayIcon, ValueChoosesTheIcon) {

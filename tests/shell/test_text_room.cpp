@@ -1,16 +1,22 @@
 // Every text on every page fits the room its widget gives it, in each
 // language: labels, check boxes, radio buttons, push buttons, ribbon
-// buttons, tabs and group captions. A text wider than its room is cut on the
-// screen. All cuts are collected and reported together, each naming the
-// page, the widget and the language.
+// buttons, tabs, group captions and the values that fields and choice boxes
+// show (a new instrument's font, colours and file names, every item of a
+// choice). A text wider than its room is cut on the screen. All cuts are
+// collected and reported together, each naming the page, the widget and the
+// language.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextDocument>
 
@@ -123,6 +129,48 @@ TNeed ButtonNeed(const QAbstractButton* B) {
   return N;
 }
 
+// A field's text scrolls instead of being cut, but a value shown without
+// its end looks like another value. The room is what the line edit paints
+// into: its contents less the text margins and its own two pixels a side.
+TNeed FieldNeed(const QLineEdit* E) {
+  TNeed N;
+  N.Shown = E->displayText();
+  if (N.Shown.isEmpty()) return N;
+  N.Text = QFontMetrics(E->font()).horizontalAdvance(N.Shown);
+  QStyleOptionFrame Opt;
+  Opt.initFrom(E);
+  Opt.rect = E->contentsRect();
+  Opt.lineWidth = E->hasFrame() ? E->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Opt, E) : 0;
+  Opt.state |= QStyle::State_Sunken;
+  const QRect Contents = E->style()->subElementRect(QStyle::SE_LineEditContents, &Opt, E);
+  const QMargins M = E->textMargins();
+  const int LineEditMargin = 2;
+  N.Room = (Contents & Shown(E)).width() - M.left() - M.right() - 2 * LineEditMargin;
+  return N;
+}
+
+// The closed box shows one item, but each item is a value it can show.
+std::vector<TNeed> ChoiceNeeds(const QComboBox* C) {
+  QStyleOptionComboBox Opt;
+  Opt.initFrom(C);
+  Opt.editable = C->isEditable();
+  Opt.frame = C->hasFrame();
+  Opt.iconSize = C->iconSize();
+  const QRect Edit = C->style()->subControlRect(QStyle::CC_ComboBox, &Opt, QStyle::SC_ComboBoxEditField, C);
+  // The label is drawn one pixel inside the edit field on either side.
+  const int Room = (Edit & Shown(C)).width() - 2;
+  std::vector<TNeed> Needs;
+  for (int I = 0; I < C->count(); ++I) {
+    TNeed N;
+    N.Shown = C->itemText(I);
+    if (N.Shown.isEmpty()) continue;
+    N.Text = QFontMetrics(C->font()).horizontalAdvance(N.Shown);
+    N.Room = Room;
+    Needs.push_back(N);
+  }
+  return Needs;
+}
+
 TNeed RibbonNeed(const TRibbonButton* B) {
   TNeed N;
   N.Shown = B->Caption();
@@ -144,8 +192,10 @@ class TextRoom : public MainWinEnv {
   void Report(const QString& Page, const QWidget* W, const TNeed& N) {
     ++Checked;
     if (N.Text <= N.Room) return;
-    const QString Name =
-        W->objectName().isEmpty() ? QString::fromLatin1(W->metaObject()->className()) : W->objectName();
+    QString Name = W->objectName().isEmpty() ? QString::fromLatin1(W->metaObject()->className()) : W->objectName();
+    // A page's field is found by its entry.
+    if (W->objectName().isEmpty() && W->parentWidget())
+      Name += QStringLiteral(" in ") + QString::fromLatin1(W->parentWidget()->metaObject()->className());
     Cuts << QStringLiteral("[%1] %2: %3 \"%4\" needs %5 px, has %6")
                 .arg(Lang, Page, Name, N.Shown)
                 .arg(N.Text)
@@ -165,6 +215,11 @@ class TextRoom : public MainWinEnv {
         if (N.Text > 0) Report(Page, W, N);
       } else if (auto* B = qobject_cast<QAbstractButton*>(W)) {
         if (!B->text().isEmpty()) Report(Page, W, ButtonNeed(B));
+      } else if (auto* E = qobject_cast<QLineEdit*>(W)) {
+        // A combo box's own editor is judged with the box.
+        if (!E->displayText().isEmpty() && !qobject_cast<QComboBox*>(E->parentWidget())) Report(Page, W, FieldNeed(E));
+      } else if (auto* C = qobject_cast<QComboBox*>(W)) {
+        for (const TNeed& N : ChoiceNeeds(C)) Report(Page, W, N);
       } else if (auto* R = qobject_cast<TRibbonButton*>(W)) {
         if (!R->Caption().isEmpty()) Report(Page, W, RibbonNeed(R));
       } else if (auto* T = qobject_cast<TTabBar*>(W)) {

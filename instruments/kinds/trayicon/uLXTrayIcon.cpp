@@ -1,5 +1,8 @@
 #include "instruments/kinds/trayicon/uLXTrayIcon.h"
 
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QPixmap>
 #include <algorithm>
@@ -59,10 +62,6 @@ TLXTrayIcon::TLXTrayIcon(QWidget* AOwner) : TLXAnimElement(AOwner) {
   PanelResize(this);
   UpdateCaption();
   DefinitionChanged();
-  // A new instrument shows its default name whole, right of the symbol and
-  // inside the frame.
-  const int Need = DenomLabel->x() + DenomLabel->sizeHint().width() + kFrameWidth;
-  if (Need > width()) resize(Need, height());
   // With its captions and size: edit mode's snapshot shows it as it is.
   AcquireEditComp();
 }
@@ -183,7 +182,32 @@ void TLXTrayIcon::StreamStart() { ShowTrayIcon(IconIndex); }
 
 void TLXTrayIcon::StreamStop() { ShowTrayIcon(IconIndex); }
 
-void TLXTrayIcon::UpdateCaption() { DenomLabel->setText(ShowDenom && !Denom.empty() ? Q(Denom) : QString()); }
+void TLXTrayIcon::UpdateCaption() {
+  // The name stays right of the symbol and inside the frame whatever the
+  // font, so that a new icon keeps its size on every machine: in a font up
+  // to a tenth smaller where that shows it whole ("Taskleistensymbol" in the
+  // sheet's font), else ending in an ellipsis with the whole name as the
+  // instrument's tool tip (the label lets the mouse through to it).
+  const QString Whole = ShowDenom && !Denom.empty() ? Q(Denom) : QString();
+  const int Room = width() - kFrameWidth - DenomLabel->x();
+  const QFont Own = font();
+  QFont Fits;  // empty: the label takes the instrument's font
+  if (QFontMetrics(Own).horizontalAdvance(Whole) > Room) {
+    const int Pixels = QFontInfo(Own).pixelSize();
+    for (int P = Pixels - 1; P * 10 >= Pixels * 9 && P > 0; --P) {
+      QFont Smaller = Own;
+      Smaller.setPixelSize(P);
+      if (QFontMetrics(Smaller).horizontalAdvance(Whole) <= Room) {
+        Fits = Smaller;
+        break;
+      }
+    }
+  }
+  DenomLabel->setFont(Fits);
+  const QString Shown = DenomLabel->fontMetrics().elidedText(Whole, Qt::ElideRight, Room);
+  DenomLabel->setText(Shown);
+  setToolTip(Shown == Whole ? QString() : Whole);
+}
 
 void TLXTrayIcon::DefinitionChanged() {
   SourceLabel->setText(ShowSource && !Source.empty() ? Q("=" + CutText(Source, MaxSourceLength)) : QString());
@@ -193,6 +217,7 @@ void TLXTrayIcon::PanelResize(QObject*) {
   if (!DenomLabel) return;
   DenomLabel->resize(width() - 3, DenomLabel->height());
   SourceLabel->resize(width() - 3, SourceLabel->height());
+  UpdateCaption();
 }
 
 void TLXTrayIcon::ShowCompileState() {
