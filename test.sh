@@ -42,9 +42,12 @@ stage() { # name build-dir ctest-args -- cmake-args [-- build-args]
 # Line tables (-g1) are all a failure's backtrace needs; full debug info
 # took a third of the compile time of the tests. The test files and the
 # library files compile in batches (LUMATRA_UNITY_TESTS, LUMATRA_UNITY_LIBS):
-# that takes less than half the CPU time.
+# that takes less than half the CPU time. A batch hides a file that needs a
+# neighbour's includes, so the normal build also parses every batched file
+# on its own (LUMATRA_CHECK_ALONE); a whole build without batches would
+# take three times as long.
 stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON
+  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_CHECK_ALONE=ON
 # The browser and load runs (Chromium, wrk) take seconds of real time; the
 # sanitizers would only stretch them, so they run in the normal build.
 stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
