@@ -167,7 +167,7 @@ void DrawBandFirst(const TOwners& O, int Band, const std::vector<TBandCurve>& Cu
         const TPixelPoint A = V[I - 1], E = V[I];
         TRun R;
         bool XMajor;
-        if (!SegmentRun({A.X, A.Y, E.X, E.Y}, Clip, XMajor, R)) continue;
+        if (!SegmentRun({A.X, A.Y, E.X, E.Y}, Path.Slopes[I], Clip, XMajor, R)) continue;
         if (!XMajor) {
           DrawRunFirst(O, false, R, Id, T);
           continue;
@@ -181,9 +181,11 @@ void DrawBandFirst(const TOwners& O, int Band, const std::vector<TBandCurve>& Cu
       }
       const int H = Path.Half;
       for (const uint32_t K : Path.MarksOf.Of(Band)) {
+        // The marker's square cut to the band, without a call into Qt per marker.
         const TPixelPoint C = Path.Marks[K];
-        const QRect R = QRect(C.X - H, C.Y - H, 2 * H + 1, 2 * H + 1) & QRect(0, Top, O.W, Bottom - Top + 1);
-        if (!R.isEmpty()) FillRectFirst(O, R, Id, T);
+        const int X0 = std::max(C.X - H, 0), X1 = std::min(C.X + H, Right);
+        const int Y0 = std::max(C.Y - H, Top), Y1 = std::min(C.Y + H, Bottom);
+        if (X0 <= X1 && Y0 <= Y1) FillRectFirst(O, QRect(QPoint(X0, Y0), QPoint(X1, Y1)), Id, T);
       }
     }
   }

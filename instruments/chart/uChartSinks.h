@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "instruments/chart/uChartClip.h"
 #include "instruments/chart/uChartTileMask.h"
 
 namespace chartrender {
@@ -197,6 +198,8 @@ constexpr int32_t kPenUp = INT32_MIN;
 
 struct TPixelPath {
   std::vector<TPixelPoint> Line, Marks;
+  // The SegmentSlope of the segment ending at each vertex.
+  std::vector<int64_t> Slopes;
   // The segments (index of their second vertex) and the markers by band.
   TBandIndex SegsOf, MarksOf;
   int Half = 0;  // of a marker
@@ -210,8 +213,17 @@ struct TPixelPath {
   void Break() {
     if (!Line.empty() && Line.back().X != kPenUp) Line.push_back({kPenUp, kPenUp});
   }
-  // Files segments and markers by the bands of a picture Height rows high.
+  // Files segments and markers by the bands of a picture Height rows high,
+  // with the slopes of the segments.
   void File(int Height) {
+    if (Slopes.size() < Line.size()) {
+      Slopes.clear();  // nothing to copy: allocated to size
+      Slopes.resize(Line.size());
+    }
+    for (size_t I = 1; I < Line.size(); ++I) {
+      const TPixelPoint A = Line[I - 1], B = Line[I];
+      if (A.X != kPenUp && B.X != kPenUp) Slopes[I] = SegmentSlope({A.X, A.Y, B.X, B.Y});
+    }
     SegsOf.File(1, static_cast<uint32_t>(Line.size()), Height, [&](uint32_t I, int& Y0, int& Y1) {
       const TPixelPoint A = Line[I - 1], B = Line[I];
       if (A.X == kPenUp || B.X == kPenUp) return false;
