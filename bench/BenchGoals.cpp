@@ -1,5 +1,7 @@
 #include "BenchGoals.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -9,6 +11,11 @@ double Median(std::vector<double>& Values) {
   if (Values.empty()) return 0;
   std::nth_element(Values.begin(), Values.begin() + std::ptrdiff_t(Values.size() / 2), Values.end());
   return Values[Values.size() / 2];
+}
+
+size_t HeapInUse() {
+  const struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
 }
 
 std::vector<Goal>& Goals() {
@@ -52,6 +59,15 @@ std::function<bool(const Results&, double&)> MillisecondsOf(std::string Bench) {
   return [Time = TimeOf(std::move(Bench))](const Results& r, double& out) {
     if (!Time(r, out)) return false;
     out /= 1e6;
+    return true;
+  };
+}
+
+std::function<bool(const Results&, double&)> CpuMillisecondsOf(std::string Bench) {
+  return [=](const Results& r, double& out) {
+    auto it = r.find(Bench);
+    if (it == r.end()) return false;
+    out = it->second.CpuTimeNs / 1e6;
     return true;
   };
 }

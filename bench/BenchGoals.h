@@ -4,6 +4,7 @@
 //   name: FIGURE UNIT (goal GOAL) met|MISSED
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <utility>
@@ -43,6 +44,9 @@ std::function<bool(const Results&, double&)> CounterOf(std::string Bench, std::s
 std::function<bool(const Results&, double&)> TimeOf(std::string Bench);
 // The same in milliseconds.
 std::function<bool(const Results&, double&)> MillisecondsOf(std::string Bench);
+// CPU time per iteration of Bench in milliseconds (the whole process's with
+// MeasureProcessCPUTime, the benchmark thread's otherwise).
+std::function<bool(const Results&, double&)> CpuMillisecondsOf(std::string Bench);
 // " (label FIGURE UNIT)" from the counter Key of benchmark Bench, or nothing.
 std::function<std::string(const Results&)> CounterText(std::string Label, std::string Bench, std::string Key,
                                                        std::string Unit);
@@ -64,6 +68,9 @@ std::pair<double, double> TimeInTurns(size_t Round, TimeA&& A, TimeB&& B) {
 
 // The median of Values, which it reorders; 0 for none.
 double Median(std::vector<double>& Values);
+
+// Bytes handed out by malloc in every arena, small blocks and mmapped ones alike.
+size_t HeapInUse();
 
 int Main(int argc, char** argv);
 

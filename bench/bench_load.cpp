@@ -93,11 +93,6 @@ size_t TopLevelCount() {
   return N;
 }
 
-size_t HeapInUse() {
-  const struct mallinfo2 M = mallinfo2();
-  return M.uordblks + M.hblkhd;
-}
-
 // Times opening File from an empty project, once per iteration; false when
 // File could not be written.
 bool TimeLoads(benchmark::State& state, const std::string& File) {
@@ -155,10 +150,10 @@ void BM_HeapPerInstrument(benchmark::State& state) {
     FileHandling->New();
     QCoreApplication::processEvents();
     malloc_trim(0);
-    const size_t Empty = HeapInUse();
+    const size_t Empty = benchgoals::HeapInUse();
     if (!FileHandling->OpenFile(File)) state.SkipWithError("project not loaded");
     QCoreApplication::processEvents();
-    PerInstrument = (double(HeapInUse()) - double(Empty)) / Count;
+    PerInstrument = (double(benchgoals::HeapInUse()) - double(Empty)) / Count;
   }
   if (TopLevelCount() != size_t(Count)) state.SkipWithError("not every instrument loaded");
   state.counters["bytes_per_instrument"] = PerInstrument;

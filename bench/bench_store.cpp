@@ -1,7 +1,6 @@
 // Heap taken by the channel store with every channel holding a text of 255
 // bytes, as received through ProcessCommand.
-#include <malloc.h>
-
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,18 +11,12 @@ namespace {
 
 constexpr size_t TextLength = 255;
 
-// Bytes handed out by malloc, small blocks and mmapped ones alike.
-size_t HeapInUse() {
-  const struct mallinfo2 Info = mallinfo2();
-  return Info.uordblks + Info.hblkhd;
-}
-
 void BM_StoreFullOfTexts(benchmark::State& state) {
   std::string Value(TextLength, 'x');
   for (size_t I = 0; I < TextLength; ++I) Value[I] = char('a' + I % 26);
   double Bytes = 0, Peak = 0;
   for (auto _ : state) {
-    const size_t Before = HeapInUse();
+    const size_t Before = benchgoals::HeapInUse();
     size_t Highest = Before;
     auto Store = std::make_unique<TTerminal>();
     for (uint32_t Channel = 1; Channel < TTerminal::ChannelCount; ++Channel) {
@@ -31,14 +24,14 @@ void BM_StoreFullOfTexts(benchmark::State& state) {
         state.SkipWithError("text not stored");
         return;
       }
-      Highest = std::max(Highest, HeapInUse());
+      Highest = std::max(Highest, benchgoals::HeapInUse());
     }
     // Channel 0 never stores a received text (it goes to the console), but
     // a text of the program's own may stand there: count it as full too.
     Store->Kanal[0].Text = Value;
     for (const TKanal& K : Store->Kanal)
       if (K.Text.size() != TextLength) state.SkipWithError("text missing");
-    const size_t After = HeapInUse();
+    const size_t After = benchgoals::HeapInUse();
     Highest = std::max(Highest, After);
     Bytes = double(After - Before);
     Peak = double(Highest - Before);

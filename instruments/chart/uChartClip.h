@@ -6,6 +6,8 @@
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "instruments/chart/uChartRender.h"
@@ -76,12 +78,74 @@ struct TRun {
   int64_t VFix, Slope;
 };
 
-// Cuts a segment down to the pixels inside Clip (left, top, right, bottom,
-// all included). Returns false when nothing is left.
+// Pixels left, top, right, bottom, all included.
 struct TClip {
   int X0, Y0, X1, Y1;
 };
-bool SegmentRun(TSegment S, const TClip& Clip, bool& XMajor, TRun& R);
+
+// floor(A / B) and ceil(A / B) for B > 0 and |A| < 2^53, where a quotient in
+// double precision is off by one at most: a 64-bit integer division is the
+// slow part of cutting a line to a band.
+inline int64_t FloorDivNear(int64_t A, int64_t B) {
+  int64_t Q = static_cast<int64_t>(static_cast<double>(A) / static_cast<double>(B));  // truncated
+  while (Q * B > A) --Q;
+  while ((Q + 1) * B <= A) ++Q;
+  return Q;
+}
+inline int64_t CeilDivNear(int64_t A, int64_t B) { return -FloorDivNear(-A, B); }
+
+// The slope of a segment along its major axis (u rising) in 32.32 fixed
+// point, rounded towards 0. The division here is the slow part of drawing a
+// line: a line drawn in bands is given it once for all its bands.
+inline int64_t SegmentSlope(TSegment S) {
+  const int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
+  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+  int64_t DU = XMajor ? DX : DY, DV = XMajor ? DY : DX;
+  if (DU < 0) {
+    DU = -DU;
+    DV = -DV;
+  }
+  // |DV| <= DU < 2^20: 0 only for DV = 0
+  return DU == 0 ? 0 : DV >= 0 ? FloorDivNear(DV << 32, DU) : -FloorDivNear(-DV << 32, DU);
+}
+
+// Cuts a segment of the given slope down to the pixels inside Clip. Returns
+// false when nothing is left.
+inline bool SegmentRun(TSegment S, int64_t Slope, const TClip& Clip, bool& XMajor, TRun& R) {
+  const int64_t DX = S.X1 - S.X0, DY = S.Y1 - S.Y0;
+  XMajor = std::llabs(DX) >= std::llabs(DY);
+  int U0 = XMajor ? S.X0 : S.Y0, V0 = XMajor ? S.Y0 : S.X0, U1 = XMajor ? S.X1 : S.Y1, V1 = XMajor ? S.Y1 : S.X1;
+  if ((XMajor ? DX : DY) < 0) {
+    std::swap(U0, U1);
+    std::swap(V0, V1);
+  }
+  const int UFirst = XMajor ? Clip.X0 : Clip.Y0, UEnd = XMajor ? Clip.X1 : Clip.Y1;
+  const int VFirst = XMajor ? Clip.Y0 : Clip.X0, VEnd = XMajor ? Clip.Y1 : Clip.X1;
+  int64_t Us = std::max(U0, UFirst), Ue = std::min(U1, UEnd);
+  const int64_t VBase = (int64_t(V0) << 32) + (int64_t(1) << 31);
+  // v(u) runs monotonically from V0 towards V1 (never past it, the slope
+  // being rounded towards 0), so the pixels inside the clip form one run of
+  // u, found in the same fixed point: exact, whatever the slope and length.
+  // An end inside the clip bounds nothing on its side.
+  if (V0 < VFirst || V0 > VEnd || V1 < VFirst || V1 > VEnd) {
+    // v(u) inside: Lo <= fix <= Hi
+    const int64_t Lo = int64_t(VFirst) * (int64_t(1) << 32), Hi = int64_t(VEnd + 1) * (int64_t(1) << 32) - 1;
+    if (Slope == 0) return false;  // level, and so wholly outside
+    if (Slope > 0) {
+      if (V0 < VFirst) Us = std::max(Us, U0 + CeilDivNear(Lo - VBase, Slope));
+      if (V1 > VEnd) Ue = std::min(Ue, U0 + FloorDivNear(Hi - VBase, Slope));
+    } else {
+      if (V0 > VEnd) Us = std::max(Us, U0 + CeilDivNear(VBase - Hi, -Slope));
+      if (V1 < VFirst) Ue = std::min(Ue, U0 + FloorDivNear(VBase - Lo, -Slope));
+    }
+  }
+  if (Us > Ue) return false;
+  R = {static_cast<int>(Us), static_cast<int>(Ue), VBase + Slope * (Us - U0), Slope};
+  return true;
+}
+inline bool SegmentRun(TSegment S, const TClip& Clip, bool& XMajor, TRun& R) {
+  return SegmentRun(S, SegmentSlope(S), Clip, XMajor, R);
+}
 
 // Work is cut along each segment's major axis: runs of wide segments into
 // column strips, of tall ones into row bands. Cutting along the major axis

@@ -157,18 +157,17 @@ void DrawBandFirst(const TOwners& O, int Band, const std::vector<TBandCurve>& Cu
                    TTileCounts& T) {
   const int Top = Band << kBandShift, Bottom = std::min(Top + (1 << kBandShift), O.H) - 1, Right = O.W - 1;
   const TClip Clip{0, Top, Right, Bottom};
-  const size_t B = static_cast<size_t>(Band);
   for (const TBandCurve& Curve : Curves) {
     if (T.AllFull(0, Top, Right, Bottom)) return;
     const uint8_t Id = Curve.Id;
     for (size_t P = Curve.From; P < Curve.To; ++P) {
       const TPixelPath& Path = Paths[P];
       const TPixelPoint* V = Path.Line.data();
-      for (const uint32_t I : Path.SegOf[B]) {
+      for (const uint32_t I : Path.SegsOf.Of(Band)) {
         const TPixelPoint A = V[I - 1], E = V[I];
         TRun R;
         bool XMajor;
-        if (!SegmentRun({A.X, A.Y, E.X, E.Y}, Clip, XMajor, R)) continue;
+        if (!SegmentRun({A.X, A.Y, E.X, E.Y}, Path.Slopes[I], Clip, XMajor, R)) continue;
         if (!XMajor) {
           DrawRunFirst(O, false, R, Id, T);
           continue;
@@ -181,23 +180,51 @@ void DrawBandFirst(const TOwners& O, int Band, const std::vector<TBandCurve>& Cu
         });
       }
       const int H = Path.Half;
-      for (const uint32_t K : Path.MarkOf[B]) {
+      for (const uint32_t K : Path.MarksOf.Of(Band)) {
+        // The marker's square cut to the band, without a call into Qt per marker.
         const TPixelPoint C = Path.Marks[K];
-        const QRect R = QRect(C.X - H, C.Y - H, 2 * H + 1, 2 * H + 1) & QRect(0, Top, O.W, Bottom - Top + 1);
-        if (!R.isEmpty()) FillRectFirst(O, R, Id, T);
+        const int X0 = std::max(C.X - H, 0), X1 = std::min(C.X + H, Right);
+        const int Y0 = std::max(C.Y - H, Top), Y1 = std::min(C.Y + H, Bottom);
+        if (X0 <= X1 && Y0 <= Y1) FillRectFirst(O, QRect(QPoint(X0, Y0), QPoint(X1, Y1)), Id, T);
       }
     }
   }
 }
 
-// Curves drawn afresh are taken in batches of about this many points: the
-// bands of a batch even out over the threads, and the scratch holds the
-// pixels of one batch only.
-constexpr size_t kBatchPoints = size_t(1) << 22;
+// Curves drawn afresh are mapped to pixels in pieces of at most about this
+// many points, one per task.
+constexpr size_t kPathPoints = size_t(1) << 15;
+// The pieces go in batches of about this many points: a batch is drawn band
+// by band while the next one is mapped, so two batches are held at a time,
+// however many points the curves have.
+constexpr size_t kBatchPoints = size_t(1) << 18;
 
-// The paths of the curves drawn afresh, piece by piece.
-std::vector<TPixelPath>& PathScratch() {
-  thread_local std::vector<TPixelPath> S;
+// Pieces of curves drawn afresh, mapped to pixels and then drawn by band.
+struct TBatch {
+  struct TPiece {
+    size_t Series, First, Last;
+    TSeriesParts Parts;
+  };
+  std::vector<TPiece> Pieces;
+  std::vector<TBandCurve> Curves;  // in drawing order, the first on top
+  std::vector<TPixelPath> Paths;   // one per piece, kept from batch to batch
+  size_t Points = 0;
+  void Add(size_t Series, uint8_t Id, size_t First, size_t Last, TSeriesParts Parts) {
+    if (Curves.empty() || Curves.back().Id != Id) Curves.push_back({Id, Pieces.size(), Pieces.size()});
+    Pieces.push_back({Series, First, Last, Parts});
+    ++Curves.back().To;
+    Points += Last - First;
+  }
+  void Clear() {
+    Pieces.clear();
+    Curves.clear();
+    Points = 0;
+  }
+};
+
+// This thread's two batches.
+TBatch* BatchScratch() {
+  thread_local TBatch S[2];
   return S;
 }
 
@@ -282,32 +309,41 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
                       QImage& Stroke) {
   Tiles.Reset(O.W, O.H);
   TWorkerPool& Pool = TWorkerPool::Instance();
-  std::vector<TPixelPath>& Paths = PathScratch();
-  struct TPiece {
-    size_t Series, First, Last;
-    TSeriesParts Parts;
-  };
-  std::vector<TPiece> Pieces;
-  std::vector<TBandCurve> Curves;
-  size_t BatchPoints = 0;
-  auto DrawBatch = [&] {
-    if (Pieces.empty()) return;
-    if (Paths.size() < Pieces.size()) Paths.resize(Pieces.size());
-    Pool.Run(static_cast<unsigned>(Pieces.size()), [&](unsigned K) {
-      const TPiece& P = Pieces[K];
+  TBatch* const Batches = BatchScratch();
+  TBatch* Filling = &Batches[0];
+  TBatch* Mapped = nullptr;  // its bands not yet drawn
+  const unsigned Bands = static_cast<unsigned>(((O.H - 1) >> kBandShift) + 1);
+  // Draws the bands of the batch mapped last while mapping the one filled
+  // since, in one run of the pool: each fills the other's idle threads.
+  auto Step = [&] {
+    const unsigned Draw = Mapped ? Bands : 0, Map = static_cast<unsigned>(Filling->Pieces.size());
+    if (Filling->Paths.size() < Map) Filling->Paths.resize(Map);
+    Pool.Run(Draw + Map, [&](unsigned K) {
+      if (K < Draw) {
+        DrawBandFirst(O, static_cast<int>(K), Mapped->Curves, Mapped->Paths.data(), Tiles);
+        return;
+      }
+      const TBatch::TPiece& P = Filling->Pieces[K - Draw];
       const TChartSeries& S = Model.Series(P.Series);
-      TPixelPath& Path = Paths[K];
+      TPixelPath& Path = Filling->Paths[K - Draw];
       Path.Clear(S.PointSize);
+      // Room for every point (and the last pen-up) at once: grown point by
+      // point, the buffers could end up twice that size.
+      const size_t Points = P.Last - P.First + 1;
+      if (P.Parts.Lines) Path.Line.reserve(Points);
+      if (P.Parts.Points) Path.Marks.reserve(Points);
       TLineSink Line(Path, true);
       TPathMarks Marks(Path, S.PointSize, M.Plot);
       WalkSeries(S, Model.XAxis, Model.AxisOf(S), M, P.Parts, P.First, P.Last, Line, Marks);
       Path.File(O.H);
     });
-    Pool.Run(static_cast<unsigned>(((O.H - 1) >> kBandShift) + 1),
-             [&](unsigned Band) { DrawBandFirst(O, static_cast<int>(Band), Curves, Paths.data(), Tiles); });
-    Pieces.clear();
-    Curves.clear();
-    BatchPoints = 0;
+    if (Mapped) Mapped->Clear();
+    TBatch* Next = Filling == &Batches[0] ? &Batches[1] : &Batches[0];
+    Mapped = Map ? Filling : nullptr;
+    Filling = Next;
+  };
+  auto DrawAll = [&] {
+    while (Mapped || !Filling->Pieces.empty()) Step();
   };
   for (size_t K = Model.SeriesCount(); K-- > 0;) {
     const TChartSeries& S = Model.Series(K);
@@ -317,17 +353,17 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
     VisibleRange(S, Model.XAxis, M, First, Last);
     const uint8_t Id = static_cast<uint8_t>(K + 1);
     if (!(Parts.Lines && S.LineWidth > 1)) {
-      const size_t N = std::max<size_t>(1, (Last - First) / kPiecePoints);
-      Curves.push_back({Id, Pieces.size(), Pieces.size() + N});
+      // A long curve may go over several batches: its pieces are drawn in
+      // any order, and all before the curves below it.
+      const size_t N = std::max<size_t>(1, (Last - First + kPathPoints - 1) / kPathPoints);
       for (size_t P = 0; P < N; ++P) {
         const auto [A, B] = PieceOf(First, Last, P, N);
-        Pieces.push_back({K, A, B, Parts});
+        Filling->Add(K, Id, A, B, Parts);
+        if (Filling->Points >= kBatchPoints) Step();
       }
-      BatchPoints += Last - First;
-      if (BatchPoints >= kBatchPoints) DrawBatch();
       continue;
     }
-    DrawBatch();
+    DrawAll();
     // A thick line goes through QPainter, as in DrawChartSeries, but onto a
     // clear picture of its own: without smoothing, and opaque, it covers its
     // pixels whole whatever lies below, so where it drew is where it owns.
@@ -350,7 +386,7 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
     }
     RasterSegments(O, Sc.Segs, *Rects, Id, &Tiles);
   }
-  DrawBatch();
+  DrawAll();
 }
 
 }  // namespace

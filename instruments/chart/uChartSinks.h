@@ -8,7 +8,11 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "instruments/chart/uChartClip.h"
+#include "instruments/chart/uChartTileMask.h"
 
 namespace chartrender {
 
@@ -135,6 +139,56 @@ class TMarkerSink {
   int FRunX = 0, FLo = 0, FHi = 0;
 };
 
+// Items (segments or markers) filed by the bands of rows they reach, all in
+// one array: band B's are Items[Start[B] .. Start[B + 1]). Counted first, so
+// each item goes straight to its place and the array is no longer than what
+// the largest filing needed.
+struct TBandIndex {
+  std::vector<uint32_t> Items, Start;
+  std::vector<int32_t> Next;  // per band: the count's change, then where its next item goes
+  // Files the items From .. To - 1 in a picture Height rows high;
+  // Rows(I, Y0, Y1) gives the rows item I reaches, false for none.
+  template <class F>
+  void File(uint32_t From, uint32_t To, int Height, F Rows) {
+    const int Bands = ((Height - 1) >> kBandShift) + 1;
+    auto Reach = [&](uint32_t I, int& B0, int& B1) {
+      int Y0, Y1;
+      if (!Rows(I, Y0, Y1) || Y1 < 0 || Y0 >= Height) return false;
+      B0 = std::max(Y0, 0) >> kBandShift;
+      B1 = std::min(Y1, Height - 1) >> kBandShift;
+      return true;
+    };
+    Next.assign(static_cast<size_t>(Bands) + 1, 0);
+    int B0, B1;
+    for (uint32_t I = From; I < To; ++I)
+      if (Reach(I, B0, B1)) {
+        ++Next[static_cast<size_t>(B0)];
+        --Next[static_cast<size_t>(B1) + 1];
+      }
+    Start.resize(static_cast<size_t>(Bands) + 1);
+    int32_t In = 0, At = 0;
+    for (size_t B = 0; B < static_cast<size_t>(Bands); ++B) {
+      In += Next[B];
+      Start[B] = static_cast<uint32_t>(At);
+      Next[B] = At;
+      At += In;
+    }
+    Start[static_cast<size_t>(Bands)] = static_cast<uint32_t>(At);
+    if (Items.size() < static_cast<size_t>(At)) {
+      Items.clear();  // nothing to copy: allocated to size
+      Items.resize(static_cast<size_t>(At));
+    }
+    for (uint32_t I = From; I < To; ++I)
+      if (Reach(I, B0, B1))
+        for (int B = B0; B <= B1; ++B) Items[static_cast<size_t>(Next[static_cast<size_t>(B)]++)] = I;
+  }
+  // The items of band B.
+  std::span<const uint32_t> Of(int B) const {
+    const size_t Bi = static_cast<size_t>(B);
+    return {Items.data() + Start[Bi], Items.data() + Start[Bi + 1]};
+  }
+};
+
 // A part of a curve mapped to pixels for drawing afresh band by band: its
 // polyline (a vertex with X = kPenUp lifts the pen) and its marker centres.
 struct TPixelPoint {
@@ -144,9 +198,10 @@ constexpr int32_t kPenUp = INT32_MIN;
 
 struct TPixelPath {
   std::vector<TPixelPoint> Line, Marks;
-  // Filed by band of rows: the segments (index of their second vertex) and
-  // the markers reaching each band.
-  std::vector<std::vector<uint32_t>> SegOf, MarkOf;
+  // The SegmentSlope of the segment ending at each vertex.
+  std::vector<int64_t> Slopes;
+  // The segments (index of their second vertex) and the markers by band.
+  TBandIndex SegsOf, MarksOf;
   int Half = 0;  // of a marker
   void Clear(int MarkHalf) {
     Line.clear();
@@ -158,8 +213,30 @@ struct TPixelPath {
   void Break() {
     if (!Line.empty() && Line.back().X != kPenUp) Line.push_back({kPenUp, kPenUp});
   }
-  // Files segments and markers by the bands of a picture Height rows high.
-  void File(int Height);
+  // Files segments and markers by the bands of a picture Height rows high,
+  // with the slopes of the segments.
+  void File(int Height) {
+    if (Slopes.size() < Line.size()) {
+      Slopes.clear();  // nothing to copy: allocated to size
+      Slopes.resize(Line.size());
+    }
+    for (size_t I = 1; I < Line.size(); ++I) {
+      const TPixelPoint A = Line[I - 1], B = Line[I];
+      if (A.X != kPenUp && B.X != kPenUp) Slopes[I] = SegmentSlope({A.X, A.Y, B.X, B.Y});
+    }
+    SegsOf.File(1, static_cast<uint32_t>(Line.size()), Height, [&](uint32_t I, int& Y0, int& Y1) {
+      const TPixelPoint A = Line[I - 1], B = Line[I];
+      if (A.X == kPenUp || B.X == kPenUp) return false;
+      Y0 = std::min(A.Y, B.Y);
+      Y1 = std::max(A.Y, B.Y);
+      return true;
+    });
+    MarksOf.File(0, static_cast<uint32_t>(Marks.size()), Height, [&](uint32_t I, int& Y0, int& Y1) {
+      Y0 = Marks[I].Y - Half;
+      Y1 = Marks[I].Y + Half;
+      return true;
+    });
+  }
 };
 
 // The marker centres of a path whose squares reach the plot; a marker on the

@@ -371,6 +371,57 @@ TEST(ChartRendering, KeptCurvesFollowEveryChangeAsThePlainDrawingDoes) {
   }
 }
 
+// A fresh paint takes the curves in batches of a bounded number of points,
+// drawing one batch while mapping the next: long curves run over several
+// batches, and a thick line waits for the thin ones above it. Crossing
+// wavy lines (one in arrival order with its markers), a thick line and a
+// cloud of markers, drawn afresh in the full view and zoomed: still the
+// plain drawing, pixel for pixel.
+TEST(ChartRendering, LongCurvesDrawnAfreshInBatchesAreThePlainDrawing) {
+  struct TCurve {
+    int Points;
+    QColor Color;
+    int LineWidth;
+    bool Markers;
+  };
+  const TCurve Curves[] = {{300000, QColor(240, 70, 28), 1, true},
+                           {2000, QColor(21, 136, 15), 3, false},
+                           {400000, QColor(33, 98, 146), 1, false},
+                           {150000, QColor(255, 204, 5), 0, true}};
+  TwinViews T;
+  T.Each([&](TChartView& V) {
+    V.SetFullExtent({0, 20, 0, 1});
+    std::mt19937 Gen(17);
+    std::normal_distribution<double> Noise(0, 0.01);
+    std::uniform_real_distribution<double> Cloud(0, 1);
+    for (size_t K = 0; K < std::size(Curves); ++K) {
+      const TCurve& C = Curves[K];
+      TChartSeries* S = V.Model().AddSeries(TChartOrder::Arrival);
+      S->Color = C.Color;
+      S->LineWidth = C.LineWidth;
+      S->LineVisible = C.LineWidth > 0;
+      S->PointsVisible = C.Markers;
+      for (int I = 0; I < C.Points; ++I) {
+        const double F = double(I) / C.Points;
+        if (K == 3)
+          S->Add(8 + 4 * Cloud(Gen), 0.4 + 0.2 * Cloud(Gen));
+        else
+          S->Add(20 * F, 0.5 + 0.35 * std::sin(F * (5 + 4 * K) + K) + Noise(Gen));
+      }
+    }
+  });
+  for (const char* Step : {"full view", "zoomed"}) {
+    SCOPED_TRACE(Step);
+    if (Step == std::string("zoomed")) T.Each([](TChartView& V) { V.SetViewExtent({6.5, 13.5, 0.2, 0.8}); });
+    const QImage Fast = Picture(T.Reduced);
+    ASSERT_TRUE(Fast == Picture(T.Plain));
+    std::set<QRgb> Seen;
+    for (int y = 0; y < Fast.height(); ++y)
+      for (int x = 0; x < Fast.width(); ++x) Seen.insert(Fast.pixel(x, y));
+    for (const TCurve& C : Curves) EXPECT_TRUE(Seen.count(C.Color.rgb())) << C.Color.name().toStdString();
+  }
+}
+
 // A long curve is mapped to pixels in pieces; the one segment of this
 // curve joins its two halves, where the pieces meet.
 TEST(ChartRendering, ALongCurveInPiecesKeepsTheSegmentWherePiecesMeet) {
