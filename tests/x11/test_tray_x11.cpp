@@ -411,7 +411,11 @@ TEST_F(NoTrayHost, HiddenRightAfterShowingStaysHidden) {
   WindowMode->TrayModeOn();
   MainForm->show();
   WindowMode->HideToTray();
-  EXPECT_FALSE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 2000)) << "mapped while in the tray";
+  // The map request is on its way before the withdrawal: the manager may
+  // show the window for a moment before it reads that. What must not be is
+  // a window that stays or comes back.
+  ASSERT_TRUE(QTest::qWaitFor([] { return !MappedByX(MainForm); }, 10000)) << "left mapped while in the tray";
+  EXPECT_FALSE(QTest::qWaitFor([] { return MappedByX(MainForm); }, 2000)) << "mapped again while in the tray";
   WindowMode->TrayModeOff();
 }
 
