@@ -59,8 +59,7 @@ TLXTrayIcon::TLXTrayIcon(QWidget* AOwner) : TLXAnimElement(AOwner) {
   ShowTrayIcon(0);
   Tray->Show();
   InstallPanelResize();
-  PanelResize(this);
-  UpdateCaption();
+  PanelResize(this);  // places the labels and fits the caption into them
   DefinitionChanged();
   // With its captions and size: edit mode's snapshot shows it as it is.
   AcquireEditComp();
