@@ -48,13 +48,16 @@ Qt::WindowStates TCmdArgs::WindowState() {
 
 void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::string& Folder) {
   Folder = TFileHandling::ExtractDir(Arg);
-  if (!Folder.empty()) {
+  if (!Folder.empty() && Folder.front() == '/') {
     File = Arg;
     return;
   }
-  Folder = QDir::currentPath().toStdString();
-  File = Folder + "/" + Arg;
-  if (Folder.empty() || Folder.back() != '/') Folder += '/';
+  // A relative name is kept against the working folder: the settings file
+  // remembers the folder, and a later start from elsewhere must find it.
+  std::string Cwd = QDir::currentPath().toStdString();
+  if (Cwd.empty() || Cwd.back() != '/') Cwd += '/';
+  File = Cwd + Arg;
+  Folder = Cwd + Folder;
 }
 
 void TCmdArgs::Proceed() {

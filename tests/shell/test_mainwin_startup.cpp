@@ -292,15 +292,41 @@ TEST_F(FirstIdle, LanguageAndWindowOptions) {
   }
 }
 
-TEST_F(FirstIdle, ABareProjectNameIsTakenFromTheWorkingFolder) {
-  std::string File, Folder;
-  TCmdArgs::ProjectNames("demo.visu", File, Folder);
+TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
   const std::string Cwd = QDir::currentPath().toStdString();
-  EXPECT_EQ(File, Cwd + "/demo.visu");
-  EXPECT_EQ(Folder, Cwd == "/" ? "/" : Cwd + "/");
-  TCmdArgs::ProjectNames("/home/first.last/p/demo.visu", File, Folder);
-  EXPECT_EQ(File, "/home/first.last/p/demo.visu");
-  EXPECT_EQ(Folder, "/home/first.last/p/");
+  const std::string Here = Cwd == "/" ? "/" : Cwd + "/";
+  const struct {
+    const char* Arg;
+    std::string File, Folder;
+  } Cases[] = {
+      {"demo.visu", Here + "demo.visu", Here},
+      {"examples/demo.visu", Here + "examples/demo.visu", Here + "examples/"},
+      {"../p/demo.visu", Here + "../p/demo.visu", Here + "../p/"},
+      {"/home/first.last/p/demo.visu", "/home/first.last/p/demo.visu", "/home/first.last/p/"},
+  };
+  for (const auto& C : Cases) {
+    std::string File, Folder;
+    TCmdArgs::ProjectNames(C.Arg, File, Folder);
+    EXPECT_EQ(File, C.File) << C.Arg;
+    EXPECT_EQ(Folder, C.Folder) << C.Arg;
+  }
+}
+
+TEST_F(FirstIdle, AProjectOpenedByARelativeFolderIsReopenedFromElsewhere) {
+  MakeProject("/dev/ttyS2");
+  const QString Start = QDir::currentPath();
+  const QDir Project(QString::fromStdString(Folder()));
+  ASSERT_TRUE(QDir::setCurrent(Project.absoluteFilePath("..")));
+  TCmdArgs::Args = {Project.dirName().toStdString() + "/demo.visu"};
+  TCmdArgs::Proceed();
+  EXPECT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu"));
+  EXPECT_EQ(TFileLoad::ProjectPath, Folder());
+  ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+  MainForm->close();
+  ASSERT_TRUE(QDir::setCurrent(Start));
+  const std::string Written = ReadFile(SettingsFile());
+  EXPECT_NE(Written.find("projectPath \"" + Folder() + "\"\n"), std::string::npos) << Written;
+  EXPECT_NE(Written.find("lastProjectFile \"demo.visu\"\n"), std::string::npos) << Written;
 }
 
 TEST_F(FirstIdle, ConnectFromTheCommandLine) {
