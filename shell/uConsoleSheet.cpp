@@ -1,5 +1,6 @@
 #include "shell/uConsoleSheet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
@@ -148,7 +149,47 @@ void TConsoleSheet::SetMemoFontColor(TColor Color) {
   MemoCons->setPalette(Pal);
 }
 
-TColor TConsoleSheet::MemoFontColorValue() const { return QColorToTColor(MemoCons->palette().color(QPalette::Text)); }
+TColor TConsoleSheet::MemoFontColorValue() const {
+  return DefaultColor ? clDefault : QColorToTColor(MemoCons->palette().color(QPalette::Text));
+}
+
+void TConsoleSheet::SetMemoFont(const TFLFont& Value) {
+  const QFont System = QApplication::font();
+  QFont Base = MemoCons->font();
+  DefaultFace = Value.Name == "default";
+  if (DefaultFace) {
+    Base.setFamily(System.family());
+    Base.setStyleHint(QFont::AnyStyle);
+    Base.setFixedPitch(System.fixedPitch());
+  }
+  DefaultSize = Value.Size == 0;
+  if (DefaultSize) {
+    if (System.pointSizeF() > 0)
+      Base.setPointSizeF(System.pointSizeF());
+    else
+      Base.setPixelSize(System.pixelSize());
+  }
+  MemoCons->setFont(FLToFont(Value, Base));
+  SetMemoFontColor(Value.Color);
+  DefaultColor = Value.Color == clDefault;
+}
+
+TFLFont TConsoleSheet::MemoFont() const {
+  TFLFont F = FontToFL(MemoCons->font(), MemoFontColorValue());
+  if (DefaultFace) F.Name = "default";
+  if (DefaultSize) F.Size = 0;
+  return F;
+}
+
+void TConsoleSheet::ChooseMemoFont(const QFont& Font) {
+  MemoCons->setFont(Font);
+  DefaultFace = DefaultSize = false;
+}
+
+void TConsoleSheet::ChooseMemoFontColor(TColor Color) {
+  SetMemoFontColor(Color);
+  DefaultColor = false;
+}
 
 void TConsoleSheet::SetMemoColor(TColor Color) {
   QPalette Pal = MemoCons->palette();
@@ -276,13 +317,13 @@ void TCons::ChooseFile() {
 void TCons::ChooseFont() {
   bool OK = false;
   const QFont F = QFontDialog::getFont(&OK, Sheet->MemoCons->font(), MainForm);
-  if (OK) Sheet->MemoCons->setFont(F);
+  if (OK) Sheet->ChooseMemoFont(F);
 }
 
 void TCons::ChooseFontColor() {
   const QColor C = QColorDialog::getColor(TColorToQColor(MainForm->ConsFontColor->BrushColor()), MainForm);
   if (!C.isValid()) return;
-  Sheet->SetMemoFontColor(QColorToTColor(C));
+  Sheet->ChooseMemoFontColor(QColorToTColor(C));
   MainForm->ConsFontColor->SetBrushColor(QColorToTColor(C));
 }
 
@@ -408,13 +449,10 @@ void TCons::Install(TTerminal& Store) {
     Cons->FileName = Value;
     Cons->FileFromProject = true;
   };
-  A.GetConsoleFont = [] {
-    return Cons ? FontToFL(Cons->Sheet->MemoCons->font(), Cons->Sheet->MemoFontColorValue()) : TFLFont();
-  };
+  A.GetConsoleFont = [] { return Cons ? Cons->Sheet->MemoFont() : TFLFont(); };
   A.SetConsoleFont = [](const TFLFont& Value) {
     if (!Cons) return;
-    Cons->Sheet->MemoCons->setFont(FLToFont(Value, Cons->Sheet->MemoCons->font()));
-    if (Value.Color != clDefault) Cons->Sheet->SetMemoFontColor(Value.Color);
+    Cons->Sheet->SetMemoFont(Value);
     if (MainForm) MainForm->ConsFontColor->SetBrushColor(Cons->Sheet->MemoFontColorValue());
   };
   A.GetConsoleBackColor = [] { return Cons ? Cons->Sheet->MemoColorValue() : clWhite; };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFile>
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "core/uBuffer.h"
+#include "core/uFLFont.h"
 #include "core/uResString.h"
 #include "core/uTColor.h"
 
@@ -56,11 +58,24 @@ class TConsoleSheet : public QWidget {
 
   void SetMemoFontColor(TColor Color);
   TColor MemoFontColorValue() const;
+  // The memo's font as a project file keeps it. A face "default", a size 0
+  // and the colour clDefault leave that part to the system, and are given
+  // back as they came, so a load and a save keep the file as it was.
+  void SetMemoFont(const TFLFont& Value);
+  TFLFont MemoFont() const;
+  // The font dialog and the colour swatch choose a face, size or colour of their own.
+  void ChooseMemoFont(const QFont& Font);
+  void ChooseMemoFontColor(TColor Color);
   void SetMemoColor(TColor Color);
   TColor MemoColorValue() const;
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  bool DefaultFace = false;
+  bool DefaultSize = false;
+  bool DefaultColor = false;
 };
 
 // Channel-0 output: queued by the port threads, cut into lines on the GUI

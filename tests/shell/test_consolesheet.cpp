@@ -1,6 +1,7 @@
 // The console page: channel-0 texts cut into lines, the memo's bound, and
 // recording to real files in a temporary folder through the real connection
 // run of the main window.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QRegularExpression>
@@ -251,6 +252,40 @@ TEST_F(ConsoleRecording, TheConsoleSwitchesFollowTheProjectAndTheIndicators) {
   EXPECT_TRUE(MainForm->CheckBoxConsActive->isChecked());
   EXPECT_EQ(static_cast<TConsoleSheet*>(ConsoleSheet)->MemoColorValue(), TColor(0x102030));
   EXPECT_EQ(MainForm->ConsBackColor->BrushColor(), TColor(0x102030));
+}
+
+TEST_F(ConsoleRecording, AProjectsConsoleFontIsSavedBackAsItCame) {
+  auto* Sheet = static_cast<TConsoleSheet*>(ConsoleSheet);
+  const QFont System = QApplication::font();
+  const struct {
+    const char* Line;  // the font line of the file, and of the saved copy
+    QString Face;      // what the memo shows
+    int Points;
+    bool SystemColor;  // the memo's text in the system's colour
+  } Cases[] = {
+      {R"(name="default" size=0 color=$20000000)", System.family(), QFontInfo(System).pointSize(), true},
+      {R"(name="DejaVu Sans" size=11 color=$000000FF style=bold,underline)", "DejaVu Sans", 11, false},
+      {R"(name="default" size=12 color=$0000FF00)", System.family(), 12, false},
+      {R"(name="DejaVu Serif" size=0 color=$20000000 style=italic)", "DejaVu Serif", QFontInfo(System).pointSize(),
+       true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Line);
+    const std::string Font = std::string("consoleFont ") + C.Line + "\n";
+    ASSERT_TRUE(WriteFile(Path("font.visu"), "LXGENERAL\n" + Font + "LXSHEET\n"));
+    ASSERT_TRUE(FileHandling->OpenFile(PathStd("font.visu")));
+    EXPECT_EQ(Sheet->MemoCons->font().family(), C.Face);
+    EXPECT_EQ(QFontInfo(Sheet->MemoCons->font()).pointSize(), C.Points);
+    if (C.SystemColor) {
+      EXPECT_EQ(Sheet->MemoCons->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+    }
+    ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("saved.visu")));
+    EXPECT_NE(ReadFile(Path("saved.visu")).find("\n" + Font), std::string::npos) << ReadFile(Path("saved.visu"));
+  }
+  // A face and a colour chosen on the page are the memo's own again.
+  Sheet->ChooseMemoFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+  Sheet->ChooseMemoFontColor(0x00ECFFFF);
+  EXPECT_EQ(Sheet->MemoFont(), (TFLFont{"DejaVu Sans Mono", 9, 0x00ECFFFF}));
 }
 
 }  // namespace
