@@ -14,6 +14,7 @@
 
 #include "core/uDataLossNotify.h"
 #include "core/uDateTime.h"
+#include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
 #include "core/uProjectsettings.h"
 #include "core/uTerminal.h"
@@ -323,9 +324,8 @@ void TCons::RecStart() {
   if (FileOpen) return;
   const std::string Name = RecFileName();
   const bool Append = AppendNext || !MayEmpty(Name);
-  RecFile.setFileName(QString::fromStdString(Name));
   // Appending creates a file that is missing.
-  if (!RecFile.open(Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
+  if (!TFileAccess::OpenForWriting(RecFile, Name, Append)) {
     RecFault();
     return;
   }
