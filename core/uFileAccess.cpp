@@ -7,10 +7,27 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
 bool Acceptable(const struct stat& St, int64_t MaxBytes) { return S_ISREG(St.st_mode) && St.st_size <= MaxBytes; }
+
+// Opens without waiting for the other end of a FIFO; -1 on failure.
+int OpenNoWait(const std::string& Path, int Flags) {
+  int Fd = -1;
+  do {
+    Fd = ::open(Path.c_str(), Flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  } while (Fd < 0 && errno == EINTR);
+  return Fd;
+}
+
+// Reads and writes on Fd wait as usual again.
+bool WaitAgain(int Fd) {
+  const int Flags = ::fcntl(Fd, F_GETFL);
+  return Flags >= 0 && ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == 0;
+}
 
 }  // namespace
 
@@ -25,15 +42,10 @@ int TFileAccess::OpenRegular(const std::string& Path, int64_t MaxBytes) {
   struct stat St {};
   // Judged before the open: opening a device may act on it.
   if (Path.empty() || ::stat(Path.c_str(), &St) != 0 || !Acceptable(St, MaxBytes)) return -1;
-  int Fd = -1;
-  do {
-    Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (Fd < 0 && errno == EINTR);
+  const int Fd = OpenNoWait(Path, O_RDONLY);
   if (Fd < 0) return -1;
   // The name may lead elsewhere by now: what was opened counts.
-  const int Flags = ::fcntl(Fd, F_GETFL);
-  if (::fstat(Fd, &St) != 0 || !Acceptable(St, MaxBytes) || Flags < 0 ||
-      ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) {
+  if (::fstat(Fd, &St) != 0 || !Acceptable(St, MaxBytes) || !WaitAgain(Fd)) {
     ::close(Fd);
     return -1;
   }
@@ -73,4 +85,53 @@ bool TFileAccess::ReadRegular(const std::string& Path, int64_t MaxBytes, std::st
   ::close(Fd);
   if (!OK) std::string().swap(Bytes);
   return OK;
+}
+
+std::string TFileAccess::WriteTarget(const std::string& Path) {
+  std::string Name = Path;
+  // No more links than the system itself follows in one name.
+  for (int Links = 0; Links <= 40; ++Links) {
+    if (Name.empty() || Name.back() == '/') return {};
+    const size_t Slash = Name.rfind('/');
+    const std::string Folder = Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1);
+    struct stat St {};
+    const bool Exists = ::lstat(Name.c_str(), &St) == 0;
+    if (!Exists && errno != ENOENT) return {};
+    if (Exists && S_ISLNK(St.st_mode)) {
+      char Target[PATH_MAX];
+      const ssize_t N = ::readlink(Name.c_str(), Target, sizeof Target);
+      if (N <= 0 || size_t(N) >= sizeof Target) return {};
+      // A relative link leads on from the folder it lies in.
+      Name = (Target[0] == '/' ? std::string() : Folder) + std::string(Target, size_t(N));
+      continue;
+    }
+    if (Exists && !S_ISREG(St.st_mode)) return {};
+    // The folder with its links resolved here, so that the name means the
+    // same to whoever takes it.
+    char* Real = ::realpath(Folder.empty() ? "." : Folder.c_str(), nullptr);
+    if (!Real) return {};
+    std::string Resolved = Real;
+    std::free(Real);
+    if (Resolved.back() != '/') Resolved += '/';
+    return Resolved + Name.substr(Folder.size());
+  }
+  return {};
+}
+
+bool TFileAccess::OpenForWriting(QFile& File, const std::string& Path, bool Append) {
+  // Judged before the open: opening a device may act on it.
+  const std::string Target = WriteTarget(Path);
+  if (Target.empty()) return false;
+  const int Fd = OpenNoWait(Target, O_WRONLY | O_CREAT | (Append ? O_APPEND : 0));
+  if (Fd < 0) return false;
+  // The name may lead elsewhere by now: only a regular file is written to,
+  // and emptied only once that is known.
+  struct stat St {};
+  if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || !WaitAgain(Fd) || (!Append && ::ftruncate(Fd, 0) != 0) ||
+      !File.open(Fd, Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly,
+                 QFileDevice::AutoCloseHandle)) {
+    ::close(Fd);
+    return false;
+  }
+  return true;
 }

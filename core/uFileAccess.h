@@ -29,4 +29,15 @@ class TFileAccess {
   // The whole file under the same terms; false also when reading fails or
   // the file grows past MaxBytes meanwhile.
   static bool ReadRegular(const std::string& Path, int64_t MaxBytes, std::string& Bytes);
+
+  // The name a writer puts its file at: Path with its links followed, so
+  // that they stay and the file behind them is written; a name free of links
+  // and of "..". Writers take only a regular file or a name not yet taken in
+  // an existing folder (a dangling link leads to such a name). Empty for
+  // anything else: a FIFO, a device, a socket, a folder, a loop of links.
+  static std::string WriteTarget(const std::string& Path);
+  // Opens the WriteTarget of Path for writing at its end (Append) or
+  // emptied, creating it when missing; false when it is refused or cannot be
+  // opened. Never waits on a FIFO and empties nothing but a regular file.
+  static bool OpenForWriting(QFile& File, const std::string& Path, bool Append);
 };

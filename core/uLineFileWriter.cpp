@@ -2,15 +2,22 @@
 
 #include <QSaveFile>
 
+#include "core/uFileAccess.h"
+
 TLineFileWriter::TLineFileWriter() = default;
 
 TLineFileWriter::~TLineFileWriter() { Discard(); }
 
 bool TLineFileWriter::Open(const std::string& FileName) {
   Discard();
-  auto New = std::make_unique<QSaveFile>(QString::fromStdString(FileName));
+  // The new file is renamed over the old one: only a regular file (behind
+  // its links) may be replaced so.
+  std::string Resolved = TFileAccess::WriteTarget(FileName);
+  if (Resolved.empty()) return false;
+  auto New = std::make_unique<QSaveFile>(QString::fromStdString(Resolved));
   if (!New->open(QIODevice::WriteOnly)) return false;
   File = std::move(New);
+  Target = std::move(Resolved);
   Failed = false;
   return true;
 }
@@ -24,6 +31,8 @@ bool TLineFileWriter::Commit() {
   if (!File) return false;
   // A failure in the last flush is lost by commit(); flush first and look.
   bool OK = !Failed && File->flush() && File->error() == QFileDevice::NoError;
+  // Whatever took the name meanwhile is replaced only when it is a regular file.
+  OK = OK && TFileAccess::WriteTarget(Target) == Target;
   if (OK)
     OK = File->commit();
   else

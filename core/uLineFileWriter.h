@@ -10,6 +10,8 @@ class QSaveFile;
 // old one; QSaveFile buffers, so a full disk or a file-size limit may show
 // only when the buffer is flushed, and its commit() does not always report
 // that. Every write and the flush are therefore checked here before commit.
+// Only a regular file or a name not yet taken is written; a link leads to
+// the file that is replaced, and stays.
 class TLineFileWriter {
  public:
   TLineFileWriter();
@@ -17,7 +19,8 @@ class TLineFileWriter {
   TLineFileWriter(const TLineFileWriter&) = delete;
   TLineFileWriter& operator=(const TLineFileWriter&) = delete;
 
-  // Starts a new text for FileName; false when the temporary file cannot be made.
+  // Starts a new text for FileName; false when FileName is no regular file
+  // (nor a name not yet taken) or the temporary file cannot be made.
   bool Open(const std::string& FileName);
   bool IsOpen() const { return File != nullptr; }
   // Appends Bytes as they are; after the first failure nothing more is written.
@@ -30,5 +33,6 @@ class TLineFileWriter {
 
  private:
   std::unique_ptr<QSaveFile> File;
+  std::string Target;  // the name File replaces, its links resolved
   bool Failed = false;
 };

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <memory>
 
+#include "core/uFileAccess.h"
 #include "shell/uCmdArgs.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobal.h"
@@ -19,7 +21,10 @@ void ArmScreenshot() {
   int Delay = qEnvironmentVariableIntValue("LUMATRA_SCREENSHOT_DELAY", &OK);
   if (!OK || Delay < 0) Delay = 1500;
   QTimer::singleShot(Delay, MainForm, [File] {
-    if (!MainForm->grab().save(File, "PNG")) qWarning("screenshot: cannot write %s", qPrintable(File));
+    QFile Out;
+    if (!TFileAccess::OpenForWriting(Out, File.toStdString(), false) || !MainForm->grab().save(&Out, "PNG") ||
+        !Out.flush())
+      qWarning("screenshot: cannot write %s", qPrintable(File));
     MainForm->close();
   });
 }

@@ -15,6 +15,7 @@
 
 #include "core/uDataLossNotify.h"
 #include "core/uDateTime.h"
+#include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
 #include "core/uProjectsettings.h"
 #include "core/uTerminal.h"
@@ -364,9 +365,8 @@ void TCons::RecStart() {
   if (FileOpen) return;
   const std::string Name = RecFileName();
   const bool Append = AppendNext || !MayEmpty(Name);
-  RecFile.setFileName(QString::fromStdString(Name));
   // Appending creates a file that is missing.
-  if (!RecFile.open(Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
+  if (!TFileAccess::OpenForWriting(RecFile, Name, Append)) {
     RecFault();
     return;
   }

@@ -2,7 +2,10 @@
 // Files that no reader of the program may take, for the tables of the
 // reader tests: a FIFO (its open would wait for a writer), a link to a FIFO,
 // a link to /dev/zero, /dev/zero itself, a folder, and a sparse file just
-// over the reader's bound (it takes no disk).
+// over the reader's bound (it takes no disk). And names that no writer may
+// take, for the writer tests.
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -37,4 +40,37 @@ class FifoWatch {
   StopSignal FStop;
   std::atomic<int> FOpened{0};
   std::thread FThread;
+};
+
+// Names no writer may take: a FIFO, a folder and a Unix socket, each also
+// behind a link (the socket stands for a device, which a test must not risk
+// replacing). Every FIFO has a reader held open, so that a writer that opens
+// it does not wait but its bytes arrive.
+class OddTargets {
+ public:
+  struct Target {
+    std::string Name;
+    std::string Path;
+  };
+  // Makes them in Folder, their names ending in Suffix.
+  explicit OddTargets(const std::string& Folder, const std::string& Suffix = "");
+  ~OddTargets();
+  OddTargets(const OddTargets&) = delete;
+  OddTargets& operator=(const OddTargets&) = delete;
+  bool Made() const { return FMade; }
+  const std::vector<Target>& All() const { return FAll; }
+  // What became of the target at Index: empty while it is what it was made,
+  // its link unchanged, nothing written into it.
+  std::string Changed(size_t Index) const;
+
+ private:
+  struct Kept {
+    mode_t Type = 0;
+    std::string LinkTo;  // empty unless the name is a link
+    int Reader = -1;     // the FIFO's read end
+  };
+  std::vector<Target> FAll;
+  std::vector<Kept> FKept;
+  int FFifoReader = -1;
+  bool FMade = false;
 };

@@ -1,10 +1,15 @@
 // Saving the project file when the disk runs out of room part way: the last
-// good file stays and the save says it failed.
+// good file stays and the save says it failed. Nothing but a regular file
+// is ever replaced.
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "common/disk_limits.h"
+#include "common/odd_files.h"
 #include "core/uFileAccess.h"
 #include "core/uLineFileWriter.h"
 #include "file_test_support.h"
@@ -168,6 +173,65 @@ TEST(LineFileWriter, ReplacesTheFileOnlyOnCommit) {
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
   // A folder that does not exist takes no file.
   EXPECT_FALSE(W.Open((Dir.path() + "/missing/f.txt").toStdString()));
+}
+
+// The new text replaces a regular file only, a link's file behind the link;
+// before, a FIFO, a socket or a device (behind a link too) was replaced by
+// the new file.
+TEST(LineFileWriter, ReplacesOnlyRegularFilesAndKeepsLinks) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const OddTargets Odd(Dir.path().toStdString());
+  ASSERT_TRUE(Odd.Made());
+  TLineFileWriter W;
+  for (size_t I = 0; I < Odd.All().size(); ++I) {
+    SCOPED_TRACE(Odd.All()[I].Name);
+    if (W.Open(Odd.All()[I].Path)) {
+      W.Write("new\n");
+      EXPECT_FALSE(W.Commit());
+    }
+    EXPECT_EQ(Odd.Changed(I), "");
+  }
+
+  const QString Plain = Dir.filePath(QStringLiteral("plain"));
+  const QString Link = Dir.filePath(QStringLiteral("link"));
+  const QString Chain = Dir.filePath(QStringLiteral("chain"));
+  ASSERT_TRUE(WriteBytes(Plain, "old\n"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("plain"), Link));
+  ASSERT_TRUE(QFile::link(Link, Chain));
+  ASSERT_TRUE(QFile::link(QStringLiteral("made"), Dir.filePath(QStringLiteral("dangling"))));
+  struct Case {
+    const char* Name;
+    QString Path;
+    QString Written;  // the file that takes the text
+  };
+  const Case Cases[] = {
+      {"a plain file", Plain, Plain},
+      {"a link to it", Link, Plain},
+      {"a chain of links to it", Chain, Plain},
+      {"a link to a name not yet taken", Dir.filePath(QStringLiteral("dangling")),
+       Dir.filePath(QStringLiteral("made"))},
+      {"a name not yet taken", Dir.filePath(QStringLiteral("fresh")), Dir.filePath(QStringLiteral("fresh"))},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ASSERT_TRUE(W.Open(C.Path.toStdString()));
+    W.Write(C.Name);
+    EXPECT_TRUE(W.Commit());
+    EXPECT_EQ(ReadBytes(C.Written), C.Name);
+  }
+  for (const QString& L : {Link, Chain, Dir.filePath(QStringLiteral("dangling"))})
+    EXPECT_TRUE(QFileInfo(L).isSymLink()) << L.toStdString() << ": the link stays";
+
+  // A name taken by a FIFO while the text is written is left to it.
+  ASSERT_TRUE(W.Open(Link.toStdString()));
+  W.Write("late\n");
+  ASSERT_TRUE(QFile::remove(Plain));
+  ASSERT_EQ(mkfifo(Plain.toLocal8Bit().constData(), 0600), 0);
+  EXPECT_FALSE(W.Commit());
+  struct stat St {};
+  ASSERT_EQ(stat(Plain.toLocal8Bit().constData(), &St), 0);
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The settings file: every key, where it lives, applying it at start-up.
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -353,6 +354,35 @@ TEST_F(Settings, OddFilesAreNotRead) {
   ASSERT_TRUE(QFile::link(Dir.path() + "/odd/plain", ProgramFile()));
   TSettingLoad::LoadSettings();
   EXPECT_TRUE(GlobalSettings->AutoLoadProject);
+}
+
+// A settings file that is no plain file, behind a link too, is never
+// replaced: the settings go to the user's folder and are read from there.
+// Before, the save replaced the FIFO, the socket or the device by its file.
+TEST_F(Settings, OddFilesAreNeverReplaced) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("odd"));
+  const OddTargets Odd(Sub("odd"));
+  ASSERT_TRUE(Odd.Made());
+  for (size_t I = 0; I < Odd.All().size(); ++I) {
+    SCOPED_TRACE(Odd.All()[I].Name);
+    QFile::remove(ProgramFile());
+    QFile::remove(ConfigFile());
+    ASSERT_TRUE(QFile::link(QString::fromStdString(Odd.All()[I].Path), ProgramFile()));
+    GlobalSettings->AutoLoadProject = true;
+    EXPECT_TRUE(TSettingLoad::SaveSettings());
+    EXPECT_EQ(Odd.Changed(I), "");
+    EXPECT_TRUE(QFileInfo(ProgramFile()).isSymLink());
+    GlobalSettings->AutoLoadProject = false;
+    TSettingLoad::LoadSettings();
+    EXPECT_TRUE(GlobalSettings->AutoLoadProject) << "read back from the user's folder";
+  }
+  // A plain file behind the link is replaced and the link stays.
+  ASSERT_TRUE(WriteBytes(Dir.path() + "/odd/plain", "old"));
+  ASSERT_TRUE(QFile::remove(ProgramFile()));
+  ASSERT_TRUE(QFile::link(Dir.path() + "/odd/plain", ProgramFile()));
+  ASSERT_TRUE(TSettingLoad::SaveSettings());
+  EXPECT_EQ(ReadBytes(Dir.path() + "/odd/plain").rfind("LXGLOBALGENERAL\n", 0), 0u);
+  EXPECT_TRUE(QFileInfo(ProgramFile()).isSymLink());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // values from a peer over a real TCP connection.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "common/disk_limits.h"
+#include "common/odd_files.h"
 #include "core/uDataLossNotify.h"
 #include "core/uFileAccess.h"
 #include "core/uFormatSettings.h"
@@ -409,6 +411,44 @@ TEST_F(FileRecTest, AFileThatCannotBeWrittenIsShown) {
   Failed->SetValue(1);
   Failed->StreamStop();
   Shot(Failed, QStringLiteral("filerec_failed"));
+}
+
+// A record file that is no plain file, behind a link too, is shown as
+// failed at once and left as it was, in the first run (which empties the
+// file) and in later ones (which append); a plain file behind a link is
+// written. Before, a FIFO took the rows.
+TEST_F(FileRecTest, OddFilesAreRefusedAndShown) {
+  const OddTargets Odd(Dir.path().toStdString());
+  ASSERT_TRUE(Odd.Made());
+  for (size_t I = 0; I < Odd.All().size(); ++I) {
+    for (bool Later : {false, true}) {
+      SCOPED_TRACE(Odd.All()[I].Name + (Later ? ", a later run" : ", the first run"));
+      TLXFileRec* R = MakeRec("first.dat");
+      if (Later) {
+        R->StreamStart();
+        R->StreamStop();
+      }
+      R->SetFile(Odd.All()[I].Path);
+      R->StreamStart();
+      R->SetValue(1);
+      R->UpdateDisplay();
+      R->StreamStop();
+      EXPECT_TRUE(R->FileFailed);
+      EXPECT_EQ(R->Frame->PenColor(), clCompileInvalid);
+      EXPECT_EQ(Odd.Changed(I), "");
+    }
+  }
+  WriteAll(Dir.filePath(QStringLiteral("plain.dat")), "old\n");
+  ASSERT_TRUE(QFile::link(QStringLiteral("plain.dat"), Dir.filePath(QStringLiteral("link.dat"))));
+  TLXFileRec* R = MakeRec("link.dat");
+  for (int V = 1; V <= 2; ++V) {
+    R->StreamStart();
+    R->SetValue(V);
+    R->StreamStop();
+  }
+  EXPECT_FALSE(R->FileFailed);
+  EXPECT_EQ(FileText("plain.dat"), std::string(kStart) + "1\n" + kStart + "2\n");
+  EXPECT_TRUE(QFileInfo(Dir.filePath(QStringLiteral("link.dat"))).isSymLink());
 }
 
 // Unbuffered, each pass with new rows closes the file (which writes what

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "MainWinFixture.h"
+#include "common/odd_files.h"
 #include "shell/uConsoleSheet.h"
 #include "widgets/uFramePanel.h"
 #include "widgets/uShape.h"
@@ -179,6 +181,40 @@ TEST_F(ConsoleRecording, AFileThatCannotBeOpenedShowsRed) {
   Connect();
   EXPECT_EQ(RecIndicator(), TColor(0x00FF00));
   Terminal->Disconnect();
+}
+
+// A record file that is no plain file, behind a link too, is refused and
+// shown red, whether the recording would empty it or append to it; a plain
+// file behind a link is written and the link stays. Before, a FIFO took the
+// recording.
+TEST_F(ConsoleRecording, OddFilesAreRefusedAndShowRed) {
+  const OddTargets Odd(Dir.path().toStdString());
+  ASSERT_TRUE(Odd.Made());
+  Cons->SetRecActive(true);
+  for (size_t I = 0; I < Odd.All().size(); ++I)
+    for (bool Append : {false, true}) {
+      SCOPED_TRACE(Odd.All()[I].Name + (Append ? ", appending" : ", emptying"));
+      Cons->FileName = Odd.All()[I].Path;
+      Cons->AppendNext = Append;
+      Connect();
+      EXPECT_FALSE(Cons->FileOpen);
+      EXPECT_EQ(RecIndicator(), TColor(0x0000FF));
+      Receive("#0Sx;");
+      Terminal->Disconnect();
+      EXPECT_EQ(Odd.Changed(I), "");
+    }
+  ASSERT_TRUE(WriteFile(Path("plain.txt"), "old\n"));
+  ASSERT_TRUE(QFile::link(Path("plain.txt"), Path("link.txt")));
+  Cons->FileName = PathStd("link.txt");
+  Cons->AppendNext = false;
+  for (const char* Text : {"#0Seins;", "#0Szwei;"}) {
+    Connect();
+    Receive(Text);
+    Terminal->Disconnect();
+  }
+  EXPECT_TRUE(Matches(ReadFile(Path("plain.txt")), Header() + "\neins\n" + Header() + "\nzwei"));
+  EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
+  EXPECT_EQ(RecIndicator(), TColor(0x00FFFF));
 }
 
 TEST_F(ConsoleRecording, AProjectsFileOutsideItsFolderIsEmptiedOnlyWhenTheUserSaysSo) {

@@ -2,6 +2,7 @@
 // while it writes, and files to read that are no plain files or far too
 // large.
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include "MainWinFixture.h"
@@ -103,6 +104,34 @@ TEST_F(OddFiles, OddFilesAreRefusedAtOnce) {
   Boxes.Texts.clear();
   EXPECT_TRUE(FileHandling->OpenFile(PathStd("project/link.visu")));
   EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+// Saving the project over a name that is no plain file, behind a link too,
+// says the file cannot be opened and leaves the name as it was; over a link
+// to a plain file it replaces that file and keeps the link. Before, Save as
+// replaced a FIFO or a socket by the project file.
+TEST_F(OddFiles, ProjectSavesNeverReplaceAnOddFile) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
+  const OddTargets Odd(Dir.path().toStdString(), ".visu");
+  ASSERT_TRUE(Odd.Made());
+  Terminal->Kanal[1].Comment = "Kommentar";
+  TBoxAnswerer Boxes;
+  for (size_t I = 0; I < Odd.All().size(); ++I) {
+    SCOPED_TRACE(Odd.All()[I].Name);
+    Boxes.Texts.clear();
+    EXPECT_FALSE(FileHandling->SaveAsFile(Odd.All()[I].Path));
+    // Save goes to the name Save as chose.
+    ActiveSheet->setFocus();
+    QTest::keyClick(ActiveSheet, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Boxes.Texts, (QStringList{kSaveError, kSaveError}));
+    EXPECT_EQ(Odd.Changed(I), "");
+  }
+  ASSERT_TRUE(QFile::link(Path("demo.visu"), Path("link.visu")));
+  Boxes.Texts.clear();
+  EXPECT_TRUE(FileHandling->SaveAsFile(PathStd("link.visu")));
+  EXPECT_TRUE(Boxes.Texts.isEmpty());
+  EXPECT_NE(ReadFile(Path("demo.visu")).find("Kommentar"), std::string::npos);
+  EXPECT_TRUE(QFileInfo(Path("link.visu")).isSymLink());
 }
 
 }  // namespace

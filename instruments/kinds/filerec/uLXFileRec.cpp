@@ -10,6 +10,7 @@
 
 #include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
+#include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "core/uVirtualTickCount64.h"
@@ -338,10 +339,9 @@ bool TLXFileRec::MayEmpty(const std::string& Path) {
 
 void TLXFileRec::OpenRecordFile(bool Rewrite) {
   if (RecordFile.isOpen()) RecordFile.close();
-  RecordFile.setFileName(QString::fromStdString(ResolvedName));
   // Appending creates a file that was removed meanwhile.
-  const QIODevice::OpenMode Mode = QIODevice::WriteOnly | (Rewrite ? QIODevice::Truncate : QIODevice::Append);
-  FileOpen = RecordFile.open(Mode) || RecordFile.open(Mode);
+  FileOpen = TFileAccess::OpenForWriting(RecordFile, ResolvedName, !Rewrite) ||
+             TFileAccess::OpenForWriting(RecordFile, ResolvedName, !Rewrite);
   if (!FileOpen && !FileFailed) {
     FileFailed = true;
     ShowFileState();
