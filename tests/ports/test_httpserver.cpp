@@ -183,6 +183,28 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
       {"too many headers", ManyHeaders + "\r\n" + Next, "HTTP/1.1 431 Request Header Fields Too Large"},
       {"broken length", "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n" + Next, "HTTP/1.1 501 Not Implemented"},
       {"lower-case protocol", "GET / http/1.1\r\n\r\n" + Next, ""},
+      // Header lines that a proxy in front of us might read otherwise: the
+      // body would be taken for a request of its own.
+      {"blank before the colon", "GET /pages HTTP/1.1\r\nHost: x\r\nContent-Length : 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"blank before the colon of the coding",
+       "POST / HTTP/1.1\r\nTransfer-Encoding : chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"tab before the colon", "GET / HTTP/1.1\r\nContent-Length\t: 5\r\n\r\nhello" + Next, "HTTP/1.1 400 Bad Request"},
+      {"control character in the name", "GET / HTTP/1.1\r\nContent-Length\x01: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"header without colon", "GET / HTTP/1.1\r\nContent-Length 5\r\n\r\nhello" + Next, "HTTP/1.1 400 Bad Request"},
+      {"continued line", "GET / HTTP/1.1\r\nX-A: b\r\n Content-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"bare line feed in the head", "GET / HTTP/1.1\r\nX-A: b\nContent-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"bare carriage return in the head", "GET / HTTP/1.1\r\nX-A: b\rContent-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"bare line feed in the request line", "GET / HTTP/1.1\nContent-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      // Not plainly a length: answered without a body, then closed.
+      {"signed length", "GET / HTTP/1.1\r\nContent-Length: +5\r\n\r\nhello" + Next, "HTTP/1.1 200 OK"},
+      {"length list", "GET / HTTP/1.1\r\nContent-Length: 5, 5\r\n\r\nhello" + Next, "HTTP/1.1 200 OK"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -191,6 +213,8 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
     const std::string Got = ReadToClose(*S);
     EXPECT_NE(S->LastError(), SockTimeout) << "still open";
     EXPECT_EQ(Got.find("smuggled"), std::string::npos) << Got;
+    // One reply at most: nothing behind it was taken for a request.
+    EXPECT_EQ(Got.find("HTTP/1.", 1), std::string::npos) << Got;
     if (C.Status.empty()) {
       EXPECT_EQ(Got, "");
       continue;
