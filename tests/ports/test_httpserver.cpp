@@ -1,4 +1,7 @@
 #include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -50,6 +53,10 @@ class HttpServerTest : public ::testing::Test {
       Code = 200;
     };
   }
+
+  // For the tests of a full server: fewer places than the default, so that
+  // filling them stays light.
+  static constexpr std::size_t FewPlaces = 16;
 
   std::string URL(const std::string& Path = "/") const { return "http://127.0.0.1:" + Port + Path; }
 
@@ -340,6 +347,7 @@ class Tricklers {
 TEST_F(HttpServerTest, AnOrdinaryRequestIsAnsweredWhileAHundredSlowClientsTrickle) {
   // Limits so long that only making room lets the request in.
   Server->HeaderTimeout = 120000;
+  Server->MaxConnections = FewPlaces;
   Answer("{\"pages\":[]}");
   Start(120000);
   Tricklers Slow(Port, 100);
@@ -352,24 +360,30 @@ TEST_F(HttpServerTest, AnOrdinaryRequestIsAnsweredWhileAHundredSlowClientsTrickl
   EXPECT_EQ(Got.substr(0, 17), "HTTP/1.1 200 OK\r\n") << Got;
   EXPECT_NE(Got.find("{\"pages\":[]}"), std::string::npos) << Got;
   EXPECT_GT(Server->GaveWayCount(), 0u);
-  EXPECT_LE(Server->ConnectionCount(), THttpServerThread::MaxConnections);
+  EXPECT_LE(Server->ConnectionCount(), FewPlaces);
 }
 
 TEST_F(HttpServerTest, WhenFullTheLongestIdleConnectionGivesWay) {
+  Server->MaxConnections = FewPlaces;
   Start(120000);
   std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
-  for (std::size_t I = 0; I < THttpServerThread::MaxConnections; ++I) {
+  Clock::time_point FirstServed;
+  for (std::size_t I = 0; I < FewPlaces; ++I) {
     Peers.push_back(Peer());
     ASSERT_TRUE(Peers.back()->SendString("GET / HTTP/1.1\r\n\r\n"));
     ASSERT_NE(ReceiveUntil(*Peers.back(), [](const std::string& G) { return G.find("</html>") != std::string::npos; }),
               "");
+    if (I == 0) FirstServed = Clock::now();
   }
-  ASSERT_TRUE(WaitFor([&] { return Server->ConnectionCount() == THttpServerThread::MaxConnections; }));
+  ASSERT_TRUE(WaitFor([&] { return Server->ConnectionCount() == FewPlaces; }));
   auto Newcomer = Peer();
   ASSERT_TRUE(Newcomer->SendString("GET /new HTTP/1.1\r\n\r\n"));
   EXPECT_NE(ReceiveUntil(*Newcomer, [](const std::string& G) { return G.find("</html>") != std::string::npos; })
                 .find("Request Uri: /new"),
             std::string::npos);
+  // A peer quiet for a moment may be sending its next request: a browser
+  // page polls every 500 ms by default, and such a peer keeps its place.
+  EXPECT_GE(MsSince(FirstServed), 500);
   // The first one has been idle longest.
   EXPECT_TRUE(SeesClose(*Peers[0]));
   EXPECT_EQ(Server->GaveWayCount(), 1u);
@@ -411,16 +425,16 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
     Changed.notify_all();
   };
   const std::unique_ptr<void, std::function<void(void*)>> Releaser(&Release, [&](void*) { ReleaseAll(); });
+  Server->MaxConnections = FewPlaces;
   Start(120000);
   std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
-  for (std::size_t I = 0; I < THttpServerThread::MaxConnections; ++I) {
+  for (std::size_t I = 0; I < FewPlaces; ++I) {
     Peers.push_back(Peer());
     ASSERT_TRUE(Peers.back()->SendString("GET /" + std::to_string(I) + " HTTP/1.1\r\n\r\n"));
   }
   {
     std::unique_lock<std::mutex> Guard(Lock);
-    ASSERT_TRUE(Changed.wait_for(Guard, std::chrono::seconds(20),
-                                 [&] { return Held == int(THttpServerThread::MaxConnections); }));
+    ASSERT_TRUE(Changed.wait_for(Guard, std::chrono::seconds(20), [&] { return Held == int(FewPlaces); }));
   }
   auto Newcomer = Peer();
   ASSERT_TRUE(Newcomer->SendString("GET /new HTTP/1.1\r\n\r\n"));
@@ -429,7 +443,7 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   THttpClientServeThread* First = nullptr;
   {
     std::lock_guard<std::mutex> Guard(Lock);
-    ASSERT_EQ(Connections.size(), THttpServerThread::MaxConnections);
+    ASSERT_EQ(Connections.size(), FewPlaces);
     First = Connections[0];
   }
   ASSERT_TRUE(WaitFor([&] { return First->ClosingAfterReply(); }, 20000));
@@ -447,6 +461,63 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   EXPECT_NE(ReceiveUntil(*Newcomer, [](const std::string& G) { return G.find("done /new") != std::string::npos; })
                 .find("done /new"),
             std::string::npos);
+}
+
+// The keep-alive connections of some dozens of browsers are served side by
+// side: none waits for a place until another closes, and none is told to.
+TEST_F(HttpServerTest, TwoHundredKeepAliveConnectionsAreServedAtOnce) {
+  constexpr int Peers = 200;
+  std::mutex Lock;
+  std::condition_variable Changed;
+  int Held = 0;
+  bool Release = false;
+  std::atomic<int> Delayed{0};  // connections whose replies would wait for the peer's acknowledgement
+  Server->OnNewConnection = [&](THttpClientServeThread& C) {
+    C.SetData(&Record);
+    int NoDelay = 0;
+    socklen_t Size = sizeof NoDelay;
+    if (getsockopt(C.Socket.Handle(), IPPROTO_TCP, TCP_NODELAY, &NoDelay, &Size) != 0 || !NoDelay) ++Delayed;
+  };
+  // Each request is held until every peer's is in: with fewer places than
+  // peers, the last ones would not come in before others closed.
+  Server->RequestHandler = [&](const std::string&, const std::string& URI, std::vector<std::string>& Headers,
+                               THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
+    std::unique_lock<std::mutex> Guard(Lock);
+    ++Held;
+    Changed.notify_all();
+    Changed.wait(Guard, [&] { return Release; });
+    Headers.clear();
+    Body = "done " + URI + ";";
+    Code = 200;
+  };
+  const auto ReleaseAll = [&] {
+    {
+      std::lock_guard<std::mutex> Guard(Lock);
+      Release = true;
+    }
+    Changed.notify_all();
+  };
+  const std::unique_ptr<void, std::function<void(void*)>> Releaser(&Release, [&](void*) { ReleaseAll(); });
+  Start(120000);
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Sockets;
+  for (int I = 0; I < Peers; ++I) {
+    Sockets.push_back(Peer());
+    ASSERT_TRUE(Sockets.back()->SendString("GET /" + std::to_string(I) + " HTTP/1.1\r\n\r\n"));
+  }
+  {
+    std::unique_lock<std::mutex> Guard(Lock);
+    EXPECT_TRUE(Changed.wait_for(Guard, std::chrono::seconds(30), [&] { return Held == Peers; })) << Held;
+  }
+  ReleaseAll();
+  for (int I = 0; I < Peers; ++I) {
+    const std::string Want = "done /" + std::to_string(I) + ";";
+    const std::string Got =
+        ReceiveUntil(*Sockets[std::size_t(I)], [&](const std::string& G) { return G.find(Want) != std::string::npos; });
+    EXPECT_NE(Got.find(Want), std::string::npos) << I << ": " << Got;
+    EXPECT_EQ(Got.find("Connection: close"), std::string::npos) << I << ": " << Got;
+  }
+  EXPECT_EQ(Server->GaveWayCount(), 0u);
+  EXPECT_EQ(Delayed.load(), 0);
 }
 
 // Sets the locale and time zone for one test and restores them.
