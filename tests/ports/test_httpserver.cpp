@@ -393,38 +393,63 @@ TEST_F(HttpServerTest, WhenFullTheLongestIdleConnectionGivesWay) {
   }
 }
 
+// Holds every request in the handler until released, then answers
+// "done URI;". Going, it releases them and stops the server, which must not
+// call the handler after that.
+class HeldRequests {
+ public:
+  explicit HeldRequests(THttpServerThread& Server) : FServer(Server) {
+    Server.RequestHandler = [this](const std::string&, const std::string& URI, std::vector<std::string>& Headers,
+                                   THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
+      std::unique_lock<std::mutex> Guard(FLock);
+      ++FHeld;
+      FChanged.notify_all();
+      FChanged.wait(Guard, [this] { return FRelease; });
+      Headers.clear();
+      Body = "done " + URI + ";";
+      Code = 200;
+    };
+  }
+  ~HeldRequests() {
+    Release();
+    FServer.StopAndFree();
+  }
+  // Whether Count requests are held within TimeoutMs.
+  bool WaitHeld(int Count, int TimeoutMs) {
+    std::unique_lock<std::mutex> Guard(FLock);
+    return FChanged.wait_for(Guard, std::chrono::milliseconds(TimeoutMs), [&] { return FHeld == Count; });
+  }
+  int Held() {
+    std::lock_guard<std::mutex> Guard(FLock);
+    return FHeld;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> Guard(FLock);
+      FRelease = true;
+    }
+    FChanged.notify_all();
+  }
+
+ private:
+  THttpServerThread& FServer;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  int FHeld = 0;
+  bool FRelease = false;
+};
+
 // Connections in the middle of a request never lose it: a newcomer waits
 // until one of them has had its reply, which then says it closes.
 TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   std::mutex Lock;
-  std::condition_variable Changed;
-  bool Release = false;
-  int Held = 0;
   std::vector<THttpClientServeThread*> Connections;  // in the order of acceptance
   Server->OnNewConnection = [&](THttpClientServeThread& C) {
     C.SetData(&Record);
     std::lock_guard<std::mutex> Guard(Lock);
     Connections.push_back(&C);
   };
-  Server->RequestHandler = [&](const std::string&, const std::string& URI, std::vector<std::string>& Headers,
-                               THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
-    std::unique_lock<std::mutex> Guard(Lock);
-    ++Held;
-    Changed.notify_all();
-    Changed.wait(Guard, [&] { return Release; });
-    Headers.clear();
-    Body = "done " + URI;
-    Code = 200;
-  };
-  // The handlers end whatever the test does, or the stop would wait for them.
-  const auto ReleaseAll = [&] {
-    {
-      std::lock_guard<std::mutex> Guard(Lock);
-      Release = true;
-    }
-    Changed.notify_all();
-  };
-  const std::unique_ptr<void, std::function<void(void*)>> Releaser(&Release, [&](void*) { ReleaseAll(); });
+  HeldRequests Held(*Server);
   Server->MaxConnections = FewPlaces;
   Start(120000);
   std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
@@ -432,10 +457,7 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
     Peers.push_back(Peer());
     ASSERT_TRUE(Peers.back()->SendString("GET /" + std::to_string(I) + " HTTP/1.1\r\n\r\n"));
   }
-  {
-    std::unique_lock<std::mutex> Guard(Lock);
-    ASSERT_TRUE(Changed.wait_for(Guard, std::chrono::seconds(20), [&] { return Held == int(FewPlaces); }));
-  }
+  ASSERT_TRUE(Held.WaitHeld(int(FewPlaces), 20000));
   auto Newcomer = Peer();
   ASSERT_TRUE(Newcomer->SendString("GET /new HTTP/1.1\r\n\r\n"));
   // The first connection is told to make way after its reply; the
@@ -449,7 +471,7 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   ASSERT_TRUE(WaitFor([&] { return First->ClosingAfterReply(); }, 20000));
   Newcomer->RecvPacket(0);
   EXPECT_EQ(Newcomer->LastError(), SockTimeout);
-  ReleaseAll();
+  Held.Release();
   for (std::size_t I = 0; I < Peers.size(); ++I) {
     const std::string Want = "done /" + std::to_string(I);
     const std::string Got =
@@ -467,10 +489,6 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
 // side: none waits for a place until another closes, and none is told to.
 TEST_F(HttpServerTest, TwoHundredKeepAliveConnectionsAreServedAtOnce) {
   constexpr int Peers = 200;
-  std::mutex Lock;
-  std::condition_variable Changed;
-  int Held = 0;
-  bool Release = false;
   std::atomic<int> Delayed{0};  // connections whose replies would wait for the peer's acknowledgement
   Server->OnNewConnection = [&](THttpClientServeThread& C) {
     C.SetData(&Record);
@@ -480,35 +498,15 @@ TEST_F(HttpServerTest, TwoHundredKeepAliveConnectionsAreServedAtOnce) {
   };
   // Each request is held until every peer's is in: with fewer places than
   // peers, the last ones would not come in before others closed.
-  Server->RequestHandler = [&](const std::string&, const std::string& URI, std::vector<std::string>& Headers,
-                               THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
-    std::unique_lock<std::mutex> Guard(Lock);
-    ++Held;
-    Changed.notify_all();
-    Changed.wait(Guard, [&] { return Release; });
-    Headers.clear();
-    Body = "done " + URI + ";";
-    Code = 200;
-  };
-  const auto ReleaseAll = [&] {
-    {
-      std::lock_guard<std::mutex> Guard(Lock);
-      Release = true;
-    }
-    Changed.notify_all();
-  };
-  const std::unique_ptr<void, std::function<void(void*)>> Releaser(&Release, [&](void*) { ReleaseAll(); });
+  HeldRequests Held(*Server);
   Start(120000);
   std::vector<std::unique_ptr<TTCPBlockSocket>> Sockets;
   for (int I = 0; I < Peers; ++I) {
     Sockets.push_back(Peer());
     ASSERT_TRUE(Sockets.back()->SendString("GET /" + std::to_string(I) + " HTTP/1.1\r\n\r\n"));
   }
-  {
-    std::unique_lock<std::mutex> Guard(Lock);
-    EXPECT_TRUE(Changed.wait_for(Guard, std::chrono::seconds(30), [&] { return Held == Peers; })) << Held;
-  }
-  ReleaseAll();
+  EXPECT_TRUE(Held.WaitHeld(Peers, 30000)) << Held.Held();
+  Held.Release();
   for (int I = 0; I < Peers; ++I) {
     const std::string Want = "done /" + std::to_string(I) + ";";
     const std::string Got =
