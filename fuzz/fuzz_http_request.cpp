@@ -54,10 +54,23 @@ int Handler(THttpRequest& Request, std::string& Body) {
 
 bool StartsWith(std::string_view Text, std::string_view Prefix) { return Text.substr(0, Prefix.size()) == Prefix; }
 
-bool StartsWithUpper(std::string_view Text, std::string_view UpperPrefix) {
-  if (Text.size() < UpperPrefix.size()) return false;
-  for (std::size_t I = 0; I < UpperPrefix.size(); ++I)
-    if (std::toupper(static_cast<unsigned char>(Text[I])) != UpperPrefix[I]) return false;
+// A header line as the reader takes it: a plain name, a colon, a value
+// without line breaks, so that nobody in front of us reads it otherwise.
+bool PlainHeader(std::string_view Line) {
+  const std::size_t Colon = Line.find(':');
+  if (Colon == 0 || Colon == std::string_view::npos) return false;
+  for (char C : Line.substr(0, Colon))
+    if (!std::isalnum(static_cast<unsigned char>(C)) &&
+        std::string_view("!#$%&'*+-.^_`|~").find(C) == std::string_view::npos)
+      return false;
+  return Line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+bool NamedTransferEncoding(std::string_view Line) {
+  constexpr std::string_view Name = "transfer-encoding:";
+  if (Line.size() < Name.size()) return false;
+  for (std::size_t I = 0; I < Name.size(); ++I)
+    if (std::tolower(static_cast<unsigned char>(Line[I])) != Name[I]) return false;
   return true;
 }
 
@@ -92,12 +105,10 @@ std::vector<std::string> Serve(std::string_view Data, std::size_t Chunk) {
         break;
       }
       if (R.State() == TState::Drop) return Replies;
-      const bool HadCoding = R.State() == TState::Complete && [&] {
+      // A body whose end is in doubt is never read.
+      if (R.State() == TState::Complete)
         for (const std::string& L : R.Request().Headers)
-          if (StartsWithUpper(L, "TRANSFER-ENCODING:")) return true;
-        return false;
-      }();
-      if (HadCoding) std::abort();  // a body whose end is in doubt is never read
+          if (!PlainHeader(L) || NamedTransferEncoding(L)) std::abort();
       const THttpReply Reply = HttpAnswer(R, Handler, nullptr, "Mon, 14 Dec 2026 10:00:00 +0000");
       CheckReply(Reply);
       Replies.push_back(Reply.Head + Reply.Body);

@@ -8,13 +8,6 @@ namespace {
 
 bool StartsWith(std::string_view Text, std::string_view Prefix) { return Text.substr(0, Prefix.size()) == Prefix; }
 
-bool StartsWithUpper(std::string_view Text, std::string_view UpperPrefix) {
-  if (Text.size() < UpperPrefix.size()) return false;
-  for (std::size_t I = 0; I < UpperPrefix.size(); ++I)
-    if (std::toupper(static_cast<unsigned char>(Text[I])) != UpperPrefix[I]) return false;
-  return true;
-}
-
 // The next word after blanks; Rest keeps what follows it.
 std::string NextWord(std::string_view& Rest) {
   std::size_t From = 0;
@@ -26,23 +19,42 @@ std::string NextWord(std::string_view& Rest) {
   return Word;
 }
 
-// A decimal integer with an optional sign and blanks around it; -1 when the
-// text is none. Values too large for the type count as too large for a body.
+// A Content-Length value: digits alone (blanks around them already cut);
+// -1 when the text is none. Values too large for the type count as too
+// large for a body.
 long long ParseLength(std::string_view Text) {
-  while (!Text.empty() && Text.front() == ' ') Text.remove_prefix(1);
-  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t')) Text.remove_suffix(1);
-  bool Negative = false;
-  if (!Text.empty() && (Text.front() == '+' || Text.front() == '-')) {
-    Negative = Text.front() == '-';
-    Text.remove_prefix(1);
-  }
   if (Text.empty()) return -1;
   long long Value = 0;
   for (char C : Text) {
     if (C < '0' || C > '9') return -1;
     if (Value < (1LL << 50)) Value = Value * 10 + (C - '0');
   }
-  return Negative ? -Value : Value;
+  return Value;
+}
+
+// A character a header's name may hold (a "token").
+bool IsNameChar(char C) {
+  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
+         std::string_view("!#$%&'*+-.^_`|~").find(C) != std::string_view::npos;
+}
+
+std::string_view TrimBlanks(std::string_view Text) {
+  const auto IsBlank = [](char C) { return C == ' ' || C == '\t'; };
+  while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
+  while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
+  return Text;
+}
+
+bool SameName(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+           return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
+         });
+}
+
+// A bare CR or LF inside a line, or a NUL: a peer or a proxy in front of us
+// may end the line there, and so read another request than we do.
+bool HoldsLineBreak(std::string_view Line) {
+  return Line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 }  // namespace
@@ -103,6 +115,10 @@ std::size_t THttpRequestReader::Feed(std::string_view Data) {
 }
 
 void THttpRequestReader::TakeRequestLine(const std::string& Line) {
+  if (HoldsLineBreak(Line)) {
+    Reject(400);
+    return;
+  }
   const std::size_t Blank = Line.find(' ');
   if (Line.empty() || Blank == 0 || Blank == std::string::npos || Blank + 1 >= Line.size()) {
     FState = TState::Drop;
@@ -149,18 +165,33 @@ void THttpRequestReader::TakeHeaderLine(const std::string& Line) {
     Reject(431);
     return;
   }
+  // Where a body ends hangs on these lines: one whose name is not plainly
+  // a name (a blank before the colon, a continued line) would be read
+  // otherwise by a proxy in front of us, and the rest taken for a request.
+  const std::size_t Colon = Line.find(':');
+  if (Colon == 0 || Colon == std::string::npos || HoldsLineBreak(Line) ||
+      !std::all_of(Line.begin(), Line.begin() + std::ptrdiff_t(Colon), IsNameChar)) {
+    Reject(400);
+    return;
+  }
   FRequest.Headers.push_back(Line);
-  if (StartsWithUpper(Line, "CONTENT-LENGTH:")) {
-    const std::size_t Blank = Line.find(' ');
-    const long long Size = Blank == std::string::npos ? -1 : ParseLength(std::string_view(Line).substr(Blank + 1));
+  const std::string_view Name = std::string_view(Line).substr(0, Colon);
+  std::string_view Value = TrimBlanks(std::string_view(Line).substr(Colon + 1));
+  if (SameName(Name, "Content-Length")) {
+    const long long Size = ParseLength(Value);
     const bool Seen = FRequest.ContentLength >= 0 || FBadLength;
     if (Size < 0) FBadLength = true;
     if (Seen && Size != FRequest.ContentLength) FLengthConflict = true;
     FRequest.ContentLength = Size < 0 ? -1 : Size;
-  } else if (StartsWithUpper(Line, "TRANSFER-ENCODING:")) {
+  } else if (SameName(Name, "Transfer-Encoding")) {
     FTransferEncoding = true;
-  } else if (StartsWithUpper(Line, "CONNECTION: CLOSE")) {
-    FRequest.Close = true;
+  } else if (SameName(Name, "Connection")) {
+    // A list of options; "close" among them ends the connection.
+    while (!Value.empty()) {
+      const std::size_t Comma = std::min(Value.find(','), Value.size());
+      if (SameName(TrimBlanks(Value.substr(0, Comma)), "close")) FRequest.Close = true;
+      Value.remove_prefix(std::min(Comma + 1, Value.size()));
+    }
   }
 }
 

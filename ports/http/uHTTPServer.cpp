@@ -1,5 +1,7 @@
 #include "ports/http/uHTTPServer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +36,11 @@ bool Unread(int Handle) {
 THttpClientServeThread::THttpClientServeThread(THttpServerThread* Owner, int AcceptedHandle)
     : Server(Owner), FSince(NowMs()) {
   Socket.Adopt(AcceptedHandle);
+  // A reply goes out in two sends when its body is large; held back until
+  // the peer acknowledges the first, it would wait for the peer's delayed
+  // acknowledgement (some 40 ms) on every request of a keep-alive peer.
+  const int On = 1;
+  if (AcceptedHandle >= 0) ::setsockopt(AcceptedHandle, IPPROTO_TCP, TCP_NODELAY, &On, sizeof On);
 }
 
 THttpClientServeThread::~THttpClientServeThread() {
@@ -258,8 +265,9 @@ bool THttpServerThread::MakeRoom(int& WaitMs) {
     const TPhase Phase = C->Phase();
     if (Phase == TPhase::Serving) continue;
     const long long Since = C->PhaseSince();
-    if (Since + GiveWayAfterMs > Now) {
-      Soonest = std::min(Soonest, Since + GiveWayAfterMs);
+    const long long Due = Since + (Phase == TPhase::Waiting ? IdleGiveWayAfterMs : GiveWayAfterMs);
+    if (Due > Now) {
+      Soonest = std::min(Soonest, Due);
       continue;
     }
     if (Phase != TPhase::Sending && Unread(C->Socket.Handle())) continue;

@@ -114,11 +114,19 @@ class THttpServerThread {
   // its first byte (browsers send them at once); far less than a browser
   // waits for its answer.
   static constexpr int DefaultHeaderTimeoutMs = 2000;
-  static constexpr std::size_t MaxConnections = 32;
+  // Places for connections served at once, a thread each: room for the
+  // keep-alive connections of some dozens of browsers, so that none of them
+  // waits for a place while the others are served.
+  static constexpr std::size_t DefaultMaxConnections = 256;
   static constexpr int AcceptWaitMs = 200;
   // When every place is taken, a connection whose peer has kept it waiting
-  // this long gives way to a new one.
+  // this long in the middle of a request or a reply gives way to a new one.
   static constexpr int GiveWayAfterMs = 100;
+  // The same for a connection idle between requests. Its peer may be about
+  // to send the next one, which the close would lose: so only a peer quiet
+  // for longer than a browser page waits between two polls (500 ms by
+  // default).
+  static constexpr int IdleGiveWayAfterMs = 1000;
 
   THttpServerThread() = default;
   // Stops like StopAndFree when that has not run.
@@ -131,6 +139,7 @@ class THttpServerThread {
   std::string Port = "80";
   int Timeout = DefaultTimeoutMs;  // idle limit between requests; a whole request and a reply each within it
   int HeaderTimeout = DefaultHeaderTimeoutMs;  // a request's head within it (and within Timeout)
+  std::size_t MaxConnections = DefaultMaxConnections;
   THttpRequestHandler RequestHandler;
   std::function<void()> OnInit;  // at the start of StartServer
   std::function<void()> OnStop;  // by StopAndFree, once no connection thread runs any more

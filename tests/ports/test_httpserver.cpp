@@ -1,4 +1,7 @@
 #include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -50,6 +53,10 @@ class HttpServerTest : public ::testing::Test {
       Code = 200;
     };
   }
+
+  // For the tests of a full server: fewer places than the default, so that
+  // filling them stays light.
+  static constexpr std::size_t FewPlaces = 16;
 
   std::string URL(const std::string& Path = "/") const { return "http://127.0.0.1:" + Port + Path; }
 
@@ -183,6 +190,28 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
       {"too many headers", ManyHeaders + "\r\n" + Next, "HTTP/1.1 431 Request Header Fields Too Large"},
       {"broken length", "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n" + Next, "HTTP/1.1 501 Not Implemented"},
       {"lower-case protocol", "GET / http/1.1\r\n\r\n" + Next, ""},
+      // Header lines that a proxy in front of us might read otherwise: the
+      // body would be taken for a request of its own.
+      {"blank before the colon", "GET /pages HTTP/1.1\r\nHost: x\r\nContent-Length : 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"blank before the colon of the coding",
+       "POST / HTTP/1.1\r\nTransfer-Encoding : chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"tab before the colon", "GET / HTTP/1.1\r\nContent-Length\t: 5\r\n\r\nhello" + Next, "HTTP/1.1 400 Bad Request"},
+      {"control character in the name", "GET / HTTP/1.1\r\nContent-Length\x01: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"header without colon", "GET / HTTP/1.1\r\nContent-Length 5\r\n\r\nhello" + Next, "HTTP/1.1 400 Bad Request"},
+      {"continued line", "GET / HTTP/1.1\r\nX-A: b\r\n Content-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"bare line feed in the head", "GET / HTTP/1.1\r\nX-A: b\nContent-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"bare carriage return in the head", "GET / HTTP/1.1\r\nX-A: b\rContent-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"bare line feed in the request line", "GET / HTTP/1.1\nContent-Length: 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      // Not plainly a length: answered without a body, then closed.
+      {"signed length", "GET / HTTP/1.1\r\nContent-Length: +5\r\n\r\nhello" + Next, "HTTP/1.1 200 OK"},
+      {"length list", "GET / HTTP/1.1\r\nContent-Length: 5, 5\r\n\r\nhello" + Next, "HTTP/1.1 200 OK"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -191,6 +220,8 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
     const std::string Got = ReadToClose(*S);
     EXPECT_NE(S->LastError(), SockTimeout) << "still open";
     EXPECT_EQ(Got.find("smuggled"), std::string::npos) << Got;
+    // One reply at most: nothing behind it was taken for a request.
+    EXPECT_EQ(Got.find("HTTP/1.", 1), std::string::npos) << Got;
     if (C.Status.empty()) {
       EXPECT_EQ(Got, "");
       continue;
@@ -316,6 +347,7 @@ class Tricklers {
 TEST_F(HttpServerTest, AnOrdinaryRequestIsAnsweredWhileAHundredSlowClientsTrickle) {
   // Limits so long that only making room lets the request in.
   Server->HeaderTimeout = 120000;
+  Server->MaxConnections = FewPlaces;
   Answer("{\"pages\":[]}");
   Start(120000);
   Tricklers Slow(Port, 100);
@@ -328,24 +360,30 @@ TEST_F(HttpServerTest, AnOrdinaryRequestIsAnsweredWhileAHundredSlowClientsTrickl
   EXPECT_EQ(Got.substr(0, 17), "HTTP/1.1 200 OK\r\n") << Got;
   EXPECT_NE(Got.find("{\"pages\":[]}"), std::string::npos) << Got;
   EXPECT_GT(Server->GaveWayCount(), 0u);
-  EXPECT_LE(Server->ConnectionCount(), THttpServerThread::MaxConnections);
+  EXPECT_LE(Server->ConnectionCount(), FewPlaces);
 }
 
 TEST_F(HttpServerTest, WhenFullTheLongestIdleConnectionGivesWay) {
+  Server->MaxConnections = FewPlaces;
   Start(120000);
   std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
-  for (std::size_t I = 0; I < THttpServerThread::MaxConnections; ++I) {
+  Clock::time_point FirstServed;
+  for (std::size_t I = 0; I < FewPlaces; ++I) {
     Peers.push_back(Peer());
     ASSERT_TRUE(Peers.back()->SendString("GET / HTTP/1.1\r\n\r\n"));
     ASSERT_NE(ReceiveUntil(*Peers.back(), [](const std::string& G) { return G.find("</html>") != std::string::npos; }),
               "");
+    if (I == 0) FirstServed = Clock::now();
   }
-  ASSERT_TRUE(WaitFor([&] { return Server->ConnectionCount() == THttpServerThread::MaxConnections; }));
+  ASSERT_TRUE(WaitFor([&] { return Server->ConnectionCount() == FewPlaces; }));
   auto Newcomer = Peer();
   ASSERT_TRUE(Newcomer->SendString("GET /new HTTP/1.1\r\n\r\n"));
   EXPECT_NE(ReceiveUntil(*Newcomer, [](const std::string& G) { return G.find("</html>") != std::string::npos; })
                 .find("Request Uri: /new"),
             std::string::npos);
+  // A peer quiet for a moment may be sending its next request: a browser
+  // page polls every 500 ms by default, and such a peer keeps its place.
+  EXPECT_GE(MsSince(FirstServed), 500);
   // The first one has been idle longest.
   EXPECT_TRUE(SeesClose(*Peers[0]));
   EXPECT_EQ(Server->GaveWayCount(), 1u);
@@ -355,49 +393,71 @@ TEST_F(HttpServerTest, WhenFullTheLongestIdleConnectionGivesWay) {
   }
 }
 
+// Holds every request in the handler until released, then answers
+// "done URI;". Going, it releases them and stops the server, which must not
+// call the handler after that.
+class HeldRequests {
+ public:
+  explicit HeldRequests(THttpServerThread& Server) : FServer(Server) {
+    Server.RequestHandler = [this](const std::string&, const std::string& URI, std::vector<std::string>& Headers,
+                                   THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
+      std::unique_lock<std::mutex> Guard(FLock);
+      ++FHeld;
+      FChanged.notify_all();
+      FChanged.wait(Guard, [this] { return FRelease; });
+      Headers.clear();
+      Body = "done " + URI + ";";
+      Code = 200;
+    };
+  }
+  ~HeldRequests() {
+    Release();
+    FServer.StopAndFree();
+  }
+  // Whether Count requests are held within TimeoutMs.
+  bool WaitHeld(int Count, int TimeoutMs) {
+    std::unique_lock<std::mutex> Guard(FLock);
+    return FChanged.wait_for(Guard, std::chrono::milliseconds(TimeoutMs), [&] { return FHeld == Count; });
+  }
+  int Held() {
+    std::lock_guard<std::mutex> Guard(FLock);
+    return FHeld;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> Guard(FLock);
+      FRelease = true;
+    }
+    FChanged.notify_all();
+  }
+
+ private:
+  THttpServerThread& FServer;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  int FHeld = 0;
+  bool FRelease = false;
+};
+
 // Connections in the middle of a request never lose it: a newcomer waits
 // until one of them has had its reply, which then says it closes.
 TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   std::mutex Lock;
-  std::condition_variable Changed;
-  bool Release = false;
-  int Held = 0;
   std::vector<THttpClientServeThread*> Connections;  // in the order of acceptance
   Server->OnNewConnection = [&](THttpClientServeThread& C) {
     C.SetData(&Record);
     std::lock_guard<std::mutex> Guard(Lock);
     Connections.push_back(&C);
   };
-  Server->RequestHandler = [&](const std::string&, const std::string& URI, std::vector<std::string>& Headers,
-                               THttpConnectionData*, const std::string&, std::string& Body, int& Code) {
-    std::unique_lock<std::mutex> Guard(Lock);
-    ++Held;
-    Changed.notify_all();
-    Changed.wait(Guard, [&] { return Release; });
-    Headers.clear();
-    Body = "done " + URI;
-    Code = 200;
-  };
-  // The handlers end whatever the test does, or the stop would wait for them.
-  const auto ReleaseAll = [&] {
-    {
-      std::lock_guard<std::mutex> Guard(Lock);
-      Release = true;
-    }
-    Changed.notify_all();
-  };
-  const std::unique_ptr<void, std::function<void(void*)>> Releaser(&Release, [&](void*) { ReleaseAll(); });
+  HeldRequests Held(*Server);
+  Server->MaxConnections = FewPlaces;
   Start(120000);
   std::vector<std::unique_ptr<TTCPBlockSocket>> Peers;
-  for (std::size_t I = 0; I < THttpServerThread::MaxConnections; ++I) {
+  for (std::size_t I = 0; I < FewPlaces; ++I) {
     Peers.push_back(Peer());
     ASSERT_TRUE(Peers.back()->SendString("GET /" + std::to_string(I) + " HTTP/1.1\r\n\r\n"));
   }
-  {
-    std::unique_lock<std::mutex> Guard(Lock);
-    ASSERT_TRUE(Changed.wait_for(Guard, std::chrono::seconds(20),
-                                 [&] { return Held == int(THttpServerThread::MaxConnections); }));
-  }
+  ASSERT_TRUE(Held.WaitHeld(int(FewPlaces), 20000));
   auto Newcomer = Peer();
   ASSERT_TRUE(Newcomer->SendString("GET /new HTTP/1.1\r\n\r\n"));
   // The first connection is told to make way after its reply; the
@@ -405,13 +465,13 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   THttpClientServeThread* First = nullptr;
   {
     std::lock_guard<std::mutex> Guard(Lock);
-    ASSERT_EQ(Connections.size(), THttpServerThread::MaxConnections);
+    ASSERT_EQ(Connections.size(), FewPlaces);
     First = Connections[0];
   }
   ASSERT_TRUE(WaitFor([&] { return First->ClosingAfterReply(); }, 20000));
   Newcomer->RecvPacket(0);
   EXPECT_EQ(Newcomer->LastError(), SockTimeout);
-  ReleaseAll();
+  Held.Release();
   for (std::size_t I = 0; I < Peers.size(); ++I) {
     const std::string Want = "done /" + std::to_string(I);
     const std::string Got =
@@ -423,6 +483,39 @@ TEST_F(HttpServerTest, WhenEveryConnectionIsBusyANewcomerWaitsItsTurn) {
   EXPECT_NE(ReceiveUntil(*Newcomer, [](const std::string& G) { return G.find("done /new") != std::string::npos; })
                 .find("done /new"),
             std::string::npos);
+}
+
+// The keep-alive connections of some dozens of browsers are served side by
+// side: none waits for a place until another closes, and none is told to.
+TEST_F(HttpServerTest, TwoHundredKeepAliveConnectionsAreServedAtOnce) {
+  constexpr int Peers = 200;
+  std::atomic<int> Delayed{0};  // connections whose replies would wait for the peer's acknowledgement
+  Server->OnNewConnection = [&](THttpClientServeThread& C) {
+    C.SetData(&Record);
+    int NoDelay = 0;
+    socklen_t Size = sizeof NoDelay;
+    if (getsockopt(C.Socket.Handle(), IPPROTO_TCP, TCP_NODELAY, &NoDelay, &Size) != 0 || !NoDelay) ++Delayed;
+  };
+  // Each request is held until every peer's is in: with fewer places than
+  // peers, the last ones would not come in before others closed.
+  HeldRequests Held(*Server);
+  Start(120000);
+  std::vector<std::unique_ptr<TTCPBlockSocket>> Sockets;
+  for (int I = 0; I < Peers; ++I) {
+    Sockets.push_back(Peer());
+    ASSERT_TRUE(Sockets.back()->SendString("GET /" + std::to_string(I) + " HTTP/1.1\r\n\r\n"));
+  }
+  EXPECT_TRUE(Held.WaitHeld(Peers, 30000)) << Held.Held();
+  Held.Release();
+  for (int I = 0; I < Peers; ++I) {
+    const std::string Want = "done /" + std::to_string(I) + ";";
+    const std::string Got =
+        ReceiveUntil(*Sockets[std::size_t(I)], [&](const std::string& G) { return G.find(Want) != std::string::npos; });
+    EXPECT_NE(Got.find(Want), std::string::npos) << I << ": " << Got;
+    EXPECT_EQ(Got.find("Connection: close"), std::string::npos) << I << ": " << Got;
+  }
+  EXPECT_EQ(Server->GaveWayCount(), 0u);
+  EXPECT_EQ(Delayed.load(), 0);
 }
 
 // Sets the locale and time zone for one test and restores them.
