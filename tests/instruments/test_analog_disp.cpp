@@ -18,7 +18,7 @@ class AnalogDisp : public KindEnv {
   std::vector<std::string> VisibleScaleLabels() const {
     std::vector<QLabel*> Shown;
     for (QLabel* L : A->ScaleLabels)
-      if (!L->isHidden()) Shown.push_back(L);
+      if (L && !L->isHidden()) Shown.push_back(L);
     std::sort(Shown.begin(), Shown.end(), [](QLabel* X, QLabel* Y) { return X->x() < Y->x(); });
     std::vector<std::string> Texts;
     for (QLabel* L : Shown) Texts.push_back(L->text().toStdString());
