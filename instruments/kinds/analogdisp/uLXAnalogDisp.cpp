@@ -19,6 +19,9 @@ constexpr std::string_view sOutTypeName = "LXAnalogOut";
 
 QString Q(const std::string& S) { return QString::fromStdString(S); }
 
+// V within -Max .. Max; NaN counts as 0.
+double Bounded(double V, double Max) { return std::isnan(V) ? 0.0 : std::clamp(V, -Max, Max); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- life
@@ -579,14 +582,8 @@ void TLXAnalogDisp::SetFixedDecimal(const bool& B) {
   NotifyChanged();
 }
 
-double TLXAnalogDisp::BoundScaleEnd(double V) { return std::isnan(V) ? 0.0 : std::clamp(V, -MaxScaleEnd, MaxScaleEnd); }
-
-double TLXAnalogDisp::BoundThickness(double T) {
-  return std::isnan(T) ? 0.0 : std::clamp(T, -MaxThickness, MaxThickness);
-}
-
 void TLXAnalogDisp::SetMinScale(const double& V) {
-  MinScale = BoundScaleEnd(V);
+  MinScale = Bounded(V, MaxScaleEnd);
   PanelResize(this);
   SetValue(Value.load());
   Scale->update();
@@ -594,7 +591,7 @@ void TLXAnalogDisp::SetMinScale(const double& V) {
 }
 
 void TLXAnalogDisp::SetMaxScale(const double& V) {
-  MaxScale = BoundScaleEnd(V);
+  MaxScale = Bounded(V, MaxScaleEnd);
   PanelResize(this);
   SetValue(Value.load());
   Scale->update();
@@ -621,12 +618,12 @@ void TLXAnalogDisp::SetSubspacing(const int& S) {
 }
 
 void TLXAnalogDisp::SetThickness(const double& T) {
-  Scale->Thickness = BoundThickness(T);
+  Scale->Thickness = Bounded(T, MaxThickness);
   ScaleChanged();
 }
 
 void TLXAnalogDisp::SetSubThickness(const double& T) {
-  Scale->SubThickness = BoundThickness(T);
+  Scale->SubThickness = Bounded(T, MaxThickness);
   ScaleChanged();
 }
 

@@ -186,7 +186,4 @@ class TLXAnalogDisp : public TLXAnimElement {
   void RelayoutKeepingScale();
   void SetBoundsAndLayout(int W, int H);
   void ScaleChanged();
-  // NaN counts as 0; beyond the bounds the nearest bound.
-  static double BoundScaleEnd(double V);
-  static double BoundThickness(double T);
 };
