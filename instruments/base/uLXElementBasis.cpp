@@ -268,8 +268,8 @@ void TLXElement::SetFrameColor(const TColor& C) {
 }
 
 void TLXElement::SetFrameWidth(const int& W) {
-  FrameWidth = W;
-  Frame->SetPenWidth(W);
+  FrameWidth = std::clamp(W, -MaxFrameWidth, MaxFrameWidth);
+  Frame->SetPenWidth(FrameWidth);
   PanelResize(this);
   NotifyChanged();
 }

@@ -39,11 +39,21 @@ inline constexpr TColor clElementFrame = 0xC0C0C0;
 inline constexpr TColor clCompileValid = 0x85C47D;
 inline constexpr TColor clCompileInvalid = 0x2222BD;
 inline constexpr int DefaultFrameWidth = 6;
+// A wider frame leaves nothing inside an instrument of any usual size and
+// grows the picture kinds by twice its width; a negative one as far makes
+// the inside as much larger than the instrument.
+inline constexpr int MaxFrameWidth = 100;
 inline constexpr size_t MaxDenomLength = 32;
 inline constexpr size_t MaxSourceLength = 255;
 inline constexpr size_t MaxTypeNameLength = 20;
 // Positions and sizes above this are ignored.
 inline constexpr int MaxElementExtent = 9000;
+// A length inside an instrument (clearance, offset) as kept:
+// no longer either way than the largest instrument, so the layout's sums
+// and differences cannot overflow.
+constexpr int BoundExtent(int V) {
+  return V < -MaxElementExtent ? -MaxElementExtent : V > MaxElementExtent ? MaxElementExtent : V;
+}
 
 // Edit mode's companion factory: asked by every instrument constructor.
 using TElementCreatedHook = std::function<QWidget*(TLXElement* Element)>;

@@ -1,5 +1,8 @@
 #include <QFontDatabase>
+#include <algorithm>
 #include <functional>
+
+#include "common/special_values.h"
 
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds_fixture.h"
@@ -18,7 +21,7 @@ class AnalogDisp : public KindEnv {
   std::vector<std::string> VisibleScaleLabels() const {
     std::vector<QLabel*> Shown;
     for (QLabel* L : A->ScaleLabels)
-      if (!L->isHidden()) Shown.push_back(L);
+      if (L && !L->isHidden()) Shown.push_back(L);
     std::sort(Shown.begin(), Shown.end(), [](QLabel* X, QLabel* Y) { return X->x() < Y->x(); });
     std::vector<std::string> Texts;
     for (QLabel* L : Shown) Texts.push_back(L->text().toStdString());
@@ -219,6 +222,55 @@ TEST_F(AnalogDisp, SettingsAreBoundedWhereTheyMustBe) {
   A->SetScaleLabeling(true);
   EXPECT_EQ(VisibleScaleLabels(), std::vector<std::string>{"0"});
   EXPECT_FALSE(A->grab().isNull());
+}
+
+// Values beyond what a scale can draw are bounded where they are set, from
+// a file as from the page: no more divisions than the largest instrument has
+// pixels, pens no wider, scale ends whose span stays finite; and only the
+// scale labels that show are built.
+TEST_F(AnalogDisp, LargeValuesAreBoundedWhereTheyAreSet) {
+  A->Free();
+  ASSERT_TRUE(
+      LoadProjectText("LXSHEET\nLXANALOGDISP\nscaleLabeling true\nspacing 100000\nsubspacing 2147483647\n"
+                      "thickness 2147483647\nsubThickness -1e308\nminScale -1e308\nmaxScale 1e308\n"
+                      "LXANALOGDISP\nspacing 4\nsubspacing 5\nthickness 3\nminScale -5.5\n"));
+  const auto Loaded = ElementsOf<TLXAnalogDisp>();
+  ASSERT_EQ(Loaded.size(), 2u);
+  TLXAnalogDisp* Big = A = Loaded[0];
+  EXPECT_EQ(Big->Scale->Spacing, TLXAnalogDisp::MaxDivisions);
+  EXPECT_EQ(Big->Scale->Subspacing, TLXAnalogDisp::MaxDivisions);
+  EXPECT_EQ(Big->Scale->Thickness, TLXAnalogDisp::MaxThickness);
+  EXPECT_EQ(Big->Scale->SubThickness, -TLXAnalogDisp::MaxThickness);
+  EXPECT_EQ(Big->MinScale, -1e300);
+  EXPECT_EQ(Big->MaxScale, 1e300);
+  EXPECT_EQ(Big->LabelCount, TLXAnalogDisp::MaxDivisions + 1);
+  const auto Built = std::count_if(Big->ScaleLabels.begin(), Big->ScaleLabels.end(), [](QLabel* L) { return L; });
+  // Labels stand at least 6 pixels apart: no more are built than that many
+  // fit along the scale.
+  const int Len = Big->Scale->ScaleEnd - Big->Scale->ScaleStart;
+  EXPECT_LE(Built, Len / 6 + 2);
+  const std::vector<std::string> Shown = VisibleScaleLabels();
+  ASSERT_GE(Shown.size(), 2u);
+  EXPECT_EQ(Shown.front(), "-1E300");
+  // The whole scale is ticks, the needle as wide as the scale.
+  EXPECT_FALSE(Big->grab().isNull());
+  // Values of a usual scale stay as they are.
+  TLXAnalogDisp* Usual = Loaded[1];
+  EXPECT_EQ(Usual->Scale->Spacing, 4);
+  EXPECT_EQ(Usual->Scale->Subspacing, 5);
+  EXPECT_EQ(Usual->Scale->Thickness, 3.0);
+  EXPECT_EQ(Usual->MinScale, -5.5);
+
+  // The property page and a copy go through the same setters.
+  Usual->SetSpacing(-7);
+  EXPECT_EQ(Usual->Scale->Spacing, 0);
+  Usual->SetMaxScale(NaN);
+  EXPECT_EQ(Usual->MaxScale, 0.0);
+  Usual->SetThickness(Inf);
+  EXPECT_EQ(Usual->Scale->Thickness, TLXAnalogDisp::MaxThickness);
+  auto* Copy = static_cast<TLXAnalogDisp*>(Big->Clone());
+  EXPECT_EQ(Copy->Scale->Spacing, TLXAnalogDisp::MaxDivisions);
+  EXPECT_EQ(Copy->MaxScale, 1e300);
 }
 
 struct StateCase {

@@ -5,6 +5,7 @@
 #include "instruments/kinds/analogdisp/uAnalogDisp.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds_fixture.h"
+#include "widgets/uCanvasLine.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
@@ -162,6 +163,54 @@ TEST(AnalogScale, NoDivisionsLeaveOnlyTheEndTick) {
   S.D.Subspacing = 1;
   EXPECT_EQ(BlackColumns(S.Draw(), 20),
             (std::set<int>{24, 25, 26, 61, 62, 63, 99, 100, 101, 136, 137, 138, 174, 175, 176}));
+}
+
+// The ticks as the divisions put them, one line per tick.
+QImage TicksOneByOne(const TAnalogDisp& D) {
+  QImage I(D.width(), D.height(), QImage::Format_RGB32);
+  I.fill(TColorToQColor(D.BackColor));
+  TCanvasLine C(I);
+  C.PenColor = TColorToQColor(D.ScaleColor);
+  const int W = D.width(), H = D.height();
+  const int P0 = D.IsVert ? D.ScaleStart : W / 8;
+  const int L = D.IsVert ? D.ScaleEnd - D.ScaleStart : (7 * W) / 8 - W / 8;
+  auto Tick = [&](int P, int Inset, double Pen) {
+    C.PenWidth = int(RoundHalfEven(Pen));
+    if (D.IsVert)
+      C.Line(Inset, P, W - Inset, P);
+    else
+      C.Line(P, Inset, P, H - Inset);
+  };
+  for (int I0 = 0; I0 < D.Spacing; ++I0) {
+    const int P = P0 + (I0 * L) / D.Spacing;
+    Tick(P, 4, D.Thickness);
+    for (int J = 1; J < D.Subspacing; ++J) Tick(P + ((J * L) / D.Spacing) / D.Subspacing, 6, D.SubThickness);
+  }
+  Tick(P0 + L, 4, D.Thickness);
+  return I;
+}
+
+// More divisions than pixels draw each pixel once, and the picture is the
+// one of every tick drawn.
+TEST(AnalogScale, DenseDivisionsDrawThePictureOfEveryTick) {
+  const struct {
+    bool Vert;
+    int Spacing, Subspacing;
+    double Thickness, SubThickness;
+  } Cases[] = {
+      {false, 4, 5, 3, 2},     {false, 300, 7, 3, 2},  {false, 30, 10, 1, 4}, {false, 7, 100, 5, 1},
+      {false, 150, 150, 2, 2}, {true, 300, 3, 3, 2},   {true, 20, 40, 1, 3},  {true, 151, 2, 0, -4},
+      {false, 1, 1000, 9, 0},  {true, 1000, 1, -2, 2},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Spacing) + "/" + std::to_string(C.Subspacing) + (C.Vert ? " vert" : ""));
+    Scale S(C.Vert ? 40 : 200, C.Vert ? 200 : 40, TicksOnly, C.Vert);
+    S.D.Spacing = C.Spacing;
+    S.D.Subspacing = C.Subspacing;
+    S.D.Thickness = C.Thickness;
+    S.D.SubThickness = C.SubThickness;
+    EXPECT_EQ(S.Draw(), TicksOneByOne(S.D));
+  }
 }
 
 TEST(AnalogScale, NeedlePositionsAreCleanedAndRepaintedOnlyOnChange) {

@@ -97,7 +97,7 @@ TEST_F(ElementBasis, ColourAndFrameSettersNotifyWhereTheyShould) {
   E->SetFrameColor(0x00FF00);
   EXPECT_EQ(E->FrameColor, 0x00FF00);
   EXPECT_EQ(E->Frame->PenColor(), 0x00FF00);
-  E->SetFrameWidth(-3);  // no bounds
+  E->SetFrameWidth(-3);  // a narrow negative frame is kept
   EXPECT_EQ(E->FrameWidth, -3);
   EXPECT_EQ(E->Log, (std::vector<std::string>{"changed", "changed", "resize", "changed"}));
   E->Log.clear();

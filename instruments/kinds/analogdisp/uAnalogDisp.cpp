@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "widgets/uCanvasLine.h"
@@ -22,6 +24,50 @@ constexpr TColor HandleColors[9] = {0xC3C3C3, 0xB4B4B4, 0xA4A4A4, 0xA4A4A4, 0xA4
                                     0xA4A4A4, 0xA4A4A4, 0x8C8C8C, 0x818181};
 constexpr TColor HandleLine = 0x606060;
 constexpr TColor HandleDot = 0x8C8C8C;
+
+// A pen width as drawn: rounded, and no wider either way than the largest
+// instrument, so the needle's half width cannot overflow.
+int PenOf(double Thickness) {
+  const int64_t Max = TLXAnalogDisp::MaxThickness;
+  return int(std::clamp(RoundHalfEven(Thickness), -Max, Max));
+}
+
+// Calls Each(Q) once for each distinct Q = (J·L) div N of J = From .. To − 1
+// (From ≥ 0, N ≥ 1), in the order of J. Q truncates toward zero as the
+// divisions of the scale do; more steps than pixels give every pixel once
+// instead of many times, so a scale never draws more ticks than it is long.
+template <class F>
+void ForEachStep(int64_t From, int64_t To, int64_t L, int64_t N, F&& Each) {
+  const int64_t Sign = L < 0 ? -1 : 1;
+  const int64_t A = L * Sign;
+  for (int64_t J = From; J < To;) {
+    const int64_t Q = J * A / N;
+    Each(Q * Sign);
+    if (A == 0) return;
+    // The first J whose step lies past Q: J·A ≥ (Q + 1)·N.
+    J = std::max(J + 1, ((Q + 1) * N + A - 1) / A);
+  }
+}
+
+// The ticks of a scale of length L from P0: Main(P) for each main tick,
+// Sub(P) for each sub tick after the main tick of its division, the last
+// main tick at P0 + L last. The sub ticks lie at ((j·L) div Spacing) div
+// Subspacing past their main tick, which is (j·L) div (Spacing·Subspacing).
+template <class M, class S>
+void ForEachTick(int P0, int L, int32_t Spacing, int32_t Subspacing, M&& Main, S&& Sub) {
+  const int64_t Sp = std::min(Spacing, TLXAnalogDisp::MaxDivisions);
+  const int64_t Ss = std::min(Subspacing, TLXAnalogDisp::MaxDivisions);
+  if (Sp >= 1) {
+    std::vector<int> SubSteps;
+    if (Ss >= 2) ForEachStep(1, Ss, L, Sp * Ss, [&](int64_t Q) { SubSteps.push_back(int(Q)); });
+    ForEachStep(0, Sp, L, Sp, [&](int64_t Q) {
+      const int P = P0 + int(Q);
+      Main(P);
+      for (const int D : SubSteps) Sub(P + D);
+    });
+  }
+  Main(P0 + L);
+}
 
 }  // namespace
 
@@ -74,24 +120,23 @@ void TAnalogDisp::DrawHorz(int W, int H) {
   const int X1 = (7 * W) / 8;
   const int L = X1 - X0;
   C.PenColor = Rgb(ScaleColor);
-  C.PenWidth = RoundHalfEven(Thickness);
-  for (int I = 0; I < Spacing; ++I) {
-    const int X = X0 + (I * L) / Spacing;
-    C.Line(X, 4, X, H - 4);
-    C.PenWidth = RoundHalfEven(SubThickness);
-    for (int J = 1; J < Subspacing; ++J) {
-      const int Xs = X + ((J * L) / Spacing) / Subspacing;
-      C.Line(Xs, 6, Xs, H - 6);
-    }
-    C.PenWidth = RoundHalfEven(Thickness);
-  }
-  C.Line(X1, 4, X1, H - 4);
+  const int MainPen = PenOf(Thickness), SubPen = PenOf(SubThickness);
+  ForEachTick(
+      X0, L, Spacing, Subspacing,
+      [&](int X) {
+        C.PenWidth = MainPen;
+        C.Line(X, 4, X, H - 4);
+      },
+      [&](int Xs) {
+        C.PenWidth = SubPen;
+        C.Line(Xs, 6, Xs, H - 6);
+      });
 
   if (Mode == mdIn || Mode == mdInOut) {
     const int Xn = RoundHalfEven(L * NeedlePos) + X0;
     C.PenColor = Rgb(NeedleColor);
     C.PenWidth = 1;
-    const int Half = (RoundHalfEven(Thickness) + 2) / 2;
+    const int Half = (MainPen + 2) / 2;
     for (int K = Half; K >= 1; --K) C.Line(Xn - K, 0, Xn - K, H);
     for (int K = 1; K <= Half; ++K) C.Line(Xn + K, 0, Xn + K, H);
     C.Line(Xn, 0, Xn, 4);
@@ -124,24 +169,23 @@ void TAnalogDisp::DrawVert(int W, int) {
   const int Y1 = ScaleEnd;
   const int L = Y1 - Y0;
   C.PenColor = Rgb(ScaleColor);
-  C.PenWidth = RoundHalfEven(Thickness);
-  for (int I = 0; I < Spacing; ++I) {
-    const int Y = Y0 + (I * L) / Spacing;
-    C.Line(4, Y, W - 4, Y);
-    C.PenWidth = RoundHalfEven(SubThickness);
-    for (int J = 1; J < Subspacing; ++J) {
-      const int Ys = Y + ((J * L) / Spacing) / Subspacing;
-      C.Line(6, Ys, W - 6, Ys);
-    }
-    C.PenWidth = RoundHalfEven(Thickness);
-  }
-  C.Line(4, Y1, W - 4, Y1);
+  const int MainPen = PenOf(Thickness), SubPen = PenOf(SubThickness);
+  ForEachTick(
+      Y0, L, Spacing, Subspacing,
+      [&](int Y) {
+        C.PenWidth = MainPen;
+        C.Line(4, Y, W - 4, Y);
+      },
+      [&](int Ys) {
+        C.PenWidth = SubPen;
+        C.Line(6, Ys, W - 6, Ys);
+      });
 
   if (Mode == mdIn || Mode == mdInOut) {
     const int Yn = Y1 - RoundHalfEven(L * NeedlePos);
     C.PenColor = Rgb(NeedleColor);
     C.PenWidth = 1;
-    const int Half = (RoundHalfEven(Thickness) + 2) / 2;
+    const int Half = (MainPen + 2) / 2;
     for (int K = 1; K <= Half; ++K) {
       C.Line(0, Yn - K, W, Yn - K);
       C.Line(0, Yn + K, W, Yn + K);

@@ -19,6 +19,9 @@ constexpr std::string_view sOutTypeName = "LXAnalogOut";
 
 QString Q(const std::string& S) { return QString::fromStdString(S); }
 
+// V within -Max .. Max; NaN counts as 0.
+double Bounded(double V, double Max) { return std::isnan(V) ? 0.0 : std::clamp(V, -Max, Max); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- life
@@ -274,11 +277,16 @@ void TLXAnalogDisp::RebuildScaleLabels() {
   ScaleLabels[0]->setPalette(NameLabel->palette());
   // Spacing is never below 0, so label 0 always stays.
   LabelCount = std::max(Scale->Spacing, 0) + 1;
-  for (int I = 1; I < LabelCount; ++I) {
-    QLabel* L = NewLabel();
+  ScaleLabels.resize(size_t(LabelCount), nullptr);
+}
+
+QLabel* TLXAnalogDisp::ScaleLabel(int I) {
+  QLabel*& L = ScaleLabels[size_t(I)];
+  if (!L) {
+    L = NewLabel();
     L->setGeometry(0, LabelsTop, 0, 0);
-    ScaleLabels.push_back(L);
   }
+  return L;
 }
 
 void TLXAnalogDisp::SetLabelText(QLabel* L, const std::string& Text) {
@@ -287,12 +295,17 @@ void TLXAnalogDisp::SetLabelText(QLabel* L, const std::string& Text) {
   L->resize(GetTextWidth(T, L->font()), GetTextHeight(L->font()));
 }
 
+void TLXAnalogDisp::HideScaleLabels() {
+  for (QLabel* L : ScaleLabels)
+    if (L) L->hide();
+}
+
 void TLXAnalogDisp::LabelHorzScale() {
   if (Scale->IsVert || LabelCount < 1) return;
-  for (QLabel* L : ScaleLabels) L->hide();
+  HideScaleLabels();
   const int FW = FrameWidth;
   const int X0 = Scale->ScaleStart + FW;
-  const int Len = Scale->ScaleEnd - Scale->ScaleStart;
+  const int64_t Len = int64_t(Scale->ScaleEnd) - Scale->ScaleStart;
   const int Spacing = std::max(Scale->Spacing, 1);
   QLabel* L0 = ScaleLabels[0];
   SetLabelText(L0, NumberText(MinScale));
@@ -306,11 +319,14 @@ void TLXAnalogDisp::LabelHorzScale() {
   std::string Text;
   for (int I = 1; I < LabelCount; ++I) {
     V += Step;
-    X = (Len * I) / Spacing + X0;
+    X = int((Len * I) / Spacing + X0);
+    // A label needs room beyond half the last one's width whatever its own
+    // text; only the last one is always measured, for the end value.
+    if ((LastW + 10) / 2 >= X - LastX && I != LabelCount - 1) continue;
     Text = NumberText(V);
-    W = GetTextWidth(Q(Text), ScaleLabels[size_t(I)]->font());
+    W = GetTextWidth(Q(Text), L0->font());
     if ((W + LastW + 10) / 2 < X - LastX) {
-      QLabel* L = ScaleLabels[size_t(I)];
+      QLabel* L = ScaleLabel(I);
       SetLabelText(L, Text);
       L->move(X - W / 2, L->y());
       L->setVisible(ScaleLabeling);
@@ -321,7 +337,7 @@ void TLXAnalogDisp::LabelHorzScale() {
   }
   if (LastShown != 0 && LastShown != LabelCount - 1) {
     ScaleLabels[size_t(LastShown)]->hide();
-    QLabel* Last = ScaleLabels[size_t(LabelCount - 1)];
+    QLabel* Last = ScaleLabel(LabelCount - 1);
     SetLabelText(Last, Text);
     Last->move(X - W / 2, Last->y());
     Last->setVisible(ScaleLabeling);
@@ -330,9 +346,9 @@ void TLXAnalogDisp::LabelHorzScale() {
 
 void TLXAnalogDisp::LabelVertScale() {
   if (!Scale->IsVert || LabelCount < 1) return;
-  for (QLabel* L : ScaleLabels) L->hide();
+  HideScaleLabels();
   const int Yb = Scale->ScaleEnd + Scale->y();
-  const int Len = Scale->ScaleEnd - Scale->ScaleStart;
+  const int64_t Len = int64_t(Scale->ScaleEnd) - Scale->ScaleStart;
   const int Spacing = std::max(Scale->Spacing, 1);
   QLabel* L0 = ScaleLabels[0];
   const int H = GetTextHeight(L0->font());
@@ -345,10 +361,13 @@ void TLXAnalogDisp::LabelVertScale() {
   std::string Text;
   for (int I = 1; I < LabelCount; ++I) {
     V += Step;
-    Y = Yb - (Len * I) / Spacing;
+    Y = int(Yb - (Len * I) / Spacing);
+    const bool Shows = H < LastY - Y;
+    // Only a label that shows and the last one, for the end value, need their text.
+    if (!Shows && I != LabelCount - 1) continue;
     Text = NumberText(V);
-    if (H < LastY - Y) {
-      QLabel* L = ScaleLabels[size_t(I)];
+    if (Shows) {
+      QLabel* L = ScaleLabel(I);
       SetLabelText(L, Text);
       L->move(L->x(), Y - H / 2);
       L->setVisible(ScaleLabeling);
@@ -358,7 +377,7 @@ void TLXAnalogDisp::LabelVertScale() {
   }
   if (LastShown != 0 && LastShown != LabelCount - 1) {
     ScaleLabels[size_t(LastShown)]->hide();
-    QLabel* Last = ScaleLabels[size_t(LabelCount - 1)];
+    QLabel* Last = ScaleLabel(LabelCount - 1);
     SetLabelText(Last, Text);
     Last->move(Last->x(), Y - H / 2);
     Last->setVisible(ScaleLabeling);
@@ -374,7 +393,7 @@ void TLXAnalogDisp::MeasureLabels() {
   }
   LabelsWidth = ScaleLabels[0]->width();
   for (QLabel* L : ScaleLabels)
-    if (!L->isHidden() && L->width() > LabelsWidth) LabelsWidth = L->width();
+    if (L && !L->isHidden() && L->width() > LabelsWidth) LabelsWidth = L->width();
 }
 
 void TLXAnalogDisp::PanelResize(QObject*) {
@@ -408,7 +427,8 @@ void TLXAnalogDisp::PanelResize(QObject*) {
     if (LabelsHeight >= 1) SH -= LabelsHeight;
     Scale->setGeometry(FW, T, SW, std::max(SH, 0));
     LabelsTop = T + Scale->height();
-    for (QLabel* L : ScaleLabels) L->move(L->x(), LabelsTop);
+    for (QLabel* L : ScaleLabels)
+      if (L) L->move(L->x(), LabelsTop);
   } else {
     const int SH = std::max(H - T - FW, 0);
     Scale->setGeometry(FW, T, Scale->width(), SH);
@@ -420,7 +440,8 @@ void TLXAnalogDisp::PanelResize(QObject*) {
     if (ScaleLabeling) SW -= LabelsWidth + 5;
     Scale->setGeometry(FW, T, std::max(SW, 0), SH);
     LabelsLeft = FW + Scale->width() + 2;
-    for (QLabel* L : ScaleLabels) L->move(LabelsLeft, L->y());
+    for (QLabel* L : ScaleLabels)
+      if (L) L->move(LabelsLeft, L->y());
   }
 }
 
@@ -562,7 +583,7 @@ void TLXAnalogDisp::SetFixedDecimal(const bool& B) {
 }
 
 void TLXAnalogDisp::SetMinScale(const double& V) {
-  MinScale = V;
+  MinScale = Bounded(V, MaxScaleEnd);
   PanelResize(this);
   SetValue(Value.load());
   Scale->update();
@@ -570,7 +591,7 @@ void TLXAnalogDisp::SetMinScale(const double& V) {
 }
 
 void TLXAnalogDisp::SetMaxScale(const double& V) {
-  MaxScale = V;
+  MaxScale = Bounded(V, MaxScaleEnd);
   PanelResize(this);
   SetValue(Value.load());
   Scale->update();
@@ -579,7 +600,7 @@ void TLXAnalogDisp::SetMaxScale(const double& V) {
 
 void TLXAnalogDisp::SetSpacing(const int& S) {
   // Below 0 there would be no label 0 to place.
-  Scale->Spacing = std::max(S, 0);
+  Scale->Spacing = std::clamp(S, 0, MaxDivisions);
   RebuildScaleLabels();
   PanelResize(this);
   Scale->update();
@@ -592,17 +613,17 @@ void TLXAnalogDisp::ScaleChanged() {
 }
 
 void TLXAnalogDisp::SetSubspacing(const int& S) {
-  Scale->Subspacing = std::max(S, 0);
+  Scale->Subspacing = std::clamp(S, 0, MaxDivisions);
   ScaleChanged();
 }
 
 void TLXAnalogDisp::SetThickness(const double& T) {
-  Scale->Thickness = T;
+  Scale->Thickness = Bounded(T, MaxThickness);
   ScaleChanged();
 }
 
 void TLXAnalogDisp::SetSubThickness(const double& T) {
-  Scale->SubThickness = T;
+  Scale->SubThickness = Bounded(T, MaxThickness);
   ScaleChanged();
 }
 

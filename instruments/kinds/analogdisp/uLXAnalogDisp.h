@@ -48,6 +48,13 @@ class TLXAnalogDisp : public TLXAnimElement {
  public:
   static constexpr int MaxUnitLength = 10;
   static constexpr int MaxDecimal = 20;
+  // No scale is longer than the largest instrument: more divisions or
+  // sub-divisions than its pixels, or a wider pen, could not show.
+  static constexpr int32_t MaxDivisions = MaxElementExtent;
+  static constexpr double MaxThickness = MaxElementExtent;
+  // The scale's ends stay this far inside the range of a double, so the
+  // span between them and every step of the labels stay finite.
+  static constexpr double MaxScaleEnd = 1e300;
 
   explicit TLXAnalogDisp(QWidget* AOwner);
   ~TLXAnalogDisp() override;
@@ -76,6 +83,8 @@ class TLXAnalogDisp : public TLXAnimElement {
   int32_t LabelsLeft = 0;
   int32_t LabelsWidth = 0;
   int32_t LabelsHeight = 0;
+  // Label I of main tick I; null until it first shows, so no more labels
+  // are built than show. Label 0 always exists.
   std::vector<QLabel*> ScaleLabels;
   int32_t LabelCount = 0;
   int32_t Decimal = 2;
@@ -162,10 +171,13 @@ class TLXAnalogDisp : public TLXAnimElement {
 
  private:
   QLabel* NewLabel();
+  // Scale label I, built when it first shows.
+  QLabel* ScaleLabel(int I);
   // Caption texts as the labels show them.
   std::string InCaption() const;
   std::string OutCaption() const;
   std::string ValueText(double V) const;
+  void HideScaleLabels();
   void LabelHorzScale();
   void LabelVertScale();
   void MeasureLabels();

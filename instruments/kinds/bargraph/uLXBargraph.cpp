@@ -283,12 +283,12 @@ void TLXBargraph::SetStepClearance(const int& V) {
 }
 
 void TLXBargraph::SetClearanceX(const int& V) {
-  Bar->ClearanceX = V;
+  Bar->ClearanceX = BoundExtent(V);
   BarChanged();
 }
 
 void TLXBargraph::SetClearanceY(const int& V) {
-  Bar->ClearanceY = V;
+  Bar->ClearanceY = BoundExtent(V);
   BarChanged();
 }
 

@@ -124,21 +124,21 @@ void TLXBmpSlider::SetSlideSteps(const int& V) {
 }
 
 void TLXBmpSlider::SetEndOffset1(const int& V) {
-  EndOffset1 = V;
+  EndOffset1 = BoundExtent(V);
   UpdateTrack();
   PlaceHandle();
   NotifyChanged();
 }
 
 void TLXBmpSlider::SetEndOffset2(const int& V) {
-  EndOffset2 = V;
+  EndOffset2 = BoundExtent(V);
   UpdateTrack();
   PlaceHandle();
   NotifyChanged();
 }
 
 void TLXBmpSlider::SetAxialOffset(const int& V) {
-  AxialOffset = V;
+  AxialOffset = BoundExtent(V);
   PanelResize(this);
   NotifyChanged();
 }
