@@ -109,9 +109,11 @@ TEEEFont* TEEEFont::Add(const QString& ACaption, TFLGetter<TFLFont> Get, TFLSett
   return E;
 }
 
-void TEEEFont::ShowFont() {
+// A face "default" shows as such; a size 0 shows the size it is drawn in.
+void TEEEFont::ShowFont(TFLObject* On) {
   NameField->Load(QString::fromStdString(DialogFont.Name));
-  SizeField->Load(QString::number(DialogFont.Size));
+  ShownSize = QString::number(DrawnFLFont(DialogFont, dynamic_cast<QWidget*>(On)).Size);
+  SizeField->Load(ShownSize);
   Swatch->SetBrushColor(SwatchColor(DialogFont.Color));
 }
 
@@ -120,7 +122,7 @@ void TEEEFont::LoadFromElement(TFLObject* Object) {
   TFLFont F;
   if (Getter && Getter(Object, F)) {
     DialogFont = F;
-    ShowFont();
+    ShowFont(Object);
   }
   Loaded(Object);
 }
@@ -134,17 +136,17 @@ void TEEEFont::Store(TFLObject* Target) {
 void TEEEFont::StoreTyped() {
   TFLObject* Target = StoreTarget();
   if (!Target) return;
-  bool OK = false;
-  int Size = StrToIntCheck(SizeField->text().toStdString(), OK);
   DialogFont.Name = NameField->text().toStdString();
-  if (OK) {
-    if (Size < 1) {
-      Size = DefaultFontSize;
-      SizeField->Load(QString::number(Size));
+  // A size left as shown stays as it was, the system's size included.
+  if (SizeField->text() != ShownSize) {
+    bool OK = false;
+    int Size = StrToIntCheck(SizeField->text().toStdString(), OK);
+    if (OK) {
+      if (Size < 1) Size = DefaultFontSize;
+      DialogFont.Size = Size;
+      ShownSize = QString::number(Size);
     }
-    DialogFont.Size = Size;
-  } else {
-    SizeField->Load(QString::number(DialogFont.Size));
+    SizeField->Load(ShownSize);
   }
   // Both fields were read.
   NameField->MarkStored();
@@ -154,13 +156,14 @@ void TEEEFont::StoreTyped() {
 
 void TEEEFont::OpenFontDialog() {
   if (!StoreTarget()) return;
-  TFLFont F = DialogFont;
+  // The dialog opens on the face and size the font is drawn in.
+  TFLFont F = DrawnFLFont(DialogFont, dynamic_cast<QWidget*>(StoreTarget()));
   if (!EEDialogs().PickFont(this, F)) return;
   TFLObject* Target = StoreTarget();
   if (!Target) return;
   if (F.Name.empty()) F.Name = "default";
   DialogFont = F;
-  ShowFont();
+  ShowFont(Target);
   Store(Target);
 }
 

@@ -48,6 +48,7 @@ class TEEEFont : public TEEEintrag {
   TEESwatch* Swatch = nullptr;
   TRibbonButton* Arrow = nullptr;
   TFLFont DialogFont;  // the font dialog's font
+  QString ShownSize;   // what the size field showed when the font was loaded
   TFLGetter<TFLFont> Getter;
   TFLSetter<TFLFont> Setter;
 
@@ -64,7 +65,7 @@ class TEEEFont : public TEEEintrag {
   void StoreTyped();
   void OpenFontDialog();
   void OpenColorDialog();
-  void ShowFont();
+  void ShowFont(TFLObject* On);
   void Store(TFLObject* Target);
 };
 

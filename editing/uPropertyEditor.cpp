@@ -56,7 +56,8 @@ class TQtDialogs final : public TEEDialogProvider {
   }
   bool PickFont(QWidget* Parent, TFLFont& Font) override {
     bool OK = false;
-    const QFont Chosen = QFontDialog::getFont(&OK, FLToFont(Font, Parent ? Parent->font() : QFont()), Parent);
+    // A face "default" and a size 0 open the dialog on the system font.
+    const QFont Chosen = QFontDialog::getFont(&OK, InheritingFont(Font), Parent);
     if (!OK) return false;
     Font = FontToFL(Chosen, Font.Color);
     return true;

@@ -1,5 +1,6 @@
 #include "widgets/uDrawHelpers.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -250,6 +251,14 @@ QFont FLToFont(const TFLFont& FL, QFont F) {
   F.setStrikeOut(FL.StrikeOut);
   F.setUnderline(FL.Underline);
   return F;
+}
+
+// A fresh QFont has no part set; a widget resolves the unset parts against
+// its parent's font, now and when that changes.
+QFont InheritingFont(const TFLFont& FL) { return FLToFont(FL, QFont()); }
+
+TFLFont DrawnFLFont(const TFLFont& FL, const QWidget* On) {
+  return FontToFL(FLToFont(FL, On ? On->font() : QApplication::font()), FL.Color);
 }
 
 void SetTextColor(QWidget* W, TColor Color) {

@@ -92,6 +92,12 @@ TFLFont FontToFL(const QFont& Font, TColor Color);
 // Base with the face, size and style of FL; a face "default" or a size 0
 // keeps Base's.
 QFont FLToFont(const TFLFont& FL, QFont Base);
+// FL as a control's own font: a face "default" and a size 0 are left unset,
+// so the control keeps the face and size it takes from its parent.
+QFont InheritingFont(const TFLFont& FL);
+// FL with the face and size it is drawn in on On (the application's font
+// without On) in place of "default" and 0.
+TFLFont DrawnFLFont(const TFLFont& FL, const QWidget* On);
 // The text colour of a control, and the colour the control shows text in.
 void SetTextColor(QWidget* W, TColor Color);
 

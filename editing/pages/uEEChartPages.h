@@ -117,8 +117,8 @@ std::vector<TEERow> XAxisRows(const TTexts& T, G1 GetMin, S1 SetMin, G2 GetMax, 
   R.push_back(BareCheck<C>(*T.FixedDecimal, &C::GetFixedDecimals, &C::SetFixedDecimals).Keep(IdXFixedDecimal));
   R.push_back(Line());
   R.push_back(Color<C>(*T.AxisColor, &C::GetXAxisColor, &C::SetXAxisColor));
-  R.push_back(Font<C>(*T.ScaleFont, &C::GetXAxisLabelFontShown, &C::SetXAxisLabelFont));
-  R.push_back(Font<C>(*T.TitleFont, &C::GetXAxisTitleFontShown, &C::SetXAxisTitleFont));
+  R.push_back(Font<C>(*T.ScaleFont, &C::GetXAxisLabelFont, &C::SetXAxisLabelFont));
+  R.push_back(Font<C>(*T.TitleFont, &C::GetXAxisTitleFont, &C::SetXAxisTitleFont));
   R.push_back(Line());
   return R;
 }
@@ -143,8 +143,8 @@ std::vector<TEERow> YAxisRows(const TTexts& T) {
   R.push_back(BareCheck<C>(*T.FixedDecimal, &C::GetFixedDecimals, &C::SetFixedDecimals).Keep(IdYFixedDecimal));
   R.push_back(Line());
   R.push_back(Color<C>(*T.AxisColor, &C::GetAxisColor, &C::SetAxisColor));
-  R.push_back(Font<C>(*T.ScaleFont, &C::GetAxisScaleFontShown, &C::SetAxisScaleFont));
-  R.push_back(Font<C>(*T.TitleFont, &C::GetAxisTitelFontShown, &C::SetAxisTitelFont));
+  R.push_back(Font<C>(*T.ScaleFont, &C::GetAxisScaleFont, &C::SetAxisScaleFont));
+  R.push_back(Font<C>(*T.TitleFont, &C::GetAxisTitelFont, &C::SetAxisTitelFont));
   R.push_back(Line());
   return R;
 }

@@ -566,12 +566,3 @@ void TLXChartKind::GetAxisTitelFont(TFLFont& F) const {
   if (const int N = AxisIndex()) F = FAxisTitleFont[size_t(N)];
 }
 
-void TLXChartKind::GetAxisScaleFontShown(TFLFont& F) const {
-  if (const int N = AxisIndex()) F = DrawnFont(FAxisScaleFont[size_t(N)]);
-}
-
-void TLXChartKind::GetAxisTitelFontShown(TFLFont& F) const {
-  if (const int N = AxisIndex()) F = DrawnFont(FAxisTitleFont[size_t(N)]);
-}
-
-TFLFont TLXChartKind::DrawnFont(const TFLFont& F) const { return FontToFL(FLToFont(F, font()), F.Color); }

@@ -126,13 +126,6 @@ class TLXChartKind : public TLXElement {
   void SetAxisScaleFont(const TFLFont& F);
   void GetAxisTitelFont(TFLFont& F) const;
   void SetAxisTitelFont(const TFLFont& F);
-  // The axis fonts as the property page shows them: the face and size they
-  // are drawn in, where the file keeps "default" for the chart's own font.
-  void GetXAxisLabelFontShown(TFLFont& F) const { F = DrawnFont(FAxisScaleFont[0]); }
-  void GetXAxisTitleFontShown(TFLFont& F) const { F = DrawnFont(FAxisTitleFont[0]); }
-  void GetAxisScaleFontShown(TFLFont& F) const;
-  void GetAxisTitelFontShown(TFLFont& F) const;
-  TFLFont DrawnFont(const TFLFont& F) const;
   // Y axis 1, for the property page and the control commands.
   void GetScaleYMin(double& V) const { V = YMin[0]; }
   void SetScaleYMin(const double& V);

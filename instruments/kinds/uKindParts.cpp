@@ -1,7 +1,5 @@
 #include "instruments/kinds/uKindParts.h"
 
-#include <QApplication>
-
 #include "core/uFileLoader.h"
 #include "core/uGlobalSettings.h"
 
@@ -34,25 +32,21 @@ TKindLabel::TKindLabel(QWidget* Parent) : QLabel(Parent) {
 }
 
 void TKindLabel::SetFontColor(TColor Color) {
-  FFontColor = Color;
+  FFont.Color = Color;
   QPalette Pal = palette();
   Pal.setColor(QPalette::WindowText, TColorToQColor(Color, QPalette::WindowText));
   setPalette(Pal);
 }
 
-TFLFont TKindLabel::GetFLFont() const { return FontToFL(font(), FFontColor); }
-
 void TKindLabel::SetFLFont(const TFLFont& Font) {
-  QFont Base = font();
-  if (Font.Name.empty() || Font.Name == "default") Base.setFamily(QApplication::font().family());
-  setFont(FLToFont(Font, Base));
+  FFont = Font;
+  setFont(InheritingFont(Font));
   SetFontColor(Font.Color);
 }
 
 void TKindLabel::SetPointSize(int Size) {
-  QFont F = font();
-  F.setPointSize(Size);
-  setFont(F);
+  FFont.Size = Size;
+  setFont(InheritingFont(FFont));
 }
 
 void SetCaptionShowFlag(TLXElement& Element, bool& Flag, bool Value) {

@@ -17,23 +17,24 @@ class TLXElement;
 void ApplyKindInfo(TLXElement& Element, std::string_view TypeName);
 
 // A label on an instrument: plain text only (a peer's text or a name is
-// never taken for markup), no automatic sizing, transparent, with a font
-// colour of its own as the files keep it.
+// never taken for markup), no automatic sizing, transparent, with its font
+// kept as the files give it: a face "default", a size 0 and the colour
+// clDefault draw in the system's and are saved back as they came.
 class TKindLabel : public QLabel {
   Q_OBJECT
 
  public:
   explicit TKindLabel(QWidget* Parent);
 
-  TColor FontColor() const { return FFontColor; }
+  TColor FontColor() const { return FFont.Color; }
   void SetFontColor(TColor Color);
   // Face, size, colour and style, both ways.
-  TFLFont GetFLFont() const;
+  const TFLFont& GetFLFont() const { return FFont; }
   void SetFLFont(const TFLFont& Font);
   void SetPointSize(int Size);
 
  private:
-  TColor FFontColor = clDefault;
+  TFLFont FFont;
 };
 
 // The entries a captioned kind opens its schema with: disabled, denom,

@@ -586,9 +586,10 @@ TEST_F(ChartPages, ANewUserSetsUpATimeChartAndSavesItWithCtrlS) {
     EXPECT_NE(Saved.find(Line), std::string::npos) << Line << "\n" << Saved;
 }
 
-// The font rows show the face and size the chart draws with, for both
-// charts alike; a typed size changes the drawn caption and reads back.
-TEST_F(ChartPages, TheFontRowShowsTheFaceAndSizeTheCaptionIsDrawnIn) {
+// The font rows show a face "default" as such and the size the chart draws
+// with, for both charts alike; a typed size changes the drawn caption and
+// reads back, a typed face leaves the size to the system.
+TEST_F(ChartPages, TheFontRowsShowDefaultAndTheSizeTheCaptionIsDrawnIn) {
   auto* T = PlaceAt<TLXTimeChart>(40, 40);
   auto* X = PlaceAt<TLXXYChart>(40, 300);
   const struct {
@@ -604,11 +605,12 @@ TEST_F(ChartPages, TheFontRowShowsTheFaceAndSizeTheCaptionIsDrawnIn) {
     for (TEEEintrag* E : CurrentListing->Entries)
       if (auto* F = qobject_cast<TEEEFont*>(E); F && F->CaptionCopy == slxfont.Q()) Row = F;
     ASSERT_NE(Row, nullptr);
-    EXPECT_EQ(Row->NameField->text().toStdString(), C.Caption->font().family().toStdString());
-    EXPECT_NE(Row->NameField->text().toStdString(), "default");
+    const std::string DrawnSize = std::to_string(FontToFL(C.Caption->font(), clDefault).Size);
+    EXPECT_EQ(Row->NameField->text().toStdString(), "default");
+    EXPECT_EQ(Row->SizeField->text().toStdString(), DrawnSize);
     EXPECT_GT(Row->SizeField->text().toInt(), 0);
     Shown << Row->NameField->text() + QLatin1Char(' ') + Row->SizeField->text();
-    // The axis fonts a file leaves at "default" show the chart's own face.
+    // So do the axis fonts, which are drawn in the chart's own.
     int AxisRows = 0;
     for (TEESubListing* Sub : CurrentListing->SubListings) {
       IndexedPropertyIndex = 1;
@@ -616,16 +618,23 @@ TEST_F(ChartPages, TheFontRowShowsTheFaceAndSizeTheCaptionIsDrawnIn) {
       for (TEEEintrag* E : Sub->Entries)
         if (auto* F = qobject_cast<TEEEFont*>(E)) {
           ++AxisRows;
-          EXPECT_EQ(F->NameField->text().toStdString(), C.Caption->font().family().toStdString())
-              << F->CaptionCopy.toStdString();
-          EXPECT_GT(F->SizeField->text().toInt(), 0) << F->CaptionCopy.toStdString();
+          EXPECT_EQ(F->NameField->text().toStdString(), "default") << F->CaptionCopy.toStdString();
+          EXPECT_EQ(F->SizeField->text().toStdString(), DrawnSize) << F->CaptionCopy.toStdString();
         }
       TEESubListing::HideAll();
     }
     EXPECT_GE(AxisRows, 4);
+    TFLFont Font;
+    IndexedPropertyIndex = 0;
+    Type(Row, QStringLiteral("DejaVu Serif"), 0);
+    ASSERT_TRUE(Row->Getter(C.Chart, Font));
+    EXPECT_EQ(Font.Name, "DejaVu Serif");
+    EXPECT_EQ(Font.Size, 0);
     const int Before = QFontInfo(C.Caption->font()).pixelSize();
     Type(Row, QStringLiteral("20"), 1);
     EXPECT_GT(QFontInfo(C.Caption->font()).pixelSize(), Before);
+    ASSERT_TRUE(Row->Getter(C.Chart, Font));
+    EXPECT_EQ(Font.Size, 20);
     Pick(C.Chart);
     EXPECT_EQ(Row->SizeField->text().toStdString(), "20");
   }

@@ -131,7 +131,7 @@ TEST_F(Button, SettingsReadBackFromTheProject) {
   EXPECT_EQ(C->FreeNumber, -2.75);
   EXPECT_TRUE(C->Button->font().italic());
   EXPECT_EQ(C->Button->font().pointSize(), 12);
-  EXPECT_EQ(C->FontColor, 0x0000FFu);
+  EXPECT_EQ(C->FFont.Color, 0x0000FFu);
   EXPECT_FALSE(C->ShowAnim.load());
 
   TLXElement* Copy = C->Clone();

@@ -642,12 +642,12 @@ void TLXAnalogDisp::SetScaleColor(const TColor& C) {
   ScaleChanged();
 }
 
-void TLXAnalogDisp::GetFont(TFLFont& F) const { F = FontToFL(NameLabel->font(), FontColor); }
+void TLXAnalogDisp::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXAnalogDisp::SetFont(const TFLFont& F) {
-  FontColor = F.Color;
-  NameLabel->setFont(FLToFont(F, NameLabel->font()));
-  SetTextColor(NameLabel, FontColor);
+  FFont = F;
+  NameLabel->setFont(InheritingFont(F));
+  SetTextColor(NameLabel, F.Color);
   for (QLabel* L : {OutNameLabel, InValueLabel, OutValueLabel}) {
     L->setFont(NameLabel->font());
     L->setPalette(NameLabel->palette());

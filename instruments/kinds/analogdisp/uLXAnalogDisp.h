@@ -92,7 +92,7 @@ class TLXAnalogDisp : public TLXAnimElement {
   TLXElement* OutElement = nullptr;
   int32_t SavedScaleWidth = 0;
   int32_t SavedScaleHeight = 0;
-  TColor FontColor = clDefault;
+  TFLFont FFont;  // as the file gave it
 
   // ---- virtual operations
   void UpdateDisplay() override;

@@ -167,11 +167,11 @@ void TLXButton::SetMode(const int& M) {
   SwitchSaveFlags();
 }
 
-void TLXButton::GetFont(TFLFont& F) const { F = FontToFL(Button->font(), FontColor); }
+void TLXButton::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXButton::SetFont(const TFLFont& F) {
-  FontColor = F.Color;
-  Button->setFont(FLToFont(F, Button->font()));
-  SetTextColor(Button, FontColor);
+  FFont = F;
+  Button->setFont(InheritingFont(F));
+  SetTextColor(Button, F.Color);
   NotifyChanged();
 }

@@ -55,7 +55,7 @@ class TLXButton : public TLXAnimElement {
   bool ShowDenom = true;
   std::string FreeText;
   double FreeNumber = 0.0;
-  TColor FontColor = clDefault;
+  TFLFont FFont;  // as the file gave it
 
   void UpdateCaption() override;
   void DefinitionChanged() override;

@@ -15,17 +15,27 @@
 namespace {
 
 constexpr std::string_view kTypeName = "LXConsole";
-constexpr int kFontSize = 10;
 constexpr int kRowCapacity = 10;
 constexpr int kRowLimit = 100;
 constexpr TColor kFrameBrush = 0xF0F0F0;
 
-QColor ToQColor(TColor C) { return QColor(int(C & 0xFF), int((C >> 8) & 0xFF), int((C >> 16) & 0xFF)); }
+// The system colour clDefault is the palette's, not black.
+QColor ToQColor(TColor C, QPalette::ColorRole Role = QPalette::Text) { return TColorToQColor(C, Role); }
 
 QTextCharFormat ColourFormat(TColor C) {
   QTextCharFormat F;
   F.setForeground(ToQColor(C));
   return F;
+}
+
+// A named face that this machine lacks falls back to a monospace one.
+QFont MemoFont(const TFLFont& F) {
+  QFont Q = InheritingFont(F);
+  if (!F.Name.empty() && F.Name != "default") {
+    Q.setStyleHint(QFont::TypeWriter);
+    Q.setFixedPitch(true);
+  }
+  return Q;
 }
 
 }  // namespace
@@ -49,17 +59,10 @@ TLXConsole::TLXConsole(QWidget* AOwner) : TLXElement(AOwner) {
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo->setLineWrapMode(QTextEdit::WidgetWidth);
   Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  QFont F(QString::fromLatin1(DefaultFontName.data(), int(DefaultFontName.size())), kFontSize);
-  F.setStyleHint(QFont::TypeWriter);
-  F.setFixedPitch(true);
-  Memo->setFont(F);
-  Memo->document()->setDefaultFont(F);
+  ApplyFont();
   Memo->setGeometry(6, 6, width() - 12, height() - 12);
   Memo->show();
   SetBckGndColor(DefaultBckGndColor);
-  QPalette Pal = Memo->palette();
-  Pal.setColor(QPalette::Text, ToQColor(FFontColor));
-  Memo->setPalette(Pal);
 
   CaptionLabel = new TKindLabel(this);
   CaptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -120,23 +123,27 @@ void TLXConsole::SetShowSource(const bool& B) {
   NotifyChanged();
 }
 
-void TLXConsole::GetFont(TFLFont& F) const { F = FontToFL(Memo->font(), FFontColor); }
+void TLXConsole::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXConsole::SetFont(const TFLFont& F) {
-  const QFont Q = FLToFont(F, Memo->font());
+  FFont = F;
+  ApplyFont();
+  NotifyChanged();
+}
+
+void TLXConsole::ApplyFont() {
+  const QFont Q = MemoFont(FFont);
   Memo->setFont(Q);
   Memo->document()->setDefaultFont(Q);
-  FFontColor = F.Color;
   QPalette Pal = Memo->palette();
-  Pal.setColor(QPalette::Text, ToQColor(FFontColor));
+  Pal.setColor(QPalette::Text, ToQColor(FFont.Color));
   Memo->setPalette(Pal);
-  NotifyChanged();
 }
 
 void TLXConsole::SetBckGndColor(const TColor& C) {
   FBckGndColor = C;
   QPalette Pal = Memo->palette();
-  Pal.setColor(QPalette::Base, ToQColor(C));
+  Pal.setColor(QPalette::Base, ToQColor(C, QPalette::Base));
   Memo->setPalette(Pal);
 }
 
@@ -222,7 +229,7 @@ void TLXConsole::AppendLine(const std::string& Line, int TagLength) {
     Cur.insertText(Q, QTextCharFormat());
   } else {
     Cur.insertText(Q.left(TagLength), ColourFormat(FTagColor));
-    Cur.insertText(Q.mid(TagLength), ColourFormat(FFontColor));
+    Cur.insertText(Q.mid(TagLength), ColourFormat(FFont.Color));
   }
   ++FMemoLines;
   Cur.endEditBlock();

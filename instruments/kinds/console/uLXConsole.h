@@ -28,6 +28,7 @@ class TLXConsole : public TLXElement {
   enum : int32_t { tmRelative = TimeModeRelative, tmDateTime = TimeModeDateTime, tmTime = TimeModeTime };
 
   static constexpr TColor DefaultFontColor = 0xECFFFF;
+  static constexpr int DefaultFontSize = 10;
   static constexpr TColor DefaultBckGndColor = 0x474747;
   static constexpr TColor DefaultTagColor = 0x808080;
   static constexpr int DefaultMaxLineQty = 200;
@@ -79,7 +80,7 @@ class TLXConsole : public TLXElement {
   // The memo's colour, not the frame's brush.
   void GetBckGndColor(TColor& C) const { C = FBckGndColor; }
   void SetBckGndColor(const TColor& C);
-  TColor FontColor() const { return FFontColor; }
+  TColor FontColor() const { return FFont.Color; }
 
   void SetValue(double AValue) override;
   void SetText(const std::string& AText) override;
@@ -97,6 +98,7 @@ class TLXConsole : public TLXElement {
   void AppendLine(const std::string& Line, int TagLength);
   void RefreshCaption();
   void LayoutControls();
+  void ApplyFont();
   // Lines in the memo now.
   int MemoLines() const { return FMemoLines; }
 
@@ -104,7 +106,8 @@ class TLXConsole : public TLXElement {
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
-  TColor FFontColor = DefaultFontColor;
+  // The font as the file gave it; a face "default" is the system's.
+  TFLFont FFont{std::string(DefaultFontName), DefaultFontSize, DefaultFontColor};
   TColor FBckGndColor = DefaultBckGndColor;
   int FMemoLines = 0;
 };

@@ -35,9 +35,7 @@ TLXNumericOut::TLXNumericOut(QWidget* AOwner) : TLXAnimElement(AOwner) {
   NameLabel = MakeLabel(this, Qt::AlignLeft);
   EntryField = new QLineEdit(this);
   EntryField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QFont F = EntryField->font();
-  F.setPointSize(DefaultFontSize);
-  EntryField->setFont(F);
+  EntryField->setFont(InheritingFont(FFont));
   EntryField->setText(QStringLiteral("0"));
   EntryField->installEventFilter(this);
   EntryField->show();
@@ -115,11 +113,11 @@ void TLXNumericOut::SetShowUnit(const bool& B) {
   NotifyChanged();
 }
 
-void TLXNumericOut::GetFont(TFLFont& F) const { F = FontToFL(EntryField->font(), FFontColor); }
+void TLXNumericOut::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXNumericOut::SetFont(const TFLFont& F) {
-  FFontColor = F.Color;
-  EntryField->setFont(FLToFont(F, EntryField->font()));
+  FFont = F;
+  EntryField->setFont(InheritingFont(F));
   SetTextColor(EntryField, F.Color);
   UnitLabel->SetFLFont(F);
   NameLabel->SetFLFont(F);

@@ -83,5 +83,5 @@ class TLXNumericOut : public TLXAnimElement {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  TColor FFontColor = clDefault;
+  TFLFont FFont{.Size = DefaultFontSize};  // as the file gave it
 };

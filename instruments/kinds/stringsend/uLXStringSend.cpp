@@ -127,11 +127,11 @@ void TLXStringSend::SetShowSource(const bool& B) {
   NotifyChanged();
 }
 
-void TLXStringSend::GetFont(TFLFont& F) const { F = FontToFL(EntryField->font(), FFontColor); }
+void TLXStringSend::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXStringSend::SetFont(const TFLFont& F) {
-  FFontColor = F.Color;
-  EntryField->setFont(FLToFont(F, EntryField->font()));
+  FFont = F;
+  EntryField->setFont(InheritingFont(F));
   SetTextColor(EntryField, F.Color);
   NotifyChanged();
 }

@@ -77,5 +77,5 @@ class TLXStringSend : public TLXAnimElement {
 
  private:
   TColor FEditBackColor = clDefault;
-  TColor FFontColor = clDefault;
+  TFLFont FFont;  // as the file gave it
 };

@@ -139,12 +139,12 @@ void TLXSwitch::SetIsVert(const int& V) {
   PanelResize(this);
 }
 
-void TLXSwitch::GetFont(TFLFont& F) const { F = FontToFL(Switches[0]->font(), FFontColor); }
+void TLXSwitch::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXSwitch::SetFont(const TFLFont& F) {
-  FFontColor = F.Color;
+  FFont = F;
   for (TSwitch* S : Switches) {
-    S->setFont(FLToFont(F, S->font()));
+    S->setFont(InheritingFont(F));
     SetTextColor(S, F.Color);
     S->update();
   }

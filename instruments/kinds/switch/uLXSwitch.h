@@ -97,5 +97,5 @@ class TLXSwitch : public TLXAnimElement {
  private:
   // Caption entries 1 .. SwitchQty - 1 are written, the rest not.
   static void SwitchCaptionEntries(int Qty);
-  TColor FFontColor = clDefault;
+  TFLFont FFont;  // as the file gave it
 };

@@ -104,12 +104,12 @@ void TLXTimeChart::ApplyCurveQty() {
 
 void TLXTimeChart::ActivateCurveEntries() { MarkCurveEntries(CurveQty.load()); }
 
-void TLXTimeChart::GetFont(TFLFont& F) const { F = FontToFL(NameLabel->font(), FCaptionFont.Color); }
+void TLXTimeChart::GetFont(TFLFont& F) const { F = FCaptionFont; }
 
 void TLXTimeChart::SetFont(const TFLFont& F) {
   FCaptionFont = F;
   SetScaleFonts(F);
-  NameLabel->setFont(FLToFont(F, font()));
+  NameLabel->setFont(InheritingFont(F));
   QPalette Pal = NameLabel->palette();
   Pal.setColor(QPalette::WindowText, ToQColor(F.Color));
   NameLabel->setPalette(Pal);
