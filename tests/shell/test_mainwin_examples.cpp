@@ -137,3 +137,17 @@ TEST_F(Examples, APeersCommandReachesTheChannelStore) {
 }
 
 }  // namespace
+
+// Each example, opened from a folder of its own and saved with nothing
+// changed, comes back byte for byte.
+TEST_F(Examples, EveryExampleIsSavedBackAsItCame) {
+  for (const char* Name : {"tcp-demo.visu", "webvisu-demo.visu"}) {
+    SCOPED_TRACE(Name);
+    const std::string Original = ReadFile(QStringLiteral(QT_TESTCASE_SOURCEDIR "/examples/") + QLatin1String(Name));
+    ASSERT_FALSE(Original.empty());
+    ASSERT_TRUE(WriteFile(Path(QLatin1String(Name)), Original));
+    ASSERT_TRUE(FileHandling->OpenFile(PathStd(QLatin1String(Name))));
+    FileHandling->Save();
+    EXPECT_EQ(ReadFile(Path(QLatin1String(Name))), Original);
+  }
+}
