@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/uLoadSaveProgress.h"
 #include "editing/uEELXControls.h"
 #include "editing/uEEPage.h"
 #include "editing/uPropertyEditor.h"
@@ -102,6 +103,21 @@ class TPageEnv : public edittest::EditEnv {
       Top = E->y() + E->height();
     }
   }
+};
+
+// Loads without the progress window, so that a load does not linger at 100 %.
+class TQuietLoadEnv : public TPageEnv {
+ protected:
+  void SetUp() override {
+    TPageEnv::SetUp();
+    Shown = LoadSaveProgress->View;
+    LoadSaveProgress->View = nullptr;
+  }
+  void TearDown() override {
+    LoadSaveProgress->View = Shown;
+    TPageEnv::TearDown();
+  }
+  TLoadSaveView* Shown = nullptr;
 };
 
 }  // namespace edtest

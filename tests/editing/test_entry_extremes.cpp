@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/uFileLoader.h"
-#include "core/uLoadSaveProgress.h"
 #include "editing/page_test_helpers.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "shell/uSheetSelect.h"
@@ -120,20 +119,7 @@ std::vector<double> ValuesOf(TFLEintrag* Entry, TFLObject* Object) {
   return {double(X), double(Y)};
 }
 
-class EntryExtremes : public edtest::TPageEnv {
- protected:
-  void SetUp() override {
-    TPageEnv::SetUp();
-    // Without the progress window a load does not linger at 100 %.
-    Shown = LoadSaveProgress->View;
-    LoadSaveProgress->View = nullptr;
-  }
-  void TearDown() override {
-    LoadSaveProgress->View = Shown;
-    TPageEnv::TearDown();
-  }
-  TLoadSaveView* Shown = nullptr;
-};
+using EntryExtremes = edtest::TQuietLoadEnv;
 
 TEST_F(EntryExtremes, EveryNumericEntryOfEveryKindEndsWithinItsBounds) {
   const char* Values[] = {"2147483647", "-2147483648", "100000"};

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/uFileLoader.h"
-#include "core/uLoadSaveProgress.h"
 #include "editing/page_test_helpers.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/button/uLXButton.h"
@@ -97,19 +96,8 @@ std::string WithFonts(const std::string& File, const std::string& Value) {
   return Out;
 }
 
-class KindFonts : public edtest::TPageEnv {
+class KindFonts : public edtest::TQuietLoadEnv {
  protected:
-  void SetUp() override {
-    TPageEnv::SetUp();
-    // Without the progress window a load does not linger at 100 %.
-    Shown = LoadSaveProgress->View;
-    LoadSaveProgress->View = nullptr;
-  }
-  void TearDown() override {
-    LoadSaveProgress->View = Shown;
-    TPageEnv::TearDown();
-  }
-
   // A new project with one new instrument of every kind, saved.
   std::string NewInstrumentsSaved() {
     FileHandling->New();
@@ -138,8 +126,6 @@ class KindFonts : public edtest::TPageEnv {
       if (auto* Each = dynamic_cast<T*>(E)) return Each;
     return nullptr;
   }
-
-  TLoadSaveView* Shown = nullptr;
 };
 
 TEST_F(KindFonts, ANewInstrumentSavesTheFontsItStartsWith) {
