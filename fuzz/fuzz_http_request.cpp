@@ -66,11 +66,31 @@ bool PlainHeader(std::string_view Line) {
   return Line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-bool NamedTransferEncoding(std::string_view Line) {
-  constexpr std::string_view Name = "transfer-encoding:";
+// Name: the header's name in lower case and its colon.
+bool Named(std::string_view Line, std::string_view Name) {
   if (Line.size() < Name.size()) return false;
   for (std::size_t I = 0; I < Name.size(); ++I)
     if (std::tolower(static_cast<unsigned char>(Line[I])) != Name[I]) return false;
+  return true;
+}
+
+// The Content-Length lines of a request hold digits alone, all of one
+// value (leading zeros aside).
+bool PlainLengths(const std::vector<std::string>& Headers) {
+  constexpr std::string_view Name = "content-length:";
+  std::string First;
+  bool Seen = false;
+  for (const std::string& L : Headers) {
+    if (!Named(L, Name)) continue;
+    std::string_view V = std::string_view(L).substr(Name.size());
+    while (!V.empty() && (V.front() == ' ' || V.front() == '\t')) V.remove_prefix(1);
+    while (!V.empty() && (V.back() == ' ' || V.back() == '\t')) V.remove_suffix(1);
+    if (V.empty() || V.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    while (V.size() > 1 && V.front() == '0') V.remove_prefix(1);
+    if (Seen && V != First) return false;
+    First = V;
+    Seen = true;
+  }
   return true;
 }
 
@@ -106,9 +126,11 @@ std::vector<std::string> Serve(std::string_view Data, std::size_t Chunk) {
       }
       if (R.State() == TState::Drop) return Replies;
       // A body whose end is in doubt is never read.
-      if (R.State() == TState::Complete)
+      if (R.State() == TState::Complete) {
         for (const std::string& L : R.Request().Headers)
-          if (!PlainHeader(L) || NamedTransferEncoding(L)) std::abort();
+          if (!PlainHeader(L) || Named(L, "transfer-encoding:")) std::abort();
+        if (!PlainLengths(R.Request().Headers)) std::abort();
+      }
       const THttpReply Reply = HttpAnswer(R, Handler, nullptr, "Mon, 14 Dec 2026 10:00:00 +0000");
       CheckReply(Reply);
       Replies.push_back(Reply.Head + Reply.Body);

@@ -2,6 +2,11 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
@@ -21,6 +26,54 @@ bool EndsWith(std::string_view S, std::string_view End) {
 
 void SelectPage(int Page) {
   if (TabBar) TabBar->SelectTab(Page);
+}
+
+// Appends the parts of Path between its slashes to Ahead, last part first.
+void PushParts(std::vector<std::string>& Ahead, std::string_view Path) {
+  const std::size_t Before = Ahead.size();
+  while (!Path.empty()) {
+    const std::size_t Slash = std::min(Path.find('/'), Path.size());
+    if (Slash > 0) Ahead.emplace_back(Path.substr(0, Slash));
+    Path.remove_prefix(std::min(Slash + 1, Path.size()));
+  }
+  std::reverse(Ahead.begin() + std::ptrdiff_t(Before), Ahead.end());
+}
+
+// An absolute folder without "." and ".." parts, ending in "/", that names
+// the folder the system finds under Folder. The system goes up from where
+// a link leads, not from the folder holding the link, so a link followed by
+// ".." gives way to its target; other links stay as the user wrote them.
+// Where nothing is found, ".." drops the part before it.
+std::string CleanFolder(std::string_view Folder) {
+  constexpr int MaxLinks = 40;  // as many as the system follows in one name
+  std::vector<std::string> Kept;
+  std::vector<std::string> Ahead;  // the next part last
+  PushParts(Ahead, Folder);
+  const auto Joined = [&Kept] {
+    std::string Path;
+    for (const std::string& Part : Kept) Path.append("/").append(Part);
+    return Path;
+  };
+  int Links = 0;
+  while (!Ahead.empty()) {
+    std::string Part = std::move(Ahead.back());
+    Ahead.pop_back();
+    if (Part == ".") continue;
+    if (Part != "..") {
+      Kept.push_back(std::move(Part));
+      continue;
+    }
+    if (Kept.empty()) continue;  // the root is its own parent
+    std::error_code Error;
+    const std::string Target = Links < MaxLinks ? std::filesystem::read_symlink(Joined(), Error).native() : "";
+    Kept.pop_back();
+    if (Error || Target.empty()) continue;
+    ++Links;
+    if (Target.front() == '/') Kept.clear();
+    Ahead.emplace_back("..");
+    PushParts(Ahead, Target);
+  }
+  return Joined() + "/";
 }
 
 }  // namespace
@@ -47,17 +100,13 @@ Qt::WindowStates TCmdArgs::WindowState() {
 }
 
 void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::string& Folder) {
-  Folder = TFileHandling::ExtractDir(Arg);
-  if (!Folder.empty() && Folder.front() == '/') {
-    File = Arg;
-    return;
-  }
-  // A relative name is kept against the working folder: the settings file
-  // remembers the folder, and a later start from elsewhere must find it.
-  std::string Cwd = QDir::currentPath().toStdString();
-  if (Cwd.empty() || Cwd.back() != '/') Cwd += '/';
-  File = Cwd + Arg;
-  Folder = Cwd + Folder;
+  // The settings file remembers the folder, and a later start from
+  // elsewhere must find it: a relative name is taken against the working
+  // folder, and no part of it may depend on a folder that can go away.
+  const std::string Full = !Arg.empty() && Arg.front() == '/' ? Arg : QDir::currentPath().toStdString() + "/" + Arg;
+  const std::size_t Slash = Full.rfind('/');
+  File = CleanFolder(std::string_view(Full).substr(0, Slash)) + Full.substr(Slash + 1);
+  Folder = TFileHandling::ExtractDir(File);
 }
 
 void TCmdArgs::Proceed() {

@@ -24,8 +24,8 @@ class TCmdArgs {
   // The window state the window options ask for: the entry shows the window
   // in it, so a window started minimised never shows up normal first.
   static Qt::WindowStates WindowState();
-  // The project file and folder a first argument names: a name without a
-  // folder lies in the working folder.
+  // The project file and folder a first argument names, absolute and
+  // without "." or ".." parts: a relative name lies in the working folder.
   static void ProjectNames(const std::string& Arg, std::string& File, std::string& Folder);
 };
 

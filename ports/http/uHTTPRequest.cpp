@@ -65,7 +65,6 @@ void THttpRequestReader::Reset() {
   FRejectCode = 0;
   FBadLength = false;
   FTransferEncoding = false;
-  FLengthConflict = false;
   FLine.clear();
   FRequest = THttpRequest();
 }
@@ -179,10 +178,8 @@ void THttpRequestReader::TakeHeaderLine(const std::string& Line) {
   std::string_view Value = TrimBlanks(std::string_view(Line).substr(Colon + 1));
   if (SameName(Name, "Content-Length")) {
     const long long Size = ParseLength(Value);
-    const bool Seen = FRequest.ContentLength >= 0 || FBadLength;
-    if (Size < 0) FBadLength = true;
-    if (Seen && Size != FRequest.ContentLength) FLengthConflict = true;
-    FRequest.ContentLength = Size < 0 ? -1 : Size;
+    if (Size < 0 || (FRequest.ContentLength >= 0 && Size != FRequest.ContentLength)) FBadLength = true;
+    FRequest.ContentLength = Size;
   } else if (SameName(Name, "Transfer-Encoding")) {
     FTransferEncoding = true;
   } else if (SameName(Name, "Connection")) {
@@ -202,13 +199,10 @@ void THttpRequestReader::EndOfHead() {
     Reject(501);
     return;
   }
-  if (FLengthConflict) {
+  if (FBadLength) {
     Reject(400);
     return;
   }
-  // A length that is none reads no body; the request is answered, but what
-  // follows it is nobody's request.
-  if (FBadLength) FRequest.Close = true;
   const long long Size = FRequest.ContentLength;
   if (Size > 0 && std::size_t(Size) > MaxBody)
     Reject(413);

@@ -65,9 +65,8 @@ class THttpRequestReader {
   TState FState = TState::RequestLine;
   bool FStarted = false;
   int FRejectCode = 0;
-  bool FBadLength = false;         // a Content-Length that is no length
+  bool FBadLength = false;         // a Content-Length that is no length, or two that differ
   bool FTransferEncoding = false;  // a body in a coding this server does not read
-  bool FLengthConflict = false;    // two Content-Length lines that differ
   std::string FLine;               // the line being collected
   THttpRequest FRequest;
 };

@@ -188,7 +188,7 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
        "GET / HTTP/1.1\r\nX: " + std::string(THttpRequestReader::MaxLineLength, 'h') + "\r\n\r\n" + Next,
        "HTTP/1.1 431 Request Header Fields Too Large"},
       {"too many headers", ManyHeaders + "\r\n" + Next, "HTTP/1.1 431 Request Header Fields Too Large"},
-      {"broken length", "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n" + Next, "HTTP/1.1 501 Not Implemented"},
+      {"broken length", "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n" + Next, "HTTP/1.1 400 Bad Request"},
       {"lower-case protocol", "GET / http/1.1\r\n\r\n" + Next, ""},
       // Header lines that a proxy in front of us might read otherwise: the
       // body would be taken for a request of its own.
@@ -209,9 +209,15 @@ TEST_F(HttpServerTest, MalformedRequestsGetAFullReplyAndTheConnectionEnds) {
        "HTTP/1.1 400 Bad Request"},
       {"bare line feed in the request line", "GET / HTTP/1.1\nContent-Length: 5\r\n\r\nhello" + Next,
        "HTTP/1.1 400 Bad Request"},
-      // Not plainly a length: answered without a body, then closed.
-      {"signed length", "GET / HTTP/1.1\r\nContent-Length: +5\r\n\r\nhello" + Next, "HTTP/1.1 200 OK"},
-      {"length list", "GET / HTTP/1.1\r\nContent-Length: 5, 5\r\n\r\nhello" + Next, "HTTP/1.1 200 OK"},
+      // Not plainly a length: the request is not answered as if it were fine.
+      {"signed length", "GET /pages HTTP/1.1\r\nHost: x\r\nContent-Length: +5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"negative length", "GET /pages HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"length list", "GET /pages HTTP/1.1\r\nHost: x\r\nContent-Length: 5, 5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
+      {"hexadecimal length", "GET /pages HTTP/1.1\r\nHost: x\r\nContent-Length: 0x5\r\n\r\nhello" + Next,
+       "HTTP/1.1 400 Bad Request"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);

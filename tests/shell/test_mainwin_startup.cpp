@@ -1,7 +1,12 @@
 // Start-up, the first idle step with a prepared settings file, the command
 // line and shut-down of the real main window.
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QLabel>
 #include <QMenu>
@@ -292,24 +297,59 @@ TEST_F(FirstIdle, LanguageAndWindowOptions) {
   }
 }
 
+// The folder the system resolves Path to; empty when it finds none.
+std::string RealFolder(const std::string& Path) {
+  char Buf[PATH_MAX];
+  return realpath(Path.c_str(), Buf) ? std::string(Buf) : std::string();
+}
+
 TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
-  const std::string Cwd = QDir::currentPath().toStdString();
-  const std::string Here = Cwd == "/" ? "/" : Cwd + "/";
+  // Started in B/x/y, beside links that a ".." leads out of.
+  const std::string B = QFileInfo(Dir.path()).canonicalFilePath().toStdString();
+  for (const char* Sub : {"/x/y/sub", "/x/y/proj", "/proj", "/far/deep/sub", "/far/proj"})
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(B + Sub))) << Sub;
+  for (const auto& [Target, Link] : {std::pair<std::string, std::string>{B + "/far/deep", "link"},
+                                     {"../../far/deep", "rel"},
+                                     {"loop", "loop"}})
+    ASSERT_EQ(symlink(Target.c_str(), (B + "/x/y/" + Link).c_str()), 0) << Link;
+  const QString Start = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(B + "/x/y")));
+  const std::string Here = B + "/x/y/";
   const struct {
-    const char* Arg;
-    std::string File, Folder;
+    std::string Arg;
+    std::string Folder;
   } Cases[] = {
-      {"demo.visu", Here + "demo.visu", Here},
-      {"examples/demo.visu", Here + "examples/demo.visu", Here + "examples/"},
-      {"../p/demo.visu", Here + "../p/demo.visu", Here + "../p/"},
-      {"/home/first.last/p/demo.visu", "/home/first.last/p/demo.visu", "/home/first.last/p/"},
+      {"demo.visu", Here},
+      {"examples/demo.visu", Here + "examples/"},
+      {"../p/demo.visu", B + "/x/p/"},
+      {"/home/first.last/p/demo.visu", "/home/first.last/p/"},
+      {"../p3.visu", B + "/x/"},
+      {"../../proj/p3.visu", B + "/proj/"},
+      {"./p3.visu", Here},
+      {"..//./../proj/p3.visu", B + "/proj/"},
+      // Up from where the link leads, not to B/x/y/proj.
+      {"link/../proj/p3.visu", B + "/far/proj/"},
+      {"rel/../proj/p3.visu", B + "/far/proj/"},
+      {"link/sub/../p3.visu", Here + "link/"},  // no ".." through the link: kept
+      {"missing/deeper/../p3.visu", Here + "missing/"},
+      {"loop/../p3.visu", Here},  // the system gives up; the name stays sane
+      {B + "/x/y/../../proj/p3.visu", B + "/proj/"},
+      {B + "/x/./y/link/../proj/p3.visu", B + "/far/proj/"},
+      {"/../p3.visu", "/"},
   };
   for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Arg);
     std::string File, Folder;
     TCmdArgs::ProjectNames(C.Arg, File, Folder);
-    EXPECT_EQ(File, C.File) << C.Arg;
-    EXPECT_EQ(Folder, C.Folder) << C.Arg;
+    EXPECT_EQ(Folder, C.Folder);
+    EXPECT_EQ(File, C.Folder + C.Arg.substr(C.Arg.rfind('/') + 1));
+    // Where the system finds the folder, it is the same one.
+    const std::string Resolved = RealFolder(TFileHandling::ExtractDir(C.Arg) + ".");
+    if (!Resolved.empty()) {
+      EXPECT_EQ(RealFolder(Folder), Resolved);
+    }
   }
+  EXPECT_TRUE(QDir::setCurrent(Start));
 }
 
 TEST_F(FirstIdle, AProjectOpenedByARelativeFolderIsReopenedFromElsewhere) {
