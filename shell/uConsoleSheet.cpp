@@ -384,11 +384,10 @@ void TCons::RecStart() {
 
 void TCons::RecStop() {
   if (!FileOpen) return;
+  // What is queued still reaches the file; a failure shows red.
   Flush();
-  if (!RecFile.flush()) RecFailed = true;
   RecFile.close();
   FileOpen = false;
-  if (RecFailed) UpdateIndicators();
 }
 
 void TCons::RecWrite(std::string_view Piece) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MainWinFixture.h"
 #include "common/child_process.h"
 #include "common/waiting.h"
 #include "ports/uBlockSocket.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-std::string ReadAll(const QString& Path) {
-  QFile F(Path);
-  if (!F.open(QIODevice::ReadOnly)) return "<missing>";
-  return F.readAll().toStdString();
-}
+using mainwintest::ReadFile;
 
 bool Matches(const std::string& Text, const std::string& Pattern) {
   return QRegularExpression(QStringLiteral("\\A") + QString::fromStdString(Pattern) + QStringLiteral("\\z"))
@@ -127,12 +124,22 @@ TEST_F(CloseSignals, ASignalClosesTheProgramAsItsWindowDoes) {
     ASSERT_GE(H, 0) << "the program connected\n" << Lumatra.Output;
     TTCPBlockSocket Peer;
     Peer.Adopt(H);
+    // The port opens before the recordings start: what comes in between is
+    // not recorded. Both start lines are in their files at once.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return !Lumatra.StillRunning() ||
+                 (Matches(ReadFile(Path("console.txt")), kStartLine) && Matches(ReadFile(Path("rec.dat")), kStartLine));
+        },
+        60000));
+    ASSERT_TRUE(Lumatra.StillRunning()) << Lumatra.Output;
+
     // While the run goes on, each pass leaves its lines in the files.
     ASSERT_TRUE(Peer.SendString("#0SEins\\n;#1F5;"));
     EXPECT_TRUE(WaitFor(
         [&] {
-          return !Lumatra.StillRunning() || (Matches(ReadAll(Path("console.txt")), kStartLine + "Eins\n") &&
-                                             Matches(ReadAll(Path("rec.dat")), kStartLine + "1 5\n"));
+          return !Lumatra.StillRunning() || (Matches(ReadFile(Path("console.txt")), kStartLine + "Eins\n") &&
+                                             Matches(ReadFile(Path("rec.dat")), kStartLine + "1 5\n"));
         },
         60000));
     ASSERT_TRUE(Lumatra.StillRunning()) << Lumatra.Output;
@@ -151,8 +158,8 @@ TEST_F(CloseSignals, ASignalClosesTheProgramAsItsWindowDoes) {
     ASSERT_TRUE(Lumatra.Wait(60000)) << "the program ended\n" << Lumatra.Output;
     EXPECT_EQ(Lumatra.ExitCode(), 0) << Lumatra.Output;
     EXPECT_TRUE(QFile::exists(Path("lumatra.settings"))) << "the settings file was written";
-    EXPECT_TRUE(Matches(ReadAll(Path("console.txt")), kStartLine + "Eins\nZwei")) << ReadAll(Path("console.txt"));
-    EXPECT_TRUE(Matches(ReadAll(Path("rec.dat")), kStartLine + "1 5\n2 6\n")) << ReadAll(Path("rec.dat"));
+    EXPECT_TRUE(Matches(ReadFile(Path("console.txt")), kStartLine + "Eins\nZwei")) << ReadFile(Path("console.txt"));
+    EXPECT_TRUE(Matches(ReadFile(Path("rec.dat")), kStartLine + "1 5\n2 6\n")) << ReadFile(Path("rec.dat"));
   }
 }
 
