@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/uFileAccess.h"
+#include "shell/uCloseSignals.h"
 #include "shell/uCmdArgs.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobal.h"
@@ -29,9 +30,28 @@ void ArmScreenshot() {
   });
 }
 
+// A signal closes the program as its window's close does (the ports
+// disconnected, the recordings completed, the settings file written), and
+// the program ends with status 0.
+void CloseOnSignal() {
+  static bool Closing = false;
+  // A further signal while closing changes nothing.
+  if (Closing) return;
+  Closing = true;
+  // A signal that came during the start-up: the start-up finishes first, so
+  // that the settings file is read before it is written back.
+  if (TGlobal::SecondInitPending()) TGlobal::SecondInit();
+  if (MainForm) MainForm->close();
+  // Every event loop ends, a dialog's own one too, also when the window was
+  // hidden in the tray before and its close alone might end none.
+  QCoreApplication::exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else: a signal from here on waits until the window can close.
+  TCloseSignals::Catch();
   QApplication App(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(sAppTitle));
   for (int I = 1; I < argc; ++I) TCmdArgs::Args.emplace_back(argv[I]);
@@ -43,6 +63,7 @@ int main(int argc, char** argv) {
   MainForm->setWindowState(TCmdArgs::WindowState());
   MainForm->show();
   ArmScreenshot();
+  TCloseSignals::Listen(&App, CloseOnSignal);
   const int Result = App.exec();
   TGlobal::Done(std::move(Window));
   return Result;

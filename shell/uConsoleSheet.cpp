@@ -228,6 +228,7 @@ void TCons::Flush() {
   std::string Text;
   if (Queue.Swap(OK))
     while (Queue.Get(Text, OK)) SplitLines(Text);
+  RecFlush();
 }
 
 void TCons::SplitLines(const std::string& Text) {
@@ -376,17 +377,17 @@ void TCons::RecStart() {
   const TDateTime T = Now();
   RecWrite(FormatStartLine(T));
   RecNewLine();
+  RecFlush();
   AppendNext = true;
   UpdateIndicators();
 }
 
 void TCons::RecStop() {
   if (!FileOpen) return;
+  // What is queued still reaches the file; a failure shows red.
   Flush();
-  if (!RecFile.flush()) RecFailed = true;
   RecFile.close();
   FileOpen = false;
-  if (RecFailed) UpdateIndicators();
 }
 
 void TCons::RecWrite(std::string_view Piece) {
@@ -395,6 +396,11 @@ void TCons::RecWrite(std::string_view Piece) {
 }
 
 void TCons::RecNewLine() { RecWrite("\n"); }
+
+void TCons::RecFlush() {
+  // An empty buffer costs nothing: no system call.
+  if (FileOpen && !RecFile.flush() && !RecFailed) RecFault();
+}
 
 TConsoleSheet* TCons::MakePage(QWidget* Parent) {
   auto* Page = new TConsoleSheet(Parent);

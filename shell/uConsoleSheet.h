@@ -127,6 +127,10 @@ class TCons {
   void RecStop();
   void RecWrite(std::string_view Piece);
   void RecNewLine();
+  // What was written so far goes to the file (to the system, not to the
+  // disk): each tick and the start of a recording end with it, so a reader
+  // of the file sees every line the tick took. A failure shows red at once.
+  void RecFlush();
   // The file a recording writes to.
   std::string RecFileName() const;
 

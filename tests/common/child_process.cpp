@@ -58,6 +58,13 @@ void TChildProcess::Read(int WaitMs) {
   }
 }
 
+bool TChildProcess::Signal(int Sig) { return FPid > 0 && ::kill(FPid, Sig) == 0; }
+
+bool TChildProcess::StillRunning() {
+  Collect();
+  return FPid > 0 && !Reap(false);
+}
+
 void TChildProcess::Collect() {
   for (std::size_t Had = std::size_t(-1); FOut >= 0 && Output.size() != Had;) {
     Had = Output.size();

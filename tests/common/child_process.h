@@ -29,6 +29,11 @@ class TChildProcess {
   // waiting: a program that runs on must not block on a full pipe.
   void Collect();
   bool Running() const { return FPid > 0; }
+  // Sends the program the signal Sig; false when it has ended.
+  bool Signal(int Sig);
+  // Collects its output and looks, without waiting, whether the program
+  // still runs; one that has ended gives its exit code from now on.
+  bool StillRunning();
   int ExitCode() const { return FExitCode; }
   std::string Output;
 

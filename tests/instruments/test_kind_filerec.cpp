@@ -451,22 +451,60 @@ TEST_F(FileRecTest, OddFilesAreRefusedAndShown) {
   EXPECT_TRUE(QFileInfo(Dir.filePath(QStringLiteral("link.dat"))).isSymLink());
 }
 
-// Unbuffered, each pass with new rows closes the file (which writes what
-// the last pass left) and opens it again before it writes.
-TEST_F(FileRecTest, UnbufferedWritingReachesTheDiskAtTheNextPass) {
-  TLXFileRec* R = MakeRec("direct.dat");
-  R->SetWriteBuffered(false);
-  R->StreamStart();
-  R->SetValue(1);
-  R->UpdateDisplay();
-  R->SetValue(2);
-  R->UpdateDisplay();
-  EXPECT_EQ(FileText("direct.dat"), std::string(kStart) + "1\n") << "on disk while the run goes on";
-  R->SetValue(3);
-  R->UpdateDisplay();
-  EXPECT_EQ(FileText("direct.dat"), std::string(kStart) + "1\n2\n");
-  R->StreamStop();
-  EXPECT_EQ(FileText("direct.dat"), std::string(kStart) + "1\n2\n3\n");
+// Every pass leaves its rows in the file, kept open for the whole run or
+// opened again at each pass: a second handle reads them right after the
+// pass, while the run goes on. Before, the rows of a run kept open waited in
+// a 16-KB buffer until it was full or the run ended, and a file opened
+// again at each pass got them only at the next pass.
+TEST_F(FileRecTest, EveryPassReachesTheFileWhileTheRunGoesOn) {
+  for (bool Buffered : {true, false}) {
+    SCOPED_TRACE(Buffered ? "kept open" : "opened again at each pass");
+    const std::string Name = Buffered ? "open.dat" : "direct.dat";
+    TLXFileRec* R = MakeRec(Name);
+    R->SetWriteBuffered(Buffered);
+    R->StreamStart();
+    EXPECT_EQ(FileText(Name), kStart) << "the start line at once";
+    std::string Want = kStart;
+    for (int Pass = 1; Pass <= 3; ++Pass) {
+      for (int V = 0; V < 7; ++V) {
+        R->SetValue(Pass * 10 + V);
+        Want += std::to_string(Pass * 10 + V) + "\n";
+      }
+      R->UpdateDisplay();
+      EXPECT_EQ(FileText(Name), Want) << "after pass " << Pass;
+    }
+    R->SetValue(99);
+    R->StreamStop();
+    EXPECT_EQ(FileText(Name), Want + "99\n");
+    EXPECT_FALSE(R->FileFailed);
+  }
+}
+
+// A pass whose rows cannot reach the file shows the failure at that pass,
+// not only when the run ends.
+TEST_F(FileRecTest, APassThatCannotWriteShowsTheFailureAtOnce) {
+  TFileAccess::IgnoreFileSizeSignal();  // as the program's start-up does
+  TLXFileRec* R = MakeRec("limited.dat");
+  R->SetWriteBuffered(true);
+  std::string Want = kStart;
+  {
+    FileSizeLimit Small(rlim_t(std::string(kStart).size() + 10));
+    ASSERT_TRUE(Small.Ok());
+    R->StreamStart();
+    R->SetValue(1);
+    R->UpdateDisplay();
+    Want += "1\n";
+    EXPECT_FALSE(R->FileFailed) << "the first pass fits";
+    EXPECT_EQ(FileText("limited.dat"), Want);
+    R->SetValue(123456789);
+    R->UpdateDisplay();
+    EXPECT_TRUE(R->FileFailed) << "the second does not";
+    EXPECT_EQ(R->Frame->PenColor(), clCompileInvalid);
+    EXPECT_EQ(R->FileLabel->FontColor(), clCompileInvalid);
+    EXPECT_EQ(R->FileLabel->text().toStdString(), Dir.filePath(QStringLiteral("limited.dat")).toStdString());
+    R->StreamStop();
+  }
+  EXPECT_EQ(FileText("limited.dat").substr(0, Want.size()), Want);
 }
 
 TEST_F(FileRecTest, AnEmptyNameRecordsToTheDefaultFileInTheProjectFolder) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "MainWinFixture.h"
+#include "common/disk_limits.h"
 #include "common/odd_files.h"
 #include "shell/uConsoleSheet.h"
 #include "widgets/uFramePanel.h"
@@ -149,6 +150,56 @@ TEST_F(ConsoleRecording, TheFirstRecordingRewritesAndTheNextAppends) {
   EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")),
                       Header() + "\nEins\n12,3\n" + Header() + "\nZwei\n" + Header() + "\nDrei"));
   Terminal->Disconnect();
+}
+
+// Each 100-ms tick leaves the lines it took in the file: a second handle
+// reads them right after the tick, while the recording goes on. Before,
+// they waited in a 16-KB buffer until it was full or the recording stopped.
+TEST_F(ConsoleRecording, EveryTickLeavesItsLinesInTheFile) {
+  Cons->SetRecActive(true);
+  Connect();
+  EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\n")) << "the start line at once";
+  std::string Want;
+  for (int Tick = 1; Tick <= 3; ++Tick) {
+    for (int I = 0; I < 5; ++I) {
+      const std::string Line = "Zeile " + std::to_string(Tick) + "." + std::to_string(I);
+      Receive("#0S" + Line + "\\n;");
+      Want += Line + "\n";
+    }
+    Receive("#0F" + std::to_string(Tick) + ";");
+    Want += std::to_string(Tick);
+    Terminal->PollTimerTick();
+    EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\n" + QString::fromStdString(Want)))
+        << "after tick " << Tick;
+    Receive("#0S\\n;");
+    Want += "\n";
+  }
+  Terminal->Disconnect();
+  EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\n" + QString::fromStdString(Want)));
+  EXPECT_EQ(RecIndicator(), TColor(0x00FFFF));
+}
+
+// A tick whose lines cannot reach the file shows red at that tick, not only
+// when the recording stops.
+TEST_F(ConsoleRecording, ATickThatCannotWriteShowsRedAtOnce) {
+  ASSERT_TRUE(FileSizeLimit::SignalIgnored()) << "the start-up leaves SIGXFSZ able to end the program";
+  Cons->SetRecActive(true);
+  {
+    FileSizeLimit Small(100);
+    ASSERT_TRUE(Small.Ok());
+    Connect();
+    Receive("#0Skurz\\n;");
+    Terminal->PollTimerTick();
+    EXPECT_FALSE(Cons->RecFailed) << "the first tick fits";
+    EXPECT_EQ(RecIndicator(), TColor(0x00FF00));
+    Receive("#0S" + std::string(200, 'x') + ";");
+    Terminal->PollTimerTick();
+    EXPECT_TRUE(Cons->RecFailed) << "the second does not";
+    EXPECT_EQ(RecIndicator(), TColor(0x0000FF));
+    Terminal->Disconnect();
+  }
+  EXPECT_EQ(RecIndicator(), TColor(0x0000FF));
+  EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")).substr(0, 33), Header() + "\nkurz\n"));
 }
 
 TEST_F(ConsoleRecording, AFileGoneMissingIsCreatedAgainAndAnEmptyNameUsesRecordDat) {

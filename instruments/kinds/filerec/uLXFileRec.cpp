@@ -301,7 +301,11 @@ std::string TLXFileRec::FormatRows() {
 
 void TLXFileRec::WriteText(const std::string& Text) {
   if (!FileOpen || Text.empty()) return;
-  if (RecordFile.write(Text.data(), qint64(Text.size())) != qint64(Text.size()) && !FileFailed) {
+  // Each text is a whole pass (or a line of the start): it goes to the file
+  // at once, so that a reader sees it and a crash keeps it, instead of
+  // waiting in the file's buffer until that is full or the run ends.
+  const bool Written = RecordFile.write(Text.data(), qint64(Text.size())) == qint64(Text.size());
+  if (!(Written && RecordFile.flush()) && !FileFailed) {
     FileFailed = true;
     ShowFileState();
   }

@@ -146,6 +146,8 @@ class TLXFileRec : public TLXElement {
   // While the user is asked about the file: the rows go to FHeld as the
   // 400-ms pass would write them.
   void HoldRows();
+  // Writes Text and hands it to the system before it returns; a failure
+  // shows at once.
   void WriteText(const std::string& Text);
   bool MayEmpty(const std::string& Path);
   void ShowFileState();
