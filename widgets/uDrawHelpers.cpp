@@ -261,6 +261,11 @@ TFLFont DrawnFLFont(const TFLFont& FL, const QWidget* On) {
   return FontToFL(FLToFont(FL, On ? On->font() : QApplication::font()), FL.Color);
 }
 
+void SetControlFont(QWidget* W, const TFLFont& FL) {
+  W->setFont(InheritingFont(FL));
+  SetTextColor(W, FL.Color);
+}
+
 void SetTextColor(QWidget* W, TColor Color) {
   QPalette Pal = W->palette();
   const QColor C = TColorToQColor(Color, QPalette::WindowText);

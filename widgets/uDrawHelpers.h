@@ -100,6 +100,9 @@ QFont InheritingFont(const TFLFont& FL);
 TFLFont DrawnFLFont(const TFLFont& FL, const QWidget* On);
 // The text colour of a control, and the colour the control shows text in.
 void SetTextColor(QWidget* W, TColor Color);
+// W shows its text in FL: face, size and style as InheritingFont makes
+// them, the colour as SetTextColor sets it.
+void SetControlFont(QWidget* W, const TFLFont& FL);
 
 // The stream's bytes become Text; its position stays where it was.
 void StringToStream(QBuffer& Stream, const std::string& Text);

@@ -646,8 +646,7 @@ void TLXAnalogDisp::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXAnalogDisp::SetFont(const TFLFont& F) {
   FFont = F;
-  NameLabel->setFont(InheritingFont(F));
-  SetTextColor(NameLabel, F.Color);
+  SetControlFont(NameLabel, F);
   for (QLabel* L : {OutNameLabel, InValueLabel, OutValueLabel}) {
     L->setFont(NameLabel->font());
     L->setPalette(NameLabel->palette());

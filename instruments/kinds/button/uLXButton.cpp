@@ -171,7 +171,6 @@ void TLXButton::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXButton::SetFont(const TFLFont& F) {
   FFont = F;
-  Button->setFont(InheritingFont(F));
-  SetTextColor(Button, F.Color);
+  SetControlFont(Button, F);
   NotifyChanged();
 }

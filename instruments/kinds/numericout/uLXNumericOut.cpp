@@ -117,8 +117,7 @@ void TLXNumericOut::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXNumericOut::SetFont(const TFLFont& F) {
   FFont = F;
-  EntryField->setFont(InheritingFont(F));
-  SetTextColor(EntryField, F.Color);
+  SetControlFont(EntryField, F);
   UnitLabel->SetFLFont(F);
   NameLabel->SetFLFont(F);
   UpdateCaption();

@@ -131,8 +131,7 @@ void TLXStringSend::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXStringSend::SetFont(const TFLFont& F) {
   FFont = F;
-  EntryField->setFont(InheritingFont(F));
-  SetTextColor(EntryField, F.Color);
+  SetControlFont(EntryField, F);
   NotifyChanged();
 }
 

@@ -144,8 +144,7 @@ void TLXSwitch::GetFont(TFLFont& F) const { F = FFont; }
 void TLXSwitch::SetFont(const TFLFont& F) {
   FFont = F;
   for (TSwitch* S : Switches) {
-    S->setFont(InheritingFont(F));
-    SetTextColor(S, F.Color);
+    SetControlFont(S, F);
     S->update();
   }
   NotifyChanged();

@@ -109,10 +109,7 @@ void TLXTimeChart::GetFont(TFLFont& F) const { F = FCaptionFont; }
 void TLXTimeChart::SetFont(const TFLFont& F) {
   FCaptionFont = F;
   SetScaleFonts(F);
-  NameLabel->setFont(InheritingFont(F));
-  QPalette Pal = NameLabel->palette();
-  Pal.setColor(QPalette::WindowText, ToQColor(F.Color));
-  NameLabel->setPalette(Pal);
+  SetControlFont(NameLabel, F);
   RefreshCaption();
   PanelResize(this);
   RepaintChart();
