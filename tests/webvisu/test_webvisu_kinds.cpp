@@ -1,6 +1,7 @@
 // Every instrument kind on a sheet with a connected web visualisation: what
 // a change does to the instrument, the page a browser loads shows too.
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,20 @@ QImage Opaque(const QImage& Image) { return Image.convertToFormat(QImage::Format
 QImage Look(TLXElement* E) { return Opaque(E->grab(E->rect()).toImage()); }
 
 QPoint Middle(QWidget* W) { return W->rect().center(); }
+
+// Notes that a control got a flash: a posted one arrives later through the
+// run sheet's queue, so "no flash left" alone holds before it has begun.
+class FlashWatch final : public QObject {
+ public:
+  explicit FlashWatch(TLXElement* E) : QObject(E) { E->installEventFilter(this); }
+  bool Began = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Ev) override {
+    if (Ev->type() == QEvent::ChildAdded) Began = true;
+    return false;
+  }
+};
 
 void MouseAway() {
   QWidget* Top = MainForm;
@@ -204,7 +219,18 @@ std::vector<KindRow> WebKinds::Rows() {
       As<TLXXYChart>(E)->SetControlSource("#7");
     }
   };
-  const auto NoFlashLeft = [](TLXElement* E) { return E->findChildren<TAnim*>().isEmpty(); };
+  const auto Watched = [](std::function<void(TLXElement*)> F) {
+    return [F](TLXElement* E) {
+      new FlashWatch(E);
+      F(E);
+    };
+  };
+  const auto FlashEnded = [](TLXElement* E) {
+    bool Began = false;
+    for (const QObject* C : E->children())
+      if (const auto* W = dynamic_cast<const FlashWatch*>(C)) Began = W->Began;
+    return Began && E->findChildren<TAnim*>().isEmpty();
+  };
   const auto Click = [](auto Widget) {
     return [Widget](TLXElement* E) {
       QWidget* W = Widget(E);
@@ -240,7 +266,7 @@ std::vector<KindRow> WebKinds::Rows() {
          As<TLXInOut>(E)->SetOutSource("#2");
          As<TLXInOut>(E)->SetShowAnim(true);
        },
-       Send({"#1F5;"}), NoFlashLeft},
+       Watched(Send({"#1F5;"})), FlashEnded},
       {"LXClock", "the value it sent is shown", lkShows, false, NoFlashAnd([](TLXElement* E) {
          auto* C = As<TLXClock>(E);
          C->SetInSource("#1");
@@ -322,7 +348,7 @@ std::vector<KindRow> WebKinds::Rows() {
        Send({"#1F1;"}), [](TLXElement* E) { return As<TLXTrayIcon>(E)->IconIndex == 1; }},
       {"LXTrayIcon", "a click on the icon flashes", lkPasses, false,
        [](TLXElement* E) { As<TLXTrayIcon>(E)->SetOutSource("#3"); },
-       [](TLXElement* E) { As<TLXTrayIcon>(E)->TrayClick(); }, NoFlashLeft},
+       Watched([](TLXElement* E) { As<TLXTrayIcon>(E)->TrayClick(); }), FlashEnded},
       {"LXConsole", "a value is written", lkShows, false, Source("#1"), Send({"#1F42;"})},
   };
 }
