@@ -33,15 +33,12 @@ TKindLabel::TKindLabel(QWidget* Parent) : QLabel(Parent) {
 
 void TKindLabel::SetFontColor(TColor Color) {
   FFont.Color = Color;
-  QPalette Pal = palette();
-  Pal.setColor(QPalette::WindowText, TColorToQColor(Color, QPalette::WindowText));
-  setPalette(Pal);
+  SetTextColor(this, Color);
 }
 
 void TKindLabel::SetFLFont(const TFLFont& Font) {
   FFont = Font;
-  setFont(InheritingFont(Font));
-  SetFontColor(Font.Color);
+  SetControlFont(this, Font);
 }
 
 void TKindLabel::SetPointSize(int Size) {

@@ -76,10 +76,7 @@ QLabel* TLXAnalogDisp::NewLabel() {
   L->setTextFormat(Qt::PlainText);
   L->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   L->setGeometry(8, 8, std::max(width() - 16, 0), std::max(height() - 16, 0));
-  if (NameLabel) {
-    L->setFont(NameLabel->font());
-    L->setPalette(NameLabel->palette());
-  }
+  SetControlFont(L, FFont);
   L->hide();
   return L;
 }
@@ -273,8 +270,7 @@ void TLXAnalogDisp::UpdateLabels() {
 void TLXAnalogDisp::RebuildScaleLabels() {
   for (size_t I = 1; I < ScaleLabels.size(); ++I) delete ScaleLabels[I];
   ScaleLabels.resize(1);
-  ScaleLabels[0]->setFont(NameLabel->font());
-  ScaleLabels[0]->setPalette(NameLabel->palette());
+  SetControlFont(ScaleLabels[0], FFont);
   // Spacing is never below 0, so label 0 always stays.
   LabelCount = std::max(Scale->Spacing, 0) + 1;
   ScaleLabels.resize(size_t(LabelCount), nullptr);
@@ -646,11 +642,7 @@ void TLXAnalogDisp::GetFont(TFLFont& F) const { F = FFont; }
 
 void TLXAnalogDisp::SetFont(const TFLFont& F) {
   FFont = F;
-  SetControlFont(NameLabel, F);
-  for (QLabel* L : {OutNameLabel, InValueLabel, OutValueLabel}) {
-    L->setFont(NameLabel->font());
-    L->setPalette(NameLabel->palette());
-  }
+  for (QLabel* L : {NameLabel, OutNameLabel, InValueLabel, OutValueLabel}) SetControlFont(L, F);
   RebuildScaleLabels();
   UpdateLabels();
   PanelResize(this);
