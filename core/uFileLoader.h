@@ -326,8 +326,9 @@ class TFileLoad {
   // Reads FileName completely first: when it cannot be read, nothing changes
   // and the result is false. Otherwise the project is emptied (ClearProject),
   // ProjectFile and ProjectPath take the given names and the sections load.
-  // A request to close the program that comes meanwhile stops the load at
-  // the next section: the result is false and LoadStopped is set.
+  // Once the program is asked to end (TCloseRequest), the load stops at
+  // the next section, or does not begin: the result is false and
+  // LoadStopped is set.
   static bool LoadProjectFrom(std::string FileName, std::string Folder);
   // The last project as the settings name it: the open project's file, or
   // the file whose load the program's end stopped.

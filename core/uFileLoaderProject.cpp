@@ -1,6 +1,7 @@
 // Reading and writing the project file as a whole.
 #include <QThread>
 
+#include "core/uCloseRequest.h"
 #include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
 #include "core/uHook.h"
@@ -212,7 +213,8 @@ bool TFileLoad::LoadLines() {
   while (ReadLine(Line)) {
     if (!IsHeader(Line)) continue;
     Progress().SetPosition(int(int64_t(LineIndex) * 95 / std::max(LineCount, 1) + 5));
-    if (Progress().CloseRequested) {
+    // The program is to end: a load stops at the next section.
+    if (TCloseRequest::Asked()) {
       Whole = false;
       break;
     }
@@ -226,9 +228,16 @@ bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath)
 
 bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   if (Saving || Loading) return false;
-  Loading = true;
   LoadStopped = false;
   StoppedFile.clear();
+  if (TCloseRequest::Asked()) {
+    // Asked before it began: stopped before its first section. The file
+    // stays the last project.
+    StoppedFile = FileName;
+    LoadStopped = true;
+    return false;
+  }
+  Loading = true;
   Progress().Show(sFLLoadFile.Str());
   Progress().SetPosition(5);
   CallIfSet(Hooks.BeforeLoad);

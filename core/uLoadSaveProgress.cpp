@@ -21,7 +21,6 @@ void TLoadSaveProgress::Init() {
 void TLoadSaveProgress::Show(std::string_view NewCaption) {
   Caption = std::string(NewCaption);
   Shown = true;
-  CloseRequested = false;
   if (View) View->ShowProgress(NewCaption);
 }
 

@@ -19,10 +19,6 @@ class TLoadSaveProgress {
   int StepCount = 1;  // number of the next step
   int Position = 0;   // the current percentage, 0 to 100
   bool Shown = false;
-  // The program was asked to end while the operation ran; a load stops at
-  // its next section, a save runs to its end. Cleared when the next
-  // operation is shown.
-  bool CloseRequested = false;
   std::string Caption = "Datei...";
   TLoadSaveView* View = nullptr;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/uCloseRequest.h"
 #include "core/uDataLossNotify.h"
 #include "core/uHook.h"
 #include "core/uInterpreter.h"
@@ -78,7 +79,7 @@ void TTerminal::Heartbeat() {
 }
 
 void TTerminal::Connect() {
-  if (Connected.load() || ConnectRunning || (Ports && Ports->TestRunning())) return;
+  if (Connected.load() || ConnectRunning || (Ports && Ports->TestRunning()) || TCloseRequest::Asked()) return;
   ConnectRunning = true;
   DataLossNotify.Reset();
   CallIfSet(RunHooks->HideCompileStates);
@@ -89,16 +90,27 @@ void TTerminal::Connect() {
   // Commands queued before the connection are dropped.
   TransmitBuffer.Clear();
   TransmitThread = std::make_unique<TTransmitThread>(*this);
-  // Without a port list there is no port, and nothing to connect.
-  Connected.store(Ports && Ports->ConnectAll());
+  // Without a port list there is no port, and nothing to connect. The
+  // program's end, asked meanwhile, closes what opened.
+  Connected.store(!TCloseRequest::Asked() && Ports && Ports->ConnectAll());
+  if (Connected.load() && TCloseRequest::Asked()) {
+    Ports->DisconnectAll();
+    Connected.store(false);
+  }
   if (Connected.load()) {
     StartRun();
+    // Disconnected while the run started (a question waited meanwhile):
+    // that disconnect has shown its state.
+    if (!Connected.load()) {
+      ConnectRunning = false;
+      return;
+    }
     ShowStatus(csConnected);
     CallIfSet(RunHooks->SetEditTabEnabled, false);
   } else {
     StopRun();
     ShowStatus(csDisconnected);
-    CallIfSet(RunHooks->ShowInterfacePage);
+    if (!TCloseRequest::Asked()) CallIfSet(RunHooks->ShowInterfacePage);
   }
   ConnectRunning = false;
 }
@@ -118,10 +130,14 @@ void TTerminal::Disconnect() {
 void TTerminal::StartRun() {
   if (Ports) Ports->HideIndicators();
   CallIfSet(RunHooks->TermUpdateIndicator);
+  // The console and the streams may ask about their files and wait; a
+  // disconnect meanwhile has ended the run, and nothing more starts.
   CallIfSet(RunHooks->ConsStart);
+  if (!Connected.load()) return;
   if (TransmitThread) TransmitThread->Start();
   if (Ports) Ports->StartAll();
   CallIfSet(RunHooks->StartStreams);
+  if (!Connected.load()) return;
   if (!UpdateTimer) {
     UpdateTimer = TTimerPtr(new QTimer());
     UpdateTimer->setInterval(UpdateIntervalMs);

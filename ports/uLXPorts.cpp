@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <algorithm>
 
+#include "core/uCloseRequest.h"
 #include "core/uDataLossNotify.h"
 #include "core/uHook.h"
 #include "core/uTerminal.h"
@@ -53,6 +54,8 @@ void TLXPort::ConnectAll() {
   bool AllConnected = true;
   for (TLXPort* Port : PortList) {
     if (Port->Disabled.load()) continue;
+    // No port opens once the program is to end (a port test lets events run).
+    if (TCloseRequest::Asked()) break;
     Port->Connect();
     const bool Ok = Port->Connected.load();
     if (!Ok) DataLossNotify.ConnLost.store(true);

@@ -30,23 +30,6 @@ void ArmScreenshot() {
   });
 }
 
-// A signal closes the program as its window's close does (the ports
-// disconnected, the recordings completed, the settings file written), and
-// the program ends with status 0.
-void CloseOnSignal() {
-  static bool Closing = false;
-  // A further signal while closing changes nothing.
-  if (Closing) return;
-  Closing = true;
-  // A signal that came during the start-up: the start-up finishes first, so
-  // that the settings file is read before it is written back.
-  if (TGlobal::SecondInitPending()) TGlobal::SecondInit();
-  if (MainForm) MainForm->close();
-  // Every event loop ends, a dialog's own one too, also when the window was
-  // hidden in the tray before and its close alone might end none.
-  QCoreApplication::exit(0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +46,8 @@ int main(int argc, char** argv) {
   MainForm->setWindowState(TCmdArgs::WindowState());
   MainForm->show();
   ArmScreenshot();
-  TCloseSignals::Listen(&App, CloseOnSignal);
-  const int Result = App.exec();
+  TCloseSignals::Listen(&App, TGlobal::CloseOnSignal);
+  const int Result = TGlobal::Exec();
   TGlobal::Done(std::move(Window));
   return Result;
 }

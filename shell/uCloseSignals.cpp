@@ -28,8 +28,7 @@ void WakeGuiThread(int) {
 }  // namespace
 
 bool TCloseSignals::Catch() {
-  if (Pipe[0] >= 0) return true;
-  if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (Pipe[0] < 0 && ::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     Pipe[0] = Pipe[1] = -1;
     return false;
   }

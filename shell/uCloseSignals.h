@@ -14,7 +14,8 @@ class TCloseSignals {
   // that is ignored at start stays ignored (nohup leaves SIGHUP so, a shell
   // SIGINT for a program it starts in the background). A signal that comes
   // before Listen waits in the pipe. False when no pipe could be made; the
-  // signals then keep their default action.
+  // signals then keep their default action. A further call catches them
+  // again in the same pipe.
   static bool Catch();
   // Once the application object exists: OnSignal runs on the GUI thread,
   // in the event loop, once for the signals that came since it last ran.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/uCloseRequest.h"
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "shell/uFileHandling.h"
@@ -110,8 +111,8 @@ void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::stri
 }
 
 void TCmdArgs::Proceed() {
-  // A project reopened at start was stopped because the program ends.
-  if (Args.empty() || TFileLoad::LoadStopped) return;
+  // The program is to end (a reload at start was stopped for it).
+  if (Args.empty() || TCloseRequest::Asked()) return;
   // Each present option switches in this order, so the last wins.
   for (const char* Code : {"de", "en", "zh"})
     if (Language && HasOption(std::string("-lang=") + Code)) Language->SetLanguage(Code);
@@ -134,12 +135,13 @@ void TCmdArgs::Proceed() {
       TSheet::SelectTab(0);
       TFileHandling::SetWindowTitle(true);
       TSheet::EditPanelToFront();
-    } else if (TFileLoad::LoadStopped) {
-      return;
-    } else {
+    } else if (!TFileLoad::LoadStopped) {
       QMessageBox::information(MainForm, TFileHandling::ApplicationTitle(),
                                sCmdOpenError.Q() + QLatin1Char('"') + QString::fromStdString(File) + QLatin1Char('"'));
     }
+    // Asked to end during the load or while the message waited: nothing
+    // after it starts.
+    if (TCloseRequest::Asked()) return;
   }
   if (HasOption("-windowminimized")) {
     SelectPage(TSheetSelect::PageRun);

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <memory>
 
+#include "core/uCloseRequest.h"
 #include "core/uDataLossNotify.h"
 #include "core/uDateTime.h"
 #include "core/uFileAccess.h"
@@ -366,6 +367,9 @@ void TCons::RecStart() {
   if (FileOpen) return;
   const std::string Name = RecFileName();
   const bool Append = AppendNext || !MayEmpty(Name);
+  // The question waits in an event loop: a disconnect or the program's end
+  // meanwhile leaves the file alone.
+  if (!StoreConnected() || TCloseRequest::Asked()) return;
   // Appending creates a file that is missing.
   if (!TFileAccess::OpenForWriting(RecFile, Name, Append)) {
     RecFault();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/uChannelComments.h"
+#include "core/uCloseRequest.h"
 #include "core/uDataLossNotify.h"
 #include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
@@ -94,6 +95,10 @@ class TIdleHook : public QObject {
 };
 
 QPointer<TIdleHook> IdleHook;
+
+// The window's close has run since the start; a signal has been taken.
+bool WindowClosed = false;
+bool SignalTaken = false;
 
 // One object the start-up makes, reached under its global name: the name is
 // set when the object is made and cleared before it goes.
@@ -323,6 +328,8 @@ void TGlobal::GlobalInit() {
   // Before anything is written: a file-size limit must fail a save, not end
   // the program with the user's edits.
   TFileAccess::IgnoreFileSizeSignal();
+  TCloseRequest::Clear();
+  WindowClosed = SignalTaken = false;
   if (!Startup) Startup = std::make_unique<TStartup>();
   Startup->Language.Make(Language);
   TFileHandling::SetWindowTitle(false);
@@ -412,8 +419,34 @@ void TGlobal::SecondInit() {
 }
 
 void TGlobal::Close() {
+  // Whatever waits below (a question, a message, the start-up) starts
+  // nothing more once it returns.
+  TCloseRequest::Ask();
+  WindowClosed = true;
   if (Terminal) Terminal->Disconnect();
   TSettingLoad::SaveSettings();
+}
+
+void TGlobal::CloseOnSignal() {
+  if (SignalTaken) return;
+  SignalTaken = true;
+  TCloseRequest::Ask();
+  // A signal before the first idle step: the settings file is read first,
+  // so that it is written back as it was; the rest of the start-up (the
+  // last project, the command line) is skipped.
+  if (SecondInitPending()) SecondInit();
+  // During a load or a save the window's close waits for its end; Exec
+  // carries it out then.
+  if (MainForm) MainForm->close();
+  // Every event loop ends, a question's or a dialog's too, also when the
+  // window was hidden in the tray and its close alone would end none.
+  QCoreApplication::exit(0);
+}
+
+int TGlobal::Exec() {
+  const int Result = QApplication::exec();
+  if (TCloseRequest::Asked() && !WindowClosed && MainForm) MainForm->close();
+  return Result;
 }
 
 void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
@@ -444,6 +477,7 @@ void TGlobal::Done(std::unique_ptr<TMainForm> Window) {
   TFileLoad::Init();
   TFileLoad::ProjectFile.clear();
   TFileLoad::ProjectPath.clear();
+  TCloseRequest::Clear();
   // The next start speaks German again.
   for (TResString* S : ResStringRegistry()) S->SetCurrent(nullptr);
 }

@@ -31,6 +31,15 @@ class TGlobal {
   static bool SecondInitPending();
   // The main window's close query.
   static void Close();
+  // A signal (SIGTERM, SIGINT, SIGHUP) closes the program as its window's
+  // close would at that moment: a running load or save finishes first, a
+  // question or message box waiting is ended, and nothing the start-up,
+  // the connect or the load would do after it is done. Every event loop
+  // ends; a further signal changes nothing.
+  static void CloseOnSignal();
+  // The program's event loop; then the close that a load or a save held
+  // back until the loop had ended. The exit status.
+  static int Exec();
   // Frees what the start-up made, the main window (handed back by whoever
   // made it) and the channel store last: after the event loop, and between
   // tests.

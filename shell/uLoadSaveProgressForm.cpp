@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "core/uCloseRequest.h"
 #include "core/uResString.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "widgets/uDrawHelpers.h"
@@ -132,7 +133,7 @@ bool TFormLoadSave::eventFilter(QObject* Watched, QEvent* Event) {
   // nothing.
   if (Event->type() == QEvent::Close && W->isWindow() && W->windowType() == Qt::Window) {
     FCloseWanted = W;
-    if (LoadSaveProgress) LoadSaveProgress->CloseRequested = true;
+    TCloseRequest::Ask();
   }
   Event->ignore();
   return true;

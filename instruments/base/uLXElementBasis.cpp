@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "core/uCloseRequest.h"
 #include "core/uTerminal.h"
 #include "instruments/base/uAnim.h"
 #include "instruments/base/uElementHost.h"
@@ -327,7 +328,9 @@ void TLXElement::RefreshDisplays() {
 
 void TLXElement::StartStreams() {
   ForEachSheetElement([](TLXElement* E) {
-    if (!E->Disabled && E->IsStream) {
+    // A stream may ask about its file and wait; once the program is to end
+    // meanwhile, the streams after it stay stopped.
+    if (!E->Disabled && E->IsStream && !TCloseRequest::Asked()) {
       E->StreamStart();
       // A stream may change the look as it starts (a first value, a file
       // that cannot be opened).

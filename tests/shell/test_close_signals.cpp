@@ -9,17 +9,34 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MainWinFixture.h"
 #include "common/child_process.h"
 #include "common/waiting.h"
+#include "core/uCloseRequest.h"
+#include "core/uFileLoader.h"
+#include "core/uTerminal.h"
 #include "ports/uBlockSocket.h"
+#include "shell/uCloseSignals.h"
+#include "shell/uEmbeddedModalFormManager.h"
+#include "shell/uGlobal.h"
+#include "shell/uLanguage.h"
+#include "shell/uMainForm.h"
+#include "shell/uSheet.h"
 
 #ifndef LUMATRA_PROGRAM
 #define LUMATRA_PROGRAM ""
@@ -160,6 +177,240 @@ TEST_F(CloseSignals, ASignalClosesTheProgramAsItsWindowDoes) {
     EXPECT_TRUE(QFile::exists(Path("lumatra.settings"))) << "the settings file was written";
     EXPECT_TRUE(Matches(ReadFile(Path("console.txt")), kStartLine + "Eins\nZwei")) << ReadFile(Path("console.txt"));
     EXPECT_TRUE(Matches(ReadFile(Path("rec.dat")), kStartLine + "1 5\n2 6\n")) << ReadFile(Path("rec.dat"));
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- each moment, in this process
+
+namespace {
+
+using mainwintest::MainWinEnv;
+using mainwintest::WriteFile;
+
+constexpr int kCaught[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The program's own signal handling, in the test process: the signals go
+// into the program's pipe and TGlobal::CloseOnSignal takes them in the event
+// loop. Afterwards they get their former actions back.
+class CloseMoments : public MainWinEnv {
+ protected:
+  void SetUp() override {
+    for (size_t I = 0; I < std::size(kCaught); ++I) sigaction(kCaught[I], nullptr, &Old[I]);
+    MainWinEnv::SetUp();
+    Listener = std::make_unique<QObject>();
+    ASSERT_TRUE(TCloseSignals::Catch());
+    TCloseSignals::Listen(Listener.get(), TGlobal::CloseOnSignal);
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("proj"))));
+  }
+  void TearDown() override {
+    MainWinEnv::TearDown();
+    Listener.reset();
+    for (size_t I = 0; I < std::size(kCaught); ++I) sigaction(kCaught[I], &Old[I], nullptr);
+  }
+
+  // Every file below the temporary folder with its contents.
+  std::map<QString, std::string> Files() const {
+    std::map<QString, std::string> All;
+    QDirIterator It(Dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString F = It.next();
+      All[QDir(Dir.path()).relativeFilePath(F)] = ReadFile(F);
+    }
+    return All;
+  }
+
+  // A fresh program for the next row, in an empty folder.
+  void Restart() {
+    TGlobal::Done(std::move(Window));
+    QDir(Dir.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("proj"))));
+    Window = std::make_unique<TMainForm>();
+    TGlobal::GlobalInit();
+  }
+
+  // Prepares the files and the command line, runs the program's event loop
+  // and sends Signal once Moment holds; Then runs after the first idle step
+  // (and the command line's connect, if any). The loop must end with
+  // status 0.
+  void RunRow(int Signal, const std::string& Settings, const std::vector<std::string>& Args,
+              const std::map<std::string, std::string>& Before, bool Shown, const std::function<void()>& Then,
+              const std::function<bool()>& Moment) {
+    for (const auto& [Name, Text] : Before) {
+      ASSERT_TRUE(WriteFile(Path(QString::fromStdString(Name)), Text)) << Name;
+    }
+    if (!Settings.empty()) {
+      ASSERT_TRUE(WriteFile(SettingsFile(), Settings));
+    }
+    FilesBefore = Files();
+    TCmdArgs::Args = Args;
+
+    bool Raised = false;
+    const auto RaiseAtTheMoment = [&] {
+      if (Raised || !Moment()) return;
+      Raised = true;
+      raise(Signal);
+    };
+    // Looked at on every pass of the loop, and as a connect shows its
+    // state: that comes just before it lets events run while the ports open.
+    QTimer Watcher;
+    Watcher.setInterval(0);
+    QObject::connect(&Watcher, &QTimer::timeout, RaiseAtTheMoment);
+    Watcher.start();
+    const auto ShowStatus = Terminal->RunHooks->ShowStatus;
+    Terminal->RunHooks->ShowStatus = [&RaiseAtTheMoment, ShowStatus](int State) {
+      ShowStatus(State);
+      RaiseAtTheMoment();
+    };
+    // Only stops a hang of a faulty program.
+    QTimer Hang;
+    Hang.setSingleShot(true);
+    QObject::connect(&Hang, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the signal did not end the program";
+      QCoreApplication::exit(1);
+    });
+    Hang.start(120000);
+
+    if (Shown) {
+      // The window is shown and its first idle step runs, as at a start;
+      // then what the user does.
+      QTimer::singleShot(0, Listener.get(), [&Then] {
+        MainForm->show();
+        TGlobal::SecondInit();
+        if (Then && !TCloseRequest::Asked()) Then();
+      });
+    } else {
+      RaiseAtTheMoment();
+    }
+    const int Status = TGlobal::Exec();
+    Terminal->RunHooks->ShowStatus = ShowStatus;
+    EXPECT_TRUE(Raised);
+    EXPECT_EQ(Status, 0);
+    EXPECT_FALSE(TGlobal::SecondInitPending());
+  }
+
+  std::unique_ptr<QObject> Listener;
+  std::map<QString, std::string> FilesBefore;
+  struct sigaction Old[std::size(kCaught)]{};
+};
+
+// The recording project: the console into ConsoleFile, a recorder into
+// Outside, a file beside the project's folder (the question about emptying
+// it comes when that file holds something), and one into the folder.
+// Buttons first, so that a load takes a while before the recorders.
+std::string RecordingProject(int Buttons, const std::string& Outside, const std::string& ConsoleFile = "console.txt") {
+  std::string Text = "LXGENERAL\nversion \"V1.8\"\nconsoleRecActive true\nconsoleRecFile \"" + ConsoleFile +
+                     "\"\nLXSHEET\nname \"Blatt 1\"\n";
+  for (int I = 0; I < Buttons; ++I)
+    Text += "LXBUTTON\nposition x=" + std::to_string(I % 10 * 110) + " y=" + std::to_string(I / 10 * 60 + 100) + "\n";
+  Text += "LXFILEREC\nsource \"#1\"\nfile \"" + Outside + "\"\nposition x=20 y=20\n";
+  Text += "LXFILEREC\nsource \"#2\"\nfile \"rec.dat\"\nposition x=200 y=20\n";
+  return Text;
+}
+
+bool ModalBoxOpen() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }
+
+bool LoadAThirdIn() { return TFileLoad::Loading && TFileLoad::LineIndex >= std::max(1, TFileLoad::LineCount / 3); }
+
+// A signal at each moment of a run ends the program as the window's close
+// would then: what runs finishes (a load stops at its next section, a save
+// runs to its end), a question or message waiting is ended, and after it
+// nothing starts (no port, no recording, no file opened for writing); the
+// ports are closed, the settings written naming the project, status 0.
+TEST_F(CloseMoments, ASignalAtEachMomentClosesAsTheWindowWould) {
+  const std::string Proj = Folder() + "proj/";
+  const std::string Outside = Folder() + "outside.dat";
+  const auto Project = [&](int Buttons) { return RecordingProject(Buttons, Outside); };
+  const std::string Earlier = "--- 01.01.2020 10:00.00 ---\nearlier\n";
+  const auto Settings = [&](const std::string& Last) {
+    return "LXGLOBALGENERAL\nlxVersion \"V1.8\"\nlanguage \"en\"\nprojectPath \"" + Proj +
+           "\"\nlastProjectFile \"" + Last +
+           "\"\ndecimalSeparator system\nautoLoadProject true\nstartInRunMode false\nnotWrittenBack true\n";
+  };
+  struct Row {
+    const char* Name;
+    int Signal;
+    std::string SettingsText;       // none: no settings file
+    std::vector<std::string> Args;  // the command line
+    std::map<std::string, std::string> Before;  // files below the folder
+    bool Shown;                     // the window is up, so the first idle step runs in the loop
+    std::function<void()> Then;     // runs once the first idle step is done
+    std::function<bool()> Moment;   // the signal comes once this holds
+    std::string LastProject;        // what the settings name afterwards
+    std::vector<QString> Made;      // files that may be new or changed afterwards
+    std::function<void()> Check;
+  };
+  const Row Rows[] = {
+      {"idle, connected", SIGTERM, "", {Proj + "rec.visu", "-connect"},
+       {{"proj/rec.visu", Project(3)}}, true, {},
+       [] { return Terminal->Connected.load(); }, "rec.visu",
+       {QStringLiteral("proj/console.txt"), QStringLiteral("proj/rec.dat"), QStringLiteral("outside.dat")},
+       [&] { EXPECT_EQ(ReadFile(Path(QStringLiteral("proj/rec.dat"))).substr(0, 4), "--- "); }},
+      {"before the first idle step", SIGHUP, Settings("rec.visu"), {Proj + "rec.visu", "-connect"},
+       {{"proj/rec.visu", Project(3)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, false,
+       {}, [] { return true; }, "rec.visu", {},
+       [] { EXPECT_EQ(Language->Code, "en") << "the settings were read first"; }},
+      {"a load from the command line", SIGTERM, "", {Proj + "big.visu", "-runmode", "-connect"},
+       {{"proj/big.visu", Project(90)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, true,
+       {}, LoadAThirdIn, "big.visu", {}, [] { EXPECT_TRUE(TFileLoad::LoadStopped); }},
+      {"the reload at start", SIGINT, Settings("big.visu"), {Proj + "rec.visu", "-connect"},
+       {{"proj/big.visu", Project(90)}, {"proj/rec.visu", Project(3)},
+        {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}},
+       true, {}, LoadAThirdIn, "big.visu", {}, [] { EXPECT_TRUE(TFileLoad::LoadStopped); }},
+      {"a save on the Run page", SIGTERM, "", {Proj + "big.visu", "-runmode"},
+       {{"proj/big.visu", Project(90)}}, true,
+       [] {
+         SheetList.front()->SetName("saved");
+         FileHandling->Save();
+       },
+       [] { return TFileLoad::Saving; }, "big.visu", {QStringLiteral("proj/big.visu")},
+       [&] {
+         // Written to its end: the new name and every instrument.
+         const std::string Saved = ReadFile(Path(QStringLiteral("proj/big.visu")));
+         EXPECT_NE(Saved.find("name \"saved\"\n"), std::string::npos);
+         size_t Buttons = 0;
+         for (size_t At = Saved.find("\nLXBUTTON\n"); At != std::string::npos; At = Saved.find("\nLXBUTTON\n", At + 1))
+           ++Buttons;
+         EXPECT_EQ(Buttons, 90u);
+         EXPECT_NE(Saved.find("file \"rec.dat\""), std::string::npos);
+       }},
+      {"the command line's message box", SIGTERM, Settings("rec.visu"), {Proj + "nosuch.visu", "-connect"},
+       {{"proj/rec.visu", Project(3)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, true,
+       {}, ModalBoxOpen, "rec.visu", {}, {}},
+      {"a recorder's question while connecting", SIGTERM, "", {Proj + "rec.visu", "-connect"},
+       {{"proj/rec.visu", Project(3)}, {"outside.dat", Earlier}, {"proj/rec.dat", Earlier}}, true, {},
+       ModalBoxOpen, "rec.visu", {QStringLiteral("proj/console.txt")}, {}},
+      {"the console's question while connecting", SIGINT, "", {Proj + "cons.visu", "-connect"},
+       {{"proj/cons.visu", RecordingProject(3, Outside, Folder() + "console.txt")}, {"console.txt", Earlier},
+        {"proj/rec.dat", Earlier}},
+       true, {}, ModalBoxOpen, "cons.visu", {}, {}},
+      {"ports opening", SIGTERM, "", {Proj + "rec.visu", "-connect"}, {{"proj/rec.visu", Project(3)}}, true,
+       {}, [] { return Terminal->ConnectRunning; }, "rec.visu", {}, {}},
+      {"a help message while connected", SIGHUP, "", {Proj + "rec.visu", "-connect"},
+       {{"proj/rec.visu", Project(3)}}, true, [] { MainForm->ButtonHelpConsClick(); },
+       [] { return EmbeddedModalFormManager->Waiting(); }, "rec.visu",
+       {QStringLiteral("proj/console.txt"), QStringLiteral("proj/rec.dat"), QStringLiteral("outside.dat")}, {}},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    RunRow(R.Signal, R.SettingsText, R.Args, R.Before, R.Shown, R.Then, R.Moment);
+    EXPECT_FALSE(Terminal->Connected.load());
+    // Written at the close: a key the program does not know is gone.
+    const std::string Written = ReadFile(SettingsFile());
+    EXPECT_NE(Written.find("\nprojectPath \"" + Proj + "\"\nlastProjectFile \"" + R.LastProject + "\"\n"),
+              std::string::npos)
+        << Written;
+    EXPECT_EQ(Written.find("notWrittenBack"), std::string::npos) << Written;
+    // Nothing else was written than what ran before the signal.
+    std::map<QString, std::string> End = Files(), Kept = FilesBefore;
+    for (auto* List : {&End, &Kept}) {
+      List->erase(QFileInfo(SettingsFile()).fileName());
+      for (const QString& F : R.Made) List->erase(F);
+    }
+    EXPECT_EQ(End, Kept);
+    if (R.Check) R.Check();
+    Restart();
   }
 }
 

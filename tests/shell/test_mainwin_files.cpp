@@ -9,6 +9,7 @@
 #include "MainWinFixture.h"
 #include "common/disk_limits.h"
 #include "common/waiting.h"
+#include "core/uCloseRequest.h"
 #include "core/uGlobalSettings.h"
 #include "instruments/kinds/button/uLXButton.h"
 #include "widgets/IconButton.h"
@@ -421,6 +422,7 @@ TEST_F(Files, ACloseDuringTheReloadAtStartKeepsTheLastProject) {
   EXPECT_NE(Settings.find("\nlastProjectFile \"many.visu\"\n"), std::string::npos) << Settings;
 
   // The next start.
+  TCloseRequest::Clear();
   FileHandling->New();
   TFileLoad::ProjectPath.clear();
   TSettingLoad::LoadSettings();
@@ -446,6 +448,8 @@ TEST_F(Files, ACloseRequestDuringASaveClosesAfterIt) {
   ASSERT_TRUE(Asked);
   EXPECT_TRUE(MainForm->isVisible());
   ASSERT_TRUE(WaitFor([] { return !MainForm->isVisible(); }));
+  // What was saved, as the next start opens it.
+  TCloseRequest::Clear();
   FileHandling->New();
   ASSERT_TRUE(FileHandling->OpenFile(Project));
   EXPECT_EQ(TopLevelInstruments(), Count);
