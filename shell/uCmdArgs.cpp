@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -40,11 +41,24 @@ void PushParts(std::vector<std::string>& Ahead, std::string_view Path) {
   std::reverse(Ahead.begin() + std::ptrdiff_t(Before), Ahead.end());
 }
 
+// Whether the system goes up at every ".." of the absolute Folder: each
+// one must follow a folder it finds. Otherwise it refuses every name in
+// Folder (a missing part, a file, a link loop before the "..").
+bool UpResolves(const std::string& Folder) {
+  const std::size_t Up = Folder.rfind("/..");
+  if (Up == std::string::npos) return true;
+  const std::size_t End = Up + 3;
+  if (End < Folder.size() && Folder[End] != '/') return UpResolves(Folder.substr(0, Up));  // "/..x" is a name
+  char* Found = ::realpath(Folder.substr(0, End).c_str(), nullptr);
+  std::free(Found);
+  return Found != nullptr;
+}
+
 // An absolute folder without "." and ".." parts, ending in "/", that names
 // the folder the system finds under Folder. The system goes up from where
 // a link leads, not from the folder holding the link, so a link followed by
 // ".." gives way to its target; other links stay as the user wrote them.
-// Where nothing is found, ".." drops the part before it.
+// Only for a folder whose ".." parts the system resolves (UpResolves).
 std::string CleanFolder(std::string_view Folder) {
   constexpr int MaxLinks = 40;  // as many as the system follows in one name
   std::vector<std::string> Kept;
@@ -106,7 +120,10 @@ void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::stri
   // folder, and no part of it may depend on a folder that can go away.
   const std::string Full = !Arg.empty() && Arg.front() == '/' ? Arg : QDir::currentPath().toStdString() + "/" + Arg;
   const std::size_t Slash = Full.rfind('/');
-  File = CleanFolder(std::string_view(Full).substr(0, Slash)) + Full.substr(Slash + 1);
+  const std::string Dir = Full.substr(0, Slash);
+  // A name the system refuses stays as it was typed, so that opening it
+  // fails as the system's open() does instead of finding another file.
+  File = UpResolves(Dir) ? CleanFolder(Dir) + Full.substr(Slash + 1) : Full;
   Folder = TFileHandling::ExtractDir(File);
 }
 

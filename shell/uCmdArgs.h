@@ -26,6 +26,8 @@ class TCmdArgs {
   static Qt::WindowStates WindowState();
   // The project file and folder a first argument names, absolute and
   // without "." or ".." parts: a relative name lies in the working folder.
+  // A name with a ".." that the system cannot resolve is only made
+  // absolute: the system refuses it, and so does the load.
   static void ProjectNames(const std::string& Arg, std::string& File, std::string& Folder);
 };
 

@@ -1,7 +1,9 @@
 // Start-up, the first idle step with a prepared settings file, the command
 // line and shut-down of the real main window.
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -331,8 +333,10 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
       {"link/../proj/p3.visu", B + "/far/proj/"},
       {"rel/../proj/p3.visu", B + "/far/proj/"},
       {"link/sub/../p3.visu", Here + "link/"},  // no ".." through the link: kept
-      {"missing/deeper/../p3.visu", Here + "missing/"},
-      {"loop/../p3.visu", Here},  // the system gives up; the name stays sane
+      // Refused by the system: only made absolute.
+      {"missing/deeper/../p3.visu", Here + "missing/deeper/../"},
+      {"loop/../p3.visu", Here + "loop/../"},
+      {"./missing/../p3.visu", Here + "./missing/../"},
       {B + "/x/y/../../proj/p3.visu", B + "/proj/"},
       {B + "/x/./y/link/../proj/p3.visu", B + "/far/proj/"},
       {"/../p3.visu", "/"},
@@ -347,6 +351,67 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
     const std::string Resolved = RealFolder(TFileHandling::ExtractDir(C.Arg) + ".");
     if (!Resolved.empty()) {
       EXPECT_EQ(RealFolder(Folder), Resolved);
+    }
+  }
+  EXPECT_TRUE(QDir::setCurrent(Start));
+}
+
+// A project name on the command line opens the file the system's open()
+// opens for it, and where open() refuses the name, the program refuses it
+// too, with the message a missing file gets, naming what was typed.
+TEST_F(FirstIdle, AProjectNameOpensWhatTheSystemOpensForIt) {
+  const std::string B = QFileInfo(Dir.path()).canonicalFilePath().toStdString();
+  for (const char* Sub : {"/w/sub", "/far/deep"}) ASSERT_TRUE(QDir().mkpath(QString::fromStdString(B + Sub))) << Sub;
+  // Two projects told apart by their sheet's name.
+  const auto Project = [](const std::string& Sheet) { return "LXSHEET\nname \"" + Sheet + "\"\n"; };
+  ASSERT_TRUE(WriteFile(QString::fromStdString(B + "/w/a.visu"), Project("here")));
+  ASSERT_TRUE(WriteFile(QString::fromStdString(B + "/far/a.visu"), Project("far")));
+  for (const auto& [Target, Link] : {std::pair<std::string, std::string>{B + "/far/deep", "L"}, {"loop", "loop"}})
+    ASSERT_EQ(symlink(Target.c_str(), (B + "/w/" + Link).c_str()), 0) << Link;
+  struct stat Far {};
+  ASSERT_EQ(::stat((B + "/far/a.visu").c_str(), &Far), 0);
+  const QString Start = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(B + "/w")));
+  const std::string Here = B + "/w/";
+  const std::string Names[] = {
+      "a.visu",
+      "./a.visu",
+      "sub/../a.visu",
+      "sub/./../a.visu",
+      "L/../a.visu",  // up from where the link leads
+      "nosuch.visu",
+      "nosuch/../a.visu",        // ENOENT
+      "loop/../a.visu",          // ELOOP
+      "a.visu/../a.visu",        // ENOTDIR
+      "L/nosuch/../../a.visu",   // ENOENT behind a link
+      "sub/nosuch/../../a.visu",
+      Here + "nosuch/../a.visu",
+      Here + "sub/../a.visu",
+  };
+  for (const std::string& Name : Names) {
+    SCOPED_TRACE(Name);
+    const int Fd = ::open(Name.c_str(), O_RDONLY);
+    struct stat Opened {};
+    const bool Opens = Fd >= 0 && ::fstat(Fd, &Opened) == 0;
+    if (Fd >= 0) ::close(Fd);
+    FileHandling->New();
+    TCmdArgs::Args = {Name};
+    TBoxAnswerer Boxes;
+    TCmdArgs::Proceed();
+    if (Opens) {
+      EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
+      struct stat Loaded {};
+      ASSERT_EQ(::stat(TFileLoad::ProjectFile.c_str(), &Loaded), 0) << TFileLoad::ProjectFile;
+      EXPECT_TRUE(Loaded.st_dev == Opened.st_dev && Loaded.st_ino == Opened.st_ino) << TFileLoad::ProjectFile;
+      EXPECT_EQ(TFileLoad::ProjectFile.find("/."), std::string::npos) << TFileLoad::ProjectFile;
+      ASSERT_FALSE(SheetList.empty());
+      std::string Sheet;
+      SheetList.front()->GetName(Sheet);
+      EXPECT_EQ(Sheet, Opened.st_ino == Far.st_ino ? "far" : "here");
+    } else {
+      EXPECT_TRUE(TFileLoad::ProjectFile.empty()) << TFileLoad::ProjectFile;
+      const std::string Typed = Name.front() == '/' ? Name : Here + Name;
+      EXPECT_EQ(Boxes.Texts.join(QLatin1Char('|')).toStdString(), "Fehler beim Öffnen der Datei \"" + Typed + "\"");
     }
   }
   EXPECT_TRUE(QDir::setCurrent(Start));
