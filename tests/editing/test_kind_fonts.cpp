@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <map>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "core/uFileLoader.h"
 #include "editing/page_test_helpers.h"
+#include "editing/uEEDecor.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/button/uLXButton.h"
 #include "instruments/kinds/console/uLXConsole.h"
@@ -197,6 +200,25 @@ TEST_F(KindFonts, AFontLineDrawsInWhatItNames) {
         EXPECT_EQ(QFontInfo(W->font()).pixelSize(), QFontInfo(Sheet).pixelSize());
       }
     }
+    // The console's lines are drawn in its document's font, whatever the
+    // memo's own says; its font row shows the size they are drawn in.
+    K->AppendLine("Zeile", 0);
+    const QFont Drawn = K->Memo->document()->firstBlock().begin().fragment().charFormat().font();
+    if (C.OwnFace) {
+      EXPECT_EQ(Drawn.family(), QStringLiteral("DejaVu Serif"));
+      EXPECT_EQ(Drawn.pointSize(), 20);
+    } else {
+      EXPECT_EQ(Drawn.family(), Sheet.family());
+      EXPECT_EQ(QFontInfo(Drawn).pixelSize(), QFontInfo(Sheet).pixelSize());
+    }
+    Click(Mid(K));
+    ASSERT_EQ(CurrentElement.Get(), static_cast<TFLObject*>(K));
+    TEEEFont* Row = nullptr;
+    for (TEEEintrag* E : CurrentListing->Entries)
+      if (auto* F = qobject_cast<TEEEFont*>(E)) Row = F;
+    ASSERT_NE(Row, nullptr);
+    EXPECT_EQ(Row->SizeField->text().toInt(), FontToFL(Drawn, clDefault).Size);
+    Click(EmptySpot());
   }
 }
 
