@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 #include "instruments/base/uLXElementBasis.h"
 #include "widgets/uBuiltinImages.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uFontDialog.h"
 
 std::array<TEEListing*, ListingSlots + 1> ListingRegistry{};
 int ListingCount = 0;
@@ -54,13 +54,8 @@ class TQtDialogs final : public TEEDialogProvider {
     Color = QColorToTColor(Chosen);
     return true;
   }
-  bool PickFont(QWidget* Parent, TFLFont& Font) override {
-    bool OK = false;
-    // A face "default" and a size 0 open the dialog on the system font.
-    const QFont Chosen = QFontDialog::getFont(&OK, InheritingFont(Font), Parent);
-    if (!OK) return false;
-    Font = FontToFL(Chosen, Font.Color);
-    return true;
+  bool PickFont(QWidget* Parent, TFLFont& Font, const QFont& Drawn) override {
+    return ExecFontDialog(Parent, Font, Drawn);
   }
   bool PickFile(QWidget* Parent, const TEEFileDialog& D, QString& FileName) override {
     QFileDialog Dialog(Parent, D.Title, D.InitialDir);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
@@ -82,7 +83,8 @@ class TEEDialogProvider {
  public:
   virtual ~TEEDialogProvider() = default;
   virtual bool PickColor(QWidget* Parent, TColor& Color) = 0;
-  virtual bool PickFont(QWidget* Parent, TFLFont& Font) = 0;
+  // Drawn: the font a face "default" and a size 0 are drawn in.
+  virtual bool PickFont(QWidget* Parent, TFLFont& Font, const QFont& Drawn) = 0;
   virtual bool PickFile(QWidget* Parent, const TEEFileDialog& Dialog, QString& FileName) = 0;
 };
 
