@@ -1,7 +1,10 @@
 #include "editing/uPropertyEditor.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -100,6 +103,21 @@ class TPanelKeeper : public QObject {
         if (auto* L = qobject_cast<TEEListing*>(O)) L->Place();
     }
     return false;
+  }
+};
+
+// A wheel over a control without the focus is refused, so that the
+// application hands it on to the parents, up to the page's scroll box: a
+// user scrolling the page changes no value that passes under the pointer.
+class TWheelGuard : public QObject {
+ public:
+  explicit TWheelGuard(QWidget* Control) : QObject(Control) { Control->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::Wheel || static_cast<QWidget*>(Watched)->hasFocus()) return false;
+    Event->ignore();
+    return true;
   }
 };
 
@@ -514,6 +532,18 @@ void TEEEintrag::SetOnChange(TEECallback Callback) {
 void TEEEintrag::SetColor(TColor Color) {
   FColor = Color;
   SetBackground(this, Color);
+}
+
+void TEEEintrag::WheelOnlyWithFocus(QWidget* Entry) {
+  for (QWidget* W : Entry->findChildren<QWidget*>()) {
+    // A scroll bar only scrolls; it changes no value.
+    const bool Valued = qobject_cast<QComboBox*>(W) || qobject_cast<QAbstractSpinBox*>(W) ||
+                        (qobject_cast<QAbstractSlider*>(W) && !qobject_cast<QScrollBar*>(W));
+    if (!Valued) continue;
+    // Clicked or tabbed into, not turned into by the wheel.
+    W->setFocusPolicy(Qt::StrongFocus);
+    new TWheelGuard(W);
+  }
 }
 
 void TEEEintrag::ReuseMismatch(const char* Kind) {

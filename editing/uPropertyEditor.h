@@ -291,6 +291,9 @@ class TEEEintrag : public QWidget {
   template <class T>
   static T* TakeOrCreate();
   static void ReuseMismatch(const char* Kind);
+  // The entry's choices, spin boxes and sliders take the wheel only while
+  // they have the focus; over any other the wheel scrolls the page.
+  static void WheelOnlyWithFocus(QWidget* Entry);
 
   QLabel* MakeLabel(QRect Bounds, const QString& Text = {});
   TCommitLineEdit* MakeField(QRect Bounds);
@@ -303,7 +306,11 @@ class TEEEintrag : public QWidget {
 
 template <class T>
 T* TEEEintrag::TakeOrCreate() {
-  if (!ReuseMode) return new T();
+  if (!ReuseMode) {
+    T* Made = new T();
+    WheelOnlyWithFocus(Made);
+    return Made;
+  }
   T* Entry = dynamic_cast<T*>(TEEListing::NextEntry());
   if (!Entry) ReuseMismatch(typeid(T).name());
   return Entry;
