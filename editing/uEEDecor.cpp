@@ -1,5 +1,6 @@
 #include "editing/uEEDecor.h"
 
+#include <QApplication>
 #include <algorithm>
 
 #include "core/uConvert.h"
@@ -156,9 +157,11 @@ void TEEEFont::StoreTyped() {
 
 void TEEEFont::OpenFontDialog() {
   if (!StoreTarget()) return;
-  // The dialog opens on the face and size the font is drawn in.
-  TFLFont F = DrawnFLFont(DialogFont, dynamic_cast<QWidget*>(StoreTarget()));
-  if (!EEDialogs().PickFont(this, F)) return;
+  // A face "default" and a size 0 open on the face and size they are drawn
+  // in, and stay as they are unless the user changes them.
+  const auto* On = dynamic_cast<const QWidget*>(StoreTarget());
+  TFLFont F = DialogFont;
+  if (!EEDialogs().PickFont(this, F, On ? On->font() : QApplication::font())) return;
   TFLObject* Target = StoreTarget();
   if (!Target) return;
   if (F.Name.empty()) F.Name = "default";

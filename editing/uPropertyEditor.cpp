@@ -1,10 +1,12 @@
 #include "editing/uPropertyEditor.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@
 #include "instruments/base/uLXElementBasis.h"
 #include "widgets/uBuiltinImages.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uFontDialog.h"
 
 std::array<TEEListing*, ListingSlots + 1> ListingRegistry{};
 int ListingCount = 0;
@@ -54,13 +57,8 @@ class TQtDialogs final : public TEEDialogProvider {
     Color = QColorToTColor(Chosen);
     return true;
   }
-  bool PickFont(QWidget* Parent, TFLFont& Font) override {
-    bool OK = false;
-    // A face "default" and a size 0 open the dialog on the system font.
-    const QFont Chosen = QFontDialog::getFont(&OK, InheritingFont(Font), Parent);
-    if (!OK) return false;
-    Font = FontToFL(Chosen, Font.Color);
-    return true;
+  bool PickFont(QWidget* Parent, TFLFont& Font, const QFont& Drawn) override {
+    return ExecFontDialog(Parent, Font, Drawn);
   }
   bool PickFile(QWidget* Parent, const TEEFileDialog& D, QString& FileName) override {
     QFileDialog Dialog(Parent, D.Title, D.InitialDir);
@@ -105,6 +103,21 @@ class TPanelKeeper : public QObject {
         if (auto* L = qobject_cast<TEEListing*>(O)) L->Place();
     }
     return false;
+  }
+};
+
+// A wheel over a control without the focus is refused, so that the
+// application hands it on to the parents, up to the page's scroll box: a
+// user scrolling the page changes no value that passes under the pointer.
+class TWheelGuard : public QObject {
+ public:
+  explicit TWheelGuard(QWidget* Control) : QObject(Control) { Control->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::Wheel || static_cast<QWidget*>(Watched)->hasFocus()) return false;
+    Event->ignore();
+    return true;
   }
 };
 
@@ -519,6 +532,18 @@ void TEEEintrag::SetOnChange(TEECallback Callback) {
 void TEEEintrag::SetColor(TColor Color) {
   FColor = Color;
   SetBackground(this, Color);
+}
+
+void TEEEintrag::WheelOnlyWithFocus(QWidget* Entry) {
+  for (QWidget* W : Entry->findChildren<QWidget*>()) {
+    // A scroll bar only scrolls; it changes no value.
+    const bool Valued = qobject_cast<QComboBox*>(W) || qobject_cast<QAbstractSpinBox*>(W) ||
+                        (qobject_cast<QAbstractSlider*>(W) && !qobject_cast<QScrollBar*>(W));
+    if (!Valued) continue;
+    // Clicked or tabbed into, not turned into by the wheel.
+    W->setFocusPolicy(Qt::StrongFocus);
+    new TWheelGuard(W);
+  }
 }
 
 void TEEEintrag::ReuseMismatch(const char* Kind) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
@@ -82,7 +83,8 @@ class TEEDialogProvider {
  public:
   virtual ~TEEDialogProvider() = default;
   virtual bool PickColor(QWidget* Parent, TColor& Color) = 0;
-  virtual bool PickFont(QWidget* Parent, TFLFont& Font) = 0;
+  // Drawn: the font a face "default" and a size 0 are drawn in.
+  virtual bool PickFont(QWidget* Parent, TFLFont& Font, const QFont& Drawn) = 0;
   virtual bool PickFile(QWidget* Parent, const TEEFileDialog& Dialog, QString& FileName) = 0;
 };
 
@@ -289,6 +291,9 @@ class TEEEintrag : public QWidget {
   template <class T>
   static T* TakeOrCreate();
   static void ReuseMismatch(const char* Kind);
+  // The entry's choices, spin boxes and sliders take the wheel only while
+  // they have the focus; over any other the wheel scrolls the page.
+  static void WheelOnlyWithFocus(QWidget* Entry);
 
   QLabel* MakeLabel(QRect Bounds, const QString& Text = {});
   TCommitLineEdit* MakeField(QRect Bounds);
@@ -301,7 +306,11 @@ class TEEEintrag : public QWidget {
 
 template <class T>
 T* TEEEintrag::TakeOrCreate() {
-  if (!ReuseMode) return new T();
+  if (!ReuseMode) {
+    T* Made = new T();
+    WheelOnlyWithFocus(Made);
+    return Made;
+  }
   T* Entry = dynamic_cast<T*>(TEEListing::NextEntry());
   if (!Entry) ReuseMismatch(typeid(T).name());
   return Entry;

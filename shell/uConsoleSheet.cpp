@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -28,6 +27,7 @@
 #include "shell/uLangStrings.h"
 #include "shell/uMainForm.h"
 #include "widgets/uDrawHelpers.h"
+#include "widgets/uFontDialog.h"
 #include "widgets/uFramePanel.h"
 #include "widgets/uRibbonButton.h"
 #include "widgets/uShape.h"
@@ -183,11 +183,6 @@ TFLFont TConsoleSheet::MemoFont() const {
   return F;
 }
 
-void TConsoleSheet::ChooseMemoFont(const QFont& Font) {
-  MemoCons->setFont(Font);
-  DefaultFace = DefaultSize = false;
-}
-
 void TConsoleSheet::ChooseMemoFontColor(TColor Color) {
   SetMemoFontColor(Color);
   DefaultColor = false;
@@ -318,9 +313,9 @@ void TCons::ChooseFile() {
 }
 
 void TCons::ChooseFont() {
-  bool OK = false;
-  const QFont F = QFontDialog::getFont(&OK, Sheet->MemoCons->font(), MainForm);
-  if (OK) Sheet->ChooseMemoFont(F);
+  // A face "default" and a size 0 stay so unless the user changes them.
+  TFLFont F = Sheet->MemoFont();
+  if (ExecFontDialog(MainForm, F, Sheet->MemoCons->font()) && F != Sheet->MemoFont()) Sheet->SetMemoFont(F);
 }
 
 void TCons::ChooseFontColor() {

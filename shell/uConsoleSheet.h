@@ -1,6 +1,5 @@
 #pragma once
 #include <QFile>
-#include <QFont>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
@@ -63,8 +62,7 @@ class TConsoleSheet : public QWidget {
   // back as they came, so a load and a save keep the file as it was.
   void SetMemoFont(const TFLFont& Value);
   TFLFont MemoFont() const;
-  // The font dialog and the colour swatch choose a face, size or colour of their own.
-  void ChooseMemoFont(const QFont& Font);
+  // The colour swatch chooses a colour of its own.
   void ChooseMemoFontColor(TColor Color);
   void SetMemoColor(TColor Color);
   TColor MemoColorValue() const;

@@ -124,7 +124,7 @@ class TFakeDialogs : public TEEDialogProvider {
     ColorsOffered.push_back(Color);
     return Answer(Colors, Color);
   }
-  bool PickFont(QWidget*, TFLFont& Font) override {
+  bool PickFont(QWidget*, TFLFont& Font, const QFont&) override {
     FontsOffered.push_back(Font);
     return Answer(Fonts, Font);
   }

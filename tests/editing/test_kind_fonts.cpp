@@ -5,14 +5,19 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/font_dialog_answer.h"
 #include "core/uFileLoader.h"
 #include "editing/page_test_helpers.h"
+#include "editing/uEEDecor.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/button/uLXButton.h"
 #include "instruments/kinds/console/uLXConsole.h"
@@ -197,6 +202,77 @@ TEST_F(KindFonts, AFontLineDrawsInWhatItNames) {
         EXPECT_EQ(QFontInfo(W->font()).pixelSize(), QFontInfo(Sheet).pixelSize());
       }
     }
+    // The console's lines are drawn in its document's font, whatever the
+    // memo's own says; its font row shows the size they are drawn in.
+    K->AppendLine("Zeile", 0);
+    const QFont Drawn = K->Memo->document()->firstBlock().begin().fragment().charFormat().font();
+    if (C.OwnFace) {
+      EXPECT_EQ(Drawn.family(), QStringLiteral("DejaVu Serif"));
+      EXPECT_EQ(Drawn.pointSize(), 20);
+    } else {
+      EXPECT_EQ(Drawn.family(), Sheet.family());
+      EXPECT_EQ(QFontInfo(Drawn).pixelSize(), QFontInfo(Sheet).pixelSize());
+    }
+    Click(Mid(K));
+    ASSERT_EQ(CurrentElement.Get(), static_cast<TFLObject*>(K));
+    TEEEFont* Row = nullptr;
+    for (TEEEintrag* E : CurrentListing->Entries)
+      if (auto* F = qobject_cast<TEEEFont*>(E)) Row = F;
+    ASSERT_NE(Row, nullptr);
+    EXPECT_EQ(Row->SizeField->text().toInt(), FontToFL(Drawn, clDefault).Size);
+    Click(EmptySpot());
+  }
+}
+
+// The font row's dialog, answered as a user would: OK with nothing touched
+// leaves the line byte for byte, whatever the face calls its upright style
+// and whether the line names a face and size or leaves them to the sheet;
+// Cancel never changes it; a size the user does change is taken.
+TEST_F(KindFonts, TheFontDialogConfirmedUnchangedKeepsTheLine) {
+  const auto Size14 = [](QFont F) {
+    F.setPointSize(14);
+    return F;
+  };
+  const struct {
+    const char* Section;
+    const char* Line;
+    std::function<QFont(QFont)> Change;
+    bool Confirm;
+    const char* Want;  // null: the line as it came
+  } Cases[] = {
+      {"LXBUTTON", R"(name="DejaVu Sans" size=10 color=$20000000)", {}, true, nullptr},
+      {"LXBUTTON", R"(name="DejaVu Sans" size=10 color=$000000FF style=bold)", {}, true, nullptr},
+      {"LXBUTTON", R"(name="DejaVu Sans" size=10 color=$20000000 style=italic)", {}, true, nullptr},
+      {"LXBUTTON", SystemFont, {}, true, nullptr},
+      {"LXBUTTON", R"(name="DejaVu Serif" size=0 color=$20000000 style=underline)", {}, true, nullptr},
+      {"LXNUMERICDISP", R"(name="default" size=12 color=$20000000 style=bold,italic)", {}, true, nullptr},
+      {"LXCONSOLE", R"(name="Lucida Console" size=10 color=$00ECFFFF)", {}, true, nullptr},
+      {"LXCONSOLE", SystemFont, {}, true, nullptr},
+      {"LXBUTTON", SystemFont, Size14, false, nullptr},
+      {"LXBUTTON", SystemFont, Size14, true, R"(name="default" size=14 color=$20000000)"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Section) + " " + C.Line);
+    const std::string File = std::string("LXSHEET\n") + C.Section + "\nfont " + C.Line + "\n";
+    LoadedAndSaved(File);
+    ASSERT_EQ(ActiveSheet->ElementList.size(), 1u);
+    TLXElement* E = ActiveSheet->ElementList.front();
+    Click(Mid(E));
+    ASSERT_EQ(CurrentElement.Get(), static_cast<TFLObject*>(E));
+    TEEEFont* Row = nullptr;
+    for (TEEEintrag* Each : CurrentListing->Entries)
+      if (auto* F = qobject_cast<TEEEFont*>(Each); F && !Row) Row = F;
+    ASSERT_NE(Row, nullptr);
+    {
+      TFontDialogAnswer Answer(C.Change, C.Confirm);
+      Row->Arrow->Click();
+      EXPECT_EQ(Answer.Opened.size(), 1u);
+    }
+    Click(EmptySpot());
+    FileHandling->Save();
+    const std::vector<TFontLine> Lines = FontLines(mainwintest::ReadFile(Path(QStringLiteral("fonts.visu"))));
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_EQ(Lines[0].Value, C.Want ? C.Want : C.Line);
   }
 }
 

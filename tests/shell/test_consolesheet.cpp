@@ -5,14 +5,19 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 #include "MainWinFixture.h"
 #include "common/disk_limits.h"
+#include "common/font_dialog_answer.h"
 #include "common/odd_files.h"
 #include "shell/uConsoleSheet.h"
 #include "widgets/uFramePanel.h"
+#include "widgets/uRibbonButton.h"
 #include "widgets/uShape.h"
 
 namespace {
@@ -370,9 +375,54 @@ TEST_F(ConsoleRecording, AProjectsConsoleFontIsSavedBackAsItCame) {
     EXPECT_NE(ReadFile(Path("saved.visu")).find("\n" + Font), std::string::npos) << ReadFile(Path("saved.visu"));
   }
   // A face and a colour chosen on the page are the memo's own again.
-  Sheet->ChooseMemoFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+  {
+    TFontDialogAnswer Answer(
+        [](QFont) { return QFontDatabase::font(QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Book"), 10); });
+    MainForm->ButtonConsFont->Click();
+  }
   Sheet->ChooseMemoFontColor(0x00ECFFFF);
-  EXPECT_EQ(Sheet->MemoFont(), (TFLFont{"DejaVu Sans Mono", 9, 0x00ECFFFF}));
+  EXPECT_EQ(Sheet->MemoFont(), (TFLFont{"DejaVu Sans Mono", 10, 0x00ECFFFF}));
+}
+
+// The page's font button opens the font dialog on the memo's font; OK with
+// nothing touched and Cancel leave the project's line as it came, a face
+// and size left to the system included; a size the user changes is taken.
+TEST_F(ConsoleRecording, TheFontDialogConfirmedUnchangedKeepsTheConsoleFont) {
+  auto* Sheet = static_cast<TConsoleSheet*>(ConsoleSheet);
+  const auto Size14 = [](QFont F) {
+    F.setPointSize(14);
+    return F;
+  };
+  const struct {
+    const char* Line;
+    std::function<QFont(QFont)> Change;
+    bool Confirm;
+    const char* Want;  // null: the line as it came
+  } Cases[] = {
+      {R"(name="DejaVu Sans" size=10 color=$20000000)", {}, true, nullptr},
+      {R"(name="DejaVu Sans" size=11 color=$000000FF style=bold,underline)", {}, true, nullptr},
+      {R"(name="DejaVu Sans Mono" size=10 color=$20000000 style=italic)", {}, true, nullptr},
+      {R"(name="default" size=0 color=$20000000)", {}, true, nullptr},
+      {R"(name="DejaVu Serif" size=0 color=$20000000 style=italic)", {}, true, nullptr},
+      {R"(name="Lucida Console" size=13 color=$00ECFFFF)", {}, true, nullptr},
+      {R"(name="default" size=0 color=$20000000)", Size14, false, nullptr},
+      {R"(name="default" size=0 color=$20000000)", Size14, true, R"(name="default" size=14 color=$20000000)"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Line);
+    ASSERT_TRUE(WriteFile(Path("font.visu"), std::string("LXGENERAL\nconsoleFont ") + C.Line + "\nLXSHEET\n"));
+    ASSERT_TRUE(FileHandling->OpenFile(PathStd("font.visu")));
+    const QFontInfo Shown(Sheet->MemoCons->font());
+    {
+      TFontDialogAnswer Answer(C.Change, C.Confirm);
+      MainForm->ButtonConsFont->Click();
+      ASSERT_EQ(Answer.Opened.size(), 1u);
+      EXPECT_EQ(Answer.Opened[0].pointSize(), Shown.pointSize());
+    }
+    ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("saved.visu")));
+    const std::string Want = std::string("\nconsoleFont ") + (C.Want ? C.Want : C.Line) + "\n";
+    EXPECT_NE(ReadFile(Path("saved.visu")).find(Want), std::string::npos) << ReadFile(Path("saved.visu"));
+  }
 }
 
 }  // namespace

@@ -132,9 +132,11 @@ void TLXConsole::SetFont(const TFLFont& F) {
 }
 
 void TLXConsole::ApplyFont() {
-  const QFont Q = MemoFont(FFont);
-  Memo->setFont(Q);
-  Memo->document()->setDefaultFont(Q);
+  Memo->setFont(MemoFont(FFont));
+  // The lines are drawn in the document's font: the memo's as resolved
+  // against the sheet, not the unset parts of a fresh font, which are the
+  // application's. The memo keeps it so when its parent's font changes.
+  Memo->document()->setDefaultFont(Memo->font());
   QPalette Pal = Memo->palette();
   Pal.setColor(QPalette::Text, ToQColor(FFont.Color));
   Memo->setPalette(Pal);
