@@ -8,7 +8,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
-#include <QWindow>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 #include <functional>
 
 #include "common/waiting.h"
@@ -18,24 +19,21 @@
 #include "editing/pages/uEEConsole.h"
 #include "instruments/kinds/console/uLXConsole.h"
 
-// Qt 6.4's test library turns no wheel. The platform plug-ins hand their
-// input to Qt through this entry; an event given here is a system's one,
-// which Qt passes on to the parents of a widget that refuses it.
-class QWindowSystemInterface {
- public:
-  static bool handleWheelEvent(QWindow* Window, const QPointF& Local, const QPointF& Global, QPoint PixelDelta,
-                               QPoint AngleDelta, Qt::KeyboardModifiers Mods, Qt::ScrollPhase Phase,
-                               Qt::MouseEventSource Source);
-};
-
 namespace {
 
-// One notch of the wheel over the middle of W; a positive Delta turns it away from the user.
+// One notch of the wheel over the middle of W, delivered as Qt delivers
+// the window system's: to the widget under the pointer, as a spontaneous
+// event, which Qt passes on to the parents of a widget that refuses it (a
+// synthesized one stays where it is sent). A positive Delta turns the
+// wheel away from the user.
 void Wheel(QWidget* W, int Delta) {
   const QPoint Mid = W->rect().center();
-  QWindowSystemInterface::handleWheelEvent(W->window()->windowHandle(), W->mapTo(W->window(), Mid),
-                                           W->mapToGlobal(Mid), QPoint(), QPoint(0, Delta), Qt::NoModifier,
-                                           Qt::NoScrollPhase, Qt::MouseEventNotSynthesized);
+  QWidget* Under = W->childAt(Mid);
+  if (!Under) Under = W;
+  QWheelEvent Event(Under->mapFrom(W, QPointF(Mid)), W->mapToGlobal(QPointF(Mid)), QPoint(), QPoint(0, Delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&Event);
+  QApplication::instance()->notify(Under, &Event);
 }
 
 // A row with a spin box and a slider, made as a page builder makes its rows.
