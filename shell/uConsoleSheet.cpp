@@ -85,7 +85,11 @@ class TSwatchClicks : public QObject {
 
 // ---------------------------------------------------------------- TConsoleMemo
 
-TConsoleMemo::TConsoleMemo(QWidget* Parent) : QPlainTextEdit(Parent) {}
+TConsoleMemo::TConsoleMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
+  // Nobody edits the memo; an edit history would keep every line it ever
+  // showed, also the dropped ones, and grow for as long as the run goes on.
+  setUndoRedoEnabled(false);
+}
 
 void TConsoleMemo::AppendToLastLine(const QString& Piece) {
   QScrollBar* Bar = verticalScrollBar();

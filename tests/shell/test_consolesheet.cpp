@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTest>
 #include <functional>
 
@@ -77,6 +78,17 @@ TEST_F(ConsoleLines, TheMemoKeepsTheLast201LinesAndClearLeavesOneBlank) {
   EXPECT_EQ(Lines(), QStringList{QStringLiteral(" ")});
   Cons.SplitLines("SX");
   EXPECT_EQ(Lines(), QStringList{QStringLiteral(" X")});
+}
+
+TEST_F(ConsoleLines, LinesFarPastTheBoundLeaveNothingBehind) {
+  // A peer that writes for weeks: what the memo drops must not be kept as
+  // its edit history either (the memo is only read).
+  constexpr int Count = 50 * TConsoleMemo::MaxLines;
+  for (int I = 1; I <= Count; ++I) Cons.SplitLines("Sline " + std::to_string(I) + "\\n");
+  const QTextDocument* Doc = Sheet.MemoCons->document();
+  EXPECT_EQ(Doc->blockCount(), TConsoleMemo::MaxLines);
+  EXPECT_EQ(Doc->availableUndoSteps(), 0);
+  EXPECT_EQ(Sheet.MemoCons->LineText(TConsoleMemo::MaxLines - 2), QStringLiteral("line %1").arg(Count));
 }
 
 TEST_F(ConsoleLines, TextsAreTakenOnlyWhileShowingOrRecording) {
