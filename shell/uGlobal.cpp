@@ -423,6 +423,10 @@ void TGlobal::Close() {
   // nothing more once it returns.
   TCloseRequest::Ask();
   WindowClosed = true;
+  // Closed before the first idle step: the settings file is read first, so
+  // that it is written back as it was; the rest of the start-up (the last
+  // project, the command line) is skipped.
+  if (SecondInitPending()) SecondInit();
   if (Terminal) Terminal->Disconnect();
   TSettingLoad::SaveSettings();
 }
@@ -431,10 +435,6 @@ void TGlobal::CloseOnSignal() {
   if (SignalTaken) return;
   SignalTaken = true;
   TCloseRequest::Ask();
-  // A signal before the first idle step: the settings file is read first,
-  // so that it is written back as it was; the rest of the start-up (the
-  // last project, the command line) is skipped.
-  if (SecondInitPending()) SecondInit();
   // During a load or a save the window's close waits for its end; Exec
   // carries it out then.
   if (MainForm) MainForm->close();

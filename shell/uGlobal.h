@@ -29,7 +29,8 @@ class TGlobal {
   // Runs once; a later call does nothing.
   static void SecondInit();
   static bool SecondInitPending();
-  // The main window's close query.
+  // The main window's close query. Before the first idle step it reads
+  // the settings first and skips the rest of the start-up.
   static void Close();
   // A signal (SIGTERM, SIGINT, SIGHUP) closes the program as its window's
   // close would at that moment: a running load or save finishes first, a

@@ -423,7 +423,7 @@ TEST_F(FirstIdle, AProjectOpenedByARelativeFolderIsReopenedFromElsewhere) {
   const QDir Project(QString::fromStdString(Folder()));
   ASSERT_TRUE(QDir::setCurrent(Project.absoluteFilePath("..")));
   TCmdArgs::Args = {Project.dirName().toStdString() + "/demo.visu"};
-  TCmdArgs::Proceed();
+  TGlobal::SecondInit();
   EXPECT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu"));
   EXPECT_EQ(TFileLoad::ProjectPath, Folder());
   ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
@@ -432,6 +432,22 @@ TEST_F(FirstIdle, AProjectOpenedByARelativeFolderIsReopenedFromElsewhere) {
   const std::string Written = ReadFile(SettingsFile());
   EXPECT_NE(Written.find("projectPath \"" + Folder() + "\"\n"), std::string::npos) << Written;
   EXPECT_NE(Written.find("lastProjectFile \"demo.visu\"\n"), std::string::npos) << Written;
+}
+
+// A close before the first idle step (the window shown, its first pass
+// not yet run) reads the settings first and writes them back as they were;
+// the last project and the command line are skipped.
+TEST_F(FirstIdle, AWindowClosedBeforeTheFirstIdleStepKeepsTheSettings) {
+  MakeProject("/dev/ttyUSB3");
+  const std::string Before = Settings(true, true, "en");
+  ASSERT_TRUE(WriteFile(SettingsFile(), Before));
+  TCmdArgs::Args = {PathStd("demo.visu"), "-connect"};
+  ASSERT_TRUE(TGlobal::SecondInitPending());
+  EXPECT_TRUE(MainForm->close());
+  EXPECT_FALSE(TGlobal::SecondInitPending());
+  EXPECT_EQ(ReadFile(SettingsFile()), Before);
+  EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+  EXPECT_FALSE(Terminal->Connected.load());
 }
 
 TEST_F(FirstIdle, ConnectFromTheCommandLine) {
@@ -449,6 +465,7 @@ TEST_F(FirstIdle, ConnectFromTheCommandLine) {
 // ---------------------------------------------------------------- shut-down
 
 TEST_F(StartUp, ClosingDisconnectsAndSavesTheSettingsButNotTheProject) {
+  TGlobal::SecondInit();
   ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("demo.visu")));
   const std::string Saved = ReadFile(Path("demo.visu"));
   ConnectToPty();
