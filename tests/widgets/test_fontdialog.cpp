@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "common/font_dialog_answer.h"
 #include "widgets/uFontDialog.h"
@@ -30,7 +31,10 @@ QFont PixelFont(const char* Family, int Pixels) {
   return F;
 }
 
+// Built by a constructor: as a plain aggregate inside the case table, GCC 12
+// at -O3 takes its string for maybe uninitialized when the table is destroyed.
 struct TShown {
+  TShown(std::string F, int P, bool B, bool I) : Family(std::move(F)), Points(P), Bold(B), Italic(I) {}
   std::string Family;
   int Points;
   bool Bold, Italic;
