@@ -497,8 +497,6 @@ TEST_F(FirstIdle, AProjectNameOpensWhatTheSystemOpensForIt) {
   for (const auto& [Target, Link] : {std::pair<std::string, std::string>{B + "/far/deep", "L"}, {"loop", "loop"}})
     ASSERT_EQ(symlink(Target.c_str(), (B + "/w/" + Link).c_str()), 0) << Link;
   const TBackToWorkingFolder Back;
-  const int W = ::open((B + "/w").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(W, 0);
   const std::string Here = B + "/w/";
   std::string UpAndDown, Dots;
   for (int I = 0; I < 600; ++I) UpAndDown += "sub/../";
@@ -532,7 +530,7 @@ TEST_F(FirstIdle, AProjectNameOpensWhatTheSystemOpensForIt) {
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name.substr(0, 80) + (R.InDeep ? " in the deep folder" : "") + (R.Other ? " as another user" : ""));
-    ASSERT_EQ(::fchdir(R.InDeep ? Deep.Fd() : W), 0);
+    ASSERT_TRUE(R.InDeep ? ::fchdir(Deep.Fd()) == 0 : QDir::setCurrent(QString::fromStdString(Here)));
     FileHandling->New();
     TCmdArgs::Args = {R.Name};
     TBoxAnswerer Boxes;
@@ -570,7 +568,6 @@ TEST_F(FirstIdle, AProjectNameOpensWhatTheSystemOpensForIt) {
       EXPECT_EQ(Boxes.Texts.join(QLatin1Char('|')).toStdString(), "Fehler beim Öffnen der Datei \"" + Typed + "\"");
     }
   }
-  ::close(W);
 }
 
 TEST_F(FirstIdle, AProjectOpenedByARelativeFolderIsReopenedFromElsewhere) {
