@@ -407,7 +407,7 @@ TEST_F(TimeChart, CaptionAndLayout) {
   EXPECT_EQ(C->size(), QSize(300, 200));
   EXPECT_EQ(C->Chart->geometry(), QRect(6, 6, 288, 188));
   C->SetDenom("Ofen");
-  C->SetUnit("Grad Celsius");  // cut to 10 bytes
+  C->SetUnit("Grad Celsius");  // cut to 10 characters
   EXPECT_EQ(C->Unit, "Grad Celsi");
   EXPECT_FALSE(C->NameLabel->isVisibleTo(C));
   C->SetShowName(true);
