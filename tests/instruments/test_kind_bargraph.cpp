@@ -305,15 +305,10 @@ TEST(BargraphPaint, OnlyTheStepsThatShowAreDrawn) {
 
 class Bargraph : public KindEnv {
  protected:
-  // The bargraph section of the project as saved now.
-  std::string SavedSection() {
-    std::string Saved;
-    bool In = false;
-    for (const std::string& L : SaveProjectLines()) {
-      if (TFileLoad::IsHeader(L)) In = L == "LXBarGraph";
-      if (In) Saved += L + "\n";
-    }
-    return Saved;
+  // The one bargraph that the project text loads, or null.
+  TLXBargraph* LoadOne(const std::string& Text) {
+    if (!LoadProjectText(Text) || ElementsOf<TLXBargraph>().size() != 1) return nullptr;
+    return ElementsOf<TLXBargraph>()[0];
   }
 };
 
@@ -487,9 +482,8 @@ TEST_F(Bargraph, ReleaseWithoutConnectionOrWithBadOutput) {
 }
 
 TEST_F(Bargraph, StepQtyBelowOneBecomesOne) {
-  ASSERT_TRUE(LoadProjectText("LXBarGraph\nstepQty 0\n"));
-  ASSERT_EQ(ElementsOf<TLXBargraph>().size(), 1u);
-  TLXBargraph* B = ElementsOf<TLXBargraph>()[0];
+  TLXBargraph* B = LoadOne("LXBarGraph\nstepQty 0\n");
+  ASSERT_NE(B, nullptr);
   EXPECT_EQ(B->Bar->StepQty, 1);
   B->grab();
   B->SetStepQty(-7);
@@ -532,14 +526,13 @@ TEST_F(Bargraph, AHugeStepCountIsKeptAndShowsItsShare) {
       "frameColor $00C0C0C0\n"
       "framewidth 6\n"
       "showAnim true\n";
-  ASSERT_TRUE(LoadProjectText(Section));
-  ASSERT_EQ(ElementsOf<TLXBargraph>().size(), 1u);
-  TLXBargraph* B = ElementsOf<TLXBargraph>()[0];
+  TLXBargraph* B = LoadOne(Section);
+  ASSERT_NE(B, nullptr);
   // Half lit: 39 of the 78 rows of the 38 x 88 bar.
   const QImage Shown = B->Bar->grab().toImage();
   EXPECT_EQ(FirstDifference(Shown, PlainBar({38, 88, true, 5, 0, 0.5, false}, 39)), "");
   EXPECT_EQ(B->Bar->StepQty, 2000000000);
-  EXPECT_EQ(SavedSection(), Section);
+  EXPECT_EQ(SavedSection("LXBarGraph"), Section);
 }
 
 TEST_F(Bargraph, CompileStateFrame) {
@@ -600,14 +593,13 @@ TEST_F(Bargraph, EveryKeyRoundTrips) {
       "frameColor $00DDEEFF\n"
       "framewidth 3\n"
       "showAnim false\n";
-  ASSERT_TRUE(LoadProjectText(Section));
-  ASSERT_EQ(ElementsOf<TLXBargraph>().size(), 1u);
-  TLXBargraph* B = ElementsOf<TLXBargraph>()[0];
+  TLXBargraph* B = LoadOne(Section);
+  ASSERT_NE(B, nullptr);
   EXPECT_EQ(B->Bar->Mode.load(), 1u);
   EXPECT_FALSE(B->Bar->IsVert);
   EXPECT_EQ(B->size(), QSize(180, 70));
   EXPECT_EQ(B->Bar->ClearanceY, 4);
-  EXPECT_EQ(SavedSection(), Section);
+  EXPECT_EQ(SavedSection("LXBarGraph"), Section);
   // The defaults, in file order.
   TestHost()->Active->ClearElements();
   NewBargraph();
