@@ -38,7 +38,7 @@
 
 namespace {
 
-// Longest simulated command taken from the edit.
+// Longest simulated command taken from the edit, in characters.
 constexpr int MaxSimulatedCommand = 255;
 
 void Flash(QWidget* Strip, int32_t Kind) { new TAnim(Strip, Strip->width(), TAnim::BarHeight, Kind); }
