@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -39,6 +40,21 @@ std::string KeptName(int Fd, const struct stat& Opened) {
   struct stat St {};
   if (::stat(Kept.c_str(), &St) != 0 || !SameFile(St, Opened)) return {};
   return Kept;
+}
+
+// Path made absolute against the working folder, without "." and ".."
+// parts, when that name leads to the file Opened.
+std::string TypedName(const std::string& Path, const struct stat& Opened) {
+  std::filesystem::path Full(Path);
+  if (Full.is_relative()) {
+    char Cwd[PATH_MAX];
+    if (!::getcwd(Cwd, sizeof Cwd)) return {};
+    Full = std::filesystem::path(Cwd) / Full;
+  }
+  std::string Name = Full.lexically_normal().native();
+  struct stat St {};
+  if (Name.empty() || Name.back() == '/' || ::stat(Name.c_str(), &St) != 0 || !SameFile(St, Opened)) return {};
+  return Name;
 }
 
 // The entry of the folder Dir that is Wanted itself (a link to it is not).
@@ -212,7 +228,11 @@ bool TFileAccess::OpenForWriting(QFile& File, const std::string& Path, bool Appe
 std::string TFileAccess::OpenedName(int Fd, const std::string& Path) {
   struct stat Opened {};
   if (Fd < 0 || Path.empty() || ::fstat(Fd, &Opened) != 0) return {};
-  std::string Name = KeptName(Fd, Opened);
+  // The name as typed, only cleaned, while it still leads to the file
+  // opened: links the user went through stay as the user named them.
+  std::string Name = TypedName(Path, Opened);
+  if (!Name.empty()) return Name;
+  Name = KeptName(Fd, Opened);
   if (!Name.empty()) return Name;
   const size_t Slash = Path.rfind('/');
   const std::string Folder = Slash == std::string::npos ? "." : Path.substr(0, Slash + 1);

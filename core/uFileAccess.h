@@ -34,10 +34,11 @@ class TFileAccess {
   static bool ReadOpened(int Fd, int64_t MaxBytes, std::string& Bytes);
   // The absolute name, without "." and ".." parts, of the file the system
   // opened as Fd for Path (a relative Path taken against the working folder
-  // at the open). The open file's own name, with its links resolved; where
-  // the system gives none (a name longer than PATH_MAX, no /proc), Path's
-  // folder found by going up from it to the root. Empty when neither names
-  // the file opened.
+  // at the open): Path so cleaned while that name leads to the file opened,
+  // so the links the user named stay; otherwise the open file's own name,
+  // with its links resolved; where the system gives none (a name longer
+  // than PATH_MAX, no /proc), Path's folder found by going up from it to
+  // the root. Empty when none names the file opened.
   static std::string OpenedName(int Fd, const std::string& Path);
 
   // The name a writer puts its file at: Path with its links followed, so

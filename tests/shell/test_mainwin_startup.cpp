@@ -342,29 +342,28 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
   const struct {
     std::string Arg;
     std::string Folder;
-    std::string Name;  // the file's name in it, when not the argument's
   } Cases[] = {
-      {"demo.visu", Here, ""},
-      {"examples/demo.visu", Here + "examples/", ""},
-      {"../p/demo.visu", B + "/x/p/", ""},
-      {"../p3.visu", B + "/x/", ""},
-      {"../../proj/p3.visu", B + "/proj/", ""},
-      {"./p3.visu", Here, ""},
-      {"..//./../proj/p3.visu", B + "/proj/", ""},
+      {"demo.visu", Here},
+      {"examples/demo.visu", Here + "examples/"},
+      {"../p/demo.visu", B + "/x/p/"},
+      {"../p3.visu", B + "/x/"},
+      {"../../proj/p3.visu", B + "/proj/"},
+      {"./p3.visu", Here},
+      {"..//./../proj/p3.visu", B + "/proj/"},
       // Up from where the link leads, not to B/x/y/proj.
-      {"link/../proj/p3.visu", B + "/far/proj/", ""},
-      {"rel/../proj/p3.visu", B + "/far/proj/", ""},
-      // The file opened is named, whatever links led to it.
-      {"link/sub/../p3.visu", B + "/far/deep/", ""},
-      {"p4.visu", B + "/far/proj/", "p3.visu"},
-      {B + "/x/y/../../proj/p3.visu", B + "/proj/", ""},
-      {B + "/x/./y/link/../proj/p3.visu", B + "/far/proj/", ""},
+      {"link/../proj/p3.visu", B + "/far/proj/"},
+      {"rel/../proj/p3.visu", B + "/far/proj/"},
+      // No ".." through the link: named as typed, as it leads to the file.
+      {"link/sub/../p3.visu", Here + "link/"},
+      {"p4.visu", Here},
+      {B + "/x/y/../../proj/p3.visu", B + "/proj/"},
+      {B + "/x/./y/link/../proj/p3.visu", B + "/far/proj/"},
       // Refused by the system: only made absolute.
-      {"/home/first.last/p/demo.visu", "/home/first.last/p/", ""},
-      {"missing/deeper/../p3.visu", Here + "missing/deeper/../", ""},
-      {"loop/../p3.visu", Here + "loop/../", ""},
-      {"./missing/../p3.visu", Here + "./missing/../", ""},
-      {"/../p3.visu", "/../", ""},
+      {"/home/first.last/p/demo.visu", "/home/first.last/p/"},
+      {"missing/deeper/../p3.visu", Here + "missing/deeper/../"},
+      {"loop/../p3.visu", Here + "loop/../"},
+      {"./missing/../p3.visu", Here + "./missing/../"},
+      {"/../p3.visu", "/../"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Arg);
@@ -373,10 +372,10 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
     TCmdArgs::ProjectNames(C.Arg, Fd, File, Folder);
     if (Fd >= 0) ::close(Fd);
     EXPECT_EQ(Folder, C.Folder);
-    EXPECT_EQ(File, C.Folder + (C.Name.empty() ? C.Arg.substr(C.Arg.rfind('/') + 1) : C.Name));
+    EXPECT_EQ(File, C.Folder + C.Arg.substr(C.Arg.rfind('/') + 1));
     // Where the system finds the folder, it is the same one.
     const std::string Resolved = RealFolder(TFileHandling::ExtractDir(C.Arg) + ".");
-    if (!Resolved.empty() && C.Name.empty()) {
+    if (!Resolved.empty()) {
       EXPECT_EQ(RealFolder(Folder), Resolved);
     }
   }
