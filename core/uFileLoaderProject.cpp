@@ -1,5 +1,6 @@
 // Reading and writing the project file as a whole.
 #include <QThread>
+#include <utility>
 
 #include "core/uCloseRequest.h"
 #include "core/uFileAccess.h"
@@ -225,6 +226,12 @@ bool TFileLoad::LoadLines() {
 }
 
 bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath); }
+
+void TFileLoad::LeaveUnopened() {
+  if (ProjectFile.empty()) return;
+  StoppedFile = std::exchange(ProjectFile, {});
+  LoadStopped = true;
+}
 
 bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   if (Saving || Loading) return false;
