@@ -334,6 +334,11 @@ class TFileLoad {
   // taken over and closed, -1 when its name was refused), kept under
   // FileName and Folder.
   static bool LoadProjectFrom(int Fd, std::string FileName, std::string Folder);
+  // The program ends before the project named by ProjectFile was opened:
+  // it stays unopened, as a load stopped before its first section, so that
+  // nothing saves the empty project under its name while the settings keep
+  // naming it.
+  static void LeaveUnopened();
   // The last project as the settings name it: the open project's file, or
   // the file whose load the program's end stopped.
   static const std::string& LastProjectFile() { return ProjectFile.empty() ? StoppedFile : ProjectFile; }

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QThread>
+#include <utility>
 
 #include "core/uCloseRequest.h"
 #include "core/uFileAccess.h"
@@ -226,6 +227,12 @@ bool TFileLoad::LoadLines() {
 }
 
 bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath); }
+
+void TFileLoad::LeaveUnopened() {
+  if (ProjectFile.empty()) return;
+  StoppedFile = std::exchange(ProjectFile, {});
+  LoadStopped = true;
+}
 
 bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   const int Fd = FileName.empty() || OnlyBlanks(FileName)
