@@ -4,6 +4,7 @@
 
 #include "core/uInterpreter.h"
 #include "core/uLexer.h"
+#include "core/uTextScan.h"
 
 std::vector<TFunctionDefins*> DynaFunctionList;
 
@@ -30,13 +31,7 @@ void AddDynaFunction(TDynaFunctionDefins* Definition) { DynaFunctionList.push_ba
 
 void ClearDynaFunctions() { DynaFunctionList.clear(); }
 
-std::string DynaFunctionName(std::string_view Denom) {
-  if (Denom.size() <= MaxDynaFunctionName) return std::string(Denom);
-  size_t Cut = MaxDynaFunctionName;
-  // Back up over continuation bytes to the start of the cut sequence.
-  while (Cut > 0 && (static_cast<unsigned char>(Denom[Cut]) & 0xC0) == 0x80) --Cut;
-  return std::string(Denom.substr(0, Cut));
-}
+std::string DynaFunctionName(std::string_view Denom) { return CutText(Denom, MaxDynaFunctionName); }
 
 bool DynaFunctionNameCallable(std::string_view Name) {
   return !Name.empty() && Name.front() != ' ' && Name.front() != '\t';

@@ -10,7 +10,7 @@
 // Functions published by instruments: a lookup table turns its table into a
 // one-argument formula function under its own name.
 
-// Published names are cut to this many bytes.
+// Published names are cut to this many characters.
 inline constexpr size_t MaxDynaFunctionName = 20;
 
 // One per lookup-table instrument, owned by it. Method is bound to this
@@ -38,7 +38,7 @@ void AddDynaFunction(TDynaFunctionDefins* Definition);
 void ClearDynaFunctions();
 
 // The name a table is published under: its name cut to MaxDynaFunctionName
-// bytes, without splitting a UTF-8 sequence.
+// characters.
 std::string DynaFunctionName(std::string_view Denom);
 // Whether a table of that name could ever be called: the lexer skips blanks
 // and tabs before a name, so an empty name, or one that starts with a blank

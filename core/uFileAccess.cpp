@@ -1,5 +1,6 @@
 #include "core/uFileAccess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -21,6 +24,89 @@ int OpenNoWait(const std::string& Path, int Flags) {
     Fd = ::open(Path.c_str(), Flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   } while (Fd < 0 && errno == EINTR);
   return Fd;
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+// The name the system keeps for the open file Fd, while it still leads
+// there: a removed file's name says so, and one outside this process's root
+// leads elsewhere.
+std::string KeptName(int Fd, const struct stat& Opened) {
+  char Name[PATH_MAX];
+  const std::string Link = "/proc/self/fd/" + std::to_string(Fd);
+  const ssize_t N = ::readlink(Link.c_str(), Name, sizeof Name);
+  if (N <= 0 || size_t(N) >= sizeof Name || Name[0] != '/') return {};
+  std::string Kept(Name, size_t(N));
+  struct stat St {};
+  if (::stat(Kept.c_str(), &St) != 0 || !SameFile(St, Opened)) return {};
+  return Kept;
+}
+
+// Path made absolute against the working folder, without "." and ".."
+// parts, when that name leads to the file Opened.
+std::string TypedName(const std::string& Path, const struct stat& Opened) {
+  std::filesystem::path Full(Path);
+  if (Full.is_relative()) {
+    char Cwd[PATH_MAX];
+    if (!::getcwd(Cwd, sizeof Cwd)) return {};
+    Full = std::filesystem::path(Cwd) / Full;
+  }
+  std::string Name = Full.lexically_normal().native();
+  struct stat St {};
+  if (Name.empty() || Name.back() == '/' || ::stat(Name.c_str(), &St) != 0 || !SameFile(St, Opened)) return {};
+  return Name;
+}
+
+// The entry of the folder Dir that is Wanted itself (a link to it is not).
+std::string EntryOf(int Dir, const struct stat& Wanted) {
+  const int Listed = ::fcntl(Dir, F_DUPFD_CLOEXEC, 0);  // closedir closes it
+  DIR* List = Listed >= 0 ? ::fdopendir(Listed) : nullptr;
+  if (!List) {
+    if (Listed >= 0) ::close(Listed);
+    return {};
+  }
+  std::string Found;
+  // Every entry is looked at: an entry's number in the list need not be its
+  // file's (a mount point, an overlay).
+  while (const dirent* Entry = ::readdir(List)) {
+    const std::string_view Name = Entry->d_name;
+    if (Name == "." || Name == "..") continue;
+    struct stat St {};
+    if (::fstatat(Dir, Entry->d_name, &St, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(St, Wanted)) {
+      Found = Name;
+      break;
+    }
+  }
+  ::closedir(List);
+  return Found;
+}
+
+// The absolute name of the folder Dir (closed here), ending in "/": each
+// folder looked up in its parent up to the root, so that it has no length
+// limit. Empty when a folder on the way cannot be listed.
+std::string FolderName(int Dir) {
+  std::string Name = "/";
+  struct stat Here {};
+  bool OK = ::fstat(Dir, &Here) == 0;
+  while (OK) {
+    const int Up = ::openat(Dir, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat Parent {};
+    if (Up < 0 || ::fstat(Up, &Parent) != 0) {
+      OK = false;
+    } else if (SameFile(Parent, Here)) {
+      ::close(Up);  // the root is its own parent
+      break;
+    } else {
+      const std::string Part = EntryOf(Up, Here);
+      OK = !Part.empty();
+      Name.insert(0, "/" + Part);
+      Here = Parent;
+    }
+    ::close(Dir);
+    Dir = Up;
+  }
+  if (Dir >= 0) ::close(Dir);
+  return OK ? Name : std::string();
 }
 
 // Reads and writes on Fd wait as usual again.
@@ -61,8 +147,11 @@ bool TFileAccess::OpenRegular(QFile& File, const std::string& Path, int64_t MaxB
 }
 
 bool TFileAccess::ReadRegular(const std::string& Path, int64_t MaxBytes, std::string& Bytes) {
+  return ReadOpened(OpenRegular(Path, MaxBytes), MaxBytes, Bytes);
+}
+
+bool TFileAccess::ReadOpened(int Fd, int64_t MaxBytes, std::string& Bytes) {
   Bytes.clear();
-  const int Fd = OpenRegular(Path, MaxBytes);
   if (Fd < 0) return false;
   struct stat St {};
   if (::fstat(Fd, &St) == 0) Bytes.reserve(size_t(St.st_size));
@@ -134,4 +223,29 @@ bool TFileAccess::OpenForWriting(QFile& File, const std::string& Path, bool Appe
     return false;
   }
   return true;
+}
+
+std::string TFileAccess::OpenedName(int Fd, const std::string& Path) {
+  struct stat Opened {};
+  if (Fd < 0 || Path.empty() || ::fstat(Fd, &Opened) != 0) return {};
+  // The name as typed, only cleaned, while it still leads to the file
+  // opened: links the user went through stay as the user named them.
+  std::string Name = TypedName(Path, Opened);
+  if (!Name.empty()) return Name;
+  Name = KeptName(Fd, Opened);
+  if (!Name.empty()) return Name;
+  const size_t Slash = Path.rfind('/');
+  const std::string Folder = Slash == std::string::npos ? "." : Path.substr(0, Slash + 1);
+  const std::string Entry = Path.substr(Slash == std::string::npos ? 0 : Slash + 1);
+  const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir < 0) return {};
+  // The folder is the one the open went through only while the entry in it
+  // still is the file opened.
+  struct stat St {};
+  if (Entry.empty() || ::fstatat(Dir, Entry.c_str(), &St, 0) != 0 || !SameFile(St, Opened)) {
+    ::close(Dir);
+    return {};
+  }
+  Name = FolderName(Dir);
+  return Name.empty() ? Name : Name + Entry;
 }

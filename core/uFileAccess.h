@@ -29,6 +29,17 @@ class TFileAccess {
   // The whole file under the same terms; false also when reading fails or
   // the file grows past MaxBytes meanwhile.
   static bool ReadRegular(const std::string& Path, int64_t MaxBytes, std::string& Bytes);
+  // The whole file opened as Fd (OpenRegular), which it closes; -1 reads
+  // nothing. False as for ReadRegular.
+  static bool ReadOpened(int Fd, int64_t MaxBytes, std::string& Bytes);
+  // The absolute name, without "." and ".." parts, of the file the system
+  // opened as Fd for Path (a relative Path taken against the working folder
+  // at the open): Path so cleaned while that name leads to the file opened,
+  // so the links the user named stay; otherwise the open file's own name,
+  // with its links resolved; where the system gives none (a name longer
+  // than PATH_MAX, no /proc), Path's folder found by going up from it to
+  // the root. Empty when none names the file opened.
+  static std::string OpenedName(int Fd, const std::string& Path);
 
   // The name a writer puts its file at: Path with its links followed, so
   // that they stay and the file behind them is written; a name free of links

@@ -330,6 +330,15 @@ class TFileLoad {
   // the next section, or does not begin: the result is false and
   // LoadStopped is set.
   static bool LoadProjectFrom(std::string FileName, std::string Folder);
+  // The same for the file already opened as Fd (TFileAccess::OpenRegular;
+  // taken over and closed, -1 when its name was refused), kept under
+  // FileName and Folder.
+  static bool LoadProjectFrom(int Fd, std::string FileName, std::string Folder);
+  // The program ends before the project named by ProjectFile was opened:
+  // it stays unopened, as a load stopped before its first section, so that
+  // nothing saves the empty project under its name while the settings keep
+  // naming it.
+  static void LeaveUnopened();
   // The last project as the settings name it: the open project's file, or
   // the file whose load the program's end stopped.
   static const std::string& LastProjectFile() { return ProjectFile.empty() ? StoppedFile : ProjectFile; }
@@ -338,7 +347,9 @@ class TFileLoad {
   // Renames the written file over the old one; false when anything failed,
   // and then the old file stays as it was.
   static bool CloseWrite();
-  static bool OpenRead();
+  // Reads the file opened as Fd (closed here; -1 reads nothing) into
+  // LineList; false when there is none or reading fails.
+  static bool OpenRead(int Fd);
   static void CloseRead();
   // The line without trailing blanks and control characters and with its
   // other control characters as blanks, ended by a line feed.

@@ -1,5 +1,8 @@
 // Reading and writing the project file as a whole.
+#include <unistd.h>
+
 #include <QThread>
+#include <utility>
 
 #include "core/uCloseRequest.h"
 #include "core/uFileAccess.h"
@@ -176,13 +179,12 @@ bool TFileLoad::SaveProject() {
 
 // ---------------------------------------------------------------- reading
 
-bool TFileLoad::OpenRead() {
+bool TFileLoad::OpenRead(int Fd) {
   LineList.clear();
   LineIndex = 0;
   LineCount = 0;
-  if (ProjectFile.empty() || OnlyBlanks(ProjectFile)) return false;
   std::string Bytes;
-  if (!TFileAccess::ReadRegular(ProjectFile, TFileAccess::MaxProjectBytes, Bytes)) return false;
+  if (!TFileAccess::ReadOpened(Fd, TFileAccess::MaxProjectBytes, Bytes)) return false;
   SetLines(Bytes);
   return true;
 }
@@ -226,11 +228,29 @@ bool TFileLoad::LoadLines() {
 
 bool TFileLoad::LoadProject() { return LoadProjectFrom(ProjectFile, ProjectPath); }
 
+void TFileLoad::LeaveUnopened() {
+  if (ProjectFile.empty()) return;
+  StoppedFile = std::exchange(ProjectFile, {});
+  LoadStopped = true;
+}
+
 bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
-  if (Saving || Loading) return false;
+  const int Fd = FileName.empty() || OnlyBlanks(FileName)
+                     ? -1
+                     : TFileAccess::OpenRegular(FileName, TFileAccess::MaxProjectBytes);
+  return LoadProjectFrom(Fd, std::move(FileName), std::move(Folder));
+}
+
+bool TFileLoad::LoadProjectFrom(int Fd, std::string FileName, std::string Folder) {
+  const auto DropFile = [Fd] {
+    if (Fd >= 0) ::close(Fd);
+    return false;
+  };
+  if (Saving || Loading) return DropFile();
   LoadStopped = false;
   StoppedFile.clear();
   if (TCloseRequest::Asked()) {
+    DropFile();
     // Asked before it began: stopped before its first section. The file
     // stays the last project.
     StoppedFile = FileName;
@@ -243,11 +263,7 @@ bool TFileLoad::LoadProjectFrom(std::string FileName, std::string Folder) {
   CallIfSet(Hooks.BeforeLoad);
   // The file is read before anything changes: a file that cannot be read
   // leaves the current project as it is.
-  const std::string OldFile = ProjectFile;
-  ProjectFile = FileName;
-  const bool OK = OpenRead();
-  ProjectFile = OldFile;
-  if (!OK) {
+  if (!OpenRead(Fd)) {
     Progress().Close();
     Loading = false;
     return false;

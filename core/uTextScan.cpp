@@ -140,3 +140,32 @@ bool MatchAtNoCase(std::string_view Text, std::string_view SubLower, int Pos) {
     if (FoldUpper(At(Text, Pos + int(J))) != static_cast<unsigned char>(SubLower[J])) return false;
   return true;
 }
+
+namespace {
+
+// Bytes of the character that begins at I: the length of a complete
+// sequence, else 1.
+size_t CharBytesAt(std::string_view Text, size_t I) {
+  const unsigned char B = static_cast<unsigned char>(Text[I]);
+  const size_t N = B >= 0xC2 && B <= 0xDF ? 2 : B >= 0xE0 && B <= 0xEF ? 3 : B >= 0xF0 && B <= 0xF4 ? 4 : 1;
+  if (N == 1 || N > Text.size() - I) return 1;
+  for (size_t K = 1; K < N; ++K)
+    if ((static_cast<unsigned char>(Text[I + K]) & 0xC0) != 0x80) return 1;
+  return N;
+}
+
+}  // namespace
+
+std::string CutText(std::string_view Text, size_t MaxChars) {
+  size_t End = 0;
+  for (size_t N = 0; N < MaxChars && End < Text.size(); ++N) End += CharBytesAt(Text, End);
+  return std::string(Text.substr(0, End));
+}
+
+std::string CutTextBytes(std::string_view Text, size_t MaxBytes) {
+  if (Text.size() <= MaxBytes) return std::string(Text);
+  size_t End = MaxBytes;
+  // Back off to the start of the sequence the cut would split.
+  while (End > 0 && (static_cast<unsigned char>(Text[End]) & 0xC0) == 0x80) --End;
+  return std::string(Text.substr(0, End));
+}

@@ -5,6 +5,8 @@
 // Searching, skipping and cutting inside texts by 1-based byte positions with
 // inclusive ranges. Every parser of the program stands on these. None throws.
 // A blank is a space (32) or a TAB (9).
+// At the end, the cuts of UTF-8 texts to a length: the lengths of what users
+// type (names, definitions, units, titles) count characters.
 
 int PosRange(std::string_view Text, std::string_view Sub, int From, int To);
 int PosFrom(std::string_view Text, std::string_view Sub, int From);
@@ -26,3 +28,11 @@ bool MatchAtRange(std::string_view Text, std::string_view Sub, int Pos, int Limi
 bool MatchAt(std::string_view Text, std::string_view Sub, int Pos);
 bool StartsWith(std::string_view Text, std::string_view Prefix);
 bool MatchAtNoCase(std::string_view Text, std::string_view SubLower, int Pos);
+
+// The first MaxChars characters of a UTF-8 text. A character is a code point,
+// one outside the Basic Multilingual Plane too, and is never split; a byte
+// that begins no well-formed sequence counts as one character.
+std::string CutText(std::string_view Text, size_t MaxChars);
+// The longest start of a UTF-8 text within MaxBytes bytes that ends at the
+// end of a sequence.
+std::string CutTextBytes(std::string_view Text, size_t MaxBytes);

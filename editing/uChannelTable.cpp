@@ -8,6 +8,7 @@
 
 #include "core/uChannelComments.h"
 #include "core/uTerminal.h"
+#include "core/uTextScan.h"
 #include "editing/uEditMode.h"
 #include "instruments/base/uCompileAndInit.h"
 #include "instruments/base/uElementHost.h"
@@ -145,7 +146,7 @@ void TChannelSet::RowMouseLeave() {
 }
 
 void TChannelSet::CommentEditingDone() {
-  const std::string Cut = CutText(CommentEdit->text().toStdString(), ChCommentLength);
+  const std::string Cut = CutTextBytes(CommentEdit->text().toStdString(), ChCommentLength);
   if (CommentEdit->text().toStdString() != Cut) CommentEdit->setText(QString::fromStdString(Cut));
   if (Terminal && Channel < TTerminal::ChannelCount) Terminal->Kanal[Channel].Comment = Cut;
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/uIndexedPropertyIndex.h"
+#include "core/uTextScan.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "widgets/uBuiltinImages.h"
 #include "widgets/uDrawHelpers.h"
@@ -141,7 +142,9 @@ class TViewKeeper : public QObject {
 TEEDialogProvider& EEDialogs() { return Dialogs ? *Dialogs : QtDialogs; }
 void SetEEDialogs(TEEDialogProvider* Provider) { Dialogs = Provider; }
 
-QString EECaption(const QString& Text, size_t Length) { return Text.left(qsizetype(Length)); }
+QString EECaption(const QString& Text, size_t Length) {
+  return QString::fromStdString(CutText(Text.toStdString(), Length));
+}
 
 // ---------------------------------------------------------------- TPropertyEditor
 

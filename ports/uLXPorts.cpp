@@ -25,7 +25,7 @@ TLXPort::~TLXPort() { std::erase(PortList, this); }
 void TLXPort::Connect() {
   // A failed attempt releases whatever it made (threads, device, sockets).
   if (!Connected.load()) Disconnect();
-  SetIndicator(Connected.load());
+  if (Connected.load() || !ConnectCutShort) SetIndicator(Connected.load());
   if (PortTestRunning) ProcessPendingEvents();
 }
 
@@ -58,7 +58,7 @@ void TLXPort::ConnectAll() {
     if (TCloseRequest::Asked()) break;
     Port->Connect();
     const bool Ok = Port->Connected.load();
-    if (!Ok) DataLossNotify.ConnLost.store(true);
+    if (!Ok && !Port->ConnectCutShort) DataLossNotify.ConnLost.store(true);
     AnyPortConnected = AnyPortConnected || Ok;
     AllConnected = AllConnected && Ok;
   }

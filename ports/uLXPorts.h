@@ -61,6 +61,10 @@ class TLXPort : public TFLObject, public TChannelFilter {
   // The box's connect indicator, as the last connect left it (GUI thread).
   bool IndicatorVisible = false;
   TColor IndicatorColor = IndicatorFailed;
+  // The kind's last Connect gave up waiting because the program is to end
+  // (TCloseRequest): the port did not fail, so it neither shows red nor
+  // raises the connection-lost notice (GUI thread).
+  bool ConnectCutShort = false;
 
   // Kind operations; the base does nothing / reports nothing.
   // The kind opens its device, sets Connected, then calls the base Connect

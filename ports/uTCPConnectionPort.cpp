@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/uCloseRequest.h"
 #include "core/uHook.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uNetReceive.h"
@@ -23,7 +24,7 @@ TTCPThread::~TTCPThread() {
   Socket.reset();
 }
 
-void TTCPThread::DoReconnect(bool& OK) {
+void TTCPThread::DoReconnect(bool& OK, const std::atomic<bool>* Stop) {
   OK = false;
   {
     // Abort the old connection (reset, so the local port is free for the
@@ -34,8 +35,8 @@ void TTCPThread::DoReconnect(bool& OK) {
   }
   auto Fresh = std::make_unique<TTCPBlockSocket>();
   // The attempt ends early when the port is closed meanwhile.
-  const bool Made =
-      Fresh->Bind(LocalIP, LocalPort) && Fresh->Connect(ClientIP, ClientPort, &StopFlag, ConnectTimeoutMs);
+  const bool Made = Fresh->Bind(LocalIP, LocalPort) &&
+                    Fresh->Connect(ClientIP, ClientPort, Stop ? Stop : &StopFlag, ConnectTimeoutMs);
   LastError.store(Fresh->LastError());
   if (!Made) return;
   std::lock_guard<std::mutex> Guard(SocketMutex);
@@ -149,10 +150,15 @@ std::vector<std::string> TTCPConnection::ListLocalAddresses() { return ::ListLoc
 
 void TTCPConnection::Connect() {
   if (Connected.load()) return;
+  ConnectCutShort = false;
   if (!Thread) {
     auto T = std::make_unique<uTCPConnectionPort::TTCPThread>(this);
     bool Ok = false;
-    T->DoReconnect(Ok);
+    // The GUI thread waits here, up to the connect's time-out for a peer
+    // that does not answer; the program's end cuts the wait short. The
+    // port's own thread, once it runs, does not look at the close.
+    T->DoReconnect(Ok, TCloseRequest::Flag());
+    ConnectCutShort = !Ok && T->LastError.load() == SockAborted;
     T->NeedReconnect.store(!Ok);
     std::lock_guard<std::mutex> Guard(SendMutex);
     Thread = std::move(T);

@@ -33,7 +33,9 @@ void ArmScreenshot() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything else: a signal from here on waits until the window can close.
+  // Before anything else: a signal from here on asks for the close at once
+  // (the start-up then starts nothing) and is carried out once the window
+  // can close.
   TCloseSignals::Catch();
   QApplication App(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(sAppTitle));

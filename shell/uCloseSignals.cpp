@@ -8,6 +8,8 @@
 #include <QSocketNotifier>
 #include <cerrno>
 
+#include "core/uCloseRequest.h"
+
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -19,6 +21,9 @@ int Pipe[2] = {-1, -1};
 
 void WakeGuiThread(int) {
   const int Saved = errno;
+  // At once, before the GUI thread reads the pipe: a wait it is in (a
+  // connect) ends, and a start-up step not yet begun starts nothing.
+  TCloseRequest::Ask();
   const char Byte = 1;
   // A full pipe already holds a wake-up: losing this one loses nothing.
   [[maybe_unused]] const ssize_t N = ::write(Pipe[1], &Byte, 1);

@@ -5,9 +5,9 @@ class QObject;
 
 // SIGTERM, SIGINT and SIGHUP (kill, Ctrl+C in the terminal the program was
 // started from, that terminal or the session ending) close the program as
-// its window's close does. The signal handler only writes a byte into a
-// pipe; the GUI thread reads the pipe through a socket notifier and does
-// the closing in its event loop.
+// its window's close does. The signal handler only asks for the close
+// (TCloseRequest) and writes a byte into a pipe; the GUI thread reads the
+// pipe through a socket notifier and does the closing in its event loop.
 class TCloseSignals {
  public:
   // First thing in main(): the three signals are caught from here on. One

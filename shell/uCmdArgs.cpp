@@ -1,15 +1,13 @@
 #include "shell/uCmdArgs.h"
 
-#include <QDir>
+#include <limits.h>
+#include <unistd.h>
+
 #include <QMessageBox>
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "core/uCloseRequest.h"
+#include "core/uFileAccess.h"
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "shell/uFileHandling.h"
@@ -28,67 +26,6 @@ bool EndsWith(std::string_view S, std::string_view End) {
 
 void SelectPage(int Page) {
   if (TabBar) TabBar->SelectTab(Page);
-}
-
-// Appends the parts of Path between its slashes to Ahead, last part first.
-void PushParts(std::vector<std::string>& Ahead, std::string_view Path) {
-  const std::size_t Before = Ahead.size();
-  while (!Path.empty()) {
-    const std::size_t Slash = std::min(Path.find('/'), Path.size());
-    if (Slash > 0) Ahead.emplace_back(Path.substr(0, Slash));
-    Path.remove_prefix(std::min(Slash + 1, Path.size()));
-  }
-  std::reverse(Ahead.begin() + std::ptrdiff_t(Before), Ahead.end());
-}
-
-// Whether the system goes up at every ".." of the absolute Folder: each
-// one must follow a folder it finds. Otherwise it refuses every name in
-// Folder (a missing part, a file, a link loop before the "..").
-bool UpResolves(const std::string& Folder) {
-  const std::size_t Up = Folder.rfind("/..");
-  if (Up == std::string::npos) return true;
-  const std::size_t End = Up + 3;
-  if (End < Folder.size() && Folder[End] != '/') return UpResolves(Folder.substr(0, Up));  // "/..x" is a name
-  char* Found = ::realpath(Folder.substr(0, End).c_str(), nullptr);
-  std::free(Found);
-  return Found != nullptr;
-}
-
-// An absolute folder without "." and ".." parts, ending in "/", that names
-// the folder the system finds under Folder. The system goes up from where
-// a link leads, not from the folder holding the link, so a link followed by
-// ".." gives way to its target; other links stay as the user wrote them.
-// Only for a folder whose ".." parts the system resolves (UpResolves).
-std::string CleanFolder(std::string_view Folder) {
-  constexpr int MaxLinks = 40;  // as many as the system follows in one name
-  std::vector<std::string> Kept;
-  std::vector<std::string> Ahead;  // the next part last
-  PushParts(Ahead, Folder);
-  const auto Joined = [&Kept] {
-    std::string Path;
-    for (const std::string& Part : Kept) Path.append("/").append(Part);
-    return Path;
-  };
-  int Links = 0;
-  while (!Ahead.empty()) {
-    std::string Part = std::move(Ahead.back());
-    Ahead.pop_back();
-    if (Part == ".") continue;
-    if (Part != "..") {
-      Kept.push_back(std::move(Part));
-      continue;
-    }
-    if (Kept.empty()) continue;  // the root is its own parent
-    std::error_code Error;
-    const std::string Target = Links < MaxLinks ? std::filesystem::read_symlink(Joined(), Error).native() : "";
-    Kept.pop_back();
-    if (Error || Target.empty()) continue;
-    ++Links;
-    if (Target.front() == '/') Kept.clear();
-    Ahead.emplace_back("..");
-    PushParts(Ahead, Target);
-  }
-  return Joined() + "/";
 }
 
 }  // namespace
@@ -114,16 +51,16 @@ Qt::WindowStates TCmdArgs::WindowState() {
   return State;
 }
 
-void TCmdArgs::ProjectNames(const std::string& Arg, std::string& File, std::string& Folder) {
+void TCmdArgs::ProjectNames(const std::string& Arg, int Fd, std::string& File, std::string& Folder) {
   // The settings file remembers the folder, and a later start from
-  // elsewhere must find it: a relative name is taken against the working
-  // folder, and no part of it may depend on a folder that can go away.
-  const std::string Full = !Arg.empty() && Arg.front() == '/' ? Arg : QDir::currentPath().toStdString() + "/" + Arg;
-  const std::size_t Slash = Full.rfind('/');
-  const std::string Dir = Full.substr(0, Slash);
-  // A name the system refuses stays as it was typed, so that opening it
-  // fails as the system's open() does instead of finding another file.
-  File = UpResolves(Dir) ? CleanFolder(Dir) + Full.substr(Slash + 1) : Full;
+  // elsewhere must find it: the name does not depend on the working folder
+  // or on a folder that can go away.
+  File = TFileAccess::OpenedName(Fd, Arg);
+  if (File.empty()) {
+    char Cwd[PATH_MAX];
+    const bool Relative = Arg.empty() || Arg.front() != '/';
+    File = Relative && ::getcwd(Cwd, sizeof Cwd) ? std::string(Cwd) + (Cwd[1] ? "/" : "") + Arg : Arg;
+  }
   Folder = TFileHandling::ExtractDir(File);
 }
 
@@ -144,10 +81,14 @@ void TCmdArgs::Proceed() {
   // An empty first argument counts as no project and no option.
   if (!First.empty() && First.front() == '-') return;
   if (EndsWith(First, ".visu")) {
+    // Whether the name opens, and which file, is the system's answer for
+    // the name as typed (a relative one against the working folder as the
+    // system holds it); the load reads that very file.
+    const int Fd = TFileAccess::OpenRegular(First, TFileAccess::MaxProjectBytes);
     std::string File, Folder;
-    ProjectNames(First, File, Folder);
+    ProjectNames(First, Fd, File, Folder);
     // A project that cannot be read leaves the one open as it was.
-    if (TFileLoad::LoadProjectFrom(File, Folder)) {
+    if (TFileLoad::LoadProjectFrom(Fd, File, Folder)) {
       SelectPage(TSheetSelect::PageEdit);
       TSheet::SelectTab(0);
       TFileHandling::SetWindowTitle(true);

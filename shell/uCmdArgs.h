@@ -24,11 +24,12 @@ class TCmdArgs {
   // The window state the window options ask for: the entry shows the window
   // in it, so a window started minimised never shows up normal first.
   static Qt::WindowStates WindowState();
-  // The project file and folder a first argument names, absolute and
-  // without "." or ".." parts: a relative name lies in the working folder.
-  // A name with a ".." that the system cannot resolve is only made
-  // absolute: the system refuses it, and so does the load.
-  static void ProjectNames(const std::string& Arg, std::string& File, std::string& Folder);
+  // The project file and folder for a first argument that the system
+  // opened as Fd: the opened file's own name, absolute and without "." or
+  // ".." parts. For a name it refused (Fd -1), or a file it gives no name
+  // for, the argument as typed, a relative one after the working folder's
+  // name where the system gives that.
+  static void ProjectNames(const std::string& Arg, int Fd, std::string& File, std::string& Folder);
 };
 
 // The message for a project on the command line that cannot be opened; the

@@ -7,6 +7,7 @@
 
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
+#include "core/uTextScan.h"
 #include "editing/uEditMode.h"
 #include "editing/uPropertyEditor.h"
 #include "ports/uLXPorts.h"
@@ -145,13 +146,7 @@ QString TFileHandling::WindowTitle(bool WithFile) {
   if (!WithFile) return App;
   const std::string& File = TFileLoad::ProjectFile;
   const std::string Dir = ExtractDir(File);
-  QString Name = QString::fromStdString(StripExtension(File.substr(Dir.size())));
-  if (Name.size() > MaxTitleName) {
-    // Never half a character.
-    int Cut = MaxTitleName;
-    if (Name.at(Cut - 1).isHighSurrogate()) --Cut;
-    Name.truncate(Cut);
-  }
+  const QString Name = QString::fromStdString(CutText(StripExtension(File.substr(Dir.size())), MaxTitleName));
   return Name + QStringLiteral(" - ") + App;
 }
 

@@ -328,7 +328,8 @@ void TGlobal::GlobalInit() {
   // Before anything is written: a file-size limit must fail a save, not end
   // the program with the user's edits.
   TFileAccess::IgnoreFileSizeSignal();
-  TCloseRequest::Clear();
+  // The close request stays as it is: a signal that came since the handlers
+  // were installed belongs to this start (Done clears it at the end).
   WindowClosed = SignalTaken = false;
   if (!Startup) Startup = std::make_unique<TStartup>();
   Startup->Language.Make(Language);
@@ -406,10 +407,17 @@ void TGlobal::SecondInit() {
   }
   if (FormAbout) FormAbout->FillTexts();
   TSettingLoad::LoadSettings();
-  TGlobalSettings::ApplyOnStart();
-  // A project reopened here shows its name like any opened one.
-  if (!TFileLoad::ProjectFile.empty()) TFileHandling::SetWindowTitle(true);
-  TCmdArgs::Proceed();
+  if (TCloseRequest::Asked()) {
+    // Asked to end before this step (a signal, or the window's close that
+    // runs it): the settings stay as they were read, to be written back so,
+    // and neither the start options nor the command line apply.
+    TFileLoad::LeaveUnopened();
+  } else {
+    TGlobalSettings::ApplyOnStart();
+    // A project reopened here shows its name like any opened one.
+    if (!TFileLoad::ProjectFile.empty()) TFileHandling::SetWindowTitle(true);
+    TCmdArgs::Proceed();
+  }
   // The stacking order of the instruments is their order in the list.
   if (ActiveSheet) {
     for (TLXElement* E : ActiveSheet->ElementList)
@@ -424,8 +432,8 @@ void TGlobal::Close() {
   TCloseRequest::Ask();
   WindowClosed = true;
   // Closed before the first idle step: the settings file is read first, so
-  // that it is written back as it was; the rest of the start-up (the last
-  // project, the command line) is skipped.
+  // that it is written back as it was; the rest of the start-up (the start
+  // options, the last project, the command line) is skipped.
   if (SecondInitPending()) SecondInit();
   if (Terminal) Terminal->Disconnect();
   TSettingLoad::SaveSettings();

@@ -6,6 +6,7 @@
 #include "core/uDataLossNotify.h"
 #include "core/uMemFunction.h"
 #include "core/uTerminal.h"
+#include "core/uTextScan.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
 #include "editing/uPropertyEditor.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-// Longest simulated command taken from the edit.
+// Longest simulated command taken from the edit, in characters.
 constexpr int MaxSimulatedCommand = 255;
 
 void Flash(QWidget* Strip, int32_t Kind) { new TAnim(Strip, Strip->width(), TAnim::BarHeight, Kind); }
@@ -201,7 +202,7 @@ void TMainForm::ButtonValResetClick() {
 
 void TMainForm::BitBtnRecvSimuClick() {
   if (!Terminal) return;
-  const std::string Text = EditSimulateRecv->text().left(MaxSimulatedCommand).toStdString();
+  const std::string Text = CutText(EditSimulateRecv->text().toStdString(), MaxSimulatedCommand);
   const size_t Hash = Text.find('#');
   // Without "#" the whole text goes on, and the store rejects it.
   const std::string Command = Hash == std::string::npos ? Text : Text.substr(Hash);

@@ -17,17 +17,17 @@ QString StyleOfWeight(const QString& Family, const QFont& Font) {
   return {};
 }
 
-// Font as the dialog is to show it: the face it is drawn in where the
-// dialog does not list its own, and the face's own name for its style.
+// Font as the dialog is to show it: the face the text is drawn in, in that
+// face's own name for the style it is drawn in. The font's family may be an
+// alias ("Sans Serif") or a face this machine lacks; an alias lists styles of
+// its own, without the bold one the face is drawn in.
 QFont FontDialogStart(const QFont& Font) {
   // The file's font has weight and slant only; a style name from elsewhere
   // (a base font's) would override them.
   QFont F = Font;
   F.setStyleName(QString());
   const QFontInfo Shown(F);
-  // A face the dialog does not list (one this machine lacks) shows as the
-  // face it is drawn in, where the dialog would take the first of its list.
-  if (QFontDatabase::styles(F.family()).isEmpty()) F.setFamily(Shown.family());
+  F.setFamily(Shown.family());
   // Without a style name the dialog looks for "Normal" or "Regular" and
   // else takes the face's first style, which may be a slanted one.
   const QStringList Styles = QFontDatabase::styles(F.family());
@@ -47,7 +47,10 @@ bool ExecFontDialog(QWidget* Parent, TFLFont& Font, const QFont& Drawn) {
   const QFont Chosen = Dialog.selectedFont();
   if (Chosen.family() != Shown.family()) Font.Name = Chosen.family().toStdString();
   if (Chosen.pointSize() != Shown.pointSize() && Chosen.pointSize() > 0) Font.Size = Chosen.pointSize();
-  if (Chosen.bold() != Shown.bold() || Chosen.italic() != Shown.italic()) {
+  // A face or style the user picked is taken as the dialog shows it. Left
+  // alone, the font keeps its weight and slant even where the face has no
+  // such style to show (the text is drawn with a synthetic one).
+  if (Chosen.family() != Shown.family() || Chosen.styleName() != Shown.styleName()) {
     Font.Bold = Chosen.bold();
     Font.Italic = Chosen.italic();
   }

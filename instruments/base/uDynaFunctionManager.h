@@ -36,7 +36,7 @@ class TDynaFunctionManager {
   static void Init();
   // Prepares every enabled table of every sheet and publishes those whose
   // table is valid and whose name is unique among them (A-Z folded, as the
-  // lexer compares names, after the cut to MaxDynaFunctionName bytes). Tables
+  // lexer compares names, after the cut to MaxDynaFunctionName characters). Tables
   // of colliding names are not published and get DefValid false; a name the
   // lexer could never match (empty, or beginning with a blank) is not
   // published either and gets DefValid false. GUI thread, not connected.

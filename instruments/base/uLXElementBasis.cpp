@@ -47,17 +47,7 @@ void RemoveAll(TPtrList& List, const void* Item) {
 
 QWidget* HostParent(QWidget* AOwner) { return ElementHost ? ElementHost->ElementParent(AOwner) : AOwner; }
 
-bool IsUtf8Continuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
-
 }  // namespace
-
-std::string CutText(std::string_view S, size_t Max) {
-  if (S.size() <= Max) return std::string(S);
-  size_t N = Max;
-  // Back off to the start of the sequence the cut would split.
-  while (N > 0 && IsUtf8Continuation(S[N])) --N;
-  return std::string(S.substr(0, N));
-}
 
 // ---------------------------------------------------------------- life
 

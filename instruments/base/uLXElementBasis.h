@@ -13,6 +13,7 @@
 #include "core/uIndexedPropertyIndex.h"
 #include "core/uLists.h"
 #include "core/uTColor.h"
+#include "core/uTextScan.h"  // CutText for the kinds
 #include "core/uToken.h"
 #include "widgets/uShape.h"
 
@@ -106,8 +107,8 @@ class TLXElement : public QWidget, public TFLObject {
   // ---- fields, in declared order
   uint32_t Kind = 0;
   TFLSet* LXFileLoadSet = nullptr;  // the kind's schema, not owned
-  std::string Denom;                // at most MaxDenomLength bytes
-  std::string Source;               // at most MaxSourceLength bytes
+  std::string Denom;                // at most MaxDenomLength characters
+  std::string Source;               // at most MaxSourceLength characters
   std::string TypeName;             // at most MaxTypeNameLength bytes
   TShape* Frame = nullptr;          // fills the panel: brush = background, pen = status frame
   int32_t FrameWidth = DefaultFrameWidth;
@@ -296,9 +297,6 @@ class TAttachedLXElement : public TLXElement {
   void SetText(const std::string& AText) override;
   void ResetToInitial() override;
 };
-
-// Cuts S to at most Max bytes without splitting a UTF-8 sequence.
-std::string CutText(std::string_view S, size_t Max);
 
 // Shows (true) or hides the top-level elements that are disabled or hidden
 // on the Run page. GUI thread.

@@ -55,7 +55,7 @@ void SetCaptionShowFlag(TLXElement& Element, bool& Flag, bool Value);
 void SetLabelFont(TLXElement& Element, TKindLabel& Label, const TFLFont& Font);
 
 // The caption of the LED kinds: "N=D" with both flags, "N" or "=D" with one,
-// cut to 255 bytes.
+// cut to 255 characters.
 std::string LEDCaptionText(bool ShowDenom, bool ShowSource, const std::string& Denom, const std::string& Source);
 
 // A file an instrument names, as the project's file handling makes it

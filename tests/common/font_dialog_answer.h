@@ -1,36 +1,39 @@
 #pragma once
 // Answers every font dialog that opens while it lives, as a user would:
-// keeps the font the dialog opened on, then makes the change asked for
-// (none by default) and presses OK, or cancels.
-#include <QApplication>
+// notes the font the dialog opened on, then works its controls as asked
+// (nothing by default) and presses OK, or cancels.
 #include <QFontDialog>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 #include <vector>
+
+// What the user does in the open dialog before OK or Cancel.
+using TFontDialogAction = std::function<void(QFontDialog&)>;
 
 class TFontDialogAnswer {
  public:
-  // Change gets the font the dialog shows and returns the one the user picks.
-  explicit TFontDialogAnswer(std::function<QFont(QFont)> Change = {}, bool Confirm = true)
-      : FChange(std::move(Change)), FConfirm(Confirm) {
-    FTimer.setInterval(5);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      auto* Dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-      if (!Dialog || !Dialog->isVisible()) return;
-      Opened.push_back(Dialog->currentFont());
-      if (FChange) Dialog->setCurrentFont(FChange(Dialog->currentFont()));
-      if (FConfirm)
-        Dialog->accept();
-      else
-        Dialog->reject();
-    });
-    FTimer.start();
-  }
-  // The fonts the dialogs opened on, in order.
+  explicit TFontDialogAnswer(TFontDialogAction Act = {}, bool Confirm = true);
+  // The fonts the dialogs opened on (what their lists showed), in order.
   std::vector<QFont> Opened;
 
  private:
-  std::function<QFont(QFont)> FChange;
+  TFontDialogAction FAct;
   bool FConfirm;
   QTimer FTimer;
 };
+
+// The dialog's three lists, as they stand from left to right.
+enum class TFontList { Face, Style, Size };
+
+struct TFontPick {
+  TFontList List;
+  QString Text;
+};
+
+// Clicks each entry in its list, in order, as the user picks a face, a
+// style or a size; a missing entry fails the test.
+TFontDialogAction PickInFontLists(std::initializer_list<TFontPick> Picks);
+
+// Ticks the dialog's "underline" box.
+void TickFontUnderline(QFontDialog& Dialog);

@@ -157,3 +157,44 @@ TEST(TextScan, MatchAtNoCase) {
   EXPECT_FALSE(MatchAtNoCase("\xC3\x84", "\xC3\xA4", 1));
   EXPECT_TRUE(MatchAtNoCase("Z@", "z@", 1));
 }
+
+// Lengths of what users type count characters: a cut never splits one, and
+// one outside the Basic Multilingual Plane counts as one.
+TEST(TextScan, CutTextCountsCharacters) {
+  const std::string Umlauts = "Außentemperatur Südseite Gebäude";  // 32 characters, 35 bytes
+  const auto Times = [](const char* S, int N) {
+    std::string R;
+    for (int I = 0; I < N; ++I) R += S;
+    return R;
+  };
+  const std::string A31(31, 'a'), A32(32, 'a');
+  struct Row {
+    const char* Name;
+    std::string Text;
+    size_t Max;
+    std::string Want;
+  };
+  const Row Rows[] = {
+      {"ASCII at the limit", A32, 32, A32},
+      {"ASCII past it", std::string(40, 'a'), 32, A32},
+      {"umlauts at the limit", Umlauts, 32, Umlauts},
+      {"umlauts past it", Umlauts + "X", 32, Umlauts},
+      {"an umlaut last", A31 + "äb", 32, A31 + "ä"},
+      {"13 Chinese characters", Times("中", 13), 32, Times("中", 13)},
+      {"40 Chinese characters", Times("中", 40), 32, Times("中", 32)},
+      {"255 umlauts", Times("ö", 255), 255, Times("ö", 255)},
+      {"300 umlauts", Times("ö", 300), 255, Times("ö", 255)},
+      {"255 Chinese characters", Times("中", 255), 255, Times("中", 255)},
+      {"256 Chinese characters", Times("中", 256), 255, Times("中", 255)},
+      {"beyond the BMP, last", A31 + "😀b", 32, A31 + "😀"},
+      {"beyond the BMP, one too many", A32 + "😀", 32, A32},
+      {"beyond the BMP only", Times("😀", 40), 32, Times("😀", 32)},
+      {"nothing kept", "abc", 0, ""},
+      {"empty", "", 32, ""},
+      // Bytes that begin no well-formed sequence count one each.
+      {"stray bytes", std::string(40, '\xFF'), 32, std::string(32, '\xFF')},
+      {"a sequence broken off", "a\xE4\xB8!", 3, "a\xE4\xB8"},
+      {"a sequence cut by the text's end", "ab\xE4\xB8", 3, "ab\xE4"},
+  };
+  for (const Row& R : Rows) EXPECT_EQ(CutText(R.Text, R.Max), R.Want) << R.Name;
+}

@@ -8,7 +8,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -227,16 +226,17 @@ TEST_F(KindFonts, AFontLineDrawsInWhatItNames) {
 // The font row's dialog, answered as a user would: OK with nothing touched
 // leaves the line byte for byte, whatever the face calls its upright style
 // and whether the line names a face and size or leaves them to the sheet;
-// Cancel never changes it; a size the user does change is taken.
+// Cancel never changes it; a size or style the user does pick is taken, also
+// the upright style of a bold or italic "default".
 TEST_F(KindFonts, TheFontDialogConfirmedUnchangedKeepsTheLine) {
-  const auto Size14 = [](QFont F) {
-    F.setPointSize(14);
-    return F;
-  };
+  const TFontDialogAction Size14 = PickInFontLists({{TFontList::Size, "14"}});
+  const TFontDialogAction Book = PickInFontLists({{TFontList::Style, "Book"}});
+  const TFontDialogAction SansBook = PickInFontLists({{TFontList::Face, "DejaVu Sans"}, {TFontList::Style, "Book"}});
+  const TFontDialogAction Bold = PickInFontLists({{TFontList::Style, "Bold"}});
   const struct {
     const char* Section;
     const char* Line;
-    std::function<QFont(QFont)> Change;
+    TFontDialogAction Act;
     bool Confirm;
     const char* Want;  // null: the line as it came
   } Cases[] = {
@@ -250,6 +250,12 @@ TEST_F(KindFonts, TheFontDialogConfirmedUnchangedKeepsTheLine) {
       {"LXCONSOLE", SystemFont, {}, true, nullptr},
       {"LXBUTTON", SystemFont, Size14, false, nullptr},
       {"LXBUTTON", SystemFont, Size14, true, R"(name="default" size=14 color=$20000000)"},
+      {"LXNUMERICDISP", R"(name="default" size=0 color=$20000000 style=bold)", {}, true, nullptr},
+      {"LXNUMERICDISP", R"(name="default" size=0 color=$20000000 style=bold)", Book, true, SystemFont},
+      {"LXNUMERICDISP", R"(name="default" size=0 color=$20000000 style=bold)", SansBook, true, SystemFont},
+      {"LXNUMERICDISP", R"(name="default" size=0 color=$20000000 style=italic)", {}, true, nullptr},
+      {"LXNUMERICDISP", R"(name="default" size=0 color=$20000000 style=italic)", Book, true, SystemFont},
+      {"LXNUMERICDISP", SystemFont, Bold, true, R"(name="default" size=0 color=$20000000 style=bold)"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::string(C.Section) + " " + C.Line);
@@ -264,7 +270,7 @@ TEST_F(KindFonts, TheFontDialogConfirmedUnchangedKeepsTheLine) {
       if (auto* F = qobject_cast<TEEEFont*>(Each); F && !Row) Row = F;
     ASSERT_NE(Row, nullptr);
     {
-      TFontDialogAnswer Answer(C.Change, C.Confirm);
+      TFontDialogAnswer Answer(C.Act, C.Confirm);
       Row->Arrow->Click();
       EXPECT_EQ(Answer.Opened.size(), 1u);
     }

@@ -127,6 +127,17 @@ class KindEnv : public ElementEnv {
     return Lines;
   }
 
+  // The section Name of the project as saved now, its header line included.
+  std::string SavedSection(const std::string& Name) {
+    std::string Saved;
+    bool In = false;
+    for (const std::string& L : SaveProjectLines()) {
+      if (TFileLoad::IsHeader(L)) In = L == Name;
+      if (In) Saved += L + "\n";
+    }
+    return Saved;
+  }
+
   // The keys of the first section Name in Lines, in file order.
   static std::vector<std::string> SectionKeys(const std::vector<std::string>& Lines, const std::string& Name) {
     std::vector<std::string> Keys;

@@ -80,11 +80,34 @@ TEST_F(ElementBasis, NameAndDefinitionAreCutAndAnnounced) {
   E->SetSource(std::string(300, 's'));
   EXPECT_EQ(E->Source, std::string(255, 's'));
   EXPECT_EQ(E->Log, (std::vector<std::string>{"caption", "changed", "definition", "changed"}));
-  // A cut never splits a character: 31 letters and a two-byte umlaut keep 31.
-  E->SetDenom(std::string(31, 'a') + "\xC3\xA4" + "b");
-  EXPECT_EQ(E->Denom, std::string(31, 'a'));
-  E->SetDenom(std::string(30, 'a') + "\xC3\xA4" + "b");
-  EXPECT_EQ(E->Denom, std::string(30, 'a') + "\xC3\xA4");
+  // The limits count characters, never split one, and one beyond the Basic
+  // Multilingual Plane counts as one.
+  const std::string Umlauts = "Außentemperatur Südseite Gebäude";  // 32 characters, 35 bytes
+  const auto Times = [](const char* S, int N) {
+    std::string R;
+    for (int I = 0; I < N; ++I) R += S;
+    return R;
+  };
+  const std::string A31 = std::string(31, 'a');
+  struct Row {
+    std::string Text, Name, Definition;
+  };
+  const Row Rows[] = {
+      {Umlauts, Umlauts, Umlauts},
+      {Umlauts + "!", Umlauts, Umlauts + "!"},
+      {A31 + "äb", A31 + "ä", A31 + "äb"},
+      {Times("温", 13), Times("温", 13), Times("温", 13)},
+      {Times("温", 256), Times("温", 32), Times("温", 255)},
+      {Times("ü", 300), Times("ü", 32), Times("ü", 255)},
+      {A31 + "🌡b", A31 + "🌡", A31 + "🌡b"},
+      {std::string(254, 'a') + "🌡b", std::string(32, 'a'), std::string(254, 'a') + "🌡"},
+  };
+  for (const Row& R : Rows) {
+    E->SetDenom(R.Text);
+    EXPECT_EQ(E->Denom, R.Name) << R.Text;
+    E->SetSource(R.Text);
+    EXPECT_EQ(E->Source, R.Definition) << R.Text;
+  }
 }
 
 TEST_F(ElementBasis, ColourAndFrameSettersNotifyWhereTheyShould) {

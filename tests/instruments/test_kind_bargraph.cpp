@@ -3,10 +3,12 @@
 #include <QTest>
 #include <chrono>
 #include <limits>
+#include <sstream>
 
 #include "instruments/kind_net_fixture.h"
 #include "instruments/kinds/bargraph/uLXBargraph.h"
 #include "instruments/kinds_fixture.h"
+#include "instruments/watchdog.h"
 
 namespace {
 
@@ -173,9 +175,142 @@ TEST(BargraphPaint, NoLitHaloWhenNothingIsLitAndNoRingsWithoutGap) {
   EXPECT_EQ(PixelColor(Full, 4, 50), MixColor(kLight, kBack, 0.5));
 }
 
+// ---- step counts far beyond the pixels
+
+// A bar with the test colours and the geometry given.
+struct BarShape {
+  int W, H;
+  bool Vert;
+  int Clearance;  // both margins
+  int Gap;
+  double Position;
+  bool Halos;  // around both regions
+};
+
+QImage DrawBar(const BarShape& S, int32_t Qty) {
+  BareBar B(S.W, S.H, S.Vert);
+  B.Bar.ClearanceX = B.Bar.ClearanceY = S.Clearance;
+  B.Bar.StepClearance = S.Gap;
+  B.Bar.StepQty = Qty;
+  B.Bar.EffectA = B.Bar.EffectB = S.Halos;
+  B.Bar.SetPosition(S.Position);
+  return B.Paint().copy();
+}
+
+// The bar as one lit and one unlit block: Lit pixels of the region lit,
+// from the bottom or from the left.
+QImage PlainBar(const BarShape& S, int Lit) {
+  QImage Img(S.W, S.H, QImage::Format_RGB32);
+  const auto Rgb = [](TColor C) { return qRgb(int(C & 0xFF), int(C >> 8 & 0xFF), int(C >> 16 & 0xFF)); };
+  Img.fill(Rgb(kBack));
+  const int C = S.Clearance, Along = S.Vert ? S.H : S.W;
+  for (int Y = C; Y < S.H - C; ++Y)
+    for (int X = C; X < S.W - C; ++X) {
+      const int At = S.Vert ? Along - 1 - Y : X;  // from the lit end
+      Img.setPixel(X, Y, Rgb(At - C < Lit ? kLight : kDark));
+    }
+  return Img;
+}
+
+std::string FirstDifference(const QImage& Got, const QImage& Want) {
+  for (int Y = 0; Y < Want.height(); ++Y)
+    for (int X = 0; X < Want.width(); ++X)
+      if (PixelColor(Got, X, Y) != PixelColor(Want, X, Y))
+        return (std::ostringstream() << "(" << X << ", " << Y << "): " << std::hex << PixelColor(Got, X, Y)
+                                     << " instead of " << PixelColor(Want, X, Y))
+            .str();
+  return {};
+}
+
+// FNV-1a over the pixels' colours, row by row.
+uint64_t PictureHash(const QImage& Img) {
+  uint64_t H = 14695981039346656037ull;
+  for (int Y = 0; Y < Img.height(); ++Y)
+    for (int X = 0; X < Img.width(); ++X) {
+      const TColor C = PixelColor(Img, X, Y);
+      for (int Byte = 0; Byte < 3; ++Byte) {
+        H ^= C >> 8 * Byte & 0xFF;
+        H *= 1099511628211ull;
+      }
+    }
+  return H;
+}
+
+// Without a gap, steps thinner than a pixel are drawn as the pixels they
+// cover: the lit share of the region, rounded to whole pixels.
+TEST(BargraphPaint, StepsThinnerThanAPixelFillTheirShare) {
+  TWatchdog Guard("drawing bars of two thousand million steps", std::chrono::seconds(120));
+  struct Row {
+    BarShape Shape;
+    int32_t Qty;
+    int Lit;  // pixels of the 90 of the region
+  };
+  const Row Rows[] = {
+      {{50, 100, true, 5, 0, 0.5, false}, 2000000000, 45},   {{50, 100, true, 5, 0, 0.0, false}, 2000000000, 0},
+      {{50, 100, true, 5, 0, 1.0, false}, 2000000000, 90},   {{100, 50, false, 5, 0, 0.3, false}, 1000, 27},
+      {{100, 50, false, 5, 0, 0.999, false}, 91, 90},        {{50, 100, true, 5, 0, 0.25, false}, 2147483647, 23},
+      {{50, 100, true, 5, 0, 1e-9, false}, 2000000000, 0},   {{100, 50, false, 5, 0, 0.005, false}, 2000000000, 0},
+      {{100, 50, false, 5, 0, 0.006, false}, 2000000000, 1},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(testing::Message() << R.Qty << " steps at " << R.Shape.Position
+                                    << (R.Shape.Vert ? " vertical" : " horizontal"));
+    EXPECT_EQ(FirstDifference(DrawBar(R.Shape, R.Qty), PlainBar(R.Shape, R.Lit)), "");
+  }
+  // With the halos: the picture of one step per pixel with as many lit.
+  for (bool Vert : {true, false}) {
+    const BarShape Shape{Vert ? 50 : 100, Vert ? 100 : 50, Vert, 5, 0, 0.4, true};
+    EXPECT_EQ(FirstDifference(DrawBar(Shape, 2000000000), DrawBar(Shape, 90)), "") << Vert;
+  }
+}
+
+// Steps that do not advance, run backwards or lie far outside the bar: only
+// those that touch the bitmap are drawn, and the picture is the one drawing
+// every step gives (as hashes of those pictures). A huge count has the
+// picture of the smaller count above it: the same step length and the same
+// first longer steps, and enough steps that the halo has settled by the end
+// of each region.
+TEST(BargraphPaint, OnlyTheStepsThatShowAreDrawn) {
+  TWatchdog Guard("drawing bars of two thousand million steps", std::chrono::seconds(120));
+  struct Row {
+    const char* Name;
+    BarShape Shape;
+    int32_t Qty;
+    uint64_t Picture;
+  };
+  const Row Rows[] = {
+      {"ten steps with a gap of 2", {50, 100, true, 5, 2, 0.5, true}, 10, 0x66c8363dfa95ca83},
+      {"horizontal", {100, 50, false, 5, 2, 0.3, true}, 10, 0x3a5939f967d547a1},
+      {"touching steps", {50, 100, true, 5, 0, 0.4, true}, 30, 0x3787b098a38571b5},
+      {"a gap of 1 and one step per pixel", {50, 100, true, 5, 1, 0.5, true}, 45, 0x68db69af756a19a1},
+      {"gaps longer than the steps", {50, 100, true, 5, 3, 0.5, true}, 40, 0xd4ab6ddc2836f201},
+      {"more gaps than room", {50, 100, true, 5, 2, 0.5, true}, 100, 0x173d54a78898d56d},
+      {"overlapping steps that stand still", {50, 100, true, 5, -1, 0.25, true}, 200, 0xed1fe45d88390b83},
+      {"the same, huge count", {50, 100, true, 5, -1, 0.25, true}, 2000000000, 0xed1fe45d88390b83},
+      {"overlapping, horizontal", {100, 50, false, 5, -1, 0.75, true}, 200, 0xf6d0e84e8e03c621},
+      {"the same, huge count", {100, 50, false, 5, -1, 0.75, true}, 2000000000, 0xf6d0e84e8e03c621},
+      {"steps running backwards", {50, 100, true, 5, -100, 0.5, true}, 300, 0x7dac9d73c442586d},
+      {"the same, huge count", {50, 100, true, 5, -100, 0.5, true}, 2000000000, 0x7dac9d73c442586d},
+      {"margins past the middle", {50, 100, true, 60, 0, 0.5, true}, 30, 0x82f3a31f97b7fdbd},
+      {"the same, huge count", {50, 100, true, 60, 0, 0.5, true}, 2000000000, 0x82f3a31f97b7fdbd},
+      {"the region far beyond the bar", {50, 100, true, -5000, 0, 0.505, true}, 10000, 0xd8bc12a1a0f528fd},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(testing::Message() << R.Name << ", " << R.Qty << " steps");
+    EXPECT_EQ(PictureHash(DrawBar(R.Shape, R.Qty)), R.Picture);
+  }
+}
+
 // ---------------------------------------------------------------- the kind
 
-using Bargraph = KindEnv;
+class Bargraph : public KindEnv {
+ protected:
+  // The one bargraph that the project text loads, or null.
+  TLXBargraph* LoadOne(const std::string& Text) {
+    if (!LoadProjectText(Text) || ElementsOf<TLXBargraph>().size() != 1) return nullptr;
+    return ElementsOf<TLXBargraph>()[0];
+  }
+};
 
 TLXBargraph* NewBargraph() { return static_cast<TLXBargraph*>(TLXBargraph::ElemCreate()); }
 
@@ -347,9 +482,8 @@ TEST_F(Bargraph, ReleaseWithoutConnectionOrWithBadOutput) {
 }
 
 TEST_F(Bargraph, StepQtyBelowOneBecomesOne) {
-  ASSERT_TRUE(LoadProjectText("LXBarGraph\nstepQty 0\n"));
-  ASSERT_EQ(ElementsOf<TLXBargraph>().size(), 1u);
-  TLXBargraph* B = ElementsOf<TLXBargraph>()[0];
+  TLXBargraph* B = LoadOne("LXBarGraph\nstepQty 0\n");
+  ASSERT_NE(B, nullptr);
   EXPECT_EQ(B->Bar->StepQty, 1);
   B->grab();
   B->SetStepQty(-7);
@@ -357,6 +491,48 @@ TEST_F(Bargraph, StepQtyBelowOneBecomesOne) {
   auto* C = static_cast<TLXBargraph*>(B->Clone());
   EXPECT_EQ(C->Bar->StepQty, 1);
   EXPECT_EQ(BargraphEditElement, C);
+}
+
+// A count far beyond the bar's pixels, from the file: kept as it is, and
+// the bar shows the lit share of its region.
+TEST_F(Bargraph, AHugeStepCountIsKeptAndShowsItsShare) {
+  TWatchdog Guard("a bargraph of two thousand million steps", std::chrono::seconds(120));
+  const std::string Section =
+      "LXBarGraph\n"
+      "disabled false\n"
+      "denom \"\"\n"
+      "inSource \"\"\n"
+      "outSource \"\"\n"
+      "unit \"\"\n"
+      "showName false\n"
+      "showSource false\n"
+      "showUnit false\n"
+      "mode in\n"
+      "orientation vert\n"
+      "showMarks false\n"
+      "position x=10 y=20\n"
+      "size x=50 y=100\n"
+      "minScale 0\n"
+      "maxScale 100\n"
+      "stepQty 2000000000\n"
+      "stepClearance 0\n"
+      "clearance x=5 y=5\n"
+      "effectA false\n"
+      "effectB false\n"
+      "bckGndColor $00A6A6A6\n"
+      "scaleBckGndColor $00303030\n"
+      "lightColor $0000C0FF\n"
+      "darkColor $00E0E0E0\n"
+      "frameColor $00C0C0C0\n"
+      "framewidth 6\n"
+      "showAnim true\n";
+  TLXBargraph* B = LoadOne(Section);
+  ASSERT_NE(B, nullptr);
+  // Half lit: 39 of the 78 rows of the 38 x 88 bar.
+  const QImage Shown = B->Bar->grab().toImage();
+  EXPECT_EQ(FirstDifference(Shown, PlainBar({38, 88, true, 5, 0, 0.5, false}, 39)), "");
+  EXPECT_EQ(B->Bar->StepQty, 2000000000);
+  EXPECT_EQ(SavedSection("LXBarGraph"), Section);
 }
 
 TEST_F(Bargraph, CompileStateFrame) {
@@ -417,21 +593,13 @@ TEST_F(Bargraph, EveryKeyRoundTrips) {
       "frameColor $00DDEEFF\n"
       "framewidth 3\n"
       "showAnim false\n";
-  ASSERT_TRUE(LoadProjectText(Section));
-  ASSERT_EQ(ElementsOf<TLXBargraph>().size(), 1u);
-  TLXBargraph* B = ElementsOf<TLXBargraph>()[0];
+  TLXBargraph* B = LoadOne(Section);
+  ASSERT_NE(B, nullptr);
   EXPECT_EQ(B->Bar->Mode.load(), 1u);
   EXPECT_FALSE(B->Bar->IsVert);
   EXPECT_EQ(B->size(), QSize(180, 70));
   EXPECT_EQ(B->Bar->ClearanceY, 4);
-  const std::vector<std::string> Lines = SaveProjectLines();
-  std::string Saved;
-  bool In = false;
-  for (const std::string& L : Lines) {
-    if (TFileLoad::IsHeader(L)) In = L == "LXBarGraph";
-    if (In) Saved += L + "\n";
-  }
-  EXPECT_EQ(Saved, Section);
+  EXPECT_EQ(SavedSection("LXBarGraph"), Section);
   // The defaults, in file order.
   TestHost()->Active->ClearElements();
   NewBargraph();

@@ -1,5 +1,7 @@
 // The four kinds in project files: every key off its default survives a
 // save and a load into a fresh project byte for byte; clones copy them.
+#include <algorithm>
+
 #include "instruments/kinds_fixture.h"
 
 namespace {
@@ -163,6 +165,43 @@ TEST_F(KindFiles, OutOfRangeLinesAreClamped) {
     Load(QStringLiteral("c.visu"));
     ASSERT_EQ(TestHost()->Active->ElementList.size(), 4u);
     EXPECT_DOUBLE_EQ(R.Got(TestHost()->Active->ElementList), R.Want);
+  }
+}
+
+// Names and definitions read from a project file keep every character up to
+// their limits of 32 and 255, however many bytes those take, and are saved
+// back as they were read.
+TEST_F(KindFiles, NamesAndDefinitionsKeepTheirCharactersThroughAFile) {
+  const auto Times = [](const char* S, int N) {
+    std::string R;
+    for (int I = 0; I < N; ++I) R += S;
+    return R;
+  };
+  const std::string Definition = "#1*2+" + Times("ü", 250);  // 255 characters
+  struct Row {
+    const char* What;
+    std::string Denom, Source, SavedDenom, SavedSource;
+  };
+  const Row Rows[] = {
+      {"umlauts", "Außentemperatur Südseite Gebäude", Definition, "Außentemperatur Südseite Gebäude", Definition},
+      {"Chinese", Times("温", 13), "#1+" + Times("温", 252), Times("温", 13), "#1+" + Times("温", 252)},
+      {"Chinese past the limits", Times("温", 40), Times("温", 300), Times("温", 32), Times("温", 255)},
+      {"beyond the BMP at the limits", std::string(31, 'a') + "🌡", std::string(254, '1') + "🌡",
+       std::string(31, 'a') + "🌡", std::string(254, '1') + "🌡"},
+      {"beyond the BMP past them", std::string(32, 'a') + "🌡", Definition + "🌡", std::string(32, 'a'),
+       Definition},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TestHost()->Active->ClearElements();
+    ASSERT_TRUE(LoadProjectText("LXLED\ndenom \"" + R.Denom + "\"\nsource \"" + R.Source + "\"\n"));
+    ASSERT_EQ(TestHost()->Active->ElementList.size(), 1u);
+    const std::vector<std::string> Lines = SaveProjectLines();
+    const auto Saved = [&](const std::string& Line) {
+      return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+    };
+    EXPECT_TRUE(Saved("denom \"" + R.SavedDenom + "\""));
+    EXPECT_TRUE(Saved("source \"" + R.SavedSource + "\""));
   }
 }
 

@@ -84,7 +84,7 @@ TEST_F(LED, CaptionShowsNameAndDefinition) {
     EXPECT_EQ(L->CaptionLabel->text().toStdString(), R.Caption);
   }
   EXPECT_EQ(L->CaptionLabel->textFormat(), Qt::PlainText);
-  // Name and a definition of 255 bytes: cut to 255.
+  // Name and a definition of 255 characters: cut to 255.
   L->SetDenom("Name");
   L->SetSource(std::string(255, 'x'));
   L->SetShowDenom(true);

@@ -129,9 +129,9 @@ TEST_F(NumericDisp, SettersClampAndCut) {
   }
   D->SetUnit("123456789012");
   EXPECT_EQ(D->Unit, "1234567890");
-  // A multi-byte character is not split.
-  D->SetUnit("123456789\xC2\xB0");
-  EXPECT_EQ(D->Unit, "123456789");
+  // Ten characters, however many bytes.
+  D->SetUnit("123456789°C");
+  EXPECT_EQ(D->Unit, "123456789°");
 }
 
 TEST_F(NumericDisp, ShowsTheNumberOnTheNextPass) {

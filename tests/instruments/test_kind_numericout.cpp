@@ -69,14 +69,14 @@ TEST_F(NumericOut, NameAndUnitBesideTheField) {
     const int Right = Uw < 1 ? 206 : N->UnitLabel->x() - 5;
     EXPECT_EQ(N->EntryField->geometry(), QRect(Left, 6, Right - Left, 28));
   }
-  // A unit is cut to ten bytes, never inside a character.
-  N->SetUnit("\xC2\xB5m/s\xC2\xB2 je Takt");
+  // A unit is cut to ten characters, however many bytes.
+  N->SetUnit("µm/s² je Takt");
   std::string Unit;
   N->GetUnit(Unit);
-  EXPECT_EQ(Unit, "\xC2\xB5m/s\xC2\xB2 je");
-  N->SetUnit("abcdefghi\xC3\xA4");
+  EXPECT_EQ(Unit, "µm/s² je T");
+  N->SetUnit("abcdefghiäb");
   N->GetUnit(Unit);
-  EXPECT_EQ(Unit, "abcdefghi");
+  EXPECT_EQ(Unit, "abcdefghiä");
   // A narrow instrument leaves the field no room rather than a negative one.
   N->SetShowName(true);
   N->SetDenom("Ein sehr langer Name");

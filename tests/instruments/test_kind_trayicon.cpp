@@ -379,13 +379,7 @@ TEST_F(TrayIcon, EveryKeyRoundTrips) {
       "iconFile2 \"/tmp/c.png\"\n";
   ASSERT_TRUE(LoadProjectText(Section));
   ASSERT_EQ(ElementsOf<TLXTrayIcon>().size(), 1u);
-  std::string Saved;
-  bool In = false;
-  for (const std::string& L : SaveProjectLines()) {
-    if (TFileLoad::IsHeader(L)) In = L == "LXTrayIcon";
-    if (In) Saved += L + "\n";
-  }
-  EXPECT_EQ(Saved, Section);
+  EXPECT_EQ(SavedSection("LXTrayIcon"), Section);
   // "iconQty 2": the first two files only; lines beyond the count still load.
   TestHost()->Active->ClearElements();
   QCoreApplication::sendPostedEvents();

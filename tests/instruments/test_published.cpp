@@ -54,7 +54,7 @@ TEST_F(PublishedTest, ClashingNamesAreNotPublished) {
       {{"kennl", "other", "kennl"}, {false, true, false}, "other(1)", true},
       // A name that begins another one is no clash: the lexer tells them apart.
       {{"kennlinie", "kennl"}, {true, true}, "kennl(1)+kennlinie(1)", true},
-      // Equal after the cut to 20 bytes: the lexer could not tell them apart.
+      // Equal after the cut to 20 characters: the lexer could not tell them apart.
       {{"abcdefghijklmnopqrst_1", "abcdefghijklmnopqrst_2"}, {false, false}, "abcdefghijklmnopqrst(1)", false},
   };
   for (const Row& R : Table) {
@@ -87,18 +87,18 @@ TEST_F(PublishedTest, DisabledOrFailedTablesAreLeftAlone) {
   EXPECT_FALSE(Broken->TableValid);
 }
 
-TEST_F(PublishedTest, LongNamesArePublishedUnderTheirFirstTwentyBytes) {
+TEST_F(PublishedTest, LongNamesArePublishedUnderTheirFirstTwentyCharacters) {
   TFactorTable* T = AddTable("temperaturkennlinie_links", 4);
   EXPECT_EQ(Evaluate("temperaturkennlinie_(2)").Value, 8);
   EXPECT_EQ(T->FunctionDef.Name, "temperaturkennlinie_");
   EXPECT_FALSE(Evaluate("temperaturkennlinie_links(2)").Valid);
-  // A cut never splits a UTF-8 sequence: "ü" is two bytes at 19 and 20.
-  TFactorTable* U = AddTable(
-      "abcdefghijklmnopqrs\xC3\xBC"
-      "x",
-      1);
-  Evaluate("1");
-  EXPECT_EQ(U->FunctionDef.Name, "abcdefghijklmnopqrs");
+  // Characters, not bytes: "ü", the 20th character, takes bytes 20 and 21.
+  TFactorTable* U = AddTable("abcdefghijklmnopqrsüx", 3);
+  EXPECT_EQ(Evaluate("abcdefghijklmnopqrsü(2)").Value, 6);
+  EXPECT_EQ(U->FunctionDef.Name, "abcdefghijklmnopqrsü");
+  TFactorTable* Zh = AddTable("温度曲线左侧温度曲线左侧温度曲线左侧温度曲线左侧", 5);  // 24 characters
+  EXPECT_EQ(Evaluate("温度曲线左侧温度曲线左侧温度曲线左侧温度(2)").Value, 10);
+  EXPECT_EQ(Zh->FunctionDef.Name, "温度曲线左侧温度曲线左侧温度曲线左侧温度");
 }
 
 TEST_F(PublishedTest, BuiltInAndMemoryFunctionNamesComeFirst) {

@@ -5,6 +5,7 @@
 #include "core/uConvert.h"
 #include "core/uDataLossNotify.h"
 #include "instruments/timechart_fixture.h"
+#include "instruments/watchdog.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
@@ -98,7 +99,10 @@ TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
       {"default chart for 25 s", 20, 25, 10, 20, 40}, {"default chart for 19 s", 20, 19, 10, 0, 20},
       {"exactly at the edge", 20, 20, 100, 0, 20},    {"a short span, one pass after 5 s", 0.3, 5, 25, 4.8, 5.1},
       {"59 s in a single pass", 20, 59, 295, 40, 60},
+      // More whole spans than a double counts one by one.
+      {"a span of 1e-300 after 1 s", 1e-300, 1, 5, 1, 1},
   };
+  TWatchdog Guard("the window's catching up", std::chrono::seconds(60));
   for (const ScrollRow& Row : Table) {
     SCOPED_TRACE(Row.Name);
     TLXTimeChart* C = NewChart();
@@ -403,7 +407,7 @@ TEST_F(TimeChart, CaptionAndLayout) {
   EXPECT_EQ(C->size(), QSize(300, 200));
   EXPECT_EQ(C->Chart->geometry(), QRect(6, 6, 288, 188));
   C->SetDenom("Ofen");
-  C->SetUnit("Grad Celsius");  // cut to 10 bytes
+  C->SetUnit("Grad Celsius");  // cut to 10 characters
   EXPECT_EQ(C->Unit, "Grad Celsi");
   EXPECT_FALSE(C->NameLabel->isVisibleTo(C));
   C->SetShowName(true);

@@ -4,7 +4,10 @@
 // program as its window's close does: the recordings complete, the settings
 // file written, exit status 0. Before, a signal ended it at once and the
 // recordings lost what their buffers held.
+#include <arpa/inet.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,31 +15,41 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MainWinFixture.h"
 #include "common/child_process.h"
+#include "common/free_port.h"
 #include "common/waiting.h"
 #include "core/uCloseRequest.h"
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
+#include "ports/loopback_blackhole.h"
 #include "ports/uBlockSocket.h"
+#include "ports/uLXPorts.h"
 #include "shell/uCloseSignals.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "shell/uGlobal.h"
 #include "shell/uLanguage.h"
 #include "shell/uMainForm.h"
 #include "shell/uSheet.h"
+#include "shell/uSheetSelect.h"
+#include "widgets/uTabBar.h"
 
 #ifndef LUMATRA_PROGRAM
 #define LUMATRA_PROGRAM ""
@@ -230,13 +243,21 @@ class CloseMoments : public MainWinEnv {
     TGlobal::GlobalInit();
   }
 
+  // How far the start has come when the loop runs.
+  enum class TStart {
+    Hidden,   // the window is never shown; the close runs the first idle step
+    IdleDue,  // the window shown as main() shows it: its first idle step is due
+    Running,  // the window up, its first idle step done, then what the user does
+  };
+
   // Prepares the files and the command line, runs the program's event loop
-  // and sends Signal once Moment holds; Then runs after the first idle step
-  // (and the command line's connect, if any). The loop must end with
-  // status 0.
+  // and sends Signal once Moment holds, looked at on the GUI thread, or once
+  // Waiting holds, looked at by a thread of the test while the GUI thread
+  // waits; Then runs after the first idle step (and the command line's
+  // connect, if any). The loop must end with status 0.
   void RunRow(int Signal, const std::string& Settings, const std::vector<std::string>& Args,
-              const std::map<std::string, std::string>& Before, bool Shown, const std::function<void()>& Then,
-              const std::function<bool()>& Moment) {
+              const std::map<std::string, std::string>& Before, TStart Start, const std::function<void()>& Then,
+              const std::function<bool()>& Moment, const std::function<bool()>& Waiting) {
     for (const auto& [Name, Text] : Before) {
       ASSERT_TRUE(WriteFile(Path(QString::fromStdString(Name)), Text)) << Name;
     }
@@ -246,10 +267,10 @@ class CloseMoments : public MainWinEnv {
     FilesBefore = Files();
     TCmdArgs::Args = Args;
 
-    bool Raised = false;
+    std::atomic<bool> Raised{false};
     const auto RaiseAtTheMoment = [&] {
-      if (Raised || !Moment()) return;
-      Raised = true;
+      if (Raised.load() || !Moment || !Moment()) return;
+      Raised.store(true);
       raise(Signal);
     };
     // Looked at on every pass of the loop, and as a connect shows its
@@ -272,20 +293,42 @@ class CloseMoments : public MainWinEnv {
     });
     Hang.start(120000);
 
-    if (Shown) {
-      // The window is shown and its first idle step runs, as at a start;
-      // then what the user does.
-      QTimer::singleShot(0, Listener.get(), [&Then] {
+    switch (Start) {
+      case TStart::Hidden: RaiseAtTheMoment(); break;
+      case TStart::IdleDue:
+        // Showing the window makes the first idle step due.
         MainForm->show();
-        TGlobal::SecondInit();
-        if (Then && !TCloseRequest::Asked()) Then();
-      });
-    } else {
-      RaiseAtTheMoment();
+        ASSERT_TRUE(TGlobal::SecondInitPending());
+        RaiseAtTheMoment();
+        break;
+      case TStart::Running:
+        // The window is shown and its first idle step runs, as at a start;
+        // then what the user does.
+        QTimer::singleShot(0, Listener.get(), [&Then] {
+          MainForm->show();
+          TGlobal::SecondInit();
+          if (Then && !TCloseRequest::Asked()) Then();
+        });
+        break;
     }
+    // Sent to the process, so it lands on whichever thread the system picks.
+    StopSignal StopLooking;
+    std::thread Looker;
+    if (Waiting)
+      Looker = std::thread([&] {
+        do {
+          if (Waiting()) {
+            Raised.store(true);
+            ::kill(::getpid(), Signal);
+            return;
+          }
+        } while (!StopLooking.PauseOrStop(1));
+      });
     const int Status = TGlobal::Exec();
+    StopLooking.Stop();
+    if (Looker.joinable()) Looker.join();
     Terminal->RunHooks->ShowStatus = ShowStatus;
-    EXPECT_TRUE(Raised);
+    EXPECT_TRUE(Raised.load());
     EXPECT_EQ(Status, 0);
     EXPECT_FALSE(TGlobal::SecondInitPending());
   }
@@ -313,6 +356,28 @@ bool ModalBoxOpen() { return qobject_cast<QMessageBox*>(QApplication::activeModa
 
 bool LoadAThirdIn() { return TFileLoad::Loading && TFileLoad::LineIndex >= std::max(1, TFileLoad::LineCount / 3); }
 
+// Some connect of this process to the peer that does not answer is under
+// way: the system lists a socket towards it as SYN_SENT that is none of the
+// peer's own fillers.
+bool ConnectWaitsFor(const TBlackhole& Hole) {
+  std::vector<unsigned> Fillers;
+  for (const int S : Hole.Fillers) {
+    sockaddr_in Sin{};
+    socklen_t Len = sizeof Sin;
+    if (::getsockname(S, reinterpret_cast<sockaddr*>(&Sin), &Len) == 0) Fillers.push_back(ntohs(Sin.sin_port));
+  }
+  std::ifstream Table("/proc/net/tcp");
+  std::string Line;
+  std::getline(Table, Line);  // the heading
+  while (std::getline(Table, Line)) {
+    unsigned From = 0, To = 0, State = 0;
+    if (std::sscanf(Line.c_str(), " %*u: %*x:%x %*x:%x %x", &From, &To, &State) == 3 && State == 0x02 &&
+        std::to_string(To) == Hole.Port && std::find(Fillers.begin(), Fillers.end(), From) == Fillers.end())
+      return true;
+  }
+  return false;
+}
+
 // A signal at each moment of a run ends the program as the window's close
 // would then: what runs finishes (a load stops at its next section, a save
 // runs to its end), a question or message waiting is ended, and after it
@@ -328,38 +393,56 @@ TEST_F(CloseMoments, ASignalAtEachMomentClosesAsTheWindowWould) {
            "\"\nlastProjectFile \"" + Last +
            "\"\ndecimalSeparator system\nautoLoadProject true\nstartInRunMode false\nnotWrittenBack true\n";
   };
+  // Three connection ports towards a peer that never answers, then a
+  // server port; the console and a recorder record into files that hold an
+  // earlier recording.
+  const TBlackhole Hole;
+  ASSERT_TRUE(Hole.Ready) << "a peer that does not answer";
+  std::string Blocked = "LXGENERAL\nversion \"V1.8\"\nconsoleRecActive true\nconsoleRecFile \"cons.txt\"\n";
+  for (int I = 0; I < 3; ++I)
+    Blocked +=
+        "LXTCPCONNECTION\nip \"127.0.0.1\"\nport \"0\"\nclientIp \"127.0.0.1\"\nclientPort \"" + Hole.Port + "\"\n";
+  Blocked += "LXTCPSERVER\nip \"127.0.0.1\"\nport \"" + std::to_string(FreeLoopbackPort(SOCK_STREAM)) +
+             "\"\nLXSHEET\nname \"Blatt 1\"\nLXFILEREC\nsource \"#1\"\nfile \"record.dat\"\nposition x=20 y=20\n";
+  // The settings as the program writes them, with a last project it is not
+  // to reload.
+  const std::string Kept = "LXGLOBALGENERAL\nlxVersion \"V1.8\"\nlanguage \"de\"\nprojectPath \"" + Proj +
+                           "\"\nlastProjectFile \"keep.visu\"\ndecimalSeparator system\nautoLoadProject false\n"
+                           "startInRunMode false\n";
   struct Row {
     const char* Name;
     int Signal;
     std::string SettingsText;       // none: no settings file
     std::vector<std::string> Args;  // the command line
     std::map<std::string, std::string> Before;  // files below the folder
-    bool Shown;                     // the window is up, so the first idle step runs in the loop
+    TStart Start;                   // how far the start has come when the loop runs
     std::function<void()> Then;     // runs once the first idle step is done
     std::function<bool()> Moment;   // the signal comes once this holds
     std::string LastProject;        // what the settings name afterwards
     std::vector<QString> Made;      // files that may be new or changed afterwards
     std::function<void()> Check;
+    // Or the signal comes once this holds while the GUI thread waits.
+    std::function<bool()> Waiting = {};
   };
   const Row Rows[] = {
       {"idle, connected", SIGTERM, "", {Proj + "rec.visu", "-connect"},
-       {{"proj/rec.visu", Project(3)}}, true, {},
+       {{"proj/rec.visu", Project(3)}}, TStart::Running, {},
        [] { return Terminal->Connected.load(); }, "rec.visu",
        {QStringLiteral("proj/console.txt"), QStringLiteral("proj/rec.dat"), QStringLiteral("outside.dat")},
        [&] { EXPECT_EQ(ReadFile(Path(QStringLiteral("proj/rec.dat"))).substr(0, 4), "--- "); }},
       {"before the first idle step", SIGHUP, Settings("rec.visu"), {Proj + "rec.visu", "-connect"},
-       {{"proj/rec.visu", Project(3)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, false,
+       {{"proj/rec.visu", Project(3)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, TStart::Hidden,
        {}, [] { return true; }, "rec.visu", {},
        [] { EXPECT_EQ(Language->Code, "en") << "the settings were read first"; }},
       {"a load from the command line", SIGTERM, "", {Proj + "big.visu", "-runmode", "-connect"},
-       {{"proj/big.visu", Project(90)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, true,
+       {{"proj/big.visu", Project(90)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, TStart::Running,
        {}, LoadAThirdIn, "big.visu", {}, [] { EXPECT_TRUE(TFileLoad::LoadStopped); }},
       {"the reload at start", SIGINT, Settings("big.visu"), {Proj + "rec.visu", "-connect"},
        {{"proj/big.visu", Project(90)}, {"proj/rec.visu", Project(3)},
         {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}},
-       true, {}, LoadAThirdIn, "big.visu", {}, [] { EXPECT_TRUE(TFileLoad::LoadStopped); }},
+       TStart::Running, {}, LoadAThirdIn, "big.visu", {}, [] { EXPECT_TRUE(TFileLoad::LoadStopped); }},
       {"a save on the Run page", SIGTERM, "", {Proj + "big.visu", "-runmode"},
-       {{"proj/big.visu", Project(90)}}, true,
+       {{"proj/big.visu", Project(90)}}, TStart::Running,
        [] {
          SheetList.front()->SetName("saved");
          FileHandling->Save();
@@ -376,25 +459,47 @@ TEST_F(CloseMoments, ASignalAtEachMomentClosesAsTheWindowWould) {
          EXPECT_NE(Saved.find("file \"rec.dat\""), std::string::npos);
        }},
       {"the command line's message box", SIGTERM, Settings("rec.visu"), {Proj + "nosuch.visu", "-connect"},
-       {{"proj/rec.visu", Project(3)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, true,
+       {{"proj/rec.visu", Project(3)}, {"proj/console.txt", Earlier}, {"proj/rec.dat", Earlier}}, TStart::Running,
        {}, ModalBoxOpen, "rec.visu", {}, {}},
       {"a recorder's question while connecting", SIGTERM, "", {Proj + "rec.visu", "-connect"},
-       {{"proj/rec.visu", Project(3)}, {"outside.dat", Earlier}, {"proj/rec.dat", Earlier}}, true, {},
+       {{"proj/rec.visu", Project(3)}, {"outside.dat", Earlier}, {"proj/rec.dat", Earlier}}, TStart::Running, {},
        ModalBoxOpen, "rec.visu", {QStringLiteral("proj/console.txt")}, {}},
       {"the console's question while connecting", SIGINT, "", {Proj + "cons.visu", "-connect"},
        {{"proj/cons.visu", RecordingProject(3, Outside, Folder() + "console.txt")}, {"console.txt", Earlier},
         {"proj/rec.dat", Earlier}},
-       true, {}, ModalBoxOpen, "cons.visu", {}, {}},
-      {"ports opening", SIGTERM, "", {Proj + "rec.visu", "-connect"}, {{"proj/rec.visu", Project(3)}}, true,
+       TStart::Running, {}, ModalBoxOpen, "cons.visu", {}, {}},
+      {"ports opening", SIGTERM, "", {Proj + "rec.visu", "-connect"}, {{"proj/rec.visu", Project(3)}}, TStart::Running,
        {}, [] { return Terminal->ConnectRunning; }, "rec.visu", {}, {}},
       {"a help message while connected", SIGHUP, "", {Proj + "rec.visu", "-connect"},
-       {{"proj/rec.visu", Project(3)}}, true, [] { MainForm->ButtonHelpConsClick(); },
+       {{"proj/rec.visu", Project(3)}}, TStart::Running, [] { MainForm->ButtonHelpConsClick(); },
        [] { return EmbeddedModalFormManager->Waiting(); }, "rec.visu",
        {QStringLiteral("proj/console.txt"), QStringLiteral("proj/rec.dat"), QStringLiteral("outside.dat")}, {}},
+      {"before the first idle step, the window up", SIGTERM, Kept, {Proj + "other.visu", "-lang=zh", "-runmode"},
+       {{"proj/other.visu", Project(3)}}, TStart::IdleDue, {}, [] { return true; }, "keep.visu", {},
+       [&] {
+         EXPECT_EQ(ReadFile(SettingsFile()), Kept) << "the settings written back as they were read";
+         EXPECT_EQ(Language->Code, "de");
+         EXPECT_TRUE(TFileLoad::ProjectFile.empty());
+         EXPECT_TRUE(ActiveSheet->ElementList.empty()) << "no project loaded";
+         EXPECT_EQ(TabBar->TabIndex, uint32_t(TSheetSelect::PageEdit));
+       }},
+      {"a connect waiting for a peer that does not answer", SIGTERM, "", {Proj + "blocked.visu", "-connect"},
+       {{"proj/blocked.visu", Blocked}, {"proj/cons.txt", Earlier}, {"proj/record.dat", Earlier}},
+       TStart::Running, {}, {}, "blocked.visu", {},
+       [] {
+         ASSERT_EQ(TLXPort::PortList.size(), 4u);
+         // Given up for the close, not at the end of its time-out.
+         EXPECT_TRUE(TLXPort::PortList[0]->ConnectCutShort);
+         EXPECT_FALSE(MainForm->LabelNotifyConnLost->isEnabled()) << "the close is no lost connection";
+         // None shows an outcome: the first gave up without failing, the
+         // later ones never began.
+         for (const TLXPort* Port : TLXPort::PortList) EXPECT_FALSE(Port->IndicatorVisible);
+       },
+       [&Hole] { return ConnectWaitsFor(Hole); }},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);
-    RunRow(R.Signal, R.SettingsText, R.Args, R.Before, R.Shown, R.Then, R.Moment);
+    RunRow(R.Signal, R.SettingsText, R.Args, R.Before, R.Start, R.Then, R.Moment, R.Waiting);
     EXPECT_FALSE(Terminal->Connected.load());
     // Written at the close: a key the program does not know is gone.
     const std::string Written = ReadFile(SettingsFile());

@@ -5,12 +5,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTest>
-#include <functional>
 
 #include "MainWinFixture.h"
 #include "common/disk_limits.h"
@@ -389,7 +387,7 @@ TEST_F(ConsoleRecording, AProjectsConsoleFontIsSavedBackAsItCame) {
   // A face and a colour chosen on the page are the memo's own again.
   {
     TFontDialogAnswer Answer(
-        [](QFont) { return QFontDatabase::font(QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Book"), 10); });
+        PickInFontLists({{TFontList::Face, "DejaVu Sans Mono"}, {TFontList::Style, "Book"}, {TFontList::Size, "10"}}));
     MainForm->ButtonConsFont->Click();
   }
   Sheet->ChooseMemoFontColor(0x00ECFFFF);
@@ -398,16 +396,15 @@ TEST_F(ConsoleRecording, AProjectsConsoleFontIsSavedBackAsItCame) {
 
 // The page's font button opens the font dialog on the memo's font; OK with
 // nothing touched and Cancel leave the project's line as it came, a face
-// and size left to the system included; a size the user changes is taken.
+// and size left to the system included; a size or style the user picks is
+// taken.
 TEST_F(ConsoleRecording, TheFontDialogConfirmedUnchangedKeepsTheConsoleFont) {
   auto* Sheet = static_cast<TConsoleSheet*>(ConsoleSheet);
-  const auto Size14 = [](QFont F) {
-    F.setPointSize(14);
-    return F;
-  };
+  const TFontDialogAction Size14 = PickInFontLists({{TFontList::Size, "14"}});
+  const TFontDialogAction Book = PickInFontLists({{TFontList::Style, "Book"}});
   const struct {
     const char* Line;
-    std::function<QFont(QFont)> Change;
+    TFontDialogAction Act;
     bool Confirm;
     const char* Want;  // null: the line as it came
   } Cases[] = {
@@ -419,6 +416,8 @@ TEST_F(ConsoleRecording, TheFontDialogConfirmedUnchangedKeepsTheConsoleFont) {
       {R"(name="Lucida Console" size=13 color=$00ECFFFF)", {}, true, nullptr},
       {R"(name="default" size=0 color=$20000000)", Size14, false, nullptr},
       {R"(name="default" size=0 color=$20000000)", Size14, true, R"(name="default" size=14 color=$20000000)"},
+      {R"(name="default" size=0 color=$20000000 style=bold)", {}, true, nullptr},
+      {R"(name="default" size=0 color=$20000000 style=bold)", Book, true, R"(name="default" size=0 color=$20000000)"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Line);
@@ -426,7 +425,7 @@ TEST_F(ConsoleRecording, TheFontDialogConfirmedUnchangedKeepsTheConsoleFont) {
     ASSERT_TRUE(FileHandling->OpenFile(PathStd("font.visu")));
     const QFontInfo Shown(Sheet->MemoCons->font());
     {
-      TFontDialogAnswer Answer(C.Change, C.Confirm);
+      TFontDialogAnswer Answer(C.Act, C.Confirm);
       MainForm->ButtonConsFont->Click();
       ASSERT_EQ(Answer.Opened.size(), 1u);
       EXPECT_EQ(Answer.Opened[0].pointSize(), Shown.pointSize());

@@ -74,6 +74,13 @@ TEST(FilePaths, WindowTitle) {
       {"/home/u/p/demo", "demo - Lumatra"},
       {"/p/0123456789012345678901234567890123456789.visu", "01234567890123456789012345678901 - Lumatra"},
       {"/p/Ölstand-Überwachung.visu", "Ölstand-Überwachung - Lumatra"},
+      // 32 characters, one beyond the Basic Multilingual Plane counting as one.
+      {"/p/Außentemperatur Südseite Gebäude Nord.visu", "Außentemperatur Südseite Gebäude - Lumatra"},
+      {"/p/温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度.visu",
+       "温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度温度 - Lumatra"},
+      {"/p/🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡.visu",
+       "🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡 - Lumatra"},
+      {"/p/0123456789012345678901234567890🌡.visu", "0123456789012345678901234567890🌡 - Lumatra"},
   };
   for (const Case& C : Cases) {
     TFileLoad::ProjectFile = C.File;

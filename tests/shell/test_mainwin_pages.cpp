@@ -185,6 +185,14 @@ TEST_F(Pages, ReceiveSimulation) {
       EXPECT_DOUBLE_EQ(Reader->LastDrawn, C.Value);
     }
   }
+  // The edit's text is cut to 255 characters, one beyond the Basic
+  // Multilingual Plane counting as one: this command ends at the 255th.
+  QString Long = QStringLiteral("#2S");
+  for (int I = 0; I < 251; ++I) Long += QString::fromUtf8("🌡");
+  MainForm->EditSimulateRecv->setText(Long + QStringLiteral(";tail"));
+  QTest::keyClick(MainForm->EditSimulateRecv, Qt::Key_Return);
+  std::lock_guard<std::recursive_mutex> Guard(Terminal->ValueLock);
+  EXPECT_EQ(QString::fromStdString(Terminal->Kanal[2].Text), Long.mid(3));
 }
 
 TEST_F(Pages, SendSimulation) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <QMenu>
 
 #include "MainWinFixture.h"
+#include "core/uFileAccess.h"
 #include "core/uFormatSettings.h"
 #include "core/uGlobalSettings.h"
 #include "core/uLoadSaveProgress.h"
@@ -305,16 +307,36 @@ std::string RealFolder(const std::string& Path) {
   return realpath(Path.c_str(), Buf) ? std::string(Buf) : std::string();
 }
 
+// Goes back to the working folder it found when it ends.
+class TBackToWorkingFolder {
+ public:
+  TBackToWorkingFolder() : Fd(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~TBackToWorkingFolder() {
+    if (Fd < 0) return;
+    EXPECT_EQ(::fchdir(Fd), 0);
+    ::close(Fd);
+  }
+  TBackToWorkingFolder(const TBackToWorkingFolder&) = delete;
+  TBackToWorkingFolder& operator=(const TBackToWorkingFolder&) = delete;
+
+ private:
+  int Fd;
+};
+
 TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
   // Started in B/x/y, beside links that a ".." leads out of.
   const std::string B = QFileInfo(Dir.path()).canonicalFilePath().toStdString();
-  for (const char* Sub : {"/x/y/sub", "/x/y/proj", "/proj", "/far/deep/sub", "/far/proj"})
+  for (const char* Sub : {"/x/y/sub", "/x/y/proj", "/x/y/examples", "/x/p", "/proj", "/far/deep/sub", "/far/proj"})
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(B + Sub))) << Sub;
+  for (const char* File : {"/x/y/demo.visu", "/x/y/examples/demo.visu", "/x/p/demo.visu", "/x/p3.visu",
+                           "/x/y/p3.visu", "/proj/p3.visu", "/far/proj/p3.visu", "/far/deep/p3.visu"})
+    ASSERT_TRUE(WriteFile(QString::fromStdString(B + File), "LXSHEET\n")) << File;
   for (const auto& [Target, Link] : {std::pair<std::string, std::string>{B + "/far/deep", "link"},
                                      {"../../far/deep", "rel"},
-                                     {"loop", "loop"}})
+                                     {"loop", "loop"},
+                                     {"../../far/proj/p3.visu", "p4.visu"}})
     ASSERT_EQ(symlink(Target.c_str(), (B + "/x/y/" + Link).c_str()), 0) << Link;
-  const QString Start = QDir::currentPath();
+  const TBackToWorkingFolder Back;
   ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(B + "/x/y")));
   const std::string Here = B + "/x/y/";
   const struct {
@@ -324,7 +346,6 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
       {"demo.visu", Here},
       {"examples/demo.visu", Here + "examples/"},
       {"../p/demo.visu", B + "/x/p/"},
-      {"/home/first.last/p/demo.visu", "/home/first.last/p/"},
       {"../p3.visu", B + "/x/"},
       {"../../proj/p3.visu", B + "/proj/"},
       {"./p3.visu", Here},
@@ -332,19 +353,24 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
       // Up from where the link leads, not to B/x/y/proj.
       {"link/../proj/p3.visu", B + "/far/proj/"},
       {"rel/../proj/p3.visu", B + "/far/proj/"},
-      {"link/sub/../p3.visu", Here + "link/"},  // no ".." through the link: kept
+      // No ".." through the link: named as typed, as it leads to the file.
+      {"link/sub/../p3.visu", Here + "link/"},
+      {"p4.visu", Here},
+      {B + "/x/y/../../proj/p3.visu", B + "/proj/"},
+      {B + "/x/./y/link/../proj/p3.visu", B + "/far/proj/"},
       // Refused by the system: only made absolute.
+      {"/home/first.last/p/demo.visu", "/home/first.last/p/"},
       {"missing/deeper/../p3.visu", Here + "missing/deeper/../"},
       {"loop/../p3.visu", Here + "loop/../"},
       {"./missing/../p3.visu", Here + "./missing/../"},
-      {B + "/x/y/../../proj/p3.visu", B + "/proj/"},
-      {B + "/x/./y/link/../proj/p3.visu", B + "/far/proj/"},
-      {"/../p3.visu", "/"},
+      {"/../p3.visu", "/../"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Arg);
+    const int Fd = TFileAccess::OpenRegular(C.Arg, TFileAccess::MaxProjectBytes);
     std::string File, Folder;
-    TCmdArgs::ProjectNames(C.Arg, File, Folder);
+    TCmdArgs::ProjectNames(C.Arg, Fd, File, Folder);
+    if (Fd >= 0) ::close(Fd);
     EXPECT_EQ(Folder, C.Folder);
     EXPECT_EQ(File, C.Folder + C.Arg.substr(C.Arg.rfind('/') + 1));
     // Where the system finds the folder, it is the same one.
@@ -353,68 +379,194 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
       EXPECT_EQ(RealFolder(Folder), Resolved);
     }
   }
-  EXPECT_TRUE(QDir::setCurrent(Start));
 }
+
+// Looks Path up one part at a time, so that it may be longer than the
+// system takes in one name.
+bool StatByParts(const std::string& Path, struct stat& St) {
+  if (Path.empty() || Path.front() != '/') return false;
+  int Fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (size_t Start = 1; Fd >= 0 && Start < Path.size();) {
+    const size_t Slash = std::min(Path.find('/', Start), Path.size());
+    const int Next = ::openat(Fd, Path.substr(Start, Slash - Start).c_str(), O_PATH | O_CLOEXEC);
+    ::close(Fd);
+    Fd = Next;
+    Start = Slash + 1;
+  }
+  const bool OK = Fd >= 0 && ::fstat(Fd, &St) == 0;
+  if (Fd >= 0) ::close(Fd);
+  return OK;
+}
+
+// A folder below Base whose absolute name is longer than any name the
+// system takes, made and removed one level at a time.
+class TDeepFolder {
+ public:
+  TDeepFolder(const std::string& Base, size_t Length) : Name(Base) {
+    Fds.push_back(::open(Base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (Fds.back() >= 0 && Name.size() <= Length) {
+      if (::mkdirat(Fds.back(), Part.c_str(), 0755) != 0) {
+        Fds.push_back(-1);
+        break;
+      }
+      Fds.push_back(::openat(Fds.back(), Part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      Name += "/" + Part;
+    }
+  }
+  ~TDeepFolder() {
+    if (Fd() >= 0)
+      for (const std::string& File : Files) ::unlinkat(Fd(), File.c_str(), 0);
+    for (size_t I = Fds.size() - 1; I > 0; --I) {
+      if (Fds[I] >= 0) ::close(Fds[I]);
+      if (Fds[I - 1] >= 0) ::unlinkat(Fds[I - 1], Part.c_str(), AT_REMOVEDIR);
+    }
+    if (Fds.front() >= 0) ::close(Fds.front());
+  }
+  TDeepFolder(const TDeepFolder&) = delete;
+  TDeepFolder& operator=(const TDeepFolder&) = delete;
+
+  int Fd() const { return Fds.back(); }
+  bool Write(const std::string& File, const std::string& Text) {
+    const int Out = ::openat(Fd(), File.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Out < 0) return false;
+    Files.push_back(File);
+    const bool OK = ::write(Out, Text.data(), Text.size()) == ssize_t(Text.size());
+    ::close(Out);
+    return OK;
+  }
+  std::string Name;
+
+ private:
+  const std::string Part = std::string(200, 'd');
+  std::vector<int> Fds;
+  std::vector<std::string> Files;
+};
+
+// The file system's checks on this thread as for a user that owns nothing
+// here, while it lives: as root, by its file-system user id. Anyone else
+// is refused by a folder of mode 000 anyway.
+class TAsOtherUser {
+ public:
+  explicit TAsOtherUser(bool On) : Switched(On && ::geteuid() == 0) {
+    if (Switched) ::setfsuid(Nobody);
+  }
+  ~TAsOtherUser() {
+    if (Switched) ::setfsuid(0);
+  }
+  TAsOtherUser(const TAsOtherUser&) = delete;
+  TAsOtherUser& operator=(const TAsOtherUser&) = delete;
+  static constexpr uid_t Nobody = 65534;
+
+ private:
+  bool Switched;
+};
 
 // A project name on the command line opens the file the system's open()
 // opens for it, and where open() refuses the name, the program refuses it
 // too, with the message a missing file gets, naming what was typed.
 TEST_F(FirstIdle, AProjectNameOpensWhatTheSystemOpensForIt) {
   const std::string B = QFileInfo(Dir.path()).canonicalFilePath().toStdString();
-  for (const char* Sub : {"/w/sub", "/far/deep"}) ASSERT_TRUE(QDir().mkpath(QString::fromStdString(B + Sub))) << Sub;
-  // Two projects told apart by their sheet's name.
+  for (const char* Sub : {"/w/sub", "/far/deep", "/w/noperm"})
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(B + Sub))) << Sub;
+  // Another user reaches the working folder but not into noperm (mode 700,
+  // owned by root; mode 000 when the test is not root).
+  ASSERT_EQ(::chmod(B.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((B + "/w").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((B + "/w/noperm").c_str(), ::geteuid() == 0 ? 0700 : 0), 0);
+  // A working folder deeper than the longest name the system takes.
+  TDeepFolder Deep(B, PATH_MAX + 160);
+  ASSERT_GE(Deep.Fd(), 0) << Deep.Name;
+  // Projects told apart by their sheet's name.
   const auto Project = [](const std::string& Sheet) { return "LXSHEET\nname \"" + Sheet + "\"\n"; };
   ASSERT_TRUE(WriteFile(QString::fromStdString(B + "/w/a.visu"), Project("here")));
   ASSERT_TRUE(WriteFile(QString::fromStdString(B + "/far/a.visu"), Project("far")));
+  ASSERT_TRUE(WriteFile(QString::fromStdString(B + "/x.visu"), Project("base")));
+  ASSERT_TRUE(Deep.Write("a.visu", Project("deep")));
+  std::vector<std::pair<struct stat, std::string>> Sheets;
+  for (const auto& [File, Sheet] : {std::pair<std::string, std::string>{B + "/w/a.visu", "here"},
+                                    {B + "/far/a.visu", "far"},
+                                    {B + "/x.visu", "base"}}) {
+    Sheets.emplace_back();
+    ASSERT_EQ(::stat(File.c_str(), &Sheets.back().first), 0) << File;
+    Sheets.back().second = Sheet;
+  }
+  Sheets.emplace_back();
+  ASSERT_EQ(::fstatat(Deep.Fd(), "a.visu", &Sheets.back().first, 0), 0);
+  Sheets.back().second = "deep";
   for (const auto& [Target, Link] : {std::pair<std::string, std::string>{B + "/far/deep", "L"}, {"loop", "loop"}})
     ASSERT_EQ(symlink(Target.c_str(), (B + "/w/" + Link).c_str()), 0) << Link;
-  struct stat Far {};
-  ASSERT_EQ(::stat((B + "/far/a.visu").c_str(), &Far), 0);
-  const QString Start = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(B + "/w")));
+  const TBackToWorkingFolder Back;
   const std::string Here = B + "/w/";
-  const std::string Names[] = {
-      "a.visu",
-      "./a.visu",
-      "sub/../a.visu",
-      "sub/./../a.visu",
-      "L/../a.visu",  // up from where the link leads
-      "nosuch.visu",
-      "nosuch/../a.visu",        // ENOENT
-      "loop/../a.visu",          // ELOOP
-      "a.visu/../a.visu",        // ENOTDIR
-      "L/nosuch/../../a.visu",   // ENOENT behind a link
-      "sub/nosuch/../../a.visu",
-      Here + "nosuch/../a.visu",
-      Here + "sub/../a.visu",
+  std::string UpAndDown, Dots;
+  for (int I = 0; I < 600; ++I) UpAndDown += "sub/../";
+  for (int I = 0; I < 2100; ++I) Dots += "./";
+  struct Row {
+    std::string Name;
+    bool InDeep = false;  // started in Deep instead of w
+    bool Other = false;   // as a user without search permission on noperm
   };
-  for (const std::string& Name : Names) {
-    SCOPED_TRACE(Name);
-    const int Fd = ::open(Name.c_str(), O_RDONLY);
-    struct stat Opened {};
-    const bool Opens = Fd >= 0 && ::fstat(Fd, &Opened) == 0;
-    if (Fd >= 0) ::close(Fd);
+  const Row Rows[] = {
+      {"a.visu"},
+      {"./a.visu"},
+      {"sub/../a.visu"},
+      {"sub/./../a.visu"},
+      {"L/../a.visu"},  // up from where the link leads
+      {"nosuch.visu"},
+      {"nosuch/../a.visu"},       // ENOENT
+      {"loop/../a.visu"},         // ELOOP
+      {"a.visu/../a.visu"},       // ENOTDIR
+      {"L/nosuch/../../a.visu"},  // ENOENT behind a link
+      {"sub/nosuch/../../a.visu"},
+      {Here + "nosuch/../a.visu"},
+      {Here + "sub/../a.visu"},
+      {"a.visu", false, true},
+      {"noperm/../a.visu", false, true},  // EACCES
+      {UpAndDown + "a.visu"},             // ENAMETOOLONG, 4,206 characters
+      {Dots + "a.visu"},                  // ENAMETOOLONG
+      {"a.visu", true},
+      // ENOENT there; the same name from the root is a file.
+      {B.substr(1) + "/x.visu", true},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name.substr(0, 80) + (R.InDeep ? " in the deep folder" : "") + (R.Other ? " as another user" : ""));
+    ASSERT_TRUE(R.InDeep ? ::fchdir(Deep.Fd()) == 0 : QDir::setCurrent(QString::fromStdString(Here)));
     FileHandling->New();
-    TCmdArgs::Args = {Name};
+    TCmdArgs::Args = {R.Name};
     TBoxAnswerer Boxes;
-    TCmdArgs::Proceed();
+    struct stat Opened {};
+    bool Opens = false;
+    {
+      const TAsOtherUser As(R.Other);
+      const int Fd = ::open(R.Name.c_str(), O_RDONLY);
+      Opens = Fd >= 0 && ::fstat(Fd, &Opened) == 0;
+      if (Fd >= 0) ::close(Fd);
+      if (R.Name.rfind("noperm", 0) == 0) {
+        ASSERT_FALSE(Opens) << "needs a user without search permission";
+      }
+      TCmdArgs::Proceed();
+    }
     if (Opens) {
       EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
+      const std::string& File = TFileLoad::ProjectFile;
       struct stat Loaded {};
-      ASSERT_EQ(::stat(TFileLoad::ProjectFile.c_str(), &Loaded), 0) << TFileLoad::ProjectFile;
-      EXPECT_TRUE(Loaded.st_dev == Opened.st_dev && Loaded.st_ino == Opened.st_ino) << TFileLoad::ProjectFile;
-      EXPECT_EQ(TFileLoad::ProjectFile.find("/."), std::string::npos) << TFileLoad::ProjectFile;
-      ASSERT_FALSE(SheetList.empty());
+      EXPECT_TRUE(StatByParts(File, Loaded) && Loaded.st_dev == Opened.st_dev && Loaded.st_ino == Opened.st_ino)
+          << File;
+      EXPECT_EQ(File.find("/."), std::string::npos) << File;
+      EXPECT_EQ(TFileLoad::ProjectPath, TFileHandling::ExtractDir(File));
       std::string Sheet;
-      SheetList.front()->GetName(Sheet);
-      EXPECT_EQ(Sheet, Opened.st_ino == Far.st_ino ? "far" : "here");
+      if (!SheetList.empty()) SheetList.front()->GetName(Sheet);
+      std::string Expected;
+      for (const auto& [St, Name] : Sheets)
+        if (St.st_dev == Opened.st_dev && St.st_ino == Opened.st_ino) Expected = Name;
+      EXPECT_EQ(Sheet, Expected);
     } else {
       EXPECT_TRUE(TFileLoad::ProjectFile.empty()) << TFileLoad::ProjectFile;
-      const std::string Typed = Name.front() == '/' ? Name : Here + Name;
+      // Where the system gives no name for the working folder, the name
+      // as typed.
+      const std::string Typed = R.Name.front() == '/' || R.InDeep ? R.Name : Here + R.Name;
       EXPECT_EQ(Boxes.Texts.join(QLatin1Char('|')).toStdString(), "Fehler beim Öffnen der Datei \"" + Typed + "\"");
     }
   }
-  EXPECT_TRUE(QDir::setCurrent(Start));
 }
 
 TEST_F(FirstIdle, AProjectOpenedByARelativeFolderIsReopenedFromElsewhere) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/uNumberRules.h"
+#include "instruments/chart/uChartMath.h"
 #include "widgets/uCanvasLine.h"
 #include "widgets/uDrawHelpers.h"
 
@@ -69,93 +70,136 @@ const QImage& TBargraph::Render() {
   TCanvas C(PaintBuffer, Back);
   C.Rect(0, 0, W, H, Back);
   if (StepQty < 1) return PaintBuffer;
-  const int Lit = int(RoundHalfEven(double(StepQty) * Position));
   const int64_t L = IsVert ? int64_t(H) - 2 * int64_t(ClearanceY) : int64_t(W) - 2 * int64_t(ClearanceX);
   const int64_t Room = L - (int64_t(StepQty) - 1) * StepClearance;
   StepSize = int32_t(std::clamp<int64_t>(Room / StepQty, INT32_MIN, INT32_MAX));
-  int64_t Rest = Room % StepQty;
+  TStepPlan Plan{StepQty, RoundHalfEven(double(StepQty) * Position), StepSize, Room % StepQty};
+  if (StepClearance == 0 && L > 0 && StepQty > L) {
+    // Touching steps thinner than a pixel: each pixel of the region is drawn
+    // as one step, and the lit share of the region, in whole pixels, is lit.
+    // Step by step all but the first L steps would be empty, and the bar
+    // would show only the region drawn first.
+    Plan = {L, RoundHalfEven(double(Plan.Lit) * double(L) / double(StepQty)), 1, 0};
+  }
   if (IsVert)
-    PaintVert(C, Lit, Rest, W, H);
+    PaintVert(C, Plan, W, H);
   else
-    PaintHorz(C, Lit, Rest, W, H);
+    PaintHorz(C, Plan, W, H);
   return PaintBuffer;
 }
 
 namespace {
 
-// Draws Count steps from Pos along the bar; Draw(Pos, Length) paints one.
-// Once the steps have left the bitmap for good, the rest only advance Pos.
+// How far beyond its ends along the bar a step's drawing can reach: the
+// halo's two rings, and one more.
+constexpr int64_t HaloReach = 3;
+
+// Count steps of Length from Pos, each followed by Clearance; Draw(Pos,
+// Length) paints one. A step's place follows from its index, so only the
+// steps that can touch the bitmap are painted, in their order, however many
+// there are; Vert: the bar runs down the bitmap's rows.
 template <class Fn>
-void Steps(int64_t& Pos, int64_t Count, int64_t StepSize, int64_t Clearance, int64_t& Rest, int64_t Extent, Fn Draw) {
-  for (int64_t I = 0; I < Count; ++I) {
-    const bool Ahead = StepSize + Clearance > 0;
-    if (Ahead && Pos > Extent + 2 && Pos - Clearance > Extent + 2) {
-      const int64_t N = Count - I;
-      const int64_t Extra = Rest > 0 ? std::min(Rest, N) : 0;
-      Pos += N * (StepSize + Clearance) + Extra;
-      Rest -= Extra;
-      return;
+void StepRun(const QImage& Image, bool Vert, int64_t Pos, int64_t Count, int64_t Length, int64_t Clearance, Fn& Draw) {
+  const int64_t Extent = Vert ? Image.height() : Image.width();
+  if (Count <= 0) return;
+  const int64_t Pitch = Length + Clearance;
+  // Step I touches the bitmap when Lo <= Pos + I * Pitch < Hi.
+  const int64_t Lo = -std::max<int64_t>(Length, 0) - HaloReach;
+  const int64_t Hi = Extent - std::min<int64_t>(Length, 0) + HaloReach;
+  if (Pitch == 0) {
+    // All in one place: a repeat only mixes the halo once more towards the
+    // step colour, so once one changes nothing, no later one would. That
+    // happens within a few repeats; the bound is only a guard.
+    if (Pos < Lo || Pos >= Hi) return;
+    Draw(Pos, Length);
+    // What a repeat can change: the step and its halo, across the bar.
+    const int From = int(std::max<int64_t>(Pos + std::min<int64_t>(Length, 0) - HaloReach, 0));
+    const int To = int(std::min<int64_t>(Pos + std::max<int64_t>(Length, 0) + HaloReach, Extent));
+    const QRect Reach = Vert ? QRect(0, From, Image.width(), To - From) : QRect(From, 0, To - From, Image.height());
+    for (int64_t I = 1; I < std::min<int64_t>(Count, 256); ++I) {
+      const QImage Before = Image.copy(Reach);
+      Draw(Pos, Length);
+      if (Image.copy(Reach) == Before) break;
     }
-    int64_t Len = StepSize;
-    if (Rest > 0) {
-      ++Len;
-      --Rest;
-    }
-    Draw(Pos, Len);
-    Pos += Len + Clearance;
+    return;
   }
+  int64_t First = 0, End = 0;
+  if (Pitch > 0) {
+    First = -FloorDiv(Pos - Lo, Pitch);
+    End = -FloorDiv(Pos - Hi, Pitch);
+  } else {
+    First = FloorDiv(Pos - Hi, -Pitch) + 1;
+    End = FloorDiv(Pos - Lo, -Pitch) + 1;
+  }
+  for (int64_t I = std::max<int64_t>(First, 0); I < std::min(End, Count); ++I) Draw(Pos + I * Pitch, Length);
+}
+
+// Draws Count steps from Pos along the bar, each followed by Clearance, the
+// first Rest of them a pixel longer than StepSize. Pos and Rest end as if
+// every step had been drawn.
+template <class Fn>
+void Steps(const QImage& Image, bool Vert, int64_t& Pos, int64_t Count, int64_t StepSize, int64_t Clearance,
+           int64_t& Rest, Fn Draw) {
+  const int64_t Longer = std::clamp<int64_t>(Rest, 0, Count);
+  StepRun(Image, Vert, Pos, Longer, StepSize + 1, Clearance, Draw);
+  Pos += Longer * (StepSize + 1 + Clearance);
+  StepRun(Image, Vert, Pos, Count - Longer, StepSize, Clearance, Draw);
+  Pos += (Count - Longer) * (StepSize + Clearance);
+  Rest -= Longer;
 }
 
 }  // namespace
 
-void TBargraph::PaintVert(TCanvas& C, int Lit, int64_t& Rest, int W, int H) {
+void TBargraph::PaintVert(TCanvas& C, TStepPlan& Plan, int W, int H) {
   const TColor Back = ColorToRGB(ScaleBckGndColor);
   const TColor Dark = ColorToRGB(DarkColor), Light = ColorToRGB(LightColor);
   RegionStart = ClearanceY;
   RegionEnd = H - ClearanceY;
   int64_t Y = RegionStart;
   const int X1 = ClearanceX, X2 = W - ClearanceX;
+  const int64_t Lit = Plan.Lit, Unlit = Plan.Qty - Plan.Lit;
   EdgeColor50 = MixColor(Dark, Back, 0.5);
   EdgeColor20 = MixColor(Dark, Back, 0.2);
-  if (EffectB && Lit < StepQty) GlowStartV(C, X1, Cl(Y), X2, Dark);
-  Steps(Y, int64_t(StepQty) - Lit, StepSize, StepClearance, Rest, H, [&](int64_t At, int64_t Len) {
+  if (EffectB && Unlit > 0) GlowStartV(C, X1, Cl(Y), X2, Dark);
+  Steps(PaintBuffer, true, Y, Unlit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(X1, Cl(At), X2, Cl(At + Len), Dark);
     if (EffectB) GlowStepV(C, X1, Cl(At), X2, Cl(At + Len), Dark);
   });
-  if (EffectB && Lit < StepQty) GlowEndV(C, X1, X2, Cl(Y - StepClearance));
+  if (EffectB && Unlit > 0) GlowEndV(C, X1, X2, Cl(Y - StepClearance));
   EdgeColor50 = MixColor(Light, Back, 0.5);
   EdgeColor20 = MixColor(Light, Back, 0.2);
   if (EffectA && Lit >= 1) GlowStartV(C, X1, Cl(Y), X2, Light);
-  Steps(Y, Lit, StepSize, StepClearance, Rest, H, [&](int64_t At, int64_t Len) {
+  Steps(PaintBuffer, true, Y, Lit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(X1, Cl(At), X2, Cl(At + Len), Light);
     if (EffectA) GlowStepV(C, X1, Cl(At), X2, Cl(At + Len), Light);
   });
   if (EffectA && Lit >= 1) GlowEndV(C, X1, X2, Cl(Y - StepClearance));
 }
 
-void TBargraph::PaintHorz(TCanvas& C, int Lit, int64_t& Rest, int W, int H) {
+void TBargraph::PaintHorz(TCanvas& C, TStepPlan& Plan, int W, int H) {
   const TColor Back = ColorToRGB(ScaleBckGndColor);
   const TColor Dark = ColorToRGB(DarkColor), Light = ColorToRGB(LightColor);
   RegionStart = ClearanceX;
   RegionEnd = W - ClearanceX;
   int64_t X = RegionStart;
   const int Y1 = ClearanceY, Y2 = H - ClearanceY;
+  const int64_t Lit = Plan.Lit, Unlit = Plan.Qty - Plan.Lit;
   EdgeColor50 = MixColor(Light, Back, 0.5);
   EdgeColor20 = MixColor(Light, Back, 0.2);
   if (EffectA && Lit > 0) GlowStartH(C, Cl(X), Y1, Y2, Light);
-  Steps(X, Lit, StepSize, StepClearance, Rest, W, [&](int64_t At, int64_t Len) {
+  Steps(PaintBuffer, false, X, Lit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(Cl(At), Y1, Cl(At + Len), Y2, Light);
     if (EffectA) GlowStepH(C, Cl(At), Y1, Cl(At + Len), Y2, Light);
   });
   if (EffectA && Lit > 0) GlowEndH(C, Y1, Cl(X - StepClearance), Y2);
   EdgeColor50 = MixColor(Dark, Back, 0.5);
   EdgeColor20 = MixColor(Dark, Back, 0.2);
-  if (EffectB && Lit < StepQty) GlowStartH(C, Cl(X), Y1, Y2, Dark);
-  Steps(X, int64_t(StepQty) - Lit, StepSize, StepClearance, Rest, W, [&](int64_t At, int64_t Len) {
+  if (EffectB && Unlit > 0) GlowStartH(C, Cl(X), Y1, Y2, Dark);
+  Steps(PaintBuffer, false, X, Unlit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(Cl(At), Y1, Cl(At + Len), Y2, Dark);
     if (EffectB) GlowStepH(C, Cl(At), Y1, Cl(At + Len), Y2, Dark);
   });
-  if (EffectB && Lit < StepQty) GlowEndH(C, Y1, Cl(X - StepClearance), Y2);
+  if (EffectB && Unlit > 0) GlowEndH(C, Y1, Cl(X - StepClearance), Y2);
 }
 
 // ---- the halo: the ring next to a step half the region colour over what

@@ -57,8 +57,13 @@ class TBargraph : public QWidget {
 
  private:
   class TCanvas;
-  void PaintVert(TCanvas& C, int Lit, int64_t& Rest, int W, int H);
-  void PaintHorz(TCanvas& C, int Lit, int64_t& Rest, int W, int H);
+  // The steps as drawn: Qty of them, Lit of them lit, each Size long but
+  // the first Rest in drawing order, which are a pixel longer.
+  struct TStepPlan {
+    int64_t Qty, Lit, Size, Rest;
+  };
+  void PaintVert(TCanvas& C, TStepPlan& Plan, int W, int H);
+  void PaintHorz(TCanvas& C, TStepPlan& Plan, int W, int H);
   void GlowStepV(TCanvas& C, int X1, int Y1, int X2, int Y2, TColor Col);
   void GlowStartV(TCanvas& C, int X1, int Y, int X2, TColor Col);
   void GlowEndV(TCanvas& C, int X1, int X2, int Y);

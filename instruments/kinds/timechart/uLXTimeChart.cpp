@@ -127,7 +127,8 @@ void TLXTimeChart::ShiftWindow() {
     if (!(Edge < Current) || !(TSpan > 0)) return 0.0;
     double K = std::ceil((Current - Edge) / TSpan);
     if (!Finite(K) || K < 1) K = 1;
-    while (Edge + K * TSpan < Current) K += 1;
+    // From 2^53 spans on, K + 1 is K again; the next larger double is not.
+    while (Edge + K * TSpan < Current) K = std::max(K + 1, std::nextafter(K, HUGE_VAL));
     return K * TSpan;
   };
   if (Zoomed()) {
