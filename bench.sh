@@ -10,7 +10,8 @@ set -uo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
 lumatra_install_deps || exit 1
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMATRA_BENCH=ON >/dev/null || exit 1
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMATRA_BENCH=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null ||
+  exit 1
 progs=()
 for src in bench/bench_*.cpp; do progs+=("$(basename "$src" .cpp)"); done
 cmake --build build/bench -j "${LUMATRA_JOBS:-$(nproc)}" --target "${progs[@]}" || exit 1

@@ -3,6 +3,7 @@
 # build and an AddressSanitizer + UndefinedBehaviorSanitizer build; the
 # threaded tests also run under ThreadSanitizer. The benchmarks are built in
 # the normal build only (so they keep compiling) and run by ./bench.sh.
+# Every build stops on a warning; clang parses every file for its warnings.
 # LUMATRA_JOBS limits the parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -29,7 +30,8 @@ stage() { # name build-dir ctest-args -- cmake-args [-- build-args]
   [ $# -gt 0 ] && shift
   echo "=== $name build"
   local start=$SECONDS
-  if ! cmake -S . -B "$dir" -G Ninja "${cmake_args[@]}" >/dev/null || ! cmake --build "$dir" -j "$jobs" "$@"; then
+  if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${cmake_args[@]}" >/dev/null ||
+    ! cmake --build "$dir" -j "$jobs" "$@"; then
     failed+=("$name (build)"); return
   fi
   timings+=("$name build: $((SECONDS - start)) s")
@@ -39,15 +41,40 @@ stage() { # name build-dir ctest-args -- cmake-args [-- build-args]
   timings+=("$name tests: $((SECONDS - start)) s")
 }
 
-# Line tables (-g1) are all a failure's backtrace needs; full debug info
-# took a third of the compile time of the tests. The test files and the
-# library files compile in batches (LUMATRA_UNITY_TESTS, LUMATRA_UNITY_LIBS):
-# that takes less than half the CPU time. A batch hides a file that needs a
-# neighbour's includes, so the normal build also parses every batched file
-# on its own (LUMATRA_CHECK_ALONE); a whole build without batches would
-# take three times as long.
-stage normal build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_CHECK_ALONE=ON
+# The normal build is the plain release build (-O3 -DNDEBUG, every file on
+# its own) with line tables (-g1), all a failure's backtrace needs: some of
+# GCC's warnings (-Wmaybe-uninitialized) come only from the optimiser at
+# -O3, and a batch would hide a file that needs a neighbour's includes.
+# Batches at -O2 with every file parsed once more on its own took as much
+# CPU time.
+stage normal build/test -- -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 \
+  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=OFF -DLUMATRA_UNITY_LIBS=OFF
+
+# Clang's warnings come from its front end, so clang only parses: each
+# compile command of a clang release build, batched as below (a file that
+# several programs share once), run with -fsyntax-only. The commands are run
+# here, not by ninja, which would build the libraries first.
+clang_parse() {
+  echo "=== clang parse"
+  local start=$SECONDS dir=build/clang
+  if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON >/dev/null; then
+    failed+=("clang parse"); return
+  fi
+  ninja -C "$dir" -t commands | grep -E -- ' -c [^ ]+$' | grep -vE -- ' -c [^ ]*_autogen/' | awk '!seen[$NF]++' |
+    sed -E 's#^[^ ]*ccache ##' >"$dir/parse-commands"
+  # No command found would pass without a look.
+  if [ ! -s "$dir/parse-commands" ] ||
+    ! (cd "$dir" && xargs -d '\n' -P "$jobs" -n 1 sh -c 'eval "$1 -fsyntax-only"' sh <parse-commands); then
+    failed+=("clang parse")
+  fi
+  timings+=("clang parse: $((SECONDS - start)) s")
+}
+clang_parse
+
+# The sanitizer builds compile the test files and the library files in
+# batches (LUMATRA_UNITY_TESTS, LUMATRA_UNITY_LIBS): that takes less than
+# half the CPU time.
 # The browser and load runs (Chromium, wrk) take seconds of real time; the
 # sanitizers would only stretch them, so they run in the normal build.
 stage sanitizers build/asan -LE '^browser$' -- -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \

@@ -8,7 +8,7 @@ LUMATRA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   xvfb xauth fonts-dejavu-core socat curl chromium wrk
   qt6-translations-l10n fonts-wqy-microhei libxcb1-dev openbox x11-utils trayer xdotool
-  libasound2-dev xclip
+  libasound2-dev xclip clang
 )
 # A locale whose decimal separator is a comma: numbers in files must not
 # follow the C library's locale.
