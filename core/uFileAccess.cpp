@@ -45,13 +45,9 @@ std::string KeptName(int Fd, const struct stat& Opened) {
 // Path made absolute against the working folder, without "." and ".."
 // parts, when that name leads to the file Opened.
 std::string TypedName(const std::string& Path, const struct stat& Opened) {
-  std::filesystem::path Full(Path);
-  if (Full.is_relative()) {
-    char Cwd[PATH_MAX];
-    if (!::getcwd(Cwd, sizeof Cwd)) return {};
-    Full = std::filesystem::path(Cwd) / Full;
-  }
-  std::string Name = Full.lexically_normal().native();
+  const std::string Full = TFileAccess::Absolute(Path);
+  if (Full.empty()) return {};
+  std::string Name = std::filesystem::path(Full).lexically_normal().native();
   struct stat St {};
   if (Name.empty() || Name.back() == '/' || ::stat(Name.c_str(), &St) != 0 || !SameFile(St, Opened)) return {};
   return Name;
@@ -223,6 +219,13 @@ bool TFileAccess::OpenForWriting(QFile& File, const std::string& Path, bool Appe
     return false;
   }
   return true;
+}
+
+std::string TFileAccess::Absolute(const std::string& Path) {
+  if (!Path.empty() && Path.front() == '/') return Path;
+  char Cwd[PATH_MAX];
+  if (!::getcwd(Cwd, sizeof Cwd)) return {};
+  return std::string(Cwd) + (Cwd[1] ? "/" : "") + Path;
 }
 
 std::string TFileAccess::OpenedName(int Fd, const std::string& Path) {

@@ -32,6 +32,9 @@ class TFileAccess {
   // The whole file opened as Fd (OpenRegular), which it closes; -1 reads
   // nothing. False as for ReadRegular.
   static bool ReadOpened(int Fd, int64_t MaxBytes, std::string& Bytes);
+  // Path taken against the working folder as the system holds it; empty
+  // when the system gives no name for that folder (deeper than PATH_MAX).
+  static std::string Absolute(const std::string& Path);
   // The absolute name, without "." and ".." parts, of the file the system
   // opened as Fd for Path (a relative Path taken against the working folder
   // at the open): Path so cleaned while that name leads to the file opened,

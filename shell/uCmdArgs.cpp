@@ -1,8 +1,5 @@
 #include "shell/uCmdArgs.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <QMessageBox>
 #include <string>
 
@@ -56,11 +53,8 @@ void TCmdArgs::ProjectNames(const std::string& Arg, int Fd, std::string& File, s
   // elsewhere must find it: the name does not depend on the working folder
   // or on a folder that can go away.
   File = TFileAccess::OpenedName(Fd, Arg);
-  if (File.empty()) {
-    char Cwd[PATH_MAX];
-    const bool Relative = Arg.empty() || Arg.front() != '/';
-    File = Relative && ::getcwd(Cwd, sizeof Cwd) ? std::string(Cwd) + (Cwd[1] ? "/" : "") + Arg : Arg;
-  }
+  if (File.empty()) File = TFileAccess::Absolute(Arg);
+  if (File.empty()) File = Arg;
   Folder = TFileHandling::ExtractDir(File);
 }
 

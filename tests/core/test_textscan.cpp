@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/special_values.h"
 #include "core/uTextScan.h"
 
 namespace {
@@ -162,11 +163,6 @@ TEST(TextScan, MatchAtNoCase) {
 // one outside the Basic Multilingual Plane counts as one.
 TEST(TextScan, CutTextCountsCharacters) {
   const std::string Umlauts = "Außentemperatur Südseite Gebäude";  // 32 characters, 35 bytes
-  const auto Times = [](const char* S, int N) {
-    std::string R;
-    for (int I = 0; I < N; ++I) R += S;
-    return R;
-  };
   const std::string A31(31, 'a'), A32(32, 'a');
   struct Row {
     const char* Name;

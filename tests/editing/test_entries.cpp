@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "common/special_values.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -344,15 +345,11 @@ TEST_F(Entries, AFieldThatWasNotEditedStoresNothing) {
 // An entry keeps the first 32 characters of its caption (10 of a field's
 // label), one beyond the Basic Multilingual Plane counting as one.
 TEST(EntryCaptions, CopiesCountCharacters) {
-  const auto Times = [](const char* S, int N) {
-    QString R;
-    for (int I = 0; I < N; ++I) R += QString::fromUtf8(S);
-    return R;
-  };
-  EXPECT_EQ(EECaption(Times("🌡", 40)), Times("🌡", 32));
-  EXPECT_EQ(EECaption(Times("温", 40)), Times("温", 32));
-  EXPECT_EQ(EECaption(Times("a", 31) + Times("🌡", 2)), Times("a", 31) + Times("🌡", 1));
-  EXPECT_EQ(EECaption(Times("🌡", 12), EEShortCaptionLength), Times("🌡", 10));
+  const auto QTimes = [](const char* S, int N) { return QString::fromStdString(Times(S, N)); };
+  EXPECT_EQ(EECaption(QTimes("🌡", 40)), QTimes("🌡", 32));
+  EXPECT_EQ(EECaption(QTimes("温", 40)), QTimes("温", 32));
+  EXPECT_EQ(EECaption(QTimes("a", 31) + QTimes("🌡", 2)), QTimes("a", 31) + QTimes("🌡", 1));
+  EXPECT_EQ(EECaption(QTimes("🌡", 12), EEShortCaptionLength), QTimes("🌡", 10));
   EXPECT_EQ(EECaption(QStringLiteral("Anzahl Stufen")), QStringLiteral("Anzahl Stufen"));
 }
 

@@ -1,6 +1,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "common/special_values.h"
 #include "instruments/base/uControlDispatch.h"
 #include "instruments/element_fixture.h"
 #include "widgets/uGuiDispatcher.h"
@@ -83,11 +84,6 @@ TEST_F(ElementBasis, NameAndDefinitionAreCutAndAnnounced) {
   // The limits count characters, never split one, and one beyond the Basic
   // Multilingual Plane counts as one.
   const std::string Umlauts = "Außentemperatur Südseite Gebäude";  // 32 characters, 35 bytes
-  const auto Times = [](const char* S, int N) {
-    std::string R;
-    for (int I = 0; I < N; ++I) R += S;
-    return R;
-  };
   const std::string A31 = std::string(31, 'a');
   struct Row {
     std::string Text, Name, Definition;

@@ -2,6 +2,7 @@
 // save and a load into a fresh project byte for byte; clones copy them.
 #include <algorithm>
 
+#include "common/special_values.h"
 #include "instruments/kinds_fixture.h"
 
 namespace {
@@ -172,11 +173,6 @@ TEST_F(KindFiles, OutOfRangeLinesAreClamped) {
 // their limits of 32 and 255, however many bytes those take, and are saved
 // back as they were read.
 TEST_F(KindFiles, NamesAndDefinitionsKeepTheirCharactersThroughAFile) {
-  const auto Times = [](const char* S, int N) {
-    std::string R;
-    for (int I = 0; I < N; ++I) R += S;
-    return R;
-  };
   const std::string Definition = "#1*2+" + Times("ü", 250);  // 255 characters
   struct Row {
     const char* What;
