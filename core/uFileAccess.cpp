@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -42,14 +44,33 @@ std::string KeptName(int Fd, const struct stat& Opened) {
   return Kept;
 }
 
+// Whether Name leads to the file Opened for every process alike: a name
+// through a link that /proc keeps for one process (/proc/self/cwd,
+// /dev/fd/3, a link of one's own to such a link) leads elsewhere for the
+// next start, or nowhere.
+bool LeadsThereForAll(const std::string& Name, const struct stat& Opened) {
+  open_how How {};
+  How.flags = O_PATH | O_CLOEXEC;
+  How.resolve = RESOLVE_NO_MAGICLINKS;
+  int Fd = -1;
+  do {
+    Fd = int(::syscall(SYS_openat2, AT_FDCWD, Name.c_str(), &How, sizeof How));
+  } while (Fd < 0 && errno == EINTR);
+  // A system without that check cannot tell such a name: none is kept.
+  if (Fd < 0) return false;
+  struct stat St {};
+  const bool Same = ::fstat(Fd, &St) == 0 && SameFile(St, Opened);
+  ::close(Fd);
+  return Same;
+}
+
 // Path made absolute against the working folder, without "." and ".."
-// parts, when that name leads to the file Opened.
+// parts, when that name leads to the file Opened, whichever process looks.
 std::string TypedName(const std::string& Path, const struct stat& Opened) {
   const std::string Full = TFileAccess::Absolute(Path);
   if (Full.empty()) return {};
   std::string Name = std::filesystem::path(Full).lexically_normal().native();
-  struct stat St {};
-  if (Name.empty() || Name.back() == '/' || ::stat(Name.c_str(), &St) != 0 || !SameFile(St, Opened)) return {};
+  if (Name.empty() || Name.back() == '/' || !LeadsThereForAll(Name, Opened)) return {};
   return Name;
 }
 

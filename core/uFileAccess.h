@@ -37,8 +37,9 @@ class TFileAccess {
   static std::string Absolute(const std::string& Path);
   // The absolute name, without "." and ".." parts, of the file the system
   // opened as Fd for Path (a relative Path taken against the working folder
-  // at the open): Path so cleaned while that name leads to the file opened,
-  // so the links the user named stay; otherwise the open file's own name,
+  // at the open): Path so cleaned while that name leads to the file opened
+  // for any process, so the links the user named stay, but none that /proc
+  // keeps for this process alone; otherwise the open file's own name,
   // with its links resolved; where the system gives none (a name longer
   // than PATH_MAX, no /proc), Path's folder found by going up from it to
   // the root. Empty when none names the file opened.

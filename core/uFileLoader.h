@@ -368,6 +368,9 @@ class TFileLoad {
   static bool LoadLines();
   // A line as WriteLine writes it, without the line feed.
   static std::string CleanLine(std::string_view Line);
+  // Whether a text between quotes comes back as it is from a line
+  // CleanLine wrote: it holds no control character.
+  static bool KeepsText(std::string_view Text);
   // A leading UTF-8 byte-order mark is skipped (other programs write one).
   static std::vector<std::string> SplitLines(std::string_view Bytes);
   // Whether a read line starts a section.

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QThread>
+#include <algorithm>
 #include <utility>
 
 #include "core/uCloseRequest.h"
@@ -46,15 +47,21 @@ void TFileLoad::Init() {
   StoppedFile.clear();
 }
 
+namespace {
+bool IsControl(char C) { return static_cast<unsigned char>(C) < 32 || C == 127; }
+}  // namespace
+
 std::string TFileLoad::CleanLine(std::string_view Line) {
   std::string Out(Line);
   // A control character inside a text must not split the line or start a
   // false header on the next one.
   for (char& C : Out)
-    if (static_cast<unsigned char>(C) < 32 || C == 127) C = ' ';
+    if (IsControl(C)) C = ' ';
   while (!Out.empty() && Out.back() == ' ') Out.pop_back();
   return Out;
 }
+
+bool TFileLoad::KeepsText(std::string_view Text) { return std::none_of(Text.begin(), Text.end(), IsControl); }
 
 std::vector<std::string> TFileLoad::SplitLines(std::string_view Bytes) {
   constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";

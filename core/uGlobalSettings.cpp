@@ -56,20 +56,32 @@ std::string TGlobalSettings::GetLanguage() const {
   return Hooks.GetLanguage ? Hooks.GetLanguage() : std::string(sNoLanguage);
 }
 
-std::string TGlobalSettings::GetProjectPath() const { return TFileLoad::ProjectPath; }
+void TGlobalSettings::HoldProject() const {
+  const std::string& File = TFileLoad::LastProjectFile();
+  if (!TFileLoad::KeepsText(TFileLoad::ProjectPath) || !TFileLoad::KeepsText(File)) return;
+  HeldPath = TFileLoad::ProjectPath;
+  HeldFile = Hooks.MakeRelative ? Hooks.MakeRelative(File) : File;
+}
+
+std::string TGlobalSettings::GetProjectPath() const {
+  HoldProject();
+  return HeldPath;
+}
 
 void TGlobalSettings::SetProjectPath(const std::string& Path) {
+  HeldPath = Path;
   if (Path.empty()) return;
   TFileLoad::ProjectPath = Path;
   CallIfSet(Hooks.SetDialogFolder, Path);
 }
 
 std::string TGlobalSettings::GetLastProjectFile() const {
-  const std::string& File = TFileLoad::LastProjectFile();
-  return Hooks.MakeRelative ? Hooks.MakeRelative(File) : File;
+  HoldProject();
+  return HeldFile;
 }
 
 void TGlobalSettings::SetLastProjectFile(const std::string& Path) {
+  HeldFile = Path;
   if (Path.empty()) return;
   TFileLoad::ProjectFile = Hooks.MakeAbsolute ? Hooks.MakeAbsolute(Path) : Path;
 }

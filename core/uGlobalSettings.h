@@ -51,6 +51,15 @@ class TGlobalSettings : public TFLObject {
   std::string GetLastProjectFile() const;
   void SetLastProjectFile(const std::string& Path);
   int GetDecimalSeparatorIndex() const { return DecimalSeparatorIndex; }
+
+ private:
+  // The last project as the settings file holds it (its two entries as
+  // written): a project whose name the file cannot hold as it is leaves
+  // them as they were.
+  mutable std::string HeldPath, HeldFile;
+  // Takes the open project's names into HeldPath and HeldFile when the
+  // file can hold both as they are.
+  void HoldProject() const;
 };
 
 extern TGlobalSettings* GlobalSettings;

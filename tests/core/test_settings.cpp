@@ -211,7 +211,8 @@ TEST_F(Settings, TextWithLineBreaksStaysOnItsLine) {
   TFileLoad::ProjectPath.clear();
   TSettingLoad::LoadSettings();
   EXPECT_FALSE(GlobalSettings->AutoLoadProject);
-  EXPECT_EQ(TFileLoad::ProjectPath, "/a LXGLOBALGENERAL  autoLoadProject true/");
+  // A folder the file cannot hold as it is: the last one it held stays.
+  EXPECT_EQ(TFileLoad::ProjectPath, "");
 }
 
 TEST_F(Settings, MissingFileLeavesTheDefaults) {

@@ -336,14 +336,28 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
                                      {"loop", "loop"},
                                      {"../../far/proj/p3.visu", "p4.visu"}})
     ASSERT_EQ(symlink(Target.c_str(), (B + "/x/y/" + Link).c_str()), 0) << Link;
+  // A link of one's own to a link that /proc keeps for this process.
+  ASSERT_EQ(symlink("/proc/self/cwd", (B + "/x/y/mine").c_str()), 0);
   const TBackToWorkingFolder Back;
   ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(B + "/x/y")));
   const std::string Here = B + "/x/y/";
+  const int HereFd = ::open(Here.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(HereFd, 0);
+  const std::string Pid = std::to_string(::getpid());
   const struct {
     std::string Arg;
     std::string Folder;
   } Cases[] = {
       {"demo.visu", Here},
+      // Through a link that leads elsewhere for the next start: the file's
+      // own folder.
+      {"/proc/self/cwd/demo.visu", Here},
+      {"/proc/thread-self/cwd/examples/demo.visu", Here + "examples/"},
+      {"/proc/" + Pid + "/cwd/demo.visu", Here},
+      {"/proc/self/root" + Here + "demo.visu", Here},
+      {"/dev/fd/" + std::to_string(HereFd) + "/demo.visu", Here},
+      {"mine/demo.visu", Here},
+      {"/proc/self/cwd/link/../proj/p3.visu", B + "/far/proj/"},
       {"examples/demo.visu", Here + "examples/"},
       {"../p/demo.visu", B + "/x/p/"},
       {"../p3.visu", B + "/x/"},
@@ -379,6 +393,7 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
       EXPECT_EQ(RealFolder(Folder), Resolved);
     }
   }
+  ::close(HereFd);
 }
 
 // Looks Path up one part at a time, so that it may be longer than the
@@ -584,6 +599,45 @@ TEST_F(FirstIdle, AProjectOpenedByARelativeFolderIsReopenedFromElsewhere) {
   const std::string Written = ReadFile(SettingsFile());
   EXPECT_NE(Written.find("projectPath \"" + Folder() + "\"\n"), std::string::npos) << Written;
   EXPECT_NE(Written.find("lastProjectFile \"demo.visu\"\n"), std::string::npos) << Written;
+}
+
+// The settings file writes a control character as a blank: a project whose
+// name holds one is opened, but the settings keep naming the last project
+// they could hold, so that a later start does not look for a file that
+// does not exist.
+TEST_F(FirstIdle, ANameTheSettingsCannotHoldLeavesTheLastProjectRemembered) {
+  MakeProject("/dev/ttyS2");
+  ASSERT_TRUE(WriteFile(SettingsFile(), Settings(true, false)));
+  const std::string Odd = Folder() + "new\nfolder/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Odd)));
+  TGlobal::SecondInit();
+  ASSERT_EQ(TFileLoad::ProjectFile, PathStd("demo.visu"));
+  const struct {
+    std::string Name;
+    std::string Path, File;  // what the settings name then
+  } Rows[] = {
+      {Folder() + "new\nline.visu", Folder(), "demo.visu"},
+      {Folder() + "tab\tname.visu", Folder(), "demo.visu"},
+      {Folder() + "cr\rname.visu", Folder(), "demo.visu"},
+      {Folder() + "del\x7fname.visu", Folder(), "demo.visu"},
+      {Odd + "p.visu", Folder(), "demo.visu"},
+      // Blanks at the end and quotes stay between the quotes.
+      {Folder() + "a \"quoted\" name .visu", Folder(), "a \"quoted\" name .visu"},
+      {Folder() + "again\nnew.visu", Folder(), "a \"quoted\" name .visu"},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    ASSERT_TRUE(WriteFile(QString::fromStdString(R.Name), "LXSHEET\n"));
+    TBoxAnswerer Boxes;
+    TCmdArgs::Args = {R.Name};
+    TCmdArgs::Proceed();
+    EXPECT_TRUE(Boxes.Texts.isEmpty());
+    EXPECT_EQ(TFileLoad::ProjectFile, R.Name);
+    ASSERT_TRUE(TSettingLoad::SaveSettings());
+    const std::string Written = ReadFile(SettingsFile());
+    EXPECT_NE(Written.find("\nprojectPath \"" + R.Path + "\"\n"), std::string::npos) << Written;
+    EXPECT_NE(Written.find("\nlastProjectFile \"" + R.File + "\"\n"), std::string::npos) << Written;
+  }
 }
 
 // A close before the first idle step (the window shown, its first pass
