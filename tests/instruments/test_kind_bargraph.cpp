@@ -247,19 +247,26 @@ TEST(BargraphPaint, StepsThinnerThanAPixelFillTheirShare) {
     int Lit;  // pixels of the region (90, or 290 in the 300 x 20 bar)
   };
   const Row Rows[] = {
-      {{50, 100, true, 5, 0, 0.5, false}, 2000000000, 45},   {{50, 100, true, 5, 0, 0.0, false}, 2000000000, 0},
-      {{50, 100, true, 5, 0, 1.0, false}, 2000000000, 90},   {{100, 50, false, 5, 0, 0.3, false}, 1000, 27},
-      {{100, 50, false, 5, 0, 0.999, false}, 91, 90},        {{50, 100, true, 5, 0, 0.25, false}, 2147483647, 23},
-      {{50, 100, true, 5, 0, 1e-9, false}, 2000000000, 0},   {{100, 50, false, 5, 0, 0.005, false}, 2000000000, 0},
+      {{50, 100, true, 5, 0, 0.5, false}, 2000000000, 45},
+      {{50, 100, true, 5, 0, 0.0, false}, 2000000000, 0},
+      {{50, 100, true, 5, 0, 1.0, false}, 2000000000, 90},
+      {{100, 50, false, 5, 0, 0.3, false}, 1000, 27},
+      {{100, 50, false, 5, 0, 0.999, false}, 91, 90},
+      {{50, 100, true, 5, 0, 0.25, false}, 2147483647, 23},
+      {{50, 100, true, 5, 0, 1e-9, false}, 2000000000, 0},
+      {{100, 50, false, 5, 0, 0.005, false}, 2000000000, 0},
       {{100, 50, false, 5, 0, 0.006, false}, 2000000000, 1},
       // Gaps of a pixel or more that leave the steps no room.
-      {{300, 20, false, 5, 1, 0.0, false}, 1000, 0},         {{300, 20, false, 5, 1, 0.37, false}, 1000, 107},
-      {{50, 100, true, 5, 3, 0.5, false}, 40, 45},           {{50, 100, true, 5, 2, 0.5, false}, 100, 45},
+      {{300, 20, false, 5, 1, 0.0, false}, 1000, 0},
+      {{300, 20, false, 5, 1, 0.37, false}, 1000, 107},
+      {{50, 100, true, 5, 3, 0.5, false}, 40, 45},
+      {{50, 100, true, 5, 2, 0.5, false}, 100, 45},
       {{50, 100, true, 5, 2147483647, 0.5, false}, 2147483647, 45},
       {{100, 50, false, 5, 2147483647, 0.3, false}, 2147483647, 27},
       {{50, 100, true, 5, 1, 0.75, false}, 2147483647, 67},
       // Room for the gaps but less than a pixel for each step.
-      {{50, 100, true, 5, 2, 0.25, false}, 40, 22},          {{100, 50, false, 5, 1, 0.8, false}, 60, 72},
+      {{50, 100, true, 5, 2, 0.25, false}, 40, 22},
+      {{100, 50, false, 5, 1, 0.8, false}, 60, 72},
       // No region at all.
       {{50, 100, true, 60, 2, 0.5, false}, 10, 0},
   };

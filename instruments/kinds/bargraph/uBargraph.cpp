@@ -117,17 +117,33 @@ QImage TBargraph::Render() {
 
 void TBargraph::PaintOn(QPainter& P, const QRect& Area) {
   DrawBuffer();
-  // Each run widened to its columns (rows); the runs along the bar are
-  // copied one to one.
-  const int Across = IsVert ? std::max(width(), 1) : std::max(height(), 1);
+  // A run across the bar is one column (row) of the buffer; along it, each
+  // stretch of one colour is one rectangle.
+  const int W = std::max(width(), 1), H = std::max(height(), 1);
+  const QRect Shown = Area & QRect(0, 0, W, H);
+  if (Shown.isEmpty()) return;
+  const int Across = IsVert ? W : H;
+  const int First = IsVert ? Shown.top() : Shown.left(), End = IsVert ? Shown.bottom() + 1 : Shown.right() + 1;
   for (size_t K = 0; K <= FRunStarts.size(); ++K) {
-    const int From = K == 0 ? 0 : FRunStarts[K - 1];
-    const int To = K < FRunStarts.size() ? FRunStarts[K] : Across;
-    const QRect Target = Area & (IsVert ? QRect(From, 0, To - From, height()) : QRect(0, From, width(), To - From));
-    if (Target.isEmpty()) continue;
-    const QRect Source =
-        IsVert ? QRect(int(K), Target.y(), 1, Target.height()) : QRect(Target.x(), int(K), Target.width(), 1);
-    P.drawImage(Target, PaintBuffer, Source);
+    const int From = std::max(K == 0 ? 0 : FRunStarts[K - 1], IsVert ? Shown.left() : Shown.top());
+    const int To =
+        std::min(K < FRunStarts.size() ? FRunStarts[K] : Across, IsVert ? Shown.right() + 1 : Shown.bottom() + 1);
+    if (From >= To) continue;
+    const auto At = [&](int Along) {
+      return IsVert ? reinterpret_cast<const QRgb*>(PaintBuffer.constScanLine(Along))[K]
+                    : reinterpret_cast<const QRgb*>(PaintBuffer.constScanLine(int(K)))[Along];
+    };
+    int Start = First;
+    QRgb Colour = At(First);
+    for (int Along = First + 1; Along <= End; ++Along) {
+      const QRgb Next = Along < End ? At(Along) : 0;
+      if (Along < End && Next == Colour) continue;
+      const QRect Stretch =
+          IsVert ? QRect(From, Start, To - From, Along - Start) : QRect(Start, From, Along - Start, To - From);
+      P.fillRect(Stretch, QColor::fromRgb(Colour));
+      Start = Along;
+      Colour = Next;
+    }
   }
 }
 

@@ -15,10 +15,10 @@ class QPainter;
 // two-pixel halo. Across the bar the picture is made of at most eight runs
 // of equal columns (rows, when horizontal): margin, two halo rings, the
 // steps, two rings, margin. PaintBuffer holds each run once, so it is a
-// few pixels wide whatever the bar's size, and a paint widens it into the
-// part of the bar to be shown in one step. With a Mode other than 0 the
-// left button drags the bar in whole steps, and the release hands the
-// position to the owner.
+// few pixels wide whatever the bar's size; a paint draws it whole and then
+// fills, within the part to be shown, each stretch of one colour of a run.
+// With a Mode other than 0 the left button drags the bar in whole steps,
+// and the release hands the position to the owner.
 class TBargraph : public QWidget {
   Q_OBJECT
 
