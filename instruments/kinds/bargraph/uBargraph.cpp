@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/uNumberRules.h"
 #include "instruments/chart/uChartMath.h"
@@ -60,10 +61,8 @@ class TBargraph::TCanvas {
                          : reinterpret_cast<const QRgb*>(FImage.constScanLine(Run(Y)))[X];
     return TColor(qRed(Q)) | TColor(qGreen(Q)) << 8 | TColor(qBlue(Q)) << 16;
   }
-  // The buffer from From to To along the bar.
-  QImage Copy(int From, int To) const {
-    return FVert ? FImage.copy(0, From, FImage.width(), To - From) : FImage.copy(From, 0, To - From, FImage.height());
-  }
+  // Whether a pixel took another colour since the last call.
+  bool Changed() { return std::exchange(FChanged, false); }
 
  private:
   void Fill(int64_t L, int64_t T, int64_t R, int64_t B, TColor C) {
@@ -82,7 +81,10 @@ class TBargraph::TCanvas {
     const QRgb Q = Rgb(C);
     for (int64_t Y = T; Y < B; ++Y) {
       auto* Row = reinterpret_cast<QRgb*>(FImage.scanLine(int(Y)));
-      std::fill(Row + L, Row + R, Q);
+      for (int64_t X = L; X < R; ++X) {
+        FChanged |= Row[X] != Q;
+        Row[X] = Q;
+      }
     }
   }
   int Run(int Across) const {
@@ -95,6 +97,7 @@ class TBargraph::TCanvas {
   const std::vector<int>& FRunStarts;
   const TColor FBack;
   TColor FPen = 0;
+  bool FChanged = false;
   std::array<std::pair<int64_t, int64_t>, 2> FWindows{{{INT64_MIN, INT64_MAX}, {0, 0}}};
 };
 
@@ -217,13 +220,10 @@ void StepRun(Canvas& C, int64_t Pos, int64_t Count, int64_t Length, int64_t Clea
     // happens within a few repeats; the bound is only a guard.
     if (Pos < Lo || Pos >= Hi) return;
     Draw(Pos, Length);
-    // What a repeat can change: the step and its halo, across the bar.
-    const int From = int(std::max<int64_t>(Pos + std::min<int64_t>(Length, 0) - HaloReach, 0));
-    const int To = int(std::min<int64_t>(Pos + std::max<int64_t>(Length, 0) + HaloReach, Extent));
+    C.Changed();
     for (int64_t I = 1; I < std::min<int64_t>(Count, 256); ++I) {
-      const QImage Before = C.Copy(From, To);
       Draw(Pos, Length);
-      if (C.Copy(From, To) == Before) break;
+      if (!C.Changed()) break;
     }
     return;
   }
