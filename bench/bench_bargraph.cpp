@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <malloc.h>
 
+#include <algorithm>
+
 #include "BenchGoals.h"
 #include "instruments/kinds/bargraph/uBargraph.h"
 #include "instruments/kinds/bargraph/uLXBargraph.h"
@@ -16,9 +18,9 @@ namespace {
 // regions, which reads single pixels back from the bitmap, through its
 // paint event. Each time at a new position: half of the steps change their
 // colour.
-void Repaints(benchmark::State& state, int32_t Qty, int32_t Gap) {
+void Repaints(benchmark::State& state, int32_t Qty, int32_t Gap, QSize Size = {400, 800}) {
   TBargraph Bar(nullptr);
-  Bar.resize(400, 800);
+  Bar.resize(Size);
   Bar.IsVert = true;
   Bar.ClearanceX = Bar.ClearanceY = 5;
   Bar.StepClearance = Gap;
@@ -27,7 +29,8 @@ void Repaints(benchmark::State& state, int32_t Qty, int32_t Gap) {
   Bar.ScaleBckGndColor = 0x707070;
   Bar.LightColor = 0x0080FF;
   Bar.DarkColor = 0xE9E9E9;
-  QImage Shown(400, 800, QImage::Format_RGB32);
+  // No more than a full screen of it.
+  QImage Shown(std::min(Size.width(), 1920), std::min(Size.height(), 1080), QImage::Format_RGB32);
   double P = 0;
   for (auto _ : state) {
     P = P >= 1.0 ? 0.0 : P + 0.01;
@@ -85,6 +88,12 @@ BENCHMARK(BM_BargraphRepaintExtremeSteps)
     ->Args({2147483647, -2147483648LL})
     ->Unit(benchmark::kMillisecond);
 
+// The costliest steps found for the largest bar: 9000 steps 9000 pixels
+// back along 9000 pixels, each but a few standing on the one before, with
+// both halos, which take some twenty repeats to settle.
+static void BM_BargraphRepaintTallStanding(benchmark::State& state) { Repaints(state, 9000, -9000, {300, 9000}); }
+BENCHMARK(BM_BargraphRepaintTallStanding)->Unit(benchmark::kMillisecond);
+
 static void BM_LargeBargraph(benchmark::State& state) {
   LargeInstrument<TLXBargraph>(state, [](TLXBargraph& B) {
     B.SetEffectB(true);
@@ -128,6 +137,8 @@ LUMATRA_GOAL("repaint of a 400 x 800 bargraph with 2147483647 steps 2147483647 a
              benchgoals::MillisecondsOf("BM_BargraphRepaintExtremeSteps/2147483647/2147483647"));
 LUMATRA_GOAL("repaint of a 400 x 800 bargraph with 2147483647 steps each 2^31 pixels long", "ms", 5, false,
              benchgoals::MillisecondsOf("BM_BargraphRepaintExtremeSteps/2147483647/-2147483648"));
+LUMATRA_GOAL("repaint of a 300 x 9000 bargraph with 9000 steps 9000 pixels back", "ms", 40, false,
+             benchgoals::MillisecondsOf("BM_BargraphRepaintTallStanding"));
 LUMATRA_GOAL("a 9000 x 9000 bargraph made, painted full-screen and closed", "ms", 50, false,
              benchgoals::MillisecondsOf("BM_LargeBargraph"));
 LUMATRA_GOAL("heap a painted 9000 x 9000 bargraph holds", "MiB", 4, false,
