@@ -233,12 +233,12 @@ void StepRun(Canvas& C, int64_t Pos, int64_t Count, int64_t Length, int64_t Clea
   // bitmap. Every other step that touches it runs across the whole bitmap:
   // it reads only what lies beyond the bitmap, the background, and draws
   // what the one before it drew, so the last of them stands for them all.
-  const auto [StartsFrom, StartsTo] = IndicesWithin(Pos, Pitch, -HaloReach, Extent + HaloReach);
-  const auto [EndsFrom, EndsTo] = IndicesWithin(Pos + Length, Pitch, -HaloReach, Extent + HaloReach);
+  const std::pair<int64_t, int64_t> Ends[] = {IndicesWithin(Pos, Pitch, -HaloReach, Extent + HaloReach),
+                                              IndicesWithin(Pos + Length, Pitch, -HaloReach, Extent + HaloReach)};
   const auto NextEnd = [&](int64_t I) {
     int64_t Next = Stop;
-    if (StartsTo > I) Next = std::min(Next, std::max(StartsFrom, I));
-    if (EndsTo > I) Next = std::min(Next, std::max(EndsFrom, I));
+    for (const auto& [From, To] : Ends)
+      if (To > I) Next = std::min(Next, std::max(From, I));
     return Next;
   };
   // Steps that overlap, with no rings between them: the next step draws
