@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <malloc.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -186,4 +187,11 @@ inline void RealDoubleClick(QWidget* W) {
 inline TColor PixelColor(const QImage& Image, int X, int Y) {
   const QRgb P = Image.pixel(X, Y);
   return TColor(qRed(P)) | TColor(qGreen(P)) << 8 | TColor(qBlue(P)) << 16;
+}
+
+// Bytes handed out by malloc, small blocks and mapped ones alike; a
+// sanitizer's allocator keeps its own count and leaves this one alone.
+inline size_t HeapInUse() {
+  const struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
 }

@@ -236,31 +236,55 @@ uint64_t PictureHash(const QImage& Img) {
   return H;
 }
 
-// Without a gap, steps thinner than a pixel are drawn as the pixels they
-// cover: the lit share of the region, rounded to whole pixels.
+// Steps thinner than a pixel, and steps and gaps that do not fit the
+// region, are drawn as the pixels they cover: the lit share of the region,
+// rounded to whole pixels.
 TEST(BargraphPaint, StepsThinnerThanAPixelFillTheirShare) {
   TWatchdog Guard("drawing bars of two thousand million steps", std::chrono::seconds(120));
   struct Row {
     BarShape Shape;
     int32_t Qty;
-    int Lit;  // pixels of the 90 of the region
+    int Lit;  // pixels of the region (90, or 290 in the 300 x 20 bar)
   };
   const Row Rows[] = {
-      {{50, 100, true, 5, 0, 0.5, false}, 2000000000, 45},   {{50, 100, true, 5, 0, 0.0, false}, 2000000000, 0},
-      {{50, 100, true, 5, 0, 1.0, false}, 2000000000, 90},   {{100, 50, false, 5, 0, 0.3, false}, 1000, 27},
-      {{100, 50, false, 5, 0, 0.999, false}, 91, 90},        {{50, 100, true, 5, 0, 0.25, false}, 2147483647, 23},
-      {{50, 100, true, 5, 0, 1e-9, false}, 2000000000, 0},   {{100, 50, false, 5, 0, 0.005, false}, 2000000000, 0},
+      {{50, 100, true, 5, 0, 0.5, false}, 2000000000, 45},
+      {{50, 100, true, 5, 0, 0.0, false}, 2000000000, 0},
+      {{50, 100, true, 5, 0, 1.0, false}, 2000000000, 90},
+      {{100, 50, false, 5, 0, 0.3, false}, 1000, 27},
+      {{100, 50, false, 5, 0, 0.999, false}, 91, 90},
+      {{50, 100, true, 5, 0, 0.25, false}, 2147483647, 23},
+      {{50, 100, true, 5, 0, 1e-9, false}, 2000000000, 0},
+      {{100, 50, false, 5, 0, 0.005, false}, 2000000000, 0},
       {{100, 50, false, 5, 0, 0.006, false}, 2000000000, 1},
+      // Gaps of a pixel or more that leave the steps no room.
+      {{300, 20, false, 5, 1, 0.0, false}, 1000, 0},
+      {{300, 20, false, 5, 1, 0.37, false}, 1000, 107},
+      {{50, 100, true, 5, 3, 0.5, false}, 40, 45},
+      {{50, 100, true, 5, 2, 0.5, false}, 100, 45},
+      {{50, 100, true, 5, 2147483647, 0.5, false}, 2147483647, 45},
+      {{100, 50, false, 5, 2147483647, 0.3, false}, 2147483647, 27},
+      {{50, 100, true, 5, 1, 0.75, false}, 2147483647, 67},
+      // Room for the gaps but less than a pixel for each step.
+      {{50, 100, true, 5, 2, 0.25, false}, 40, 22},
+      {{100, 50, false, 5, 1, 0.8, false}, 60, 72},
+      // No region at all.
+      {{50, 100, true, 60, 2, 0.5, false}, 10, 0},
   };
   for (const Row& R : Rows) {
-    SCOPED_TRACE(testing::Message() << R.Qty << " steps at " << R.Shape.Position
+    SCOPED_TRACE(testing::Message() << R.Qty << " steps " << R.Shape.Gap << " apart at " << R.Shape.Position
                                     << (R.Shape.Vert ? " vertical" : " horizontal"));
     EXPECT_EQ(FirstDifference(DrawBar(R.Shape, R.Qty), PlainBar(R.Shape, R.Lit)), "");
   }
   // With the halos: the picture of one step per pixel with as many lit.
   for (bool Vert : {true, false}) {
+    SCOPED_TRACE(Vert ? "vertical" : "horizontal");
     const BarShape Shape{Vert ? 50 : 100, Vert ? 100 : 50, Vert, 5, 0, 0.4, true};
-    EXPECT_EQ(FirstDifference(DrawBar(Shape, 2000000000), DrawBar(Shape, 90)), "") << Vert;
+    EXPECT_EQ(FirstDifference(DrawBar(Shape, 2000000000), DrawBar(Shape, 90)), "");
+    for (int Gap : {1, 2, 3, 2147483647}) {
+      BarShape Apart = Shape;
+      Apart.Gap = Gap;
+      EXPECT_EQ(FirstDifference(DrawBar(Apart, 2147483647), DrawBar(Shape, 90)), "") << Gap;
+    }
   }
 }
 
@@ -283,14 +307,23 @@ TEST(BargraphPaint, OnlyTheStepsThatShowAreDrawn) {
       {"horizontal", {100, 50, false, 5, 2, 0.3, true}, 10, 0x3a5939f967d547a1},
       {"touching steps", {50, 100, true, 5, 0, 0.4, true}, 30, 0x3787b098a38571b5},
       {"a gap of 1 and one step per pixel", {50, 100, true, 5, 1, 0.5, true}, 45, 0x68db69af756a19a1},
-      {"gaps longer than the steps", {50, 100, true, 5, 3, 0.5, true}, 40, 0xd4ab6ddc2836f201},
-      {"more gaps than room", {50, 100, true, 5, 2, 0.5, true}, 100, 0x173d54a78898d56d},
+      {"gaps longer than the steps", {50, 100, true, 5, 3, 0.5, true}, 20, 0x1c9db8ceaf4e8ab5},
       {"overlapping steps that stand still", {50, 100, true, 5, -1, 0.25, true}, 200, 0xed1fe45d88390b83},
       {"the same, huge count", {50, 100, true, 5, -1, 0.25, true}, 2000000000, 0xed1fe45d88390b83},
       {"overlapping, horizontal", {100, 50, false, 5, -1, 0.75, true}, 200, 0xf6d0e84e8e03c621},
       {"the same, huge count", {100, 50, false, 5, -1, 0.75, true}, 2000000000, 0xf6d0e84e8e03c621},
       {"steps running backwards", {50, 100, true, 5, -100, 0.5, true}, 300, 0x7dac9d73c442586d},
       {"the same, huge count", {50, 100, true, 5, -100, 0.5, true}, 2000000000, 0x7dac9d73c442586d},
+      {"long overlapping steps, each a pixel or two on", {50, 100, true, 5, -40, 0.5, true}, 30, 0x068e54dd13955f47},
+      {"horizontal", {100, 50, false, 5, -40, 0.3, true}, 30, 0xefb86c8ce318c7e9},
+      {"overlapping steps in a bar thinner than its margins",
+       {300, 4, false, 3, -300, 0.13, true},
+       5,
+       0x07d9e4e7b13b97b9},
+      {"steps longer than the bar, each a pixel back", {50, 100, true, 5, -300, 0.0, true}, 300, 0x8282a552e9221ef3},
+      {"the same, the extremes", {50, 100, true, 5, -2147483647 - 1, 0.0, true}, 2147483647, 0x8282a552e9221ef3},
+      {"horizontal", {100, 50, false, 5, -300, 0.5, true}, 400, 0x0ff3eb43944a365d},
+      {"the same, the extremes", {100, 50, false, 5, -2147483647 - 1, 0.5, true}, 2147483647, 0x0ff3eb43944a365d},
       {"margins past the middle", {50, 100, true, 60, 0, 0.5, true}, 30, 0x82f3a31f97b7fdbd},
       {"the same, huge count", {50, 100, true, 60, 0, 0.5, true}, 2000000000, 0x82f3a31f97b7fdbd},
       {"the region far beyond the bar", {50, 100, true, -5000, 0, 0.505, true}, 10000, 0xd8bc12a1a0f528fd},
@@ -493,46 +526,76 @@ TEST_F(Bargraph, StepQtyBelowOneBecomesOne) {
   EXPECT_EQ(BargraphEditElement, C);
 }
 
-// A count far beyond the bar's pixels, from the file: kept as it is, and
-// the bar shows the lit share of its region.
+// A count far beyond the bar's pixels, or steps and gaps that do not fit
+// it, from the file: kept as the file gives them, and the bar shows the lit
+// share of its region.
 TEST_F(Bargraph, AHugeStepCountIsKeptAndShowsItsShare) {
   TWatchdog Guard("a bargraph of two thousand million steps", std::chrono::seconds(120));
-  const std::string Section =
-      "LXBarGraph\n"
-      "disabled false\n"
-      "denom \"\"\n"
-      "inSource \"\"\n"
-      "outSource \"\"\n"
-      "unit \"\"\n"
-      "showName false\n"
-      "showSource false\n"
-      "showUnit false\n"
-      "mode in\n"
-      "orientation vert\n"
-      "showMarks false\n"
-      "position x=10 y=20\n"
-      "size x=50 y=100\n"
-      "minScale 0\n"
-      "maxScale 100\n"
-      "stepQty 2000000000\n"
-      "stepClearance 0\n"
-      "clearance x=5 y=5\n"
-      "effectA false\n"
-      "effectB false\n"
-      "bckGndColor $00A6A6A6\n"
-      "scaleBckGndColor $00303030\n"
-      "lightColor $0000C0FF\n"
-      "darkColor $00E0E0E0\n"
-      "frameColor $00C0C0C0\n"
-      "framewidth 6\n"
-      "showAnim true\n";
-  TLXBargraph* B = LoadOne(Section);
-  ASSERT_NE(B, nullptr);
-  // Half lit: 39 of the 78 rows of the 38 x 88 bar.
-  const QImage Shown = B->Bar->grab().toImage();
-  EXPECT_EQ(FirstDifference(Shown, PlainBar({38, 88, true, 5, 0, 0.5, false}, 39)), "");
-  EXPECT_EQ(B->Bar->StepQty, 2000000000);
-  EXPECT_EQ(SavedSection("LXBarGraph"), Section);
+  struct Row {
+    const char* Qty;
+    const char* Gap;
+  };
+  const Row Rows[] = {{"2000000000", "0"}, {"2147483647", "2147483647"}, {"1000", "1"}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(testing::Message() << R.Qty << " steps " << R.Gap << " apart");
+    const std::string Section = std::string(
+                                    "LXBarGraph\n"
+                                    "disabled false\n"
+                                    "denom \"\"\n"
+                                    "inSource \"\"\n"
+                                    "outSource \"\"\n"
+                                    "unit \"\"\n"
+                                    "showName false\n"
+                                    "showSource false\n"
+                                    "showUnit false\n"
+                                    "mode in\n"
+                                    "orientation vert\n"
+                                    "showMarks false\n"
+                                    "position x=10 y=20\n"
+                                    "size x=50 y=100\n"
+                                    "minScale 0\n"
+                                    "maxScale 100\n"
+                                    "stepQty ") +
+                                R.Qty + "\nstepClearance " + R.Gap +
+                                "\n"
+                                "clearance x=5 y=5\n"
+                                "effectA false\n"
+                                "effectB false\n"
+                                "bckGndColor $00A6A6A6\n"
+                                "scaleBckGndColor $00303030\n"
+                                "lightColor $0000C0FF\n"
+                                "darkColor $00E0E0E0\n"
+                                "frameColor $00C0C0C0\n"
+                                "framewidth 6\n"
+                                "showAnim true\n";
+    TestHost()->Active->ClearElements();
+    TLXBargraph* B = LoadOne(Section);
+    ASSERT_NE(B, nullptr);
+    // Half lit: 39 of the 78 rows of the 38 x 88 bar.
+    const QImage Shown = B->Bar->grab().toImage();
+    EXPECT_EQ(FirstDifference(Shown, PlainBar({38, 88, true, 5, 0, 0.5, false}, 39)), "");
+    EXPECT_EQ(SavedSection("LXBarGraph"), Section);
+  }
+}
+
+// The largest bargraph keeps no picture of its size: painting a part of it
+// draws that part, from a buffer a few pixels wide.
+TEST_F(Bargraph, ALargeBarKeepsNoPictureOfItsSize) {
+  for (const bool Vert : {true, false}) {
+    SCOPED_TRACE(Vert ? "vertical" : "horizontal");
+    TestHost()->Active->ClearElements();
+    const size_t Before = HeapInUse();
+    TLXBargraph* B = LoadOne(std::string("LXBarGraph\norientation ") + (Vert ? "vert" : "horz") +
+                             "\nsize x=9000 y=9000\neffectB true\n");
+    ASSERT_NE(B, nullptr);
+    ASSERT_EQ(B->Bar->size(), QSize(8988, 8988));
+    const QImage Corner = B->Bar->grab(QRect(0, 0, 60, 60)).toImage();
+    EXPECT_LT(HeapInUse(), Before + 8 * 1024 * 1024) << "one picture of the bar takes 323 MB";
+    // The part shown: the margin, and the first step, unlit at the top of a
+    // vertical bar and lit at the left of a horizontal one.
+    EXPECT_EQ(PixelColor(Corner, 2, 2), 0x707070u);
+    EXPECT_EQ(PixelColor(Corner, 20, 20), Vert ? 0xE9E9E9u : 0x0080FFu);
+  }
 }
 
 TEST_F(Bargraph, CompileStateFrame) {

@@ -150,6 +150,23 @@ TEST_F(MultiLED, GapsAreTwoColumnsAndTheCornerMarkIsASeparatorSquare) {
   }
 }
 
+// The largest multi-LED keeps no picture of its size: a paint fills the
+// bands of the part shown.
+TEST_F(MultiLED, ALargeRowKeepsNoPictureOfItsSize) {
+  const size_t Before = HeapInUse();
+  auto *M = static_cast<TLXMultiLED *>(TLXMultiLED::ElemCreate());
+  M->resize(9000, 9000);
+  M->SetValue(1);
+  ProcessPosted();
+  ASSERT_EQ(M->LEDBar->size(), QSize(8988, 8988));
+  const QImage Corner = M->LEDBar->grab(QRect(8900, 8900, 88, 88)).toImage();
+  EXPECT_LT(HeapInUse(), Before + 8 * 1024 * 1024) << "one picture of the row takes 323 MB";
+  // The rightmost LED, lit, and the corner mark on it.
+  EXPECT_EQ(At(Corner, 10, 10), M->LEDBar->LedColor);
+  EXPECT_EQ(At(Corner, 87, 87), M->LEDBar->SeparatorColor);
+  M->Free();
+}
+
 TEST_F(MultiLED, CaptionLineAndValue) {
   auto *M = static_cast<TLXMultiLED *>(TLXMultiLED::ElemCreate());
   const int Line = M->CaptionLabel->height();

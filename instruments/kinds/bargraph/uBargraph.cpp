@@ -1,13 +1,15 @@
 #include "instruments/kinds/bargraph/uBargraph.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/uNumberRules.h"
 #include "instruments/chart/uChartMath.h"
-#include "widgets/uCanvasLine.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
@@ -21,36 +23,82 @@ int Cl(int64_t V) { return int(std::clamp<int64_t>(V, -1000000, 1000000)); }
 
 // The canvas rules the bar was designed with: a rectangle fills
 // [x1, x2) x [y1, y2), a line leaves out its end point, pen width 1, and a
-// pixel read outside the bitmap gives the background.
+// pixel read outside the bitmap gives the background. It takes the bar's
+// coordinates and draws into the buffer of runs: a column (row, when
+// horizontal) across the bar lands in the run that holds it. Lines run
+// along or across the bar only, and every edge across it lies on an edge
+// of a run, so the columns of a run stay equal. What it draws along the bar
+// can be held to a window; what it reads never is.
 class TBargraph::TCanvas {
  public:
-  TCanvas(QImage& Image, TColor Back) : FImage(Image), FLine(Image), FBack(Back) {}
+  TCanvas(QImage& Image, int W, int H, bool Vert, const std::vector<int>& RunStarts, TColor Back)
+      : FImage(Image), FW(W), FH(H), FVert(Vert), FRunStarts(RunStarts), FBack(Back) {}
+
+  int Along() const { return FVert ? FH : FW; }
+  // Draws along the bar only within [Lo1, Hi1) and [Lo2, Hi2).
+  void Window(int64_t Lo1, int64_t Hi1, int64_t Lo2, int64_t Hi2) { FWindows = {{{Lo1, Hi1}, {Lo2, Hi2}}}; }
+  void Unbounded() { FWindows = {{{INT64_MIN, INT64_MAX}, {0, 0}}}; }
 
   void Rect(int X1, int Y1, int X2, int Y2, TColor C) {
-    X1 = std::max(X1, 0);
-    Y1 = std::max(Y1, 0);
-    X2 = std::min(X2, FImage.width());
-    Y2 = std::min(Y2, FImage.height());
-    if (X1 >= X2 || Y1 >= Y2) return;
-    const QRgb Q = Rgb(C);
-    for (int Y = Y1; Y < Y2; ++Y) {
-      auto* Row = reinterpret_cast<QRgb*>(FImage.scanLine(Y));
-      std::fill(Row + X1, Row + X2, Q);
+    for (const auto& [Lo, Hi] : FWindows) {
+      if (FVert)
+        Fill(X1, std::max<int64_t>(Y1, Lo), X2, std::min<int64_t>(Y2, Hi), C);
+      else
+        Fill(std::max<int64_t>(X1, Lo), Y1, std::min<int64_t>(X2, Hi), Y2, C);
     }
   }
-  void Pen(TColor C) { FLine.PenColor = QColor::fromRgb(Rgb(C)); }
-  void Line(int A, int B, int C, int D) { FLine.Line(A, B, C, D); }
-  void SetPixel(int X, int Y, TColor C) { FLine.Pixel(X, Y, QColor::fromRgb(Rgb(C))); }
+  void Pen(TColor C) { FPen = C; }
+  void Line(int A, int B, int C, int D) {
+    if (B == D && A != C)
+      Rect(A < C ? A : C + 1, B, A < C ? C : A + 1, B + 1, FPen);
+    else if (A == C && B != D)
+      Rect(A, B < D ? B : D + 1, A + 1, B < D ? D : B + 1, FPen);
+  }
+  void SetPixel(int X, int Y, TColor C) { Rect(X, Y, X + 1, Y + 1, C); }
   TColor P(int X, int Y) const {
-    if (X < 0 || Y < 0 || X >= FImage.width() || Y >= FImage.height()) return FBack;
-    const QRgb Q = reinterpret_cast<const QRgb*>(FImage.constScanLine(Y))[X];
+    if (X < 0 || Y < 0 || X >= FW || Y >= FH) return FBack;
+    const QRgb Q = FVert ? reinterpret_cast<const QRgb*>(FImage.constScanLine(Y))[Run(X)]
+                         : reinterpret_cast<const QRgb*>(FImage.constScanLine(Run(Y)))[X];
     return TColor(qRed(Q)) | TColor(qGreen(Q)) << 8 | TColor(qBlue(Q)) << 16;
   }
+  // Whether a pixel took another colour since the last call.
+  bool Changed() { return std::exchange(FChanged, false); }
 
  private:
+  void Fill(int64_t L, int64_t T, int64_t R, int64_t B, TColor C) {
+    L = std::max<int64_t>(L, 0);
+    T = std::max<int64_t>(T, 0);
+    R = std::min<int64_t>(R, FW);
+    B = std::min<int64_t>(B, FH);
+    if (L >= R || T >= B) return;
+    if (FVert) {
+      L = Run(int(L));
+      R = Run(int(R) - 1) + 1;
+    } else {
+      T = Run(int(T));
+      B = Run(int(B) - 1) + 1;
+    }
+    const QRgb Q = Rgb(C);
+    for (int64_t Y = T; Y < B; ++Y) {
+      auto* Row = reinterpret_cast<QRgb*>(FImage.scanLine(int(Y)));
+      for (int64_t X = L; X < R; ++X) {
+        FChanged |= Row[X] != Q;
+        Row[X] = Q;
+      }
+    }
+  }
+  int Run(int Across) const {
+    return int(std::upper_bound(FRunStarts.begin(), FRunStarts.end(), Across) - FRunStarts.begin());
+  }
+
   QImage& FImage;
-  TCanvasLine FLine;
-  TColor FBack;
+  const int FW, FH;
+  const bool FVert;
+  const std::vector<int>& FRunStarts;
+  const TColor FBack;
+  TColor FPen = 0;
+  bool FChanged = false;
+  std::array<std::pair<int64_t, int64_t>, 2> FWindows{{{INT64_MIN, INT64_MAX}, {0, 0}}};
 };
 
 TBargraph::TBargraph(QWidget* Parent) : QWidget(Parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -63,29 +111,83 @@ void TBargraph::SetPosition(double Value) {
   if (NotifyUpdate) NotifyUpdate();
 }
 
-const QImage& TBargraph::Render() {
+QImage TBargraph::Render() {
+  QImage Whole(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  QPainter P(&Whole);
+  PaintOn(P, Whole.rect());
+  return Whole;
+}
+
+void TBargraph::PaintOn(QPainter& P, const QRect& Area) {
+  DrawBuffer();
+  // A run across the bar is one column (row) of the buffer; along it, each
+  // stretch of one colour is one rectangle.
   const int W = std::max(width(), 1), H = std::max(height(), 1);
-  if (PaintBuffer.size() != QSize(W, H)) PaintBuffer = QImage(W, H, QImage::Format_RGB32);
-  const TColor Back = ColorToRGB(ScaleBckGndColor);
-  TCanvas C(PaintBuffer, Back);
-  C.Rect(0, 0, W, H, Back);
-  if (StepQty < 1) return PaintBuffer;
-  const int64_t L = IsVert ? int64_t(H) - 2 * int64_t(ClearanceY) : int64_t(W) - 2 * int64_t(ClearanceX);
-  const int64_t Room = L - (int64_t(StepQty) - 1) * StepClearance;
-  StepSize = int32_t(std::clamp<int64_t>(Room / StepQty, INT32_MIN, INT32_MAX));
-  TStepPlan Plan{StepQty, RoundHalfEven(double(StepQty) * Position), StepSize, Room % StepQty};
-  if (StepClearance == 0 && L > 0 && StepQty > L) {
-    // Touching steps thinner than a pixel: each pixel of the region is drawn
-    // as one step, and the lit share of the region, in whole pixels, is lit.
-    // Step by step all but the first L steps would be empty, and the bar
-    // would show only the region drawn first.
-    Plan = {L, RoundHalfEven(double(Plan.Lit) * double(L) / double(StepQty)), 1, 0};
+  const QRect Shown = Area & QRect(0, 0, W, H);
+  if (Shown.isEmpty()) return;
+  const int Across = IsVert ? W : H;
+  const int First = IsVert ? Shown.top() : Shown.left(), End = IsVert ? Shown.bottom() + 1 : Shown.right() + 1;
+  for (size_t K = 0; K <= FRunStarts.size(); ++K) {
+    const int From = std::max(K == 0 ? 0 : FRunStarts[K - 1], IsVert ? Shown.left() : Shown.top());
+    const int To =
+        std::min(K < FRunStarts.size() ? FRunStarts[K] : Across, IsVert ? Shown.right() + 1 : Shown.bottom() + 1);
+    if (From >= To) continue;
+    const auto At = [&](int Along) {
+      return IsVert ? reinterpret_cast<const QRgb*>(PaintBuffer.constScanLine(Along))[K]
+                    : reinterpret_cast<const QRgb*>(PaintBuffer.constScanLine(int(K)))[Along];
+    };
+    int Start = First;
+    QRgb Colour = At(First);
+    for (int Along = First + 1; Along <= End; ++Along) {
+      const QRgb Next = Along < End ? At(Along) : 0;
+      if (Along < End && Next == Colour) continue;
+      const QRect Stretch =
+          IsVert ? QRect(From, Start, To - From, Along - Start) : QRect(Start, From, Along - Start, To - From);
+      P.fillRect(Stretch, QColor::fromRgb(Colour));
+      Start = Along;
+      Colour = Next;
+    }
   }
+}
+
+void TBargraph::DrawBuffer() {
+  const int W = std::max(width(), 1), H = std::max(height(), 1);
+  // The runs across the bar: the edges of the steps, of their two halo
+  // rings on either side and of the lines across a step that runs
+  // backwards.
+  const int Across = IsVert ? W : H;
+  const int Near = IsVert ? ClearanceX : ClearanceY, Far = Across - Near;
+  FRunStarts.clear();
+  for (int At : {Near - 2, Near - 1, Near, Near + 1, Far, Far + 1, Far + 2})
+    if (At > 0 && At < Across) FRunStarts.push_back(At);
+  std::sort(FRunStarts.begin(), FRunStarts.end());
+  FRunStarts.erase(std::unique(FRunStarts.begin(), FRunStarts.end()), FRunStarts.end());
+  const int Runs = int(FRunStarts.size()) + 1;
+  const QSize Size = IsVert ? QSize(Runs, H) : QSize(W, Runs);
+  if (PaintBuffer.size() != Size) PaintBuffer = QImage(Size, QImage::Format_RGB32);
+  const TColor Back = ColorToRGB(ScaleBckGndColor);
+  TCanvas C(PaintBuffer, W, H, IsVert, FRunStarts, Back);
+  C.Rect(0, 0, W, H, Back);
+  if (StepQty < 1) return;
+  const int64_t L = IsVert ? int64_t(H) - 2 * int64_t(ClearanceY) : int64_t(W) - 2 * int64_t(ClearanceX);
+  const int64_t Qty = StepQty, Gap = StepClearance;
+  const int64_t Room = L - (Qty - 1) * Gap;
+  StepSize = int32_t(std::clamp<int64_t>(Room / Qty, INT32_MIN, INT32_MAX));
+  TStepPlan Plan{Qty, RoundHalfEven(double(Qty) * Position), Room / Qty, Room % Qty, Gap};
+  if (Gap >= 0 && Room < Qty && (L > 0 || Gap > 0)) {
+    // Steps thinner than a pixel, or steps and gaps that do not fit the
+    // region: each pixel of the region is drawn as one touching step, and
+    // the lit share of the region, in whole pixels, is lit. Drawn step by
+    // step, the steps drawn first would take the pixels there are, and the
+    // bar would show the same whatever its value.
+    const int64_t Pixels = std::max<int64_t>(L, 0);
+    Plan = {Pixels, RoundHalfEven(double(Plan.Lit) * double(Pixels) / double(Qty)), 1, 0, 0};
+  }
+  FGap = Plan.Gap;
   if (IsVert)
     PaintVert(C, Plan, W, H);
   else
     PaintHorz(C, Plan, W, H);
-  return PaintBuffer;
 }
 
 namespace {
@@ -94,13 +196,19 @@ namespace {
 // halo's two rings, and one more.
 constexpr int64_t HaloReach = 3;
 
+// The indices I >= 0 for which Pos + I * Pitch lies in [Lo, Hi), Pitch not 0.
+std::pair<int64_t, int64_t> IndicesWithin(int64_t Pos, int64_t Pitch, int64_t Lo, int64_t Hi) {
+  if (Pitch > 0) return {-FloorDiv(Pos - Lo, Pitch), -FloorDiv(Pos - Hi, Pitch)};
+  return {FloorDiv(Pos - Hi, -Pitch) + 1, FloorDiv(Pos - Lo, -Pitch) + 1};
+}
+
 // Count steps of Length from Pos, each followed by Clearance; Draw(Pos,
 // Length) paints one. A step's place follows from its index, so only the
 // steps that can touch the bitmap are painted, in their order, however many
-// there are; Vert: the bar runs down the bitmap's rows.
-template <class Fn>
-void StepRun(const QImage& Image, bool Vert, int64_t Pos, int64_t Count, int64_t Length, int64_t Clearance, Fn& Draw) {
-  const int64_t Extent = Vert ? Image.height() : Image.width();
+// there are.
+template <class Canvas, class Fn>
+void StepRun(Canvas& C, int64_t Pos, int64_t Count, int64_t Length, int64_t Clearance, Fn& Draw) {
+  const int64_t Extent = C.Along();
   if (Count <= 0) return;
   const int64_t Pitch = Length + Clearance;
   // Step I touches the bitmap when Lo <= Pos + I * Pitch < Hi.
@@ -112,38 +220,56 @@ void StepRun(const QImage& Image, bool Vert, int64_t Pos, int64_t Count, int64_t
     // happens within a few repeats; the bound is only a guard.
     if (Pos < Lo || Pos >= Hi) return;
     Draw(Pos, Length);
-    // What a repeat can change: the step and its halo, across the bar.
-    const int From = int(std::max<int64_t>(Pos + std::min<int64_t>(Length, 0) - HaloReach, 0));
-    const int To = int(std::min<int64_t>(Pos + std::max<int64_t>(Length, 0) + HaloReach, Extent));
-    const QRect Reach = Vert ? QRect(0, From, Image.width(), To - From) : QRect(From, 0, To - From, Image.height());
+    C.Changed();
     for (int64_t I = 1; I < std::min<int64_t>(Count, 256); ++I) {
-      const QImage Before = Image.copy(Reach);
       Draw(Pos, Length);
-      if (Image.copy(Reach) == Before) break;
+      if (!C.Changed()) break;
     }
     return;
   }
-  int64_t First = 0, End = 0;
-  if (Pitch > 0) {
-    First = -FloorDiv(Pos - Lo, Pitch);
-    End = -FloorDiv(Pos - Hi, Pitch);
-  } else {
-    First = FloorDiv(Pos - Hi, -Pitch) + 1;
-    End = FloorDiv(Pos - Lo, -Pitch) + 1;
+  const auto [First, End] = IndicesWithin(Pos, Pitch, Lo, Hi);
+  const int64_t Stop = std::min(End, Count);
+  // The steps whose start or end lies within the halo's reach of the
+  // bitmap. Every other step that touches it runs across the whole bitmap:
+  // it reads only what lies beyond the bitmap, the background, and draws
+  // what the one before it drew, so the last of them stands for them all.
+  const std::pair<int64_t, int64_t> Ends[] = {IndicesWithin(Pos, Pitch, -HaloReach, Extent + HaloReach),
+                                              IndicesWithin(Pos + Length, Pitch, -HaloReach, Extent + HaloReach)};
+  const auto NextEnd = [&](int64_t I) {
+    int64_t Next = Stop;
+    for (const auto& [From, To] : Ends)
+      if (To > I) Next = std::min(Next, std::max(From, I));
+    return Next;
+  };
+  // Steps that overlap, with no rings between them: the next step draws
+  // over all of this one but the part that it leaves out, so only that part
+  // is drawn, and the start, where the step reads what it drew, each with
+  // the halo's reach on either side.
+  const bool Overlap = Clearance <= 0 && Length > 0;
+  for (int64_t I = std::max<int64_t>(First, 0); I < Stop; ++I) {
+    I = std::max(I, NextEnd(I) - 1);
+    const int64_t At = Pos + I * Pitch;
+    if (Overlap && I + 1 < Count) {
+      if (Pitch > 0)
+        C.Window(At - HaloReach, At + Pitch + HaloReach, 0, 0);
+      else
+        C.Window(At - HaloReach, At + HaloReach, At + std::max<int64_t>(Pitch + Length, 0) - HaloReach,
+                 At + Length + HaloReach);
+    }
+    Draw(At, Length);
+    C.Unbounded();
   }
-  for (int64_t I = std::max<int64_t>(First, 0); I < std::min(End, Count); ++I) Draw(Pos + I * Pitch, Length);
 }
 
 // Draws Count steps from Pos along the bar, each followed by Clearance, the
 // first Rest of them a pixel longer than StepSize. Pos and Rest end as if
 // every step had been drawn.
-template <class Fn>
-void Steps(const QImage& Image, bool Vert, int64_t& Pos, int64_t Count, int64_t StepSize, int64_t Clearance,
-           int64_t& Rest, Fn Draw) {
+template <class Canvas, class Fn>
+void Steps(Canvas& C, int64_t& Pos, int64_t Count, int64_t StepSize, int64_t Clearance, int64_t& Rest, Fn Draw) {
   const int64_t Longer = std::clamp<int64_t>(Rest, 0, Count);
-  StepRun(Image, Vert, Pos, Longer, StepSize + 1, Clearance, Draw);
+  StepRun(C, Pos, Longer, StepSize + 1, Clearance, Draw);
   Pos += Longer * (StepSize + 1 + Clearance);
-  StepRun(Image, Vert, Pos, Count - Longer, StepSize, Clearance, Draw);
+  StepRun(C, Pos, Count - Longer, StepSize, Clearance, Draw);
   Pos += (Count - Longer) * (StepSize + Clearance);
   Rest -= Longer;
 }
@@ -161,19 +287,19 @@ void TBargraph::PaintVert(TCanvas& C, TStepPlan& Plan, int W, int H) {
   EdgeColor50 = MixColor(Dark, Back, 0.5);
   EdgeColor20 = MixColor(Dark, Back, 0.2);
   if (EffectB && Unlit > 0) GlowStartV(C, X1, Cl(Y), X2, Dark);
-  Steps(PaintBuffer, true, Y, Unlit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
+  Steps(C, Y, Unlit, Plan.Size, Plan.Gap, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(X1, Cl(At), X2, Cl(At + Len), Dark);
     if (EffectB) GlowStepV(C, X1, Cl(At), X2, Cl(At + Len), Dark);
   });
-  if (EffectB && Unlit > 0) GlowEndV(C, X1, X2, Cl(Y - StepClearance));
+  if (EffectB && Unlit > 0) GlowEndV(C, X1, X2, Cl(Y - FGap));
   EdgeColor50 = MixColor(Light, Back, 0.5);
   EdgeColor20 = MixColor(Light, Back, 0.2);
   if (EffectA && Lit >= 1) GlowStartV(C, X1, Cl(Y), X2, Light);
-  Steps(PaintBuffer, true, Y, Lit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
+  Steps(C, Y, Lit, Plan.Size, Plan.Gap, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(X1, Cl(At), X2, Cl(At + Len), Light);
     if (EffectA) GlowStepV(C, X1, Cl(At), X2, Cl(At + Len), Light);
   });
-  if (EffectA && Lit >= 1) GlowEndV(C, X1, X2, Cl(Y - StepClearance));
+  if (EffectA && Lit >= 1) GlowEndV(C, X1, X2, Cl(Y - FGap));
 }
 
 void TBargraph::PaintHorz(TCanvas& C, TStepPlan& Plan, int W, int H) {
@@ -187,19 +313,19 @@ void TBargraph::PaintHorz(TCanvas& C, TStepPlan& Plan, int W, int H) {
   EdgeColor50 = MixColor(Light, Back, 0.5);
   EdgeColor20 = MixColor(Light, Back, 0.2);
   if (EffectA && Lit > 0) GlowStartH(C, Cl(X), Y1, Y2, Light);
-  Steps(PaintBuffer, false, X, Lit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
+  Steps(C, X, Lit, Plan.Size, Plan.Gap, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(Cl(At), Y1, Cl(At + Len), Y2, Light);
     if (EffectA) GlowStepH(C, Cl(At), Y1, Cl(At + Len), Y2, Light);
   });
-  if (EffectA && Lit > 0) GlowEndH(C, Y1, Cl(X - StepClearance), Y2);
+  if (EffectA && Lit > 0) GlowEndH(C, Y1, Cl(X - FGap), Y2);
   EdgeColor50 = MixColor(Dark, Back, 0.5);
   EdgeColor20 = MixColor(Dark, Back, 0.2);
   if (EffectB && Unlit > 0) GlowStartH(C, Cl(X), Y1, Y2, Dark);
-  Steps(PaintBuffer, false, X, Unlit, Plan.Size, StepClearance, Plan.Rest, [&](int64_t At, int64_t Len) {
+  Steps(C, X, Unlit, Plan.Size, Plan.Gap, Plan.Rest, [&](int64_t At, int64_t Len) {
     C.Rect(Cl(At), Y1, Cl(At + Len), Y2, Dark);
     if (EffectB) GlowStepH(C, Cl(At), Y1, Cl(At + Len), Y2, Dark);
   });
-  if (EffectB && Unlit > 0) GlowEndH(C, Y1, Cl(X - StepClearance), Y2);
+  if (EffectB && Unlit > 0) GlowEndH(C, Y1, Cl(X - FGap), Y2);
 }
 
 // ---- the halo: the ring next to a step half the region colour over what
@@ -213,7 +339,7 @@ void TBargraph::GlowStepV(TCanvas& C, int X1, int Y1, int X2, int Y2, TColor Col
   C.Pen(MixColor(Col, C.P(X1 - 2, Y1), 0.2));
   C.Line(X1 - 2, Y1, X1 - 2, Y2);
   C.Line(X2 + 1, Y1, X2 + 1, Y2);
-  if (StepClearance > 0) {
+  if (FGap > 0) {
     C.Pen(MixColor(Col, C.P(X1, Y1 - 1), 0.5));
     C.Line(X1, Y1 - 1, X2, Y1 - 1);
     C.Pen(MixColor(Col, C.P(X1, Y2), 0.5));
@@ -225,7 +351,7 @@ void TBargraph::GlowStepV(TCanvas& C, int X1, int Y1, int X2, int Y2, TColor Col
     C.SetPixel(X1 - 1, Y2, K);
     C.SetPixel(X2, Y2, K);
   }
-  if (StepClearance > 2) {
+  if (FGap > 2) {
     C.Pen(MixColor(Col, C.P(X1, Y1 - 2), 0.2));
     C.Line(X1, Y1 - 2, X2, Y1 - 2);
     C.Pen(MixColor(Col, C.P(X1, Y2 + 1), 0.2));
@@ -259,7 +385,7 @@ void TBargraph::GlowStepH(TCanvas& C, int X1, int Y1, int X2, int Y2, TColor Col
   C.Pen(MixColor(Col, C.P(X1, Y1 - 2), 0.2));
   C.Line(X1, Y1 - 2, X2, Y1 - 2);
   C.Line(X1, Y2 + 1, X2, Y2 + 1);
-  if (StepClearance > 0) {
+  if (FGap > 0) {
     C.Pen(MixColor(Col, C.P(X1 - 1, Y1), 0.5));
     C.Line(X1 - 1, Y1, X1 - 1, Y2);
     C.Pen(MixColor(Col, C.P(X2, Y1), 0.5));
@@ -271,7 +397,7 @@ void TBargraph::GlowStepH(TCanvas& C, int X1, int Y1, int X2, int Y2, TColor Col
     C.SetPixel(X2, Y1 - 1, K);
     C.SetPixel(X2, Y2, K);
   }
-  if (StepClearance > 2) {
+  if (FGap > 2) {
     C.Pen(MixColor(Col, C.P(X1 - 2, Y1), 0.2));
     C.Line(X1 - 2, Y1, X1 - 2, Y2);
     C.Pen(MixColor(Col, C.P(X2 + 1, Y1), 0.2));
@@ -298,10 +424,9 @@ void TBargraph::GlowEndH(TCanvas& C, int Y1, int X, int Y2) {
   C.SetPixel(X, Y2, EdgeColor20);
 }
 
-void TBargraph::paintEvent(QPaintEvent*) {
-  Render();
+void TBargraph::paintEvent(QPaintEvent* Event) {
   QPainter P(this);
-  P.drawImage(0, 0, PaintBuffer);
+  PaintOn(P, Event->rect());
 }
 
 // ---- the mouse

@@ -4,14 +4,21 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/uTColor.h"
 
+class QPainter;
+
 // The painted bar of the bargraph: StepQty equal steps, the lit ones in
 // LightColor and the others in DarkColor, each region with an optional
-// two-pixel halo. Painted into PaintBuffer and copied in one step. With a
-// Mode other than 0 the left button drags the bar in whole steps, and the
-// release hands the position to the owner.
+// two-pixel halo. Across the bar the picture is made of at most eight runs
+// of equal columns (rows, when horizontal): margin, two halo rings, the
+// steps, two rings, margin. PaintBuffer holds each run once, so it is a
+// few pixels wide whatever the bar's size; a paint draws it whole and then
+// fills, within the part to be shown, each stretch of one colour of a run.
+// With a Mode other than 0 the left button drags the bar in whole steps,
+// and the release hands the position to the owner.
 class TBargraph : public QWidget {
   Q_OBJECT
 
@@ -36,7 +43,7 @@ class TBargraph : public QWidget {
   int32_t RegionEnd = 0;
   TColor EdgeColor50 = 0;
   TColor EdgeColor20 = 0;
-  QImage PaintBuffer;
+  QImage PaintBuffer;  // the bar with each run of equal columns (rows) once
   bool Dragging = false;
 
   // What the bar needs of its instrument.
@@ -46,8 +53,8 @@ class TBargraph : public QWidget {
 
   // NaN shows as 0; the value is kept within 0..1.
   void SetPosition(double Value);
-  // Paints the bar at the control's size into PaintBuffer and returns it.
-  const QImage& Render();
+  // The whole bar at the control's size, as a paint shows it.
+  QImage Render();
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -58,10 +65,13 @@ class TBargraph : public QWidget {
  private:
   class TCanvas;
   // The steps as drawn: Qty of them, Lit of them lit, each Size long but
-  // the first Rest in drawing order, which are a pixel longer.
+  // the first Rest in drawing order, which are a pixel longer, Gap apart.
   struct TStepPlan {
-    int64_t Qty, Lit, Size, Rest;
+    int64_t Qty, Lit, Size, Rest, Gap;
   };
+  // Draws the bar into PaintBuffer and shows the part Area of it on P.
+  void PaintOn(QPainter& P, const QRect& Area);
+  void DrawBuffer();
   void PaintVert(TCanvas& C, TStepPlan& Plan, int W, int H);
   void PaintHorz(TCanvas& C, TStepPlan& Plan, int W, int H);
   void GlowStepV(TCanvas& C, int X1, int Y1, int X2, int Y2, TColor Col);
@@ -75,4 +85,8 @@ class TBargraph : public QWidget {
   bool SnappedAt(const QPoint& At, double& Snapped) const;
   bool Beside(const QPoint& At) const;
   void ShowPresentValue();
+
+  int64_t FGap = 0;  // the gap the steps are drawn with, this paint
+  // Where the runs across the bar begin, the first one's 0 left out.
+  std::vector<int> FRunStarts;
 };

@@ -28,42 +28,43 @@ void TLEDBar::SetValue(int64_t AValue) {
   update();
 }
 
-QImage TLEDBar::Render() {
+QImage TLEDBar::Render() const {
+  QImage Row(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  QPainter P(&Row);
+  Draw(P);
+  return Row;
+}
+
+void TLEDBar::Draw(QPainter &P) const {
   const int W = width(), H = height();
-  PaintBuffer = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
-  PaintBuffer.fill(TColorToQColor(SeparatorColor));
-  if (W <= 0 || H <= 0 || Bits <= 0) return PaintBuffer;
-  QPainter P(&PaintBuffer);
-  auto Column = [&](int X, TColor C) {
-    if (X >= 0 && X < W) P.fillRect(X, 0, 1, H, TColorToQColor(C));
-  };
+  P.fillRect(0, 0, std::max(W, 1), std::max(H, 1), TColorToQColor(SeparatorColor));
+  if (W <= 0 || H <= 0 || Bits <= 0) return;
   const int B = Bits;
   const int Room = W - 2 * (B - 1);
   const int Led = Room > 0 ? Room / B : 0;
   int Rest = Room > 0 ? Room % B : 0;
-  int X = W - 1;
+  // From the right edge leftwards: each LED, then a gap of two columns
+  // that the separator colour already fills.
+  int X = W;
   uint64_t Mask = 1;
   for (int I = 0; I < B; ++I) {
     const TColor Pen = (uint64_t(LedValue) & Mask) ? LedColor : LedOffColor;
     Mask <<= 1;
-    for (int K = 0; K < Led; ++K) Column(X--, Pen);
+    int Columns = Led;
     if (Rest > 0) {
       --Rest;
-      Column(X--, Pen);
+      ++Columns;
     }
-    if (I == B - 1) break;
-    Column(X--, SeparatorColor);
-    Column(X--, SeparatorColor);
+    P.fillRect(X - Columns, 0, Columns, H, TColorToQColor(Pen));
+    X -= Columns + 2;
   }
   // The corner mark over the rightmost LED.
   P.fillRect(W - 4, H - 4, 4, 4, TColorToQColor(SeparatorColor));
-  return PaintBuffer;
 }
 
 void TLEDBar::paintEvent(QPaintEvent *) {
-  Render();
   QPainter P(this);
-  P.drawImage(0, 0, PaintBuffer);
+  Draw(P);
 }
 
 // ---------------------------------------------------------------- TLXMultiLED

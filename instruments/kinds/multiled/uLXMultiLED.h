@@ -8,8 +8,11 @@
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/kinds/uKindParts.h"
 
-// A row of LEDs, one per bit, the lowest bit at the right; painted into an
-// off-screen image and copied in one step.
+class QPainter;
+
+// A row of LEDs, one per bit, the lowest bit at the right. Each LED and each
+// gap is a band as high as the row, so a paint fills a few rectangles of
+// the part shown and keeps no picture of its own.
 class TLEDBar : public QWidget {
   Q_OBJECT
 
@@ -20,15 +23,17 @@ class TLEDBar : public QWidget {
   TColor LedColor = 0xFFFFFF;
   TColor LedOffColor = 0x808080;
   int32_t Bits = 0;
-  QImage PaintBuffer;
   int64_t LedValue = 0;
 
   void SetValue(int64_t AValue);
   // The row as it is painted now, at the control's size.
-  QImage Render();
+  QImage Render() const;
 
  protected:
   void paintEvent(QPaintEvent *Event) override;
+
+ private:
+  void Draw(QPainter &P) const;
 };
 
 // Shows the bits of its formula's whole value on a TLEDBar.
