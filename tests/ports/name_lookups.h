@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/uCloseRequest.h"
 #include "ports/uNameLookup.h"
+#include "tools/silentdns/query_name.h"
 
 namespace nametest {
 
@@ -35,18 +38,18 @@ class TLookupInPlace {
   TLookupInPlace& operator=(const TLookupInPlace&) = delete;
 };
 
-// The name a DNS query asks for ("" when it is cut off).
-inline std::string QueryName(const unsigned char* Data, std::size_t Size) {
-  std::string Host;
-  for (std::size_t At = 12; At < Size;) {
-    const std::size_t Length = Data[At++];
-    if (Length == 0) return Host;
-    if (Length > 63 || At + Length > Size) return {};
-    if (!Host.empty()) Host += '.';
-    Host.append(reinterpret_cast<const char*>(Data + At), Length);
-    At += Length;
-  }
-  return {};
+// Runs Connect while a thread of the test asks for the program's close as
+// soon as Ready holds; the close is taken back afterwards. True when it was
+// asked.
+inline bool CloseDuring(const std::function<bool()>& Ready, const std::function<void()>& Connect) {
+  std::thread Closer([&] {
+    if (Ready()) TCloseRequest::Ask();
+  });
+  Connect();
+  Closer.join();
+  const bool Asked = TCloseRequest::Asked();
+  TCloseRequest::Clear();
+  return Asked;
 }
 
 // A name server on an ephemeral port of 127.0.0.1, UDP and TCP, that reads
@@ -122,7 +125,7 @@ class TSilentNameServer {
       unsigned char Buf[4096];
       if (P[1].revents & POLLIN) {
         const ssize_t N = ::recv(FUdp, Buf, sizeof Buf, 0);
-        if (N > 0) Note(QueryName(Buf, std::size_t(N)));
+        if (N > 0) Note(DnsQueryName(Buf, std::size_t(N)));
       }
       if (P[2].revents & POLLIN) {
         const int C = ::accept4(FTcp, nullptr, nullptr, SOCK_CLOEXEC);
@@ -132,7 +135,7 @@ class TSilentNameServer {
         if (!P[I].revents) continue;
         // A query over TCP comes after its length in two bytes.
         const ssize_t N = ::recv(P[I].fd, Buf, sizeof Buf, 0);
-        if (N > 2) Note(QueryName(Buf + 2, std::size_t(N) - 2));
+        if (N > 2) Note(DnsQueryName(Buf + 2, std::size_t(N) - 2));
         if (N <= 0) {
           ::close(P[I].fd);
           std::erase(Streams, P[I].fd);

@@ -2,9 +2,7 @@
 // them up within its time, and the program's close ends that wait at once.
 #include <functional>
 #include <string>
-#include <thread>
 
-#include "core/uCloseRequest.h"
 #include "ports/name_lookups.h"
 #include "ports/net_fixture.h"
 
@@ -13,13 +11,7 @@ using namespace nametest;
 
 namespace {
 
-class PortLookupTest : public NetPortTest {
- protected:
-  void TearDown() override {
-    TCloseRequest::Clear();
-    NetPortTest::TearDown();
-  }
-};
+using PortLookupTest = NetPortTest;
 
 // The close comes while the port's connect waits for a name server that
 // does not answer: the connect ends, the port stays closed and counts as
@@ -84,18 +76,12 @@ TEST_F(PortLookupTest, ACloseWhileANameIsLookedUpEndsTheConnect) {
     const std::string Slow = "slow" + std::to_string(++Row) + ".lumatra.invalid";
     TLXPort* Port = C.Make(Slow);
     DataLossNotify.Reset();
-    std::thread Closer([&] {
-      if (Held.WaitAsked(Slow)) TCloseRequest::Ask();
-    });
-    TLXPort::ConnectAll();
-    Closer.join();
-    EXPECT_TRUE(TCloseRequest::Asked()) << "the name was looked up";
+    EXPECT_TRUE(CloseDuring([&] { return Held.WaitAsked(Slow); }, TLXPort::ConnectAll)) << "the name was looked up";
     EXPECT_FALSE(Port->Connected.load());
     EXPECT_TRUE(Port->ConnectCutShort);
     EXPECT_FALSE(Port->IndicatorVisible);
     EXPECT_FALSE(DataLossNotify.ConnLost.load());
     EXPECT_FALSE(TLXPort::AnyPortConnected);
-    TCloseRequest::Clear();
     delete Port;
   }
 }

@@ -1,9 +1,7 @@
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "core/uCloseRequest.h"
 #include "ports/http_test_server.h"
 #include "ports/name_lookups.h"
 #include "ports/net_fixture.h"
@@ -79,14 +77,8 @@ TEST_F(URLPortTest, ASilentServerOrNoServerFailsTheTest) {
 TEST_F(URLPortTest, ACloseEndsTheTestOfASilentServer) {
   auto Silent = THTTPTestServer::Silent();
   Port->URL = Silent->URL();
-  std::thread Closer([&] {
-    if (Silent->WaitForRequests(1, 60000)) TCloseRequest::Ask();
-  });
-  TLXPort::ConnectAll();
-  Closer.join();
-  const bool Asked = TCloseRequest::Asked();
-  TCloseRequest::Clear();
-  ASSERT_TRUE(Asked) << "the test's request came";
+  ASSERT_TRUE(nametest::CloseDuring([&] { return Silent->WaitForRequests(1, 60000); }, TLXPort::ConnectAll))
+      << "the test's request came";
   EXPECT_FALSE(Port->Connected.load());
   EXPECT_TRUE(Port->ConnectCutShort);
   EXPECT_FALSE(Port->IndicatorVisible);

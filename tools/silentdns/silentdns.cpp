@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "query_name.h"
+
 namespace {
 
 constexpr int Unavailable = 77;
@@ -147,20 +149,6 @@ int NameServerSocket(int Type) {
   return S;
 }
 
-// The name a DNS query asks for ("" when it is cut off).
-std::string QueryName(const unsigned char* Data, std::size_t Size) {
-  std::string Host;
-  for (std::size_t At = 12; At < Size;) {
-    const std::size_t Length = Data[At++];
-    if (Length == 0) return Host;
-    if (Length > 63 || At + Length > Size) return {};
-    if (!Host.empty()) Host += '.';
-    Host.append(reinterpret_cast<const char*>(Data + At), Length);
-    At += Length;
-  }
-  return {};
-}
-
 }  // namespace
 
 int main(int Argc, char** Argv) {
@@ -221,7 +209,7 @@ int main(int Argc, char** Argv) {
     if (Watched[1].revents & POLLIN) {
       unsigned char Query[4096];
       const ssize_t N = ::recv(Udp, Query, sizeof Query, 0);
-      if (N > 0) Say("asked " + QueryName(Query, std::size_t(N)));
+      if (N > 0) Say("asked " + DnsQueryName(Query, std::size_t(N)));
     }
     if (Watched[2].revents & POLLIN) {
       const int C = ::accept4(Tcp, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -241,7 +229,7 @@ int main(int Argc, char** Argv) {
         const std::size_t Length = std::size_t(static_cast<unsigned char>(Stream[0])) << 8 |
                                    static_cast<unsigned char>(Stream[1]);
         if (Stream.size() < 2 + Length) break;
-        Say("asked " + QueryName(reinterpret_cast<const unsigned char*>(Stream.data()) + 2, Length));
+        Say("asked " + DnsQueryName(reinterpret_cast<const unsigned char*>(Stream.data()) + 2, Length));
         Stream.erase(0, 2 + Length);
       }
       if (N == 0 || (N < 0 && errno != EAGAIN && errno != EINTR)) {
