@@ -90,8 +90,9 @@ bool THTTPClient::Perform(const std::string& URL, bool IsPost, std::string_view 
   const long long Deadline = NowMs() + std::max(1, TimeoutMs);
   curl_slist* Resolve = nullptr;
   CURLcode Result = PinAddress(URL, Deadline, Resolve);
-  const long Left = long(Deadline - NowMs());
-  if (Result == CURLE_OK && Left <= 0) Result = CURLE_OPERATION_TIMEDOUT;
+  // At least a millisecond: libcurl then times out at once, and still takes
+  // the pin's changes.
+  const long Left = long(std::max<long long>(1, Deadline - NowMs()));
   if (Result != CURLE_OK) {
     curl_slist_free_all(Resolve);
     FStop = nullptr;
