@@ -119,8 +119,7 @@ bool TBlockSocket::SetBlocking(int Handle, bool Blocking) {
   return true;
 }
 
-bool TBlockSocket::Resolve(const std::string& IP, const std::string& Port, sockaddr_in& Out,
-                           const TWaitLimit& Limit) {
+bool TBlockSocket::Resolve(const std::string& IP, const std::string& Port, sockaddr_in& Out, const TWaitLimit& Limit) {
   Out = sockaddr_in{};
   Out.sin_family = AF_INET;
   uint16_t P = 0;

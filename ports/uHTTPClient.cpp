@@ -208,8 +208,8 @@ CURLcode THTTPClient::PinAddress(const std::string& URL, long long Deadline, cur
   std::vector<std::string> Addresses;
   int Found = SockBadAddress;
   // A bracketed host is an IPv6 address.
-  const bool Named = (Scheme == "http" || Scheme == "https") && !Host.empty() && Host.front() != '[' &&
-                     !Port.empty() && !TNameLookup::IsNumeric(Host, AF_UNSPEC);
+  const bool Named = (Scheme == "http" || Scheme == "https") && !Host.empty() && Host.front() != '[' && !Port.empty() &&
+                     !TNameLookup::IsNumeric(Host, AF_UNSPEC);
   if (Named) {
     Found = TNameLookup::Find(
         Host, AF_UNSPEC, Addresses, [Deadline] { return int(std::clamp<long long>(Deadline - NowMs(), 0, 1 << 30)); },

@@ -59,8 +59,8 @@ struct TJob {
 
 class TPool {
  public:
-  int Find(const std::string& Host, int Family, std::vector<std::string>& Addresses,
-           const std::function<int()>& LeftMs, const std::function<bool()>& Stopped) {
+  int Find(const std::string& Host, int Family, std::vector<std::string>& Addresses, const std::function<int()>& LeftMs,
+           const std::function<bool()>& Stopped) {
     std::unique_lock<std::mutex> L(Lock);
     const std::shared_ptr<TJob> Job = Ask(Host, Family);
     for (;;) {
@@ -90,8 +90,8 @@ class TPool {
  private:
   // Under Lock: the job of Host, joined or queued.
   std::shared_ptr<TJob> Ask(const std::string& Host, int Family) {
-    auto It = std::find_if(Jobs.begin(), Jobs.end(),
-                           [&](const auto& J) { return J->Host == Host && J->Family == Family; });
+    auto It =
+        std::find_if(Jobs.begin(), Jobs.end(), [&](const auto& J) { return J->Host == Host && J->Family == Family; });
     std::shared_ptr<TJob> Job = It != Jobs.end() ? *It : Jobs.emplace_back(std::make_shared<TJob>(Host, Family));
     ++Job->Waiters;
     const auto Untaken = std::count_if(Jobs.begin(), Jobs.end(), [](const auto& J) { return !J->Taken; });
@@ -148,7 +148,7 @@ class TPool {
   // Guarded by Lock: the names asked and not yet answered, in order of asking.
   std::vector<std::shared_ptr<TJob>> Jobs;
   std::vector<std::thread> Threads;  // never joined: see the header
-  int Idle = 0;  // threads free to take a name
+  int Idle = 0;                      // threads free to take a name
   TNameLookup::TLookup Lookup;
 };
 

@@ -194,9 +194,8 @@ TEST(HTTPClient, ALookupEndsAtTheLimitAnAbortOrTheStop) {
     const std::string Name = ByAbort ? "abort.lumatra.invalid" : "stop.lumatra.invalid";
     std::atomic<bool> Stop{false};
     // Far beyond CTest's limit: only the abort or the stop can end it.
-    auto Result = std::async(std::launch::async, [&] {
-      return Client.Get("http://" + Name + ":" + Port + "/", 3600000, &Stop);
-    });
+    auto Result =
+        std::async(std::launch::async, [&] { return Client.Get("http://" + Name + ":" + Port + "/", 3600000, &Stop); });
     ASSERT_TRUE(Held.WaitAsked(Name));
     if (ByAbort)
       Client.Abort();

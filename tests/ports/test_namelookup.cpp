@@ -51,11 +51,9 @@ TEST(NameLookup, NumbersAreTakenAtOnceWithoutALookup) {
     int Family;
     const char* Address;
   } Cases[] = {
-      {"127.0.0.1", AF_INET, "127.0.0.1"},
-      {"10.1.2.3", AF_UNSPEC, "10.1.2.3"},
+      {"127.0.0.1", AF_INET, "127.0.0.1"}, {"10.1.2.3", AF_UNSPEC, "10.1.2.3"},
       {"127.1", AF_INET, "127.0.0.1"},  // as the C library reads numbers
-      {"::1", AF_UNSPEC, "::1"},
-      {"fe80::1:2", AF_UNSPEC, "fe80::1:2"},
+      {"::1", AF_UNSPEC, "::1"},           {"fe80::1:2", AF_UNSPEC, "fe80::1:2"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Host);

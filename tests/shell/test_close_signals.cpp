@@ -228,8 +228,8 @@ TEST_F(CloseSignals, ASignalWhileAPortsNameIsLookedUpClosesTheProgram) {
                                  Path("named.visu").toStdString(), "-connect"}));
     }
     const std::string Asked = "silentdns: asked slow.example.invalid\n";
-    ASSERT_TRUE(WaitFor(
-        [&] { return !Lumatra.StillRunning() || Lumatra.Output.find(Asked) != std::string::npos; }, 60000));
+    ASSERT_TRUE(
+        WaitFor([&] { return !Lumatra.StillRunning() || Lumatra.Output.find(Asked) != std::string::npos; }, 60000));
     if (!Lumatra.StillRunning() && Lumatra.ExitCode() == 77) GTEST_SKIP() << Lumatra.Output;
     ASSERT_TRUE(Lumatra.StillRunning()) << Lumatra.Output;
     EXPECT_TRUE(Lumatra.Signal(SIGTERM));
@@ -458,8 +458,8 @@ TEST_F(CloseMoments, ASignalAtEachMomentClosesAsTheWindowWould) {
            "\"\n";
   };
   const auto URL = [](const std::string& Address) { return "LXURLPORT\nurl \"" + Address + "\"\n"; };
-  const std::string Blocked =
-      BlockedBy(Connection("127.0.0.1", Hole.Port) + Connection("127.0.0.1", Hole.Port) + Connection("127.0.0.1", Hole.Port));
+  const std::string Blocked = BlockedBy(Connection("127.0.0.1", Hole.Port) + Connection("127.0.0.1", Hole.Port) +
+                                        Connection("127.0.0.1", Hole.Port));
   // The host names are asked of a name server that never answers, as the
   // C library's resolver would ask it (an injected lookup: the system's
   // name server cannot be changed for this process). A web server that

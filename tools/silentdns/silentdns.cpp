@@ -83,7 +83,8 @@ bool EnterNamespaces() {
   const uid_t Uid = ::getuid();
   const gid_t Gid = ::getgid();
   if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) != 0) return false;
-  return WriteText("/proc/self/setgroups", "deny") && WriteText("/proc/self/uid_map", "0 " + std::to_string(Uid) + " 1") &&
+  return WriteText("/proc/self/setgroups", "deny") &&
+         WriteText("/proc/self/uid_map", "0 " + std::to_string(Uid) + " 1") &&
          WriteText("/proc/self/gid_map", "0 " + std::to_string(Gid) + " 1");
 }
 
@@ -102,7 +103,8 @@ void ReplaceFiles(const std::string& Options) {
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) GiveUp("private mounts");
   char Dir[] = "/tmp/silentdns.XXXXXX";
   if (!::mkdtemp(Dir)) GiveUp("temporary folder");
-  const std::string Resolv = std::string("nameserver 127.0.0.1\n") + (Options.empty() ? "" : "options " + Options + "\n");
+  const std::string Resolv =
+      std::string("nameserver 127.0.0.1\n") + (Options.empty() ? "" : "options " + Options + "\n");
   const struct {
     const char* Name;
     std::string Text;
@@ -189,7 +191,7 @@ int main(int Argc, char** Argv) {
   }
 
   std::vector<pollfd> Watched = {{Signals, POLLIN, 0}, {Udp, POLLIN, 0}, {Tcp, POLLIN, 0}};
-  std::vector<std::string> Streams;  // what each TCP connection sent, by Watched index - 3
+  std::vector<std::string> Streams;               // what each TCP connection sent, by Watched index - 3
   std::vector<std::pair<int, long long>> Passed;  // signals passed on, and when
   for (;;) {
     if (::poll(Watched.data(), Watched.size(), -1) < 0 && errno != EINTR) GiveUp("poll");
@@ -226,8 +228,8 @@ int main(int Argc, char** Argv) {
       if (N > 0 && Stream.size() < 65536) Stream.append(Buf, std::size_t(N));
       // Each query over TCP comes after its length in two bytes.
       while (Stream.size() >= 2) {
-        const std::size_t Length = std::size_t(static_cast<unsigned char>(Stream[0])) << 8 |
-                                   static_cast<unsigned char>(Stream[1]);
+        const std::size_t Length =
+            std::size_t(static_cast<unsigned char>(Stream[0])) << 8 | static_cast<unsigned char>(Stream[1]);
         if (Stream.size() < 2 + Length) break;
         Say("asked " + DnsQueryName(reinterpret_cast<const unsigned char*>(Stream.data()) + 2, Length));
         Stream.erase(0, 2 + Length);
