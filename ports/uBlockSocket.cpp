@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netdb.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,15 +12,12 @@
 #include <cstring>
 #include <utility>
 
+#include "ports/uNameLookup.h"
+
 namespace {
 
 constexpr std::size_t RecvChunk = 65536;  // larger than any UDP datagram
 constexpr int ConnectSliceMs = 50;        // how often a connect looks at its stop flag
-
-long long NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::string AddressText(const sockaddr_in& Sin) {
   char Buf[INET_ADDRSTRLEN] = {};
@@ -70,11 +66,23 @@ TBlockSocket::TBlockSocket(int Type) : FType(Type) {}
 
 TBlockSocket::~TBlockSocket() { ReplaceHandle(-1); }
 
-TBlockSocket::TDeadline TBlockSocket::MakeDeadline(int TimeoutMs) { return TimeoutMs < 0 ? -1 : NowMs() + TimeoutMs; }
+long long TBlockSocket::NowMs() const {
+  if (FClock) return FClock();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
-int TBlockSocket::RemainingMs(TDeadline Deadline) {
+TBlockSocket::TDeadline TBlockSocket::MakeDeadline(int TimeoutMs) const {
+  return TimeoutMs < 0 ? -1 : NowMs() + TimeoutMs;
+}
+
+int TBlockSocket::RemainingMs(TDeadline Deadline) const {
   if (Deadline < 0) return -1;
-  return int(std::max<long long>(0, Deadline - NowMs()));
+  return int(std::clamp<long long>(Deadline - NowMs(), 0, 1 << 30));
+}
+
+TBlockSocket::TWaitLimit TBlockSocket::WaitLimit(int TimeoutMs, const std::atomic<bool>* Stop) const {
+  return {MakeDeadline(TimeoutMs), Stop};
 }
 
 void TBlockSocket::ReplaceHandle(int NewHandle) {
@@ -111,7 +119,7 @@ bool TBlockSocket::SetBlocking(int Handle, bool Blocking) {
   return true;
 }
 
-bool TBlockSocket::Resolve(const std::string& IP, const std::string& Port, sockaddr_in& Out) {
+bool TBlockSocket::Resolve(const std::string& IP, const std::string& Port, sockaddr_in& Out, const TWaitLimit& Limit) {
   Out = sockaddr_in{};
   Out.sin_family = AF_INET;
   uint16_t P = 0;
@@ -120,17 +128,13 @@ bool TBlockSocket::Resolve(const std::string& IP, const std::string& Port, socka
     return false;
   }
   Out.sin_port = htons(P);
-  if (inet_pton(AF_INET, IP.c_str(), &Out.sin_addr) == 1) return true;
-  addrinfo Hints{};
-  Hints.ai_family = AF_INET;
-  Hints.ai_socktype = FType;
-  addrinfo* Found = nullptr;
-  if (IP.empty() || getaddrinfo(IP.c_str(), nullptr, &Hints, &Found) != 0 || !Found) {
-    SetError(SockBadAddress);
+  std::vector<std::string> Found;
+  const int Error = TNameLookup::Find(
+      IP, AF_INET, Found, [&] { return RemainingMs(Limit.Deadline); }, [&] { return Stopped(Limit); });
+  if (Error != SockNoError || inet_pton(AF_INET, Found.front().c_str(), &Out.sin_addr) != 1) {
+    SetError(Error != SockNoError ? Error : SockBadAddress);
     return false;
   }
-  Out.sin_addr = reinterpret_cast<const sockaddr_in*>(Found->ai_addr)->sin_addr;
-  freeaddrinfo(Found);
   return true;
 }
 
@@ -147,9 +151,9 @@ bool TBlockSocket::SetLinger(bool Enable, int LingerMs) {
   return true;
 }
 
-bool TBlockSocket::Bind(const std::string& IP, const std::string& Port) {
+bool TBlockSocket::Bind(const std::string& IP, const std::string& Port, const TWaitLimit& Limit) {
   sockaddr_in Sin{};
-  if (!CreateSocket() || !Resolve(IP, Port, Sin)) return false;
+  if (!CreateSocket() || !Resolve(IP, Port, Sin, Limit)) return false;
   if (::bind(Handle(), reinterpret_cast<const sockaddr*>(&Sin), sizeof Sin) < 0) {
     SetError(errno);
     return false;
@@ -240,14 +244,14 @@ TSocketAddress TBlockSocket::LocalAddress() const {
 
 // ------------------------------------------------------------- TTCPBlockSocket
 
-bool TTCPBlockSocket::BindListen(const std::string& IP, const std::string& Port) {
+bool TTCPBlockSocket::BindListen(const std::string& IP, const std::string& Port, const TWaitLimit& Limit) {
   if (!CreateSocket()) return false;
   const int On = 1;
   if (::setsockopt(Handle(), SOL_SOCKET, SO_REUSEADDR, &On, sizeof On) < 0) {
     SetError(errno);
     return false;
   }
-  if (!Bind(IP, Port)) return false;
+  if (!Bind(IP, Port, Limit)) return false;
   if (::listen(Handle(), SOMAXCONN) < 0) {
     SetError(errno);
     return false;
@@ -285,10 +289,9 @@ void TTCPBlockSocket::Adopt(int AcceptedHandle) {
   SetError(SockNoError);
 }
 
-bool TTCPBlockSocket::Connect(const std::string& IP, const std::string& Port, const std::atomic<bool>* Stop,
-                              int TimeoutMs) {
+bool TTCPBlockSocket::Connect(const std::string& IP, const std::string& Port, const TWaitLimit& Limit) {
   sockaddr_in Sin{};
-  if (!CreateSocket() || !Resolve(IP, Port, Sin)) return false;
+  if (!CreateSocket() || !Resolve(IP, Port, Sin, Limit)) return false;
   FBuffer.clear();
   const int H = Handle();
   if (!SetBlocking(H, false)) return false;
@@ -298,13 +301,12 @@ bool TTCPBlockSocket::Connect(const std::string& IP, const std::string& Port, co
     if (Error == EINPROGRESS || Error == EINTR) {
       // Wait in slices so that a stop request ends an attempt towards a peer
       // that never answers.
-      const TDeadline Deadline = MakeDeadline(TimeoutMs);
       for (;;) {
-        if (IsShutdown() || (Stop && Stop->load())) {
+        if (Stopped(Limit)) {
           Error = SockAborted;
           break;
         }
-        const int Left = RemainingMs(Deadline);
+        const int Left = RemainingMs(Limit.Deadline);
         if (Left == 0) {
           Error = SockTimeout;
           break;
@@ -454,9 +456,9 @@ std::string TTCPBlockSocket::RecvBufferStr(std::size_t Length, int TimeoutMs) {
 
 // ------------------------------------------------------------- TUDPBlockSocket
 
-bool TUDPBlockSocket::SetRemote(const std::string& IP, const std::string& Port) {
+bool TUDPBlockSocket::SetRemote(const std::string& IP, const std::string& Port, const TWaitLimit& Limit) {
   sockaddr_in Sin{};
-  if (!Resolve(IP, Port, Sin)) return false;
+  if (!Resolve(IP, Port, Sin, Limit)) return false;
   std::lock_guard<std::mutex> Guard(FRemoteLock);
   FRemoteSin = Sin;
   FHasRemote = true;

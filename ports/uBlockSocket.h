@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,6 +15,9 @@
 // otherwise an errno value (the constants below name the ones callers test).
 //
 // Time-outs are in milliseconds; a negative time-out waits without limit.
+// An address may be a host name: its lookup counts within the call's time
+// and ends early on its stop like the rest of the wait (TNameLookup); a call
+// that has no time-out of its own waits at most LookupTimeoutMs for it.
 //
 // Threads: one thread receives (or accepts) on a socket, another may send on
 // it at the same time. Shutdown() is the one call meant for any thread: it
@@ -49,6 +53,23 @@ class TBlockSocket {
   TBlockSocket& operator=(const TBlockSocket&) = delete;
   virtual ~TBlockSocket();
 
+  // Longest wait for a host name's address where no other time counts (a
+  // bind, a remote address).
+  static constexpr int LookupTimeoutMs = 5000;
+
+  using TDeadline = long long;  // milliseconds on the socket's clock; -1 means none
+  // What ends a call that waits for a name or a peer: its deadline, its stop
+  // flag (set by any thread), or Shutdown(). Calls given one limit share it.
+  struct TWaitLimit {
+    TDeadline Deadline = -1;
+    const std::atomic<bool>* Stop = nullptr;
+  };
+  // TimeoutMs from now (negative: no limit), and Stop.
+  TWaitLimit WaitLimit(int TimeoutMs, const std::atomic<bool>* Stop = nullptr) const;
+  // The clock of the socket's time-outs, in milliseconds: the steady clock,
+  // or a test's own. Set before the socket is used.
+  void SetClock(std::function<long long()> Clock) { FClock = std::move(Clock); }
+
   // Creates the system socket when there is none yet; Bind, SetLinger and
   // the TCP Connect and BindListen do it themselves.
   bool CreateSocket();
@@ -59,7 +80,8 @@ class TBlockSocket {
   // then resets the connection at once).
   bool SetLinger(bool Enable, int LingerMs);
   // IP: dotted IPv4 or a host name; Port: decimal text, "0" picks a free port.
-  bool Bind(const std::string& IP, const std::string& Port);
+  bool Bind(const std::string& IP, const std::string& Port) { return Bind(IP, Port, WaitLimit(LookupTimeoutMs)); }
+  bool Bind(const std::string& IP, const std::string& Port, const TWaitLimit& Limit);
 
   // True when data (or a connection on a listener) is waiting; false with
   // LastError 0 after the time-out, or false with the error.
@@ -90,9 +112,10 @@ class TBlockSocket {
  protected:
   explicit TBlockSocket(int Type);
 
-  using TDeadline = long long;  // steady-clock milliseconds; -1 means none
-  static TDeadline MakeDeadline(int TimeoutMs);
-  static int RemainingMs(TDeadline Deadline);
+  TDeadline MakeDeadline(int TimeoutMs) const;
+  int RemainingMs(TDeadline Deadline) const;
+  // The limit's stop flag is set, or the socket shut down.
+  bool Stopped(const TWaitLimit& Limit) const { return IsShutdown() || (Limit.Stop && Limit.Stop->load()); }
 
   void SetError(int Code) { FLastError.store(Code); }
   // A call that fails because Shutdown() pulled the socket away reports that.
@@ -102,10 +125,13 @@ class TBlockSocket {
   // Replaces the handle (closing the old one) under the handle lock.
   void ReplaceHandle(int NewHandle);
   bool SetBlocking(int Handle, bool Blocking);
-  bool Resolve(const std::string& IP, const std::string& Port, sockaddr_in& Out);
+  bool Resolve(const std::string& IP, const std::string& Port, sockaddr_in& Out, const TWaitLimit& Limit);
 
  private:
+  long long NowMs() const;
+
   const int FType;
+  std::function<long long()> FClock;
   std::atomic<int> FHandle{-1};
   std::atomic<int> FLastError{0};
   std::atomic<bool> FShutdown{false};
@@ -120,7 +146,10 @@ class TTCPBlockSocket : public TBlockSocket {
   TTCPBlockSocket() : TBlockSocket(SOCK_STREAM) {}
 
   // Listener: SO_REUSEADDR, bind and listen; fails when either step fails.
-  bool BindListen(const std::string& IP, const std::string& Port);
+  bool BindListen(const std::string& IP, const std::string& Port) {
+    return BindListen(IP, Port, WaitLimit(LookupTimeoutMs));
+  }
+  bool BindListen(const std::string& IP, const std::string& Port, const TWaitLimit& Limit);
   // Waits for a connection and returns its handle, which the caller owns
   // (Adopt it into a socket or close it); -1 with LastError on failure,
   // SockTimeout when none came in time.
@@ -131,7 +160,10 @@ class TTCPBlockSocket : public TBlockSocket {
   // Waits at most TimeoutMs for the connection to be made or refused; ends
   // early with SockAborted when *Stop becomes true or Shutdown() is called.
   bool Connect(const std::string& IP, const std::string& Port, const std::atomic<bool>* Stop = nullptr,
-               int TimeoutMs = DefaultConnectTimeoutMs);
+               int TimeoutMs = DefaultConnectTimeoutMs) {
+    return Connect(IP, Port, WaitLimit(TimeoutMs, Stop));
+  }
+  bool Connect(const std::string& IP, const std::string& Port, const TWaitLimit& Limit);
   TSocketAddress RemoteAddress() const;
 
   bool CanRead(int TimeoutMs) override;
@@ -161,7 +193,10 @@ class TUDPBlockSocket : public TBlockSocket {
   TUDPBlockSocket() : TBlockSocket(SOCK_DGRAM) {}
 
   // Where datagrams go; resolved here, nothing is sent on the network.
-  bool SetRemote(const std::string& IP, const std::string& Port);
+  bool SetRemote(const std::string& IP, const std::string& Port) {
+    return SetRemote(IP, Port, WaitLimit(LookupTimeoutMs));
+  }
+  bool SetRemote(const std::string& IP, const std::string& Port, const TWaitLimit& Limit);
   TSocketAddress Remote() const;
 
   // One datagram to the remote address.

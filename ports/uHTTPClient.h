@@ -8,11 +8,17 @@
 
 #include <curl/curl.h>
 
-// A small blocking HTTP client over libcurl's easy interface, for the URL
-// port: one GET or POST at a time, basic authentication when a user name is
-// set, a time-out per request that libcurl itself enforces, and an abort that
-// any thread may call. Only http:// and https:// URLs are fetched; https
-// checks the server's certificate and host name. Redirects are not followed.
+// A small blocking HTTP client over libcurl, for the URL port: one GET or
+// POST at a time, basic authentication when a user name is set, a time-out
+// per request, and an abort that any thread may call. Only http:// and
+// https:// URLs are fetched; https checks the server's certificate and host
+// name. Redirects are not followed.
+//
+// The host's name is looked up here (TNameLookup), within the request's
+// time-out, and its addresses handed to libcurl: libcurl's own lookup could
+// be neither cut short nor left, and it would be waited for to its end. The
+// request runs in slices, so that an abort or the request's stop flag ends
+// it within a slice, whatever the server does.
 //
 // Threads: Get and Post run on one thread at a time; Abort and ClearAbort
 // may be called from any thread.
@@ -31,8 +37,10 @@ class THTTPClient {
   void SetBodyLimit(std::size_t Limit) { FBodyLimit = Limit; }
 
   // True when any HTTP response arrived within TimeoutMs, whatever its
-  // status; Document() then holds its body (up to the body limit).
-  bool Get(const std::string& URL, int TimeoutMs);
+  // status; Document() then holds its body (up to the body limit). Stop (set
+  // by any thread; may be null) ends the request as Abort does, for this
+  // request only.
+  bool Get(const std::string& URL, int TimeoutMs, const std::atomic<bool>* Stop = nullptr);
   // Sends Body as the whole request body ("text/plain").
   bool Post(const std::string& URL, std::string_view Body, int TimeoutMs);
 
@@ -50,7 +58,17 @@ class THTTPClient {
   void ClearAbort() { FAborted.store(false); }
 
  private:
-  bool Perform(const std::string& URL, bool IsPost, std::string_view Body, int TimeoutMs);
+  bool Perform(const std::string& URL, bool IsPost, std::string_view Body, int TimeoutMs,
+               const std::atomic<bool>* Stop);
+  // Runs the prepared request to its end, or until StopAsked.
+  CURLcode Run();
+  // The host of URL looked up before Deadline (steady-clock milliseconds):
+  // CURLE_OK with the entries for CURLOPT_RESOLVE (none for a numeric host,
+  // or when the name has no address here: libcurl then tries itself, a proxy
+  // may know it); otherwise the request's result.
+  CURLcode PinAddress(const std::string& URL, long long Deadline, curl_slist*& Resolve);
+  // The request is to end: Abort, or the request's stop flag.
+  bool StopAsked() const { return FAborted.load() || (FStop && FStop->load()); }
 
   static std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count, void* User);
   static int Progress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -58,6 +76,14 @@ class THTTPClient {
   static int CloseSocket(void* User, curl_socket_t Handle);
 
   CURL* FCurl = nullptr;
+  // Runs the requests, so that a request can be waited for in slices; it
+  // keeps the connections for the next request.
+  CURLM* FMulti = nullptr;
+  // Of the request in progress (the requesting thread sets it; the
+  // progress callback runs on that thread).
+  const std::atomic<bool>* FStop = nullptr;
+  // "host:port" whose addresses libcurl holds from the last pin; requesting thread.
+  std::string FPinned;
   std::string FUserName;
   std::string FPassword;
   std::string FDocument;

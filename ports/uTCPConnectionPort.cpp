@@ -34,9 +34,10 @@ void TTCPThread::DoReconnect(bool& OK, const std::atomic<bool>* Stop) {
     Socket.reset();
   }
   auto Fresh = std::make_unique<TTCPBlockSocket>();
-  // The attempt ends early when the port is closed meanwhile.
-  const bool Made = Fresh->Bind(LocalIP, LocalPort) &&
-                    Fresh->Connect(ClientIP, ClientPort, Stop ? Stop : &StopFlag, ConnectTimeoutMs);
+  // One time-out for the whole attempt, the lookups of names included; it
+  // ends early when the port is closed meanwhile.
+  const auto Limit = Fresh->WaitLimit(ConnectTimeoutMs, Stop ? Stop : &StopFlag);
+  const bool Made = Fresh->Bind(LocalIP, LocalPort, Limit) && Fresh->Connect(ClientIP, ClientPort, Limit);
   LastError.store(Fresh->LastError());
   if (!Made) return;
   std::lock_guard<std::mutex> Guard(SocketMutex);

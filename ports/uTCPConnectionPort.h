@@ -41,8 +41,9 @@ class TTCPThread {
   std::atomic<int> Reconnects{0};
 
   // Aborts the socket, binds a new one and connects it. OK := connected.
-  // The attempt gives up (LastError SockAborted) once *Stop is set; by
-  // default that is the thread's own stop request.
+  // The whole attempt, host names' lookups included, takes at most
+  // ConnectTimeoutMs; it gives up (LastError SockAborted) once *Stop is set;
+  // by default that is the thread's own stop request.
   void DoReconnect(bool& OK, const std::atomic<bool>* Stop = nullptr);
   void Start();
   // Asks the thread to end, wakes it and waits for it.

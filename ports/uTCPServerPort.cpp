@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "core/uCloseRequest.h"
 #include "core/uDataLossNotify.h"
 #include "core/uHook.h"
 #include "core/uResString.h"
@@ -72,8 +73,11 @@ TTCPScanner::TTCPScanner(TTCPServer* Owner) : Port(Owner) {}
 TTCPScanner::~TTCPScanner() { Stop(); }
 
 void TTCPScanner::Connect() {
-  // Closing an accepted peer resets the connection at once.
-  bool Ok = Socket.SetLinger(true, 0) && Socket.BindListen(Port->LocalIP, Port->LocalPort);
+  // Closing an accepted peer resets the connection at once. A host name is
+  // looked up within a time-out; the program's end cuts the wait short.
+  bool Ok = Socket.SetLinger(true, 0) &&
+            Socket.BindListen(Port->LocalIP, Port->LocalPort,
+                              Socket.WaitLimit(TBlockSocket::LookupTimeoutMs, TCloseRequest::Flag()));
   if (Ok) {
     Poll = ::epoll_create1(EPOLL_CLOEXEC);
     Wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -306,9 +310,11 @@ std::size_t TTCPServer::DefaultClientLimit() {
 
 void TTCPServer::Connect() {
   if (Connected.load()) return;
+  ConnectCutShort = false;
   if (!Scanner) {
     Scanner = std::make_unique<TTCPScanner>(this);
     Scanner->Connect();
+    ConnectCutShort = !Connected.load() && Scanner->Socket.LastError() == SockAborted;
   }
   TLXPort::Connect();
 }

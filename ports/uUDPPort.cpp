@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/uCloseRequest.h"
 #include "core/uHook.h"
 #include "ports/uCommandFramer.h"
 #include "ports/uNetReceive.h"
@@ -72,9 +73,14 @@ std::vector<std::string> TUDPPort::ListLocalAddresses() { return ::ListLocalAddr
 
 void TUDPPort::Connect() {
   if (Connected.load()) return;
+  ConnectCutShort = false;
   if (!Thread) {
     auto T = std::make_unique<TUDPThread>(this);
-    bool Ok = T->Socket.Bind(LocalIP, LocalPort) && T->Socket.SetRemote(ClientIP, ClientPort);
+    // Host names are looked up within one time-out; the program's end cuts
+    // the wait short.
+    const auto Limit = T->Socket.WaitLimit(TBlockSocket::LookupTimeoutMs, TCloseRequest::Flag());
+    const bool Ok = T->Socket.Bind(LocalIP, LocalPort, Limit) && T->Socket.SetRemote(ClientIP, ClientPort, Limit);
+    ConnectCutShort = !Ok && T->Socket.LastError() == SockAborted;
     std::lock_guard<std::mutex> Guard(SendMutex);
     Thread = std::move(T);
     Connected.store(Ok);

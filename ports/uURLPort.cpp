@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/uCloseRequest.h"
 #include "core/uDataLossNotify.h"
 #include "core/uHook.h"
 #include "ports/uCommandFramer.h"
@@ -83,6 +84,7 @@ void TURLPort::RegisterSection() {
 
 void TURLPort::Connect() {
   if (Connected.load()) return;
+  ConnectCutShort = false;
   URL = TrimURL(URL);
   // No URL: the port stays closed and its indicator untouched.
   if (URL.empty()) return;
@@ -90,7 +92,11 @@ void TURLPort::Connect() {
     auto T = std::make_unique<TURLThread>(this, URL, Timeout);
     T->HTTP.SetCredentials(UserName, Password);
     // Any HTTP answer within the limit opens the port, whatever its status.
-    const bool Ok = T->HTTP.Get(URL, ConnectTestTimeoutMs);
+    // The GUI thread waits here, the host name's lookup included; the
+    // program's end cuts the wait short. The posts do not look at the close:
+    // the disconnect ends them.
+    const bool Ok = T->HTTP.Get(URL, ConnectTestTimeoutMs, TCloseRequest::Flag());
+    ConnectCutShort = !Ok && T->HTTP.LastAborted();
     std::lock_guard<std::mutex> Guard(SendMutex);
     Thread = std::move(T);
     Connected.store(Ok);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/uCloseRequest.h"
 #include "core/uConvert.h"
 #include "core/uHook.h"
 #include "webvisu/uLCLGUIServer.h"
@@ -54,6 +55,8 @@ void TWebVisuPort::Connect() {
     GUIServer->Start(Running);
   }
   Connected.store(Running);
+  // The program's end cut short the lookup of the address: no failure.
+  ConnectCutShort = !Running && TCloseRequest::Asked();
   TLXPort::Connect();
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/uCloseRequest.h"
 #include "ports/uSendWithin.h"
 
 namespace {
@@ -184,7 +185,9 @@ THttpServerThread::~THttpServerThread() { StopAndFree(); }
 bool THttpServerThread::StartServer() {
   if (OnInit) OnInit();
   if (FWorker.joinable() || FStopped) return false;
-  if (!FSocket.BindListen(IP, Port)) {
+  // A host name is looked up within a time-out; the program's end cuts the
+  // wait short.
+  if (!FSocket.BindListen(IP, Port, FSocket.WaitLimit(TBlockSocket::LookupTimeoutMs, TCloseRequest::Flag()))) {
     FSocket.Abort();
     return false;
   }

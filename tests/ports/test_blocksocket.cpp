@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "ports/loopback_blackhole.h"
+#include "ports/name_lookups.h"
 #include "ports/uBlockSocket.h"
 
 namespace {
@@ -355,6 +357,73 @@ TEST(TCPBlockSocket, ConnectWaitEndsOnStopShutdownOrTimeOut) {
     // own minutes for an unanswered connect.
     EXPECT_LT(Took, 10000);
     if (Stopper.joinable()) Stopper.join();
+  }
+}
+
+// Host names are looked up within the limit of the wait: the time a lookup
+// takes counts within the connect's time-out, for the bound address and the
+// peer's alike, and the stop flag or a shutdown ends a lookup as it ends the
+// wait for the peer. The socket runs on the test's clock: no real time is
+// waited for, a time-out comes when the test moves the clock on.
+TEST(TCPBlockSocket, LookupsOfNamesCountWithinTheConnectsTimeOut) {
+  TBlackhole Hole;
+  if (!Hole.Ready) GTEST_SKIP() << "loopback answered every connection attempt";
+  const std::string Local = "local.lumatra.invalid", Peer = "peer.lumatra.invalid";
+  const int LimitMs = TTCPBlockSocket::DefaultConnectTimeoutMs;
+  enum class TThen { Answer, NoAddress, Stop, Shutdown, Nothing };
+  struct TCase {
+    const char* Name;
+    bool BoundByName;  // the held name is the bound address's, else the peer's
+    TThen Then;        // once its lookup has taken 4 of the 5 s
+    bool TimePasses;   // then the clock reaches the limit
+    int Error;
+  };
+  const TCase Cases[] = {
+      {"the peer's name answered, the peer silent", false, TThen::Answer, true, SockTimeout},
+      {"the bound name answered, the peer silent", true, TThen::Answer, true, SockTimeout},
+      {"the peer's name unanswered", false, TThen::Nothing, true, SockTimeout},
+      {"the bound name unanswered", true, TThen::Nothing, true, SockTimeout},
+      {"the peer's name has no address", false, TThen::NoAddress, false, SockBadAddress},
+      {"stop during the peer's lookup", false, TThen::Stop, false, SockAborted},
+      {"shutdown during the bound name's lookup", true, TThen::Shutdown, false, SockAborted},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    nametest::THeldLookup Held;
+    const nametest::TLookupInPlace InPlace(Held.Lookup());
+    const std::string& HeldName = C.BoundByName ? Local : Peer;
+    // The other name is answered at once.
+    Held.Answer(C.BoundByName ? Peer : Local, {"127.0.0.1"});
+    std::atomic<long long> Now{1000000};
+    TTCPBlockSocket Client;
+    Client.SetClock([&Now] { return Now.load(); });
+    std::atomic<bool> Stop{false};
+    auto Result = std::async(std::launch::async, [&] {
+      const auto Limit = Client.WaitLimit(LimitMs, &Stop);
+      const bool Made = Client.Bind(Local, "0", Limit) && Client.Connect(Peer, Hole.Port, Limit);
+      return Made ? SockNoError : Client.LastError();
+    });
+    ASSERT_TRUE(Held.WaitAsked(HeldName));
+    Now += LimitMs - 1000;
+    switch (C.Then) {
+      case TThen::Answer: Held.Answer(HeldName, {"127.0.0.1"}); break;
+      case TThen::NoAddress: Held.Answer(HeldName, {}); break;
+      case TThen::Stop: Stop = true; break;
+      case TThen::Shutdown: Client.Shutdown(); break;
+      case TThen::Nothing: break;
+    }
+    if (C.TimePasses) Now += 1000;
+    const bool Ended = Result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(Ended) << "still waiting at the limit";
+    if (!Ended) {
+      Stop = true;
+      Held.ReleaseAll();
+    }
+    EXPECT_EQ(Result.get(), C.Error);
+    // Nothing is asked once the time is up.
+    if (C.BoundByName && C.Then == TThen::Nothing) {
+      EXPECT_EQ(Held.Asked(Peer), 0);
+    }
   }
 }
 

@@ -2,11 +2,14 @@
 
 #include "common/waiting.h"
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
 #include "ports/http_test_server.h"
+#include "ports/name_lookups.h"
 #include "ports/uHTTPClient.h"
 
 namespace {
@@ -142,6 +145,83 @@ TEST(HTTPClient, AbortEndsABlockedRequestAtOnceAndBlocksLaterOnes) {
   Client.ClearAbort();
   EXPECT_TRUE(Client.Get(Answering->URL(), AnswerMs));
   EXPECT_EQ(Client.Document(), "ok");
+}
+
+// The host's name is looked up by the client itself, and libcurl connects
+// to the address found: an address other than the system's own for
+// "localhost" shows it. When the name has no address here, libcurl looks
+// it up itself, and the address found before is not used again.
+TEST(HTTPClient, AHostNameIsConnectedToAtTheAddressLookedUp) {
+  nametest::THeldLookup Held;
+  const nametest::TLookupInPlace InPlace(Held.Lookup());
+  auto Server = EchoServer();  // on 127.0.0.1 only
+  const std::string Port = std::to_string(Server->Port());
+  THTTPClient Client;
+
+  Held.Answer("named.lumatra.invalid", {"127.0.0.1"});
+  ASSERT_TRUE(Client.Get("http://named.lumatra.invalid:" + Port + "/n", AnswerMs)) << Client.LastError();
+  EXPECT_EQ(Client.Document(), "GET /n ");
+  EXPECT_EQ(Server->Requests().at(0).Headers.at("host"), "named.lumatra.invalid:" + Port);
+
+  Held.Answer("localhost", {"127.0.0.2"});
+  EXPECT_FALSE(Client.Get("http://localhost:" + Port + "/", AnswerMs));
+  EXPECT_EQ(Client.LastError(), CURLE_COULDNT_CONNECT);
+  EXPECT_EQ(Held.Asked("localhost"), 1);
+  Held.Answer("localhost", {});
+  EXPECT_TRUE(Client.Get("http://localhost:" + Port + "/l", AnswerMs)) << Client.LastError();
+  EXPECT_EQ(Client.Document(), "GET /l ");
+  EXPECT_EQ(Held.Asked("localhost"), 2);
+
+  // Numbers ask nobody.
+  EXPECT_TRUE(Client.Get(Server->URL("/x"), AnswerMs));
+  EXPECT_EQ(Held.AskedInAll(), 3);
+}
+
+// A lookup that is not answered counts within the request's limit, and ends
+// at an abort or at the request's stop flag; the request is then not sent.
+TEST(HTTPClient, ALookupEndsAtTheLimitAnAbortOrTheStop) {
+  nametest::THeldLookup Held;
+  const nametest::TLookupInPlace InPlace(Held.Lookup());
+  auto Server = EchoServer();
+  const std::string Port = std::to_string(Server->Port());
+  THTTPClient Client;
+  EXPECT_FALSE(Client.Get("http://limit.lumatra.invalid:" + Port + "/", 300));
+  EXPECT_TRUE(Client.LastTimedOut()) << Client.LastError();
+  EXPECT_EQ(Held.Asked("limit.lumatra.invalid"), 1);
+
+  for (const bool ByAbort : {true, false}) {
+    SCOPED_TRACE(ByAbort ? "abort" : "stop flag");
+    const std::string Name = ByAbort ? "abort.lumatra.invalid" : "stop.lumatra.invalid";
+    std::atomic<bool> Stop{false};
+    // Far beyond CTest's limit: only the abort or the stop can end it.
+    auto Result =
+        std::async(std::launch::async, [&] { return Client.Get("http://" + Name + ":" + Port + "/", 3600000, &Stop); });
+    ASSERT_TRUE(Held.WaitAsked(Name));
+    if (ByAbort)
+      Client.Abort();
+    else
+      Stop = true;
+    EXPECT_FALSE(Result.get());
+    EXPECT_TRUE(Client.LastAborted()) << Client.LastError();
+    Client.ClearAbort();
+  }
+  EXPECT_EQ(Server->RequestCount(), 0u);
+  // The stop was this request's only.
+  EXPECT_TRUE(Client.Get(Server->URL(), AnswerMs));
+}
+
+// The request's stop flag ends a request that a server takes and never
+// answers, at once and not at its limit.
+TEST(HTTPClient, TheStopFlagEndsARequestTheServerDoesNotAnswer) {
+  auto Silent = THTTPTestServer::Silent();
+  THTTPClient Client;
+  std::atomic<bool> Stop{false};
+  auto Result = std::async(std::launch::async, [&] { return Client.Get(Silent->URL(), 3600000, &Stop); });
+  ASSERT_TRUE(Silent->WaitForRequests(1, AnswerMs));
+  Stop = true;
+  EXPECT_FALSE(Result.get());
+  EXPECT_TRUE(Client.LastAborted()) << Client.LastError();
+  EXPECT_TRUE(Silent->WaitForClosed(1, AnswerMs)) << "the connection is closed";
 }
 
 }  // namespace

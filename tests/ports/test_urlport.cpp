@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ports/http_test_server.h"
+#include "ports/name_lookups.h"
 #include "ports/net_fixture.h"
 
 using namespace nettest;
@@ -68,6 +69,51 @@ TEST_F(URLPortTest, ASilentServerOrNoServerFailsTheTest) {
   Port->URL = "http://127.0.0.1:" + FreeTCPPort() + "/";
   Port->Connect();
   EXPECT_FALSE(Port->Connected.load());
+}
+
+// The program's close ends the connection test at once, also while the
+// server takes the request and never answers: the port stays closed and
+// counts as cut short, not failed.
+TEST_F(URLPortTest, ACloseEndsTheTestOfASilentServer) {
+  auto Silent = THTTPTestServer::Silent();
+  Port->URL = Silent->URL();
+  ASSERT_TRUE(nametest::CloseDuring([&] { return Silent->WaitForRequests(1, 60000); }, TLXPort::ConnectAll))
+      << "the test's request came";
+  EXPECT_FALSE(Port->Connected.load());
+  EXPECT_TRUE(Port->ConnectCutShort);
+  EXPECT_FALSE(Port->IndicatorVisible);
+  EXPECT_FALSE(DataLossNotify.ConnLost.load());
+  EXPECT_EQ(Port->GetThread(), nullptr);
+}
+
+// The host's name is looked up within the test's second: a name server that
+// never answers fails the test at its limit.
+TEST_F(URLPortTest, TheTestsLookupCountsWithinItsLimit) {
+  nametest::THeldLookup Held;
+  const nametest::TLookupInPlace InPlace(Held.Lookup());
+  auto Server = THTTPTestServer::Answering("");
+  Port->URL = "http://never.lumatra.invalid:" + std::to_string(Server->Port()) + "/";
+  Port->Connect();
+  EXPECT_EQ(Held.Asked("never.lumatra.invalid"), 1);
+  EXPECT_FALSE(Port->Connected.load());
+  EXPECT_FALSE(Port->ConnectCutShort);
+  EXPECT_EQ(Port->IndicatorColor, TLXPort::IndicatorFailed);
+  EXPECT_EQ(Server->RequestCount(), 0u);
+}
+
+// A host name reaches the server at the address looked up, for the test and
+// for every post.
+TEST_F(URLPortTest, AHostNameIsReachedAtItsAddress) {
+  nametest::THeldLookup Held;
+  const nametest::TLookupInPlace InPlace(Held.Lookup());
+  Held.Answer("named.lumatra.invalid", {"127.0.0.1"});
+  auto Server = THTTPTestServer::Answering("#5F12;");
+  Open("http://named.lumatra.invalid:" + std::to_string(Server->Port()) + "/lx");
+  Port->Send("#1F1;");
+  EXPECT_TRUE(ValueBecomes(5, 12));
+  ASSERT_TRUE(Server->WaitForRequests(2, 10000));
+  for (const auto& R : Server->Requests())
+    EXPECT_EQ(R.Headers.at("host"), "named.lumatra.invalid:" + std::to_string(Server->Port()));
 }
 
 TEST_F(URLPortTest, EveryCommandIsOnePostAndTheAnswerSetsChannels) {

@@ -40,6 +40,7 @@
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "ports/loopback_blackhole.h"
+#include "ports/name_lookups.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uLXPorts.h"
 #include "shell/uCloseSignals.h"
@@ -53,6 +54,9 @@
 
 #ifndef LUMATRA_PROGRAM
 #define LUMATRA_PROGRAM ""
+#endif
+#ifndef LUMATRA_SILENTDNS
+#define LUMATRA_SILENTDNS ""
 #endif
 
 namespace {
@@ -190,6 +194,50 @@ TEST_F(CloseSignals, ASignalClosesTheProgramAsItsWindowDoes) {
     EXPECT_TRUE(QFile::exists(Path("lumatra.settings"))) << "the settings file was written";
     EXPECT_TRUE(Matches(ReadFile(Path("console.txt")), kStartLine + "Eins\nZwei")) << ReadFile(Path("console.txt"));
     EXPECT_TRUE(Matches(ReadFile(Path("rec.dat")), kStartLine + "1 5\n2 6\n")) << ReadFile(Path("rec.dat"));
+  }
+}
+
+// The program under a name server that takes every query and never answers
+// (lumatra_silentdns: namespaces of its own, where 127.0.0.1 port 53 is that
+// server and the name files say to ask it; skipped where no namespace can be
+// made, the rows in this process below then stand for it): a signal while
+// a port's host name is looked up closes the program at once, status 0, the
+// settings written, no recording begun. The name server's waits here add up
+// to many minutes, so a program that waited for it would not end in time.
+TEST_F(CloseSignals, ASignalWhileAPortsNameIsLookedUpClosesTheProgram) {
+  const QString Helper = QStringLiteral(LUMATRA_SILENTDNS);
+  ASSERT_FALSE(Helper.isEmpty()) << "the build names the name server's tool";
+  const struct {
+    const char* Name;
+    std::string Port;
+  } Cases[] = {
+      {"TCP connection", "LXTCPCONNECTION\nip \"127.0.0.1\"\nport \"0\"\nclientIp \"slow.example.invalid\"\n"},
+      {"URL", "LXURLPORT\nurl \"http://slow.example.invalid:8080/lx\"\n"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    for (const char* Old : {"lumatra.settings", "console.txt"}) QFile::remove(Path(Old));
+    const std::string Text = "LXGENERAL\nversion \"V1.8\"\nconsoleRecActive true\nconsoleRecFile \"console.txt\"\n" +
+                             Case.Port + "LXSHEET\nname \"Blatt 1\"\n";
+    ASSERT_TRUE(mainwintest::WriteFile(Path("named.visu"), Text));
+
+    TChildProcess Lumatra;
+    {
+      const DefaultSignalsForChild Default;
+      ASSERT_TRUE(Lumatra.Start({Helper.toStdString(), "-o", "timeout:30 attempts:5", Program.toStdString(),
+                                 Path("named.visu").toStdString(), "-connect"}));
+    }
+    const std::string Asked = "silentdns: asked slow.example.invalid\n";
+    ASSERT_TRUE(
+        WaitFor([&] { return !Lumatra.StillRunning() || Lumatra.Output.find(Asked) != std::string::npos; }, 60000));
+    if (!Lumatra.StillRunning() && Lumatra.ExitCode() == 77) GTEST_SKIP() << Lumatra.Output;
+    ASSERT_TRUE(Lumatra.StillRunning()) << Lumatra.Output;
+    EXPECT_TRUE(Lumatra.Signal(SIGTERM));
+    ASSERT_TRUE(Lumatra.Wait(60000)) << "the program ended at the signal\n" << Lumatra.Output;
+    EXPECT_EQ(Lumatra.ExitCode(), 0) << Lumatra.Output;
+    EXPECT_TRUE(QFile::exists(Path("lumatra.settings"))) << "the settings file was written";
+    EXPECT_EQ(ReadFile(Path("named.visu")), Text);
+    EXPECT_FALSE(QFile::exists(Path("console.txt"))) << "no recording began";
   }
 }
 
@@ -398,12 +446,38 @@ TEST_F(CloseMoments, ASignalAtEachMomentClosesAsTheWindowWould) {
   // earlier recording.
   const TBlackhole Hole;
   ASSERT_TRUE(Hole.Ready) << "a peer that does not answer";
-  std::string Blocked = "LXGENERAL\nversion \"V1.8\"\nconsoleRecActive true\nconsoleRecFile \"cons.txt\"\n";
-  for (int I = 0; I < 3; ++I)
-    Blocked +=
-        "LXTCPCONNECTION\nip \"127.0.0.1\"\nport \"0\"\nclientIp \"127.0.0.1\"\nclientPort \"" + Hole.Port + "\"\n";
-  Blocked += "LXTCPSERVER\nip \"127.0.0.1\"\nport \"" + std::to_string(FreeLoopbackPort(SOCK_STREAM)) +
-             "\"\nLXSHEET\nname \"Blatt 1\"\nLXFILEREC\nsource \"#1\"\nfile \"record.dat\"\nposition x=20 y=20\n";
+  // Ports that wait (Waiting), then a server port that would open after
+  // them, a console recording and a recorder.
+  const auto BlockedBy = [](const std::string& Waiting) {
+    return "LXGENERAL\nversion \"V1.8\"\nconsoleRecActive true\nconsoleRecFile \"cons.txt\"\n" + Waiting +
+           "LXTCPSERVER\nip \"127.0.0.1\"\nport \"" + std::to_string(FreeLoopbackPort(SOCK_STREAM)) +
+           "\"\nLXSHEET\nname \"Blatt 1\"\nLXFILEREC\nsource \"#1\"\nfile \"record.dat\"\nposition x=20 y=20\n";
+  };
+  const auto Connection = [](const std::string& Peer, const std::string& PeerPort) {
+    return "LXTCPCONNECTION\nip \"127.0.0.1\"\nport \"0\"\nclientIp \"" + Peer + "\"\nclientPort \"" + PeerPort +
+           "\"\n";
+  };
+  const auto URL = [](const std::string& Address) { return "LXURLPORT\nurl \"" + Address + "\"\n"; };
+  const std::string Blocked = BlockedBy(Connection("127.0.0.1", Hole.Port) + Connection("127.0.0.1", Hole.Port) +
+                                        Connection("127.0.0.1", Hole.Port));
+  // The host names are asked of a name server that never answers, as the
+  // C library's resolver would ask it (an injected lookup: the system's
+  // name server cannot be changed for this process). A web server that
+  // takes the connection and never answers (nothing accepts it).
+  const nametest::TSilentNameServer NameServer;
+  ASSERT_TRUE(NameServer.Ready());
+  const nametest::TLookupInPlace InPlace(NameServer.Lookup());
+  TTCPBlockSocket SilentWeb;
+  ASSERT_TRUE(SilentWeb.BindListen("127.0.0.1", "0"));
+  const std::string WebPort = std::to_string(SilentWeb.LocalAddress().Port);
+  // Whether the first port gave up for the close, and nothing shows an
+  // outcome: it did not fail, the later ones never began.
+  const auto CutShort = [] {
+    ASSERT_GE(TLXPort::PortList.size(), 2u);
+    EXPECT_TRUE(TLXPort::PortList[0]->ConnectCutShort);
+    EXPECT_FALSE(MainForm->LabelNotifyConnLost->isEnabled()) << "the close is no lost connection";
+    for (const TLXPort* Port : TLXPort::PortList) EXPECT_FALSE(Port->IndicatorVisible);
+  };
   // The settings as the program writes them, with a last project it is not
   // to reload.
   const std::string Kept = "LXGLOBALGENERAL\nlxVersion \"V1.8\"\nlanguage \"de\"\nprojectPath \"" + Proj +
@@ -486,16 +560,26 @@ TEST_F(CloseMoments, ASignalAtEachMomentClosesAsTheWindowWould) {
       {"a connect waiting for a peer that does not answer", SIGTERM, "", {Proj + "blocked.visu", "-connect"},
        {{"proj/blocked.visu", Blocked}, {"proj/cons.txt", Earlier}, {"proj/record.dat", Earlier}},
        TStart::Running, {}, {}, "blocked.visu", {},
-       [] {
+       [&] {
          ASSERT_EQ(TLXPort::PortList.size(), 4u);
-         // Given up for the close, not at the end of its time-out.
-         EXPECT_TRUE(TLXPort::PortList[0]->ConnectCutShort);
-         EXPECT_FALSE(MainForm->LabelNotifyConnLost->isEnabled()) << "the close is no lost connection";
-         // None shows an outcome: the first gave up without failing, the
-         // later ones never began.
-         for (const TLXPort* Port : TLXPort::PortList) EXPECT_FALSE(Port->IndicatorVisible);
+         CutShort();
        },
        [&Hole] { return ConnectWaitsFor(Hole); }},
+      {"a connection's peer named, its name server silent", SIGTERM, "", {Proj + "named.visu", "-connect"},
+       {{"proj/named.visu", BlockedBy(Connection("tcp.slow.example.invalid", "8008"))},
+        {"proj/cons.txt", Earlier}, {"proj/record.dat", Earlier}},
+       TStart::Running, {}, {}, "named.visu", {}, CutShort,
+       [&NameServer] { return NameServer.Asked("tcp.slow.example.invalid"); }},
+      {"a web address named, its name server silent", SIGINT, "", {Proj + "named.visu", "-connect"},
+       {{"proj/named.visu", BlockedBy(URL("http://url.slow.example.invalid:8080/lx"))},
+        {"proj/cons.txt", Earlier}, {"proj/record.dat", Earlier}},
+       TStart::Running, {}, {}, "named.visu", {}, CutShort,
+       [&NameServer] { return NameServer.Asked("url.slow.example.invalid"); }},
+      {"a web server that does not answer the test", SIGTERM, "", {Proj + "web.visu", "-connect"},
+       {{"proj/web.visu", BlockedBy(URL("http://127.0.0.1:" + WebPort + "/"))},
+        {"proj/cons.txt", Earlier}, {"proj/record.dat", Earlier}},
+       TStart::Running, {}, {}, "web.visu", {}, CutShort,
+       [&SilentWeb] { return SilentWeb.CanRead(0); }},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);

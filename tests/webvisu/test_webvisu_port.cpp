@@ -7,6 +7,7 @@
 #include "core/uGlobalSettings.h"
 #include "instruments/base/uAnim.h"
 #include "instruments/kinds/button/uLXButton.h"
+#include "ports/name_lookups.h"
 #include "shell/uEmbeddedModalFormManager.h"
 #include "webvisu/uDlgWebvisuWarning.h"
 #include "webvisu_fixture.h"
@@ -140,6 +141,23 @@ TEST_F(WebPort, APortNumberInUseShowsRed) {
   EXPECT_FALSE(Port->HasFailed());
   Port->Disconnect();
   EXPECT_FALSE(GUIServer->Running);
+}
+
+// The close while the port's address (a host name) is looked up ends the
+// connect at once: the port stays closed and shows no failure.
+TEST_F(WebPort, ACloseWhileItsAddressIsLookedUpEndsTheConnect) {
+  TWebVisuPort* Port = AddWebPort();
+  ASSERT_NE(Port, nullptr);
+  nametest::THeldLookup Held;
+  const nametest::TLookupInPlace InPlace(Held.Lookup());
+  Port->IP = "web.slow.lumatra.invalid";
+  Port->Port = FreePort();
+  ASSERT_TRUE(nametest::CloseDuring([&] { return Held.WaitAsked(Port->IP); }, [Port] { Port->Connect(); }))
+      << "the address was looked up";
+  EXPECT_FALSE(Port->Connected.load());
+  EXPECT_FALSE(GUIServer->Running);
+  EXPECT_TRUE(Port->ConnectCutShort);
+  EXPECT_FALSE(Port->IndicatorVisible);
 }
 
 // The colours of the send flashes on a target, in creation order.
