@@ -26,13 +26,49 @@ std::vector<TScratch>& PieceScratch() {
 // A series this long is mapped to pixels in pieces, one per task.
 constexpr size_t kPiecePoints = size_t(1) << 16;
 
+// A series value to a pixel coordinate along one axis: Base plus the value's
+// share of the view (ViewMin, ViewWidth in plot units) times Pixels (negative
+// for Y, which grows downwards). Folded into V x A + B where that is finite;
+// otherwise (a view narrower than a pixel scale a double holds) step by step.
+// A finite value whose pixel overflows lies beyond every edge: it stays on
+// its side, so a line to it still crosses the plot as it should.
+class TAxisPixels {
+ public:
+  TAxisPixels(const TChartAxis& Axis, double ViewMin, double ViewWidth, double Base, double Pixels)
+      : FData(Axis.Data), FT(Axis.Transform), FViewMin(ViewMin), FViewWidth(ViewWidth), FBase(Base), FPixels(Pixels) {
+    const double PerUnit = Pixels / ViewWidth;
+    FA = FT.Scale * PerUnit;
+    FB = Base + (FT.Offset - ViewMin) * PerUnit;
+    FFolded = std::isfinite(FA) && std::isfinite(FB);
+    FPlain = FData.Plain();
+  }
+  double operator()(double V) const {
+    double P;
+    if (FFolded)
+      P = (FPlain ? V : FData.ToAxis(V)) * FA + FB;
+    else
+      P = FBase + (FT.AxisToGraph(FData.ToAxis(V)) - FViewMin) / FViewWidth * FPixels;
+    if (std::isinf(P) && std::isfinite(V)) P = std::copysign(kFar, P);
+    return P;
+  }
+
+ private:
+  static constexpr double kFar = 1e300;
+  TChartDataScale FData;
+  TLinearAxisTransform FT;
+  double FViewMin, FViewWidth, FBase, FPixels;
+  double FA = 0, FB = 0;
+  bool FFolded = false, FPlain = true;
+};
+
 // The index range [First, Last) worth drawing: for sorted X the visible
 // part plus one point either side (the lines leaving the plot).
 void VisibleRange(const TChartSeries& S, const TChartAxis& XAxis, const TChartMapping& M, size_t& First, size_t& Last) {
   First = 0;
   Last = S.Count();
   if (!S.Sorted() || Last == 0) return;
-  double A0 = XAxis.Transform.GraphToAxis(M.View.XMin), A1 = XAxis.Transform.GraphToAxis(M.View.XMax);
+  double A0 = XAxis.Data.FromAxis(XAxis.Transform.GraphToAxis(M.View.XMin));
+  double A1 = XAxis.Data.FromAxis(XAxis.Transform.GraphToAxis(M.View.XMax));
   if (std::isnan(A0) || std::isnan(A1)) return;
   if (A0 > A1) std::swap(A0, A1);
   const double* X = S.XData();
@@ -67,13 +103,8 @@ void WalkSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis
   const double* XD = S.XData();
   const double* YD = S.YData();
   const TGuardBox Box{M.Plot.left() - kGuard, M.Plot.top() - kGuard, M.Plot.right() + kGuard, M.Plot.bottom() + kGuard};
-  // Axis units straight to pixels: the axis transform folded into the view mapping.
-  const double XScale = (M.Plot.width() - 1) / (M.View.XMax - M.View.XMin);
-  const double YScale = (M.Plot.height() - 1) / (M.View.YMax - M.View.YMin);
-  const double XA = XAxis.Transform.Scale * XScale;
-  const double XB = M.Plot.left() + (XAxis.Transform.Offset - M.View.XMin) * XScale;
-  const double YA = -YAxis.Transform.Scale * YScale;
-  const double YB = M.Plot.bottom() - (YAxis.Transform.Offset - M.View.YMin) * YScale;
+  const TAxisPixels ToX(XAxis, M.View.XMin, M.View.XMax - M.View.XMin, M.Plot.left(), M.Plot.width() - 1);
+  const TAxisPixels ToY(YAxis, M.View.YMin, M.View.YMax - M.View.YMin, M.Plot.bottom(), -(M.Plot.height() - 1));
   // Rounding inside the guard box, without a library call per point.
   constexpr double Bias = 1 << 22;
   auto ToInt = [](double V) { return static_cast<int>(V + 0.5 + Bias) - static_cast<int>(Bias); };
@@ -81,7 +112,7 @@ void WalkSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis
   bool HavePrev = false, PrevInside = false;
   double PX = 0, PY = 0;
   for (size_t i = First; i < Last; ++i) {
-    const double X = XD[i] * XA + XB, Y = YD[i] * YA + YB;
+    const double X = ToX(XD[i]), Y = ToY(YD[i]);
     if (!std::isfinite(X) || !std::isfinite(Y)) {
       if (Lines) Line.Break();
       HavePrev = false;
@@ -411,6 +442,7 @@ TChartCurveCache::TSeriesState TChartCurveCache::StateOf(const TChartModel& Mode
           S.PointSize,
           Y.Transform.Scale,
           Y.Transform.Offset,
+          Y.Data,
           S.Sorted(),
           S.Generation(),
           S.Count()};
@@ -431,7 +463,7 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
   for (size_t I = 0; I < N; ++I) Now[I] = StateOf(Model, I);
   const TLinearAxisTransform& XT = Model.XAxis.Transform;
   const bool Same = FValid && FSize == Layer.size() && FView == M.View && FXScale == XT.Scale &&
-                    FXOffset == XT.Offset && FStates.size() == N;
+                    FXOffset == XT.Offset && FXData == Model.XAxis.Data && FStates.size() == N;
   // Only points appended in arrival order can be added to what is drawn:
   // for rising X the visible range moves as points come.
   std::vector<size_t> From(N, 0);
@@ -459,6 +491,7 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
   FView = M.View;
   FXScale = XT.Scale;
   FXOffset = XT.Offset;
+  FXData = Model.XAxis.Data;
   FStates = std::move(Now);
   // The colours are looked up at every paint: a new colour needs no drawing.
   uint32_t Colour[256] = {};

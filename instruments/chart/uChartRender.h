@@ -72,12 +72,14 @@ class TChartCurveCache {
     bool Points;
     int PointSize;
     double YScale, YOffset;
+    TChartDataScale YData;
     bool Sorted;
     uint64_t Generation;
     size_t Count;
     bool SameDrawing(const TSeriesState& O) const {
       return S == O.S && Active == O.Active && Lines == O.Lines && LineWidth == O.LineWidth && Points == O.Points &&
-             PointSize == O.PointSize && YScale == O.YScale && YOffset == O.YOffset && Sorted == O.Sorted &&
+             PointSize == O.PointSize && YScale == O.YScale && YOffset == O.YOffset && YData == O.YData &&
+             Sorted == O.Sorted &&
              Generation == O.Generation;
     }
   };
@@ -88,6 +90,7 @@ class TChartCurveCache {
   QSize FSize;
   TChartRect FView;
   double FXScale = 0, FXOffset = 0;
+  TChartDataScale FXData;
   std::vector<TSeriesState> FStates;
   std::vector<uint8_t> FOwners;  // series number + 1 per pixel, 0 for none
   std::unique_ptr<chartrender::TTileCounts> FTiles;
