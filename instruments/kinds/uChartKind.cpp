@@ -83,8 +83,9 @@ void TLXChartKind::BuildChart(TChartOrder Order) {
   TChartModel& M = Chart->Model();
   M.Color = ToQColor(clChartBack);
   M.BackColor = ToQColor(FCurveBackColor);
+  // The X marks stand in the axis's own units; a label says the value.
   const auto Format = [this](const TChartMarkSource& Source, double Value, double Factor) {
-    return FormatMark(Source, Value, Factor);
+    return FormatMark(Source, &Source == XMarkSource.get() ? XAxis->Data.FromAxis(Value) : Value, Factor);
   };
   XAxis = &M.XAxis;
   XAxis->Visible = true;

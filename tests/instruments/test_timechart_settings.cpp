@@ -48,7 +48,7 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(C->TMin, -25);
          EXPECT_EQ(C->TMax, -5);
          EXPECT_EQ(C->WinMin, -25);
-         EXPECT_EQ(C->XMarkSource->DefaultExtentMin(), -25);
+         EXPECT_EQ(TimeChartEnv::Seconds(C, C->XMarkSource->DefaultExtentMin()), -25);
        }},
       {"curve 4 on an axis beyond the count",
        {"curveQty 4", "axisQty 2", "curve4axis 3"},
@@ -162,7 +162,9 @@ TEST_F(TimeChartSettings, ADefaultChartHasTheDescribedSetUp) {
   EXPECT_TRUE(C->YAxes[0]->GridVisible);
   EXPECT_FALSE(C->YAxes[1]->Visible);
   EXPECT_EQ(C->XAxis->MarkSource, C->XMarkSource.get());
-  EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{0, 20, 0, 1}));
+  // The plot counts the window back from its end at 20 s.
+  EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{-1, 0, 0, 1}));
+  EXPECT_EQ(C->XAxis->Data, (TChartDataScale{20, 20}));
 
   // Date mode: the time axis takes the date-time marks and a window from now.
   C->SetUseTimeDate(true);
