@@ -161,7 +161,9 @@ void CollectSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartA
   Segs.clear();
   auto Polyline = [&](const std::vector<QPoint>& Pts) {
     if (Thick) {
-      Thick->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
+      // Segment by segment: the same union of round-ended strokes, without
+      // the joins of a whole wide polyline that cost Qt many times more.
+      for (size_t i = 1; i < Pts.size(); ++i) Thick->drawLine(Pts[i - 1], Pts[i]);
       return;
     }
     for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
@@ -398,8 +400,9 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
     // A thick line goes through QPainter, as in DrawChartSeries, but onto a
     // clear picture of its own: without smoothing, and opaque, it covers its
     // pixels whole whatever lies below, so where it drew is where it owns.
-    if (Stroke.size() != QSize(O.W, O.H)) Stroke = QImage(O.W, O.H, QImage::Format_ARGB32_Premultiplied);
-    Stroke.fill(Qt::transparent);
+    // One byte a pixel: only whether the stroke covers it counts.
+    if (Stroke.size() != QSize(O.W, O.H)) Stroke = QImage(O.W, O.H, QImage::Format_Alpha8);
+    Stroke.fill(0);
     TScratch& Sc = Scratch();
     const std::vector<QRect>* Rects = nullptr;
     {
@@ -408,9 +411,9 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
       Thick.setBrush(Qt::NoBrush);
       CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, &Thick, Sc, Rects);
     }
-    const TPixels Drawn = PixelsOf(Stroke);
+    const TOwners Drawn{Stroke.bits(), Stroke.bytesPerLine(), Stroke.width(), Stroke.height()};
     for (int Y = 0; Y < Drawn.H; ++Y) {
-      const uint32_t* Row = Drawn.Row(Y);
+      const uint8_t* Row = Drawn.Row(Y);
       uint8_t* To = O.Row(Y);
       for (int X = 0; X < Drawn.W; ++X)
         if (Row[X]) PutFirst(To[X], Id, Tiles, X, Y);
@@ -448,21 +451,22 @@ TChartCurveCache::TSeriesState TChartCurveCache::StateOf(const TChartModel& Mode
           S.Count()};
 }
 
-bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M) {
+bool TChartCurveCache::Paint(QPainter& P, QPoint At, const TChartModel& Model, const TChartMapping& M) {
   using namespace chartrender;
   const size_t N = Model.SeriesCount();
-  bool Fits = N < 256 && Layer.format() == QImage::Format_ARGB32_Premultiplied && Layer.size() == M.Plot.size() &&
-              M.Plot.topLeft() == QPoint(0, 0);
+  const QSize Size = M.Plot.size();
+  bool Fits = N < 256 && M.Plot.topLeft() == QPoint(0, 0) && !Size.isEmpty();
   for (size_t I = 0; Fits && I < N; ++I) Fits = Holds(Model.Series(I));
   if (!Fits) {
     FValid = false;
     FOwners = {};
+    FStroke = FStrip = QImage();
     return false;
   }
   std::vector<TSeriesState> Now(N);
   for (size_t I = 0; I < N; ++I) Now[I] = StateOf(Model, I);
   const TLinearAxisTransform& XT = Model.XAxis.Transform;
-  const bool Same = FValid && FSize == Layer.size() && FView == M.View && FXScale == XT.Scale &&
+  const bool Same = FValid && FSize == Size && FView == M.View && FXScale == XT.Scale &&
                     FXOffset == XT.Offset && FXData == Model.XAxis.Data && FStates.size() == N;
   // Only points appended in arrival order can be added to what is drawn:
   // for rising X the visible range moves as points come.
@@ -478,8 +482,8 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
       Grown = false;
     }
   }
-  const TPixelsOf<uint8_t> Owners{nullptr, Layer.width(), Layer.width(), Layer.height()};
-  if (!Grown) FOwners.assign(static_cast<size_t>(Layer.width()) * static_cast<size_t>(Layer.height()), 0);
+  const TPixelsOf<uint8_t> Owners{nullptr, Size.width(), Size.width(), Size.height()};
+  if (!Grown) FOwners.assign(static_cast<size_t>(Size.width()) * static_cast<size_t>(Size.height()), 0);
   TPixelsOf<uint8_t> O = Owners;
   O.Bits = FOwners.data();
   if (Grown)
@@ -487,7 +491,7 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
   else
     DrawCurvesAfresh(O, Model, M, *FTiles, FStroke);
   FValid = true;
-  FSize = Layer.size();
+  FSize = Size;
   FView = M.View;
   FXScale = XT.Scale;
   FXOffset = XT.Offset;
@@ -496,11 +500,20 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
   // The colours are looked up at every paint: a new colour needs no drawing.
   uint32_t Colour[256] = {};
   for (size_t I = 0; I < N; ++I) Colour[I + 1] = qPremultiply(Model.Series(I).Color.rgba());
-  const TPixels Out = PixelsOf(Layer);
-  for (int Y = 0; Y < Out.H; ++Y) {
-    const uint8_t* From8 = O.Row(Y);
-    uint32_t* Row = Out.Row(Y);
-    for (int X = 0; X < Out.W; ++X) Row[X] = Colour[From8[X]];
+  // Out through a strip of rows: the plot's colours are never held whole.
+  constexpr int kStripRows = 64;
+  const int Rows = std::min(kStripRows, Size.height());
+  if (FStrip.width() != Size.width() || FStrip.height() != Rows)
+    FStrip = QImage(Size.width(), Rows, QImage::Format_ARGB32_Premultiplied);
+  const TPixels Out = PixelsOf(FStrip);
+  for (int Top = 0; Top < Size.height(); Top += Rows) {
+    const int Height = std::min(Rows, Size.height() - Top);
+    for (int Y = 0; Y < Height; ++Y) {
+      const uint8_t* From8 = O.Row(Top + Y);
+      uint32_t* Row = Out.Row(Y);
+      for (int X = 0; X < Out.W; ++X) Row[X] = Colour[From8[X]];
+    }
+    P.drawImage(At + QPoint(0, Top), FStrip, QRect(0, 0, Size.width(), Height));
   }
   return true;
 }
