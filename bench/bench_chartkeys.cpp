@@ -106,8 +106,7 @@ TLXXYChart* XYChartAtWorst(int Width, int Height) {
   if (!C) return nullptr;
   Untimed([C] {
     for (int N = 0; N < 10; ++N)
-      for (int I = 0; I < Points; ++I)
-        C->Series[size_t(N)]->Add(1e-310 * I / Points, 5 + 4 * std::sin(I * 0.0003 + N));
+      for (int I = 0; I < Points; ++I) C->Series[size_t(N)]->Add(1e-310 * I / Points, 5 + 4 * std::sin(I * 0.0003 + N));
   });
   return C;
 }
@@ -175,12 +174,14 @@ BENCHMARK(BM_XYChartHeldAt9000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 LUMATRA_GOAL("time chart of span 5E-324, 10 curves sampled 20 s: loaded, passed and painted at 900 x 500", "ms", 50,
              false, benchgoals::MillisecondsOf("BM_TimeChartTinySpan"));
-LUMATRA_GOAL("time chart at its keys' worst (10 x 100000 points of width 50 in the window, 7 x 1000 marks): loaded, "
-             "passed and painted at 900 x 500",
-             "ms", 200, false, benchgoals::MillisecondsOf("BM_TimeChartWorstKeys"));
-LUMATRA_GOAL("XY chart at its keys' worst (X range 1E-310, 10 x 100000 points of width 50, 7 x 1000 marks): loaded "
-             "and painted at 900 x 500",
-             "ms", 200, false, benchgoals::MillisecondsOf("BM_XYChartWorstKeys"));
+LUMATRA_GOAL(
+    "time chart at its keys' worst (10 x 100000 points of width 50 in the window, 7 x 1000 marks): loaded, "
+    "passed and painted at 900 x 500",
+    "ms", 200, false, benchgoals::MillisecondsOf("BM_TimeChartWorstKeys"));
+LUMATRA_GOAL(
+    "XY chart at its keys' worst (X range 1E-310, 10 x 100000 points of width 50, 7 x 1000 marks): loaded "
+    "and painted at 900 x 500",
+    "ms", 200, false, benchgoals::MillisecondsOf("BM_XYChartWorstKeys"));
 LUMATRA_GOAL("time chart at its keys' worst, 9000 x 9000: held after the first paint", "pictures", 1, false,
              benchgoals::CounterOf("BM_TimeChartHeldAt9000/iterations:1", "held_pictures"));
 LUMATRA_GOAL("XY chart at its keys' worst, 9000 x 9000: held after the first paint", "pictures", 1, false,

@@ -45,7 +45,7 @@ struct TChartRect {
 class TChartAxis {
  public:
   bool Visible = true;
-  bool Left = true;  // Y axes: at the left (true) or right side of the plot
+  bool Left = true;      // Y axes: at the left (true) or right side of the plot
   TChartDataScale Data;  // series values to axis units (the marks' units)
   TLinearAxisTransform Transform;
 

@@ -466,8 +466,8 @@ bool TChartCurveCache::Paint(QPainter& P, QPoint At, const TChartModel& Model, c
   std::vector<TSeriesState> Now(N);
   for (size_t I = 0; I < N; ++I) Now[I] = StateOf(Model, I);
   const TLinearAxisTransform& XT = Model.XAxis.Transform;
-  const bool Same = FValid && FSize == Size && FView == M.View && FXScale == XT.Scale &&
-                    FXOffset == XT.Offset && FXData == Model.XAxis.Data && FStates.size() == N;
+  const bool Same = FValid && FSize == Size && FView == M.View && FXScale == XT.Scale && FXOffset == XT.Offset &&
+                    FXData == Model.XAxis.Data && FStates.size() == N;
   // Only points appended in arrival order can be added to what is drawn:
   // for rising X the visible range moves as points come.
   std::vector<size_t> From(N, 0);

@@ -84,8 +84,7 @@ class TChartCurveCache {
     bool SameDrawing(const TSeriesState& O) const {
       return S == O.S && Active == O.Active && Lines == O.Lines && LineWidth == O.LineWidth && Points == O.Points &&
              PointSize == O.PointSize && YScale == O.YScale && YOffset == O.YOffset && YData == O.YData &&
-             Sorted == O.Sorted &&
-             Generation == O.Generation;
+             Sorted == O.Sorted && Generation == O.Generation;
     }
   };
   static bool Holds(const TChartSeries& S);

@@ -97,8 +97,10 @@ struct ScrollRow {
 
 TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
   const ScrollRow Table[] = {
-      {"default chart for 25 s", 20, 25, 10, 20, 40}, {"default chart for 19 s", 20, 19, 10, 0, 20},
-      {"exactly at the edge", 20, 20, 100, 0, 20},    {"a short span, one pass after 5 s", 0.3, 5, 25, 4.8, 5.1},
+      {"default chart for 25 s", 20, 25, 10, 20, 40},
+      {"default chart for 19 s", 20, 19, 10, 0, 20},
+      {"exactly at the edge", 20, 20, 100, 0, 20},
+      {"a short span, one pass after 5 s", 0.3, 5, 25, 4.8, 5.1},
       {"59 s in a single pass", 20, 59, 295, 40, 60},
       // More whole spans than a double counts one by one, or than it holds:
       // the window ends on the sample time.
