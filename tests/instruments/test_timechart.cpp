@@ -300,7 +300,7 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
          EXPECT_EQ(C->PointCount(1), 5);
          EXPECT_EQ(C->TMax, 20);
        }},
-      {"1E12", "xspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), TLXTimeChart::MaxSpacing); }},
+      {"1E12", "xspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), INT32_MAX); }},
       {"-3", "yspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingY(C), 1); }},
       {"2.9", "XSpacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), 2); }},
       {"1E300", "xmin",

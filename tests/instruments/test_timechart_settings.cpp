@@ -86,11 +86,12 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 5), 5);
          EXPECT_EQ(C->YMarkSources[4]->IntervalCount(), 5);
        }},
-      {"spacing kept within 1..1000",
+      {"spacing of at least 1, as the file gives it",
        {"spacingX 0", "axis1YSpacing 5000"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->XMarkSource->IntervalCount(), 1);
-         EXPECT_EQ(C->YMarkSources[0]->IntervalCount(), 1000);
+         EXPECT_EQ(C->YMarkSources[0]->IntervalCount(), 5000);
+         EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 1), 5000);
        }},
       {"a Y range too wide for a finite span is refused",
        {"axis1YMax 1.7E308", "axis1YMin -1.7E308"},
