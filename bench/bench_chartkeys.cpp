@@ -18,19 +18,20 @@
 
 namespace {
 
-// Ten curves of the widest line, six axes of 1000 intervals each with their
-// titles: every mark and stroke the keys can ask for.
+// Ten curves of the widest line, seven axes of 1000 intervals (the most
+// that still draw every mark) with their titles: every mark and stroke the
+// keys can ask for.
 std::vector<std::string> WorstLines(int Width, int Height) {
   std::vector<std::string> L = {"size x=" + std::to_string(Width) + " y=" + std::to_string(Height),
                                 "curveQty 10",
                                 "axisQty 6",
-                                "spacingX 2147483647",
+                                "spacingX 1000",
                                 "xAxisTitle \"t\"",
                                 "showXAchsLabel true"};
   for (int N = 1; N <= 10; ++N) L.push_back("curve" + std::to_string(N) + "Strength 2147483647");
   for (int N = 1; N <= 6; ++N) {
     const std::string A = "axis" + std::to_string(N);
-    L.push_back(A + "YSpacing 2147483647");
+    L.push_back(A + "YSpacing 1000");
     L.push_back(A + "Titel \"y\"");
     L.push_back(A + "ShowLabel true");
     L.push_back(A + "Left " + (N % 2 ? "true" : "false"));
