@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -400,9 +401,12 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
     // A thick line goes through QPainter, as in DrawChartSeries, but onto a
     // clear picture of its own: without smoothing, and opaque, it covers its
     // pixels whole whatever lies below, so where it drew is where it owns.
-    // One byte a pixel: only whether the stroke covers it counts.
-    if (Stroke.size() != QSize(O.W, O.H)) Stroke = QImage(O.W, O.H, QImage::Format_Alpha8);
-    Stroke.fill(0);
+    // One byte a pixel: only whether the stroke covers it counts. It is
+    // cleared as it is taken in below.
+    if (Stroke.size() != QSize(O.W, O.H)) {
+      Stroke = QImage(O.W, O.H, QImage::Format_Alpha8);
+      Stroke.fill(0);
+    }
     TScratch& Sc = Scratch();
     const std::vector<QRect>* Rects = nullptr;
     {
@@ -413,10 +417,21 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
     }
     const TOwners Drawn{Stroke.bits(), Stroke.bytesPerLine(), Stroke.width(), Stroke.height()};
     for (int Y = 0; Y < Drawn.H; ++Y) {
-      const uint8_t* Row = Drawn.Row(Y);
+      uint8_t* Row = Drawn.Row(Y);
       uint8_t* To = O.Row(Y);
-      for (int X = 0; X < Drawn.W; ++X)
-        if (Row[X]) PutFirst(To[X], Id, Tiles, X, Y);
+      // Eight pixels at a time where the stroke did not go: a line crosses
+      // few of a large plot's pixels.
+      for (int X = 0; X < Drawn.W; X += 8) {
+        uint64_t Word = 0;
+        const int N = std::min(8, Drawn.W - X);
+        std::memcpy(&Word, Row + X, size_t(N));
+        if (Word == 0) continue;
+        for (int I = X; I < X + N; ++I)
+          if (Row[I]) {
+            PutFirst(To[I], Id, Tiles, I, Y);
+            Row[I] = 0;
+          }
+      }
     }
     RasterSegments(O, Sc.Segs, *Rects, Id, &Tiles);
   }
