@@ -31,8 +31,8 @@ constexpr size_t kPiecePoints = size_t(1) << 16;
 // share of the view (ViewMin, ViewWidth in plot units) times Pixels (negative
 // for Y, which grows downwards). Folded into V x A + B where that is finite;
 // otherwise (a view narrower than a pixel scale a double holds) step by step.
-// A finite value whose pixel overflows lies beyond every edge: it stays on
-// its side, so a line to it still crosses the plot as it should.
+// A finite value whose pixel overflows lies beyond every edge (Beyond): it
+// stays on its side, so a line to it still crosses the plot as it should.
 class TAxisPixels {
  public:
   TAxisPixels(const TChartAxis& Axis, double ViewMin, double ViewWidth, double Base, double Pixels)
@@ -44,13 +44,14 @@ class TAxisPixels {
     FPlain = FData.Plain();
   }
   double operator()(double V) const {
-    double P;
-    if (FFolded)
-      P = (FPlain ? V : FData.ToAxis(V)) * FA + FB;
-    else
-      P = FBase + (FT.AxisToGraph(FData.ToAxis(V)) - FViewMin) / FViewWidth * FPixels;
-    if (std::isinf(P) && std::isfinite(V)) P = std::copysign(kFar, P);
-    return P;
+    return FFolded ? (FPlain ? V : FData.ToAxis(V)) * FA + FB
+                   : FBase + (FT.AxisToGraph(FData.ToAxis(V)) - FViewMin) / FViewWidth * FPixels;
+  }
+  // P, the pixel of V, made finite where it overflowed; false where V is no number to draw.
+  static bool Beyond(double& P, double V) {
+    if (!std::isfinite(V) || std::isnan(P)) return false;
+    if (std::isinf(P)) P = std::copysign(kFar, P);
+    return true;
   }
 
  private:
@@ -113,8 +114,9 @@ void WalkSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis
   bool HavePrev = false, PrevInside = false;
   double PX = 0, PY = 0;
   for (size_t i = First; i < Last; ++i) {
-    const double X = ToX(XD[i]), Y = ToY(YD[i]);
-    if (!std::isfinite(X) || !std::isfinite(Y)) {
+    double X = ToX(XD[i]), Y = ToY(YD[i]);
+    if ((!std::isfinite(X) || !std::isfinite(Y)) &&
+        (!TAxisPixels::Beyond(X, XD[i]) || !TAxisPixels::Beyond(Y, YD[i]))) {
       if (Lines) Line.Break();
       HavePrev = false;
       continue;
