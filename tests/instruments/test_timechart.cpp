@@ -222,6 +222,13 @@ TEST_F(TimeChart, AZoomedViewCollectsTheShiftAndAppliesItAllOnceRestored) {
   EXPECT_DOUBLE_EQ(C->WinMax, 60);
   EXPECT_EQ(C->PendingShift, 0);
   EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 40);
+
+  // A new range moves the window, not the times a zoomed view shows.
+  C->Chart->SetViewExtent({PlotAt(C, 42), PlotAt(C, 48), 0.2, 0.8});
+  C->SetScaleTMax(100);
+  EXPECT_EQ(C->WinMax, 100);
+  EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 42);
+  EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMax), 48);
 }
 
 TEST_F(TimeChart, ResetEmptiesTheCurvesAndStartsTimeAgain) {

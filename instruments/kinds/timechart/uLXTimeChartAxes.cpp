@@ -54,6 +54,7 @@ double TLXTimeChart::WindowWidth(double From, double To) const {
 void TLXTimeChart::SetTimeWindow(double From, double To) {
   WinMin = From;
   WinMax = To;
+  const TChartDataScale Was = XAxis->Data;
   TChartRect R = Chart->FullExtent();
   if (UseTimeDate.load()) {
     const double Start = StartDate * SecondsPerDay;
@@ -72,6 +73,13 @@ void TLXTimeChart::SetTimeWindow(double From, double To) {
   R.YMin = 0;
   R.YMax = 1;
   Chart->SetFullExtent(R);
+  // A zoomed view stays on the times it shows, whatever the window's units now.
+  if (Chart->IsZoomed() && !(XAxis->Data == Was)) {
+    TChartRect V = Chart->ViewExtent();
+    V.XMin = XAxis->Data.ToAxis(Was.FromAxis(V.XMin));
+    V.XMax = XAxis->Data.ToAxis(Was.FromAxis(V.XMax));
+    Chart->SetViewExtent(V);
+  }
   RepaintChart();
 }
 
