@@ -23,6 +23,19 @@ struct TLinearAxisTransform {
   double GraphToAxis(double G) const { return (G - Offset) / Scale; }
 };
 
+// How a series' values become axis units: (V - Origin) / Unit. A time axis
+// keeps its window exact this way however narrow it is beside the time
+// itself (a span of 1E-310 s after a second of sampling), where the window's
+// ends as plain values would be one and the same double.
+struct TChartDataScale {
+  double Origin = 0;
+  double Unit = 1;
+  bool Plain() const { return Origin == 0 && Unit == 1; }
+  double ToAxis(double V) const { return (V - Origin) / Unit; }
+  double FromAxis(double A) const { return A * Unit + Origin; }
+  bool operator==(const TChartDataScale&) const = default;
+};
+
 // A rectangle in plot units.
 struct TChartRect {
   double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
@@ -32,7 +45,8 @@ struct TChartRect {
 class TChartAxis {
  public:
   bool Visible = true;
-  bool Left = true;  // Y axes: at the left (true) or right side of the plot
+  bool Left = true;      // Y axes: at the left (true) or right side of the plot
+  TChartDataScale Data;  // series values to axis units (the marks' units)
   TLinearAxisTransform Transform;
 
   QString Title;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,13 +27,50 @@ std::vector<TScratch>& PieceScratch() {
 // A series this long is mapped to pixels in pieces, one per task.
 constexpr size_t kPiecePoints = size_t(1) << 16;
 
+// A series value to a pixel coordinate along one axis: Base plus the value's
+// share of the view (ViewMin, ViewWidth in plot units) times Pixels (negative
+// for Y, which grows downwards). Folded into V x A + B where that is finite;
+// otherwise (a view narrower than a pixel scale a double holds) step by step.
+// A finite value whose pixel overflows lies beyond every edge (Beyond): it
+// stays on its side, so a line to it still crosses the plot as it should.
+class TAxisPixels {
+ public:
+  TAxisPixels(const TChartAxis& Axis, double ViewMin, double ViewWidth, double Base, double Pixels)
+      : FData(Axis.Data), FT(Axis.Transform), FViewMin(ViewMin), FViewWidth(ViewWidth), FBase(Base), FPixels(Pixels) {
+    const double PerUnit = Pixels / ViewWidth;
+    FA = FT.Scale * PerUnit;
+    FB = Base + (FT.Offset - ViewMin) * PerUnit;
+    FFolded = std::isfinite(FA) && std::isfinite(FB);
+    FPlain = FData.Plain();
+  }
+  double operator()(double V) const {
+    return FFolded ? (FPlain ? V : FData.ToAxis(V)) * FA + FB
+                   : FBase + (FT.AxisToGraph(FData.ToAxis(V)) - FViewMin) / FViewWidth * FPixels;
+  }
+  // P, the pixel of V, made finite where it overflowed; false where V is no number to draw.
+  static bool Beyond(double& P, double V) {
+    if (!std::isfinite(V) || std::isnan(P)) return false;
+    if (std::isinf(P)) P = std::copysign(kFar, P);
+    return true;
+  }
+
+ private:
+  static constexpr double kFar = 1e300;
+  TChartDataScale FData;
+  TLinearAxisTransform FT;
+  double FViewMin, FViewWidth, FBase, FPixels;
+  double FA = 0, FB = 0;
+  bool FFolded = false, FPlain = true;
+};
+
 // The index range [First, Last) worth drawing: for sorted X the visible
 // part plus one point either side (the lines leaving the plot).
 void VisibleRange(const TChartSeries& S, const TChartAxis& XAxis, const TChartMapping& M, size_t& First, size_t& Last) {
   First = 0;
   Last = S.Count();
   if (!S.Sorted() || Last == 0) return;
-  double A0 = XAxis.Transform.GraphToAxis(M.View.XMin), A1 = XAxis.Transform.GraphToAxis(M.View.XMax);
+  double A0 = XAxis.Data.FromAxis(XAxis.Transform.GraphToAxis(M.View.XMin));
+  double A1 = XAxis.Data.FromAxis(XAxis.Transform.GraphToAxis(M.View.XMax));
   if (std::isnan(A0) || std::isnan(A1)) return;
   if (A0 > A1) std::swap(A0, A1);
   const double* X = S.XData();
@@ -67,13 +105,8 @@ void WalkSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis
   const double* XD = S.XData();
   const double* YD = S.YData();
   const TGuardBox Box{M.Plot.left() - kGuard, M.Plot.top() - kGuard, M.Plot.right() + kGuard, M.Plot.bottom() + kGuard};
-  // Axis units straight to pixels: the axis transform folded into the view mapping.
-  const double XScale = (M.Plot.width() - 1) / (M.View.XMax - M.View.XMin);
-  const double YScale = (M.Plot.height() - 1) / (M.View.YMax - M.View.YMin);
-  const double XA = XAxis.Transform.Scale * XScale;
-  const double XB = M.Plot.left() + (XAxis.Transform.Offset - M.View.XMin) * XScale;
-  const double YA = -YAxis.Transform.Scale * YScale;
-  const double YB = M.Plot.bottom() - (YAxis.Transform.Offset - M.View.YMin) * YScale;
+  const TAxisPixels ToX(XAxis, M.View.XMin, M.View.XMax - M.View.XMin, M.Plot.left(), M.Plot.width() - 1);
+  const TAxisPixels ToY(YAxis, M.View.YMin, M.View.YMax - M.View.YMin, M.Plot.bottom(), -(M.Plot.height() - 1));
   // Rounding inside the guard box, without a library call per point.
   constexpr double Bias = 1 << 22;
   auto ToInt = [](double V) { return static_cast<int>(V + 0.5 + Bias) - static_cast<int>(Bias); };
@@ -81,8 +114,9 @@ void WalkSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartAxis
   bool HavePrev = false, PrevInside = false;
   double PX = 0, PY = 0;
   for (size_t i = First; i < Last; ++i) {
-    const double X = XD[i] * XA + XB, Y = YD[i] * YA + YB;
-    if (!std::isfinite(X) || !std::isfinite(Y)) {
+    double X = ToX(XD[i]), Y = ToY(YD[i]);
+    if ((!std::isfinite(X) || !std::isfinite(Y)) &&
+        (!TAxisPixels::Beyond(X, XD[i]) || !TAxisPixels::Beyond(Y, YD[i]))) {
       if (Lines) Line.Break();
       HavePrev = false;
       continue;
@@ -130,7 +164,9 @@ void CollectSeries(const TChartSeries& S, const TChartAxis& XAxis, const TChartA
   Segs.clear();
   auto Polyline = [&](const std::vector<QPoint>& Pts) {
     if (Thick) {
-      Thick->drawPolyline(Pts.data(), static_cast<int>(Pts.size()));
+      // Segment by segment: the same union of round-ended strokes, without
+      // the joins of a whole wide polyline that cost Qt many times more.
+      for (size_t i = 1; i < Pts.size(); ++i) Thick->drawLine(Pts[i - 1], Pts[i]);
       return;
     }
     for (size_t i = 1; i < Pts.size(); ++i) Segs.push_back({Pts[i - 1].x(), Pts[i - 1].y(), Pts[i].x(), Pts[i].y()});
@@ -367,8 +403,12 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
     // A thick line goes through QPainter, as in DrawChartSeries, but onto a
     // clear picture of its own: without smoothing, and opaque, it covers its
     // pixels whole whatever lies below, so where it drew is where it owns.
-    if (Stroke.size() != QSize(O.W, O.H)) Stroke = QImage(O.W, O.H, QImage::Format_ARGB32_Premultiplied);
-    Stroke.fill(Qt::transparent);
+    // One byte a pixel: only whether the stroke covers it counts. It is
+    // cleared as it is taken in below.
+    if (Stroke.size() != QSize(O.W, O.H)) {
+      Stroke = QImage(O.W, O.H, QImage::Format_Alpha8);
+      Stroke.fill(0);
+    }
     TScratch& Sc = Scratch();
     const std::vector<QRect>* Rects = nullptr;
     {
@@ -377,12 +417,23 @@ void DrawCurvesAfresh(const TOwners& O, const TChartModel& Model, const TChartMa
       Thick.setBrush(Qt::NoBrush);
       CollectSeries(S, Model.XAxis, Model.AxisOf(S), M, Parts, First, Last, true, &Thick, Sc, Rects);
     }
-    const TPixels Drawn = PixelsOf(Stroke);
+    const TOwners Drawn{Stroke.bits(), Stroke.bytesPerLine(), Stroke.width(), Stroke.height()};
     for (int Y = 0; Y < Drawn.H; ++Y) {
-      const uint32_t* Row = Drawn.Row(Y);
+      uint8_t* Row = Drawn.Row(Y);
       uint8_t* To = O.Row(Y);
-      for (int X = 0; X < Drawn.W; ++X)
-        if (Row[X]) PutFirst(To[X], Id, Tiles, X, Y);
+      // Eight pixels at a time where the stroke did not go: a line crosses
+      // few of a large plot's pixels.
+      for (int X = 0; X < Drawn.W; X += 8) {
+        uint64_t Word = 0;
+        const int N = std::min(8, Drawn.W - X);
+        std::memcpy(&Word, Row + X, size_t(N));
+        if (Word == 0) continue;
+        for (int I = X; I < X + N; ++I)
+          if (Row[I]) {
+            PutFirst(To[I], Id, Tiles, I, Y);
+            Row[I] = 0;
+          }
+      }
     }
     RasterSegments(O, Sc.Segs, *Rects, Id, &Tiles);
   }
@@ -411,27 +462,29 @@ TChartCurveCache::TSeriesState TChartCurveCache::StateOf(const TChartModel& Mode
           S.PointSize,
           Y.Transform.Scale,
           Y.Transform.Offset,
+          Y.Data,
           S.Sorted(),
           S.Generation(),
           S.Count()};
 }
 
-bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M) {
+bool TChartCurveCache::Paint(QPainter& P, QPoint At, const TChartModel& Model, const TChartMapping& M) {
   using namespace chartrender;
   const size_t N = Model.SeriesCount();
-  bool Fits = N < 256 && Layer.format() == QImage::Format_ARGB32_Premultiplied && Layer.size() == M.Plot.size() &&
-              M.Plot.topLeft() == QPoint(0, 0);
+  const QSize Size = M.Plot.size();
+  bool Fits = N < 256 && M.Plot.topLeft() == QPoint(0, 0) && !Size.isEmpty();
   for (size_t I = 0; Fits && I < N; ++I) Fits = Holds(Model.Series(I));
   if (!Fits) {
     FValid = false;
     FOwners = {};
+    FStroke = FStrip = QImage();
     return false;
   }
   std::vector<TSeriesState> Now(N);
   for (size_t I = 0; I < N; ++I) Now[I] = StateOf(Model, I);
   const TLinearAxisTransform& XT = Model.XAxis.Transform;
-  const bool Same = FValid && FSize == Layer.size() && FView == M.View && FXScale == XT.Scale &&
-                    FXOffset == XT.Offset && FStates.size() == N;
+  const bool Same = FValid && FSize == Size && FView == M.View && FXScale == XT.Scale && FXOffset == XT.Offset &&
+                    FXData == Model.XAxis.Data && FStates.size() == N;
   // Only points appended in arrival order can be added to what is drawn:
   // for rising X the visible range moves as points come.
   std::vector<size_t> From(N, 0);
@@ -446,8 +499,8 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
       Grown = false;
     }
   }
-  const TPixelsOf<uint8_t> Owners{nullptr, Layer.width(), Layer.width(), Layer.height()};
-  if (!Grown) FOwners.assign(static_cast<size_t>(Layer.width()) * static_cast<size_t>(Layer.height()), 0);
+  const TPixelsOf<uint8_t> Owners{nullptr, Size.width(), Size.width(), Size.height()};
+  if (!Grown) FOwners.assign(static_cast<size_t>(Size.width()) * static_cast<size_t>(Size.height()), 0);
   TPixelsOf<uint8_t> O = Owners;
   O.Bits = FOwners.data();
   if (Grown)
@@ -455,19 +508,29 @@ bool TChartCurveCache::Paint(QImage& Layer, const TChartModel& Model, const TCha
   else
     DrawCurvesAfresh(O, Model, M, *FTiles, FStroke);
   FValid = true;
-  FSize = Layer.size();
+  FSize = Size;
   FView = M.View;
   FXScale = XT.Scale;
   FXOffset = XT.Offset;
+  FXData = Model.XAxis.Data;
   FStates = std::move(Now);
   // The colours are looked up at every paint: a new colour needs no drawing.
   uint32_t Colour[256] = {};
   for (size_t I = 0; I < N; ++I) Colour[I + 1] = qPremultiply(Model.Series(I).Color.rgba());
-  const TPixels Out = PixelsOf(Layer);
-  for (int Y = 0; Y < Out.H; ++Y) {
-    const uint8_t* From8 = O.Row(Y);
-    uint32_t* Row = Out.Row(Y);
-    for (int X = 0; X < Out.W; ++X) Row[X] = Colour[From8[X]];
+  // Out through a strip of rows: the plot's colours are never held whole.
+  constexpr int kStripRows = 64;
+  const int Rows = std::min(kStripRows, Size.height());
+  if (FStrip.width() != Size.width() || FStrip.height() != Rows)
+    FStrip = QImage(Size.width(), Rows, QImage::Format_ARGB32_Premultiplied);
+  const TPixels Out = PixelsOf(FStrip);
+  for (int Top = 0; Top < Size.height(); Top += Rows) {
+    const int Height = std::min(Rows, Size.height() - Top);
+    for (int Y = 0; Y < Height; ++Y) {
+      const uint8_t* From8 = O.Row(Top + Y);
+      uint32_t* Row = Out.Row(Y);
+      for (int X = 0; X < Out.W; ++X) Row[X] = Colour[From8[X]];
+    }
+    P.drawImage(At + QPoint(0, Top), FStrip, QRect(0, 0, Size.width(), Height));
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QRgb>
 #include <QSize>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "instruments/chart/uChartModel.h"
+
+class QPainter;
 
 // Maps plot units onto the pixels of the plot rectangle.
 struct TChartMapping {
@@ -58,11 +61,13 @@ class TChartCurveCache {
   TChartCurveCache();
   ~TChartCurveCache();
 
-  // Fills Layer (the plot's size, M.Plot at 0, 0) with the curves. False,
-  // with Layer untouched, while a series cannot be kept this way (a thick
-  // line of a translucent colour, blended over what lies below): then draw
-  // each with DrawChartSeries.
-  bool Paint(QImage& Layer, const TChartModel& Model, const TChartMapping& M);
+  // Draws the curves with P, the plot's top left corner at At (M.Plot is at
+  // 0, 0 with the plot's size). False, with nothing drawn, while a series
+  // cannot be kept this way (a thick line of a translucent colour, blended
+  // over what lies below): then draw each with DrawChartSeries. Besides a
+  // byte a pixel, it holds a strip of rows of colours, never the plot's
+  // picture whole.
+  bool Paint(QPainter& P, QPoint At, const TChartModel& Model, const TChartMapping& M);
 
  private:
   struct TSeriesState {
@@ -72,13 +77,14 @@ class TChartCurveCache {
     bool Points;
     int PointSize;
     double YScale, YOffset;
+    TChartDataScale YData;
     bool Sorted;
     uint64_t Generation;
     size_t Count;
     bool SameDrawing(const TSeriesState& O) const {
       return S == O.S && Active == O.Active && Lines == O.Lines && LineWidth == O.LineWidth && Points == O.Points &&
-             PointSize == O.PointSize && YScale == O.YScale && YOffset == O.YOffset && Sorted == O.Sorted &&
-             Generation == O.Generation;
+             PointSize == O.PointSize && YScale == O.YScale && YOffset == O.YOffset && YData == O.YData &&
+             Sorted == O.Sorted && Generation == O.Generation;
     }
   };
   static bool Holds(const TChartSeries& S);
@@ -88,8 +94,10 @@ class TChartCurveCache {
   QSize FSize;
   TChartRect FView;
   double FXScale = 0, FXOffset = 0;
+  TChartDataScale FXData;
   std::vector<TSeriesState> FStates;
   std::vector<uint8_t> FOwners;  // series number + 1 per pixel, 0 for none
   std::unique_ptr<chartrender::TTileCounts> FTiles;
-  QImage FStroke;  // a thick line, before it is taken into FOwners
+  QImage FStroke;  // a thick line, before it is taken into FOwners (a byte a pixel)
+  QImage FStrip;   // rows of colours on their way out
 };

@@ -152,14 +152,14 @@ void TChartView::paintEvent(QPaintEvent*) {
     bool Any = false;
     for (size_t i = 0; i < FModel.SeriesCount(); ++i)
       Any = Any || (FModel.Series(i).Active && FModel.Series(i).Count() > 0);
-    if (Any) {
+    const TChartMapping LM{V, QRect(QPoint(0, 0), FPlot.size())};
+    if (!Any || (FReduce && FCurves.Paint(P, FPlot.topLeft(), FModel, LM))) {
+      FLayer = QImage();
+    } else {
       if (FLayer.size() != FPlot.size()) FLayer = QImage(FPlot.size(), QImage::Format_ARGB32_Premultiplied);
-      const TChartMapping LM{V, QRect(QPoint(0, 0), FPlot.size())};
-      if (!FReduce || !FCurves.Paint(FLayer, FModel, LM)) {
-        FLayer.fill(Qt::transparent);
-        for (size_t i = 0; i < FModel.SeriesCount(); ++i)
-          DrawChartSeries(FLayer, FModel.Series(i), FModel.XAxis, FModel.AxisOf(FModel.Series(i)), LM, FReduce);
-      }
+      FLayer.fill(Qt::transparent);
+      for (size_t i = 0; i < FModel.SeriesCount(); ++i)
+        DrawChartSeries(FLayer, FModel.Series(i), FModel.XAxis, FModel.AxisOf(FModel.Series(i)), LM, FReduce);
       P.drawImage(FPlot.topLeft(), FLayer);
     }
   }

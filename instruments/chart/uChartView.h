@@ -81,7 +81,7 @@ class TChartView : public QWidget {
   bool FZoomed = false;
   bool FReduce = true;
   QRect FPlot;    // plot rectangle of the last layout
-  QImage FLayer;  // the curves, over the plot
+  QImage FLayer;  // the curves over the plot, drawn series by series (not kept otherwise)
   TChartCurveCache FCurves;
   TAxisMarks FXMarks;
   std::array<TAxisMarks, kChartYAxes> FYMarks;

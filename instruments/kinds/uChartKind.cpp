@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/uConvert.h"
 #include "core/uTextScan.h"
@@ -36,13 +37,13 @@ bool IsCurveKey(const std::string& Key) {
   return Key.size() > 5 && Key.compare(0, 5, "curve") == 0 && Key[5] >= '0' && Key[5] <= '9';
 }
 
-// A control value as an interval count: truncated toward zero, and kept
-// within 1..MaxSpacing before the conversion, which would be undefined
-// beyond int.
+// A control value as an interval count: truncated toward zero, at least 1,
+// and kept within int before the conversion, which would be undefined
+// beyond it.
 int SpacingOf(double V) {
   const double T = std::trunc(V);
   if (T < 1) return 1;
-  if (T > TLXChartKind::MaxSpacing) return TLXChartKind::MaxSpacing;
+  if (T > INT32_MAX) return INT32_MAX;
   return int(T);
 }
 
@@ -83,8 +84,9 @@ void TLXChartKind::BuildChart(TChartOrder Order) {
   TChartModel& M = Chart->Model();
   M.Color = ToQColor(clChartBack);
   M.BackColor = ToQColor(FCurveBackColor);
+  // The X marks stand in the axis's own units; a label says the value.
   const auto Format = [this](const TChartMarkSource& Source, double Value, double Factor) {
-    return FormatMark(Source, Value, Factor);
+    return FormatMark(Source, &Source == XMarkSource.get() ? XAxis->Data.FromAxis(Value) : Value, Factor);
   };
   XAxis = &M.XAxis;
   XAxis->Visible = true;
@@ -428,7 +430,8 @@ void TLXChartKind::SetScaleYMax(const double& V) { SetYMaxOf(1, V); }
 // ---------------------------------------------------------------- intervals and labels
 
 void TLXChartKind::SetSpacing(int K, int V) {
-  const int Count = std::clamp(V, 1, MaxSpacing);
+  // Kept as given: the mark source draws a single mark for more than 1000.
+  const int Count = std::max(V, 1);
   FSpacing[size_t(K)] = Count;
   if (K == 0) {
     XMarkSource->SetIntervalCount(Count);

@@ -28,7 +28,6 @@ class TLXChartKind : public TLXElement {
  public:
   static constexpr int MaxCurves = 10;
   static constexpr int MaxAxes = 6;
-  static constexpr int MaxSpacing = 1000;
   static constexpr int MaxDecimals = 20;
   static constexpr int MaxStrength = 50;
 
@@ -149,7 +148,7 @@ class TLXChartKind : public TLXElement {
   void ApplyAxisLook(int K);
   // The font of the X axis's and Y axis 1's marks.
   void SetScaleFonts(const TFLFont& F);
-  // Interval count of axis K (0 = X axis), kept within 1..MaxSpacing.
+  // Interval count of axis K (0 = X axis), at least 1.
   void SetSpacing(int K, int V);
   void RepaintChart();
   // Shows name and unit in Label (or hides it); its height, 0 when hidden.

@@ -19,6 +19,7 @@ namespace {
 
 struct TBounds {
   double Lo, Hi;
+  bool Taken = true;  // false: ignored beyond the axis count, as on its own here
 };
 
 constexpr double Extent = MaxElementExtent;
@@ -58,16 +59,16 @@ const std::map<std::pair<std::string, std::string>, TBounds> Bounded = {
     {{"LXTIMECHART", "curve#Strength"}, {1, 50}},
     {{"LXTIMECHART", "curve#axis"}, {1, 6}},
     {{"LXTIMECHART", "axisQty"}, {1, 6}},
-    {{"LXTIMECHART", "spacingX"}, {1, 1000}},
-    {{"LXTIMECHART", "axis#YSpacing"}, {1, 1000}},
+    {{"LXTIMECHART", "spacingX"}, {1, INT_MAX}},
+    {{"LXTIMECHART", "axis#YSpacing"}, {1, INT_MAX, false}},
     {{"LXTIMECHART", "axisXDecimal"}, {0, 20}},
     {{"LXTIMECHART", "axis#Decimal"}, {0, 20}},
     {{"LXXYCHART", "curveQty"}, {1, 10}},
     {{"LXXYCHART", "curve#Strength"}, {1, 50}},
     {{"LXXYCHART", "curve#axis"}, {1, 6}},
     {{"LXXYCHART", "axisQty"}, {1, 6}},
-    {{"LXXYCHART", "spacingX"}, {1, 1000}},
-    {{"LXXYCHART", "axis#YSpacing"}, {1, 1000}},
+    {{"LXXYCHART", "spacingX"}, {1, INT_MAX}},
+    {{"LXXYCHART", "axis#YSpacing"}, {1, INT_MAX, false}},
     {{"LXXYCHART", "axisXDecimal"}, {0, 20}},
     {{"LXXYCHART", "axis#Decimal"}, {0, 20}},
 };
@@ -161,7 +162,7 @@ TEST_F(EntryExtremes, EveryNumericEntryOfEveryKindEndsWithinItsBounds) {
           EXPECT_GE(Got, B.Lo) << Entries[I]->Key;
           EXPECT_LE(Got, B.Hi) << Entries[I]->Key;
           // A value within the bounds is taken as it is.
-          if (Read >= B.Lo && Read <= B.Hi) {
+          if (B.Taken && Read >= B.Lo && Read <= B.Hi) {
             EXPECT_EQ(Got, Read) << Entries[I]->Key;
           }
         }

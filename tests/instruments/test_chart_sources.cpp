@@ -48,6 +48,9 @@ TEST(FixedIntervalChartSource, MarksOfTheReferenceCases) {
       {"ratio exactly the double 1.3 still doubles", 0, 10, 5, Half, 0, 13, {0, 4, 8, 12}, 0.5},
       {"more than 1000 marks: one at the first grid point", 0, 10, 2000, Dec, 0, 10, {0}, 1},
       {"offset reference grid", 1, 11, 5, Dec, 0.5, 11, {1, 3, 5, 7, 9, 11}, 1},
+      // Rounded below the step's first digit, not to 12 places, which are all 0 here.
+      {"a range of 1e-20", 0, 1e-20, 5, Dec, 0, 1e-20, {0, 2e-21, 4e-21, 6e-21, 8e-21, 1e-20}, 1},
+      {"zoomed far below 1e-12", 0, 20, 5, Dec, 0, 2e-13, {0, 4e-14, 8e-14, 1.2e-13, 1.6e-13, 2e-13}, 1e14},
   };
   for (const FixedCase& C : Cases) {
     SCOPED_TRACE(C.What);

@@ -92,25 +92,33 @@ struct ScrollRow {
   double Seconds;
   int PassEvery;  // ticks between display passes
   double WinMin, WinMax;
+  double Before = 0;  // sampling time already passed
 };
 
 TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
   const ScrollRow Table[] = {
-      {"default chart for 25 s", 20, 25, 10, 20, 40}, {"default chart for 19 s", 20, 19, 10, 0, 20},
-      {"exactly at the edge", 20, 20, 100, 0, 20},    {"a short span, one pass after 5 s", 0.3, 5, 25, 4.8, 5.1},
+      {"default chart for 25 s", 20, 25, 10, 20, 40},
+      {"default chart for 19 s", 20, 19, 10, 0, 20},
+      {"exactly at the edge", 20, 20, 100, 0, 20},
+      {"a short span, one pass after 5 s", 0.3, 5, 25, 4.8, 5.1},
       {"59 s in a single pass", 20, 59, 295, 40, 60},
-      // More whole spans than a double counts one by one.
+      // More whole spans than a double counts one by one, or than it holds:
+      // the window ends on the sample time.
       {"a span of 1e-300 after 1 s", 1e-300, 1, 5, 1, 1},
+      {"a span of 1E-310 after 1 s", 1e-310, 1, 5, 1, 1},
+      {"a span of 5E-324 after 1 s", 5e-324, 1, 5, 1, 1},
+      {"a span of 1E-310 after 10^15 s", 1e-310, 1, 1, 1e15 + 1.25, 1e15 + 1.25, 1e15},
   };
   TWatchdog Guard("the window's catching up", std::chrono::seconds(60));
   for (const ScrollRow& Row : Table) {
     SCOPED_TRACE(Row.Name);
     TLXTimeChart* C = NewChart();
     C->SetScaleTMax(Row.TMax);
+    C->SampleTime.store(Row.Before);
     Sample(C, Row.Seconds, Row.PassEvery);
     EXPECT_NEAR(C->WinMin, Row.WinMin, 1e-9);
     EXPECT_NEAR(C->WinMax, Row.WinMax, 1e-9);
-    EXPECT_NEAR(C->Chart->FullExtent().XMax, Row.WinMax, 1e-9);
+    EXPECT_NEAR(Seconds(C, C->Chart->FullExtent().XMax), Row.WinMax, 1e-9);
     EXPECT_GE(C->WinMax, C->CurrentSampleTime() - 1e-9);
     C->Free();
   }
@@ -162,22 +170,65 @@ TEST_F(TimeChart, AFlatCurveIsOneUnbrokenBandAcrossTheWindow) {
   }
 }
 
+// Sampled for 1.25 s, a flat curve's newest point stands at the right end of
+// a window of 2^-30 s (about 1E-9, exact in binary), with a line across the
+// plot from the points behind it, five intervals of grid and marks that all
+// read 1 with no decimals. A span the doubles cannot tell from nothing
+// beside 1.25 s draws the very same picture.
+TEST_F(TimeChart, ASpanFarBelowTheTimeDrawsWhatASpanOf1E9Draws) {
+  const auto Picture = [](double Span) {
+    TLXTimeChart* C = NewChart();
+    C->SetScaleTMax(Span);
+    C->SetDutycycle(0.25);
+    IndexedPropertyIndex = 0;
+    C->SetDecimals(0);
+    SetCurve(C, 1, "5");
+    CompileAndInit();
+    Sample(C, 1.25, 5);
+    EXPECT_EQ(C->WinMax, 1.25);
+    QImage Img = C->Chart->grab().toImage();
+    C->Free();
+    return Img;
+  };
+  const QImage Reference = Picture(std::ldexp(1.0, -30));
+  const QRgb Curve = TColorToQColor(0x1C46F0).rgb(), Grid = qRgb(0x80, 0x80, 0x80);
+  int CurvePixels = 0, GridPixels = 0;
+  for (int Y = 0; Y < Reference.height(); ++Y)
+    for (int X = 0; X < Reference.width(); ++X) {
+      CurvePixels += Reference.pixel(X, Y) == Curve;
+      GridPixels += Reference.pixel(X, Y) == Grid;
+    }
+  ASSERT_GT(CurvePixels, 200) << "a line across the plot";
+  ASSERT_GT(GridPixels, 4 * 100) << "grid lines";
+  for (const char* Span : {"1E-20", "1E-200", "1E-310", "5E-324"}) {
+    SCOPED_TRACE(Span);
+    EXPECT_TRUE(Picture(std::strtod(Span, nullptr)) == Reference);
+  }
+}
+
 TEST_F(TimeChart, AZoomedViewCollectsTheShiftAndAppliesItAllOnceRestored) {
   TLXTimeChart* C = NewChart();
   C->resize(400, 300);
-  C->Chart->SetViewExtent({2, 8, 0.2, 0.8});
+  C->Chart->SetViewExtent({PlotAt(C, 2), PlotAt(C, 8), 0.2, 0.8});
   Sample(C, 50, 10);
   EXPECT_EQ(C->WinMin, 0);
   EXPECT_EQ(C->WinMax, 20);
   EXPECT_DOUBLE_EQ(C->PendingShift, 40);
-  EXPECT_EQ(C->Chart->ViewExtent().XMin, 2) << "the zoomed view stays where the user put it";
+  EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 2) << "the zoomed view stays where the user put it";
 
   C->Chart->ZoomFull();
   Sample(C, 0.2);
   EXPECT_DOUBLE_EQ(C->WinMin, 40);
   EXPECT_DOUBLE_EQ(C->WinMax, 60);
   EXPECT_EQ(C->PendingShift, 0);
-  EXPECT_DOUBLE_EQ(C->Chart->ViewExtent().XMin, 40);
+  EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 40);
+
+  // A new range moves the window, not the times a zoomed view shows.
+  C->Chart->SetViewExtent({PlotAt(C, 42), PlotAt(C, 48), 0.2, 0.8});
+  C->SetScaleTMax(100);
+  EXPECT_EQ(C->WinMax, 100);
+  EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 42);
+  EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMax), 48);
 }
 
 TEST_F(TimeChart, ResetEmptiesTheCurvesAndStartsTimeAgain) {
@@ -256,7 +307,7 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
          EXPECT_EQ(C->PointCount(1), 5);
          EXPECT_EQ(C->TMax, 20);
        }},
-      {"1E12", "xspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), TLXTimeChart::MaxSpacing); }},
+      {"1E12", "xspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), INT32_MAX); }},
       {"-3", "yspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingY(C), 1); }},
       {"2.9", "XSpacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), 2); }},
       {"1E300", "xmin",

@@ -48,7 +48,7 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(C->TMin, -25);
          EXPECT_EQ(C->TMax, -5);
          EXPECT_EQ(C->WinMin, -25);
-         EXPECT_EQ(C->XMarkSource->DefaultExtentMin(), -25);
+         EXPECT_EQ(TimeChartEnv::Seconds(C, C->XMarkSource->DefaultExtentMin()), -25);
        }},
       {"curve 4 on an axis beyond the count",
        {"curveQty 4", "axisQty 2", "curve4axis 3"},
@@ -86,11 +86,12 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 5), 5);
          EXPECT_EQ(C->YMarkSources[4]->IntervalCount(), 5);
        }},
-      {"spacing kept within 1..1000",
+      {"spacing of at least 1, as the file gives it",
        {"spacingX 0", "axis1YSpacing 5000"},
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->XMarkSource->IntervalCount(), 1);
-         EXPECT_EQ(C->YMarkSources[0]->IntervalCount(), 1000);
+         EXPECT_EQ(C->YMarkSources[0]->IntervalCount(), 5000);
+         EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 1), 5000);
        }},
       {"a Y range too wide for a finite span is refused",
        {"axis1YMax 1.7E308", "axis1YMin -1.7E308"},
@@ -162,7 +163,9 @@ TEST_F(TimeChartSettings, ADefaultChartHasTheDescribedSetUp) {
   EXPECT_TRUE(C->YAxes[0]->GridVisible);
   EXPECT_FALSE(C->YAxes[1]->Visible);
   EXPECT_EQ(C->XAxis->MarkSource, C->XMarkSource.get());
-  EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{0, 20, 0, 1}));
+  // The plot counts the window back from its end at 20 s.
+  EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{-1, 0, 0, 1}));
+  EXPECT_EQ(C->XAxis->Data, (TChartDataScale{20, 20}));
 
   // Date mode: the time axis takes the date-time marks and a window from now.
   C->SetUseTimeDate(true);

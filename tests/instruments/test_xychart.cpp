@@ -196,7 +196,7 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
        }},
       {"3,9", "xspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingX(C), 3); }},
       {"2.9", "yspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingY(C), 2); }},
-      {"1E12", "xspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingX(C), TLXXYChart::MaxSpacing); }},
+      {"1E12", "xspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingX(C), INT32_MAX); }},
       {"-3", "yspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingY(C), 1); }},
       {"1E308", "xmin", Untouched},  // 1e308 + 20 leaves no span
       {"-1E308", "xmax", Untouched},
@@ -364,10 +364,10 @@ TEST_F(XYChart, AxisCountCurveAxesAndSpacings) {
          EXPECT_EQ(Indexed(Ch, &C::GetAxisYSpacing, 2), 1);
          EXPECT_EQ(Ch->YMarkSources[1]->IntervalCount(), 1);
        }},
-      {"spacings within 1..1000",
+      {"spacings of at least 1, as the file gives them",
        {"spacingX 5000", "axis1YSpacing -2"},
        [](C* Ch) {
-         EXPECT_EQ(Ch->XMarkSource->IntervalCount(), 1000);
+         EXPECT_EQ(Ch->XMarkSource->IntervalCount(), 5000);
          EXPECT_EQ(Ch->YMarkSources[0]->IntervalCount(), 1);
        }},
       {"decimals clamped",

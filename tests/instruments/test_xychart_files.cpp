@@ -111,7 +111,8 @@ std::string EveryKeyOffItsDefault() {
     Add(A + "Left false");
     Add(A + "YMin -" + N(I));
     Add(A + "YMax " + N(10 * I) + ",25");
-    Add(A + "YSpacing " + N(I + 5));
+    // The last axis at the largest count a file holds: kept as given.
+    Add(A + "YSpacing " + (I == 6 ? std::string("2147483647") : N(I + 5)));
     Add(A + "Decimal " + N(I));
     Add(A + "FixDecimal true");
     Add(A + "color $0000" + N(I) + "0" + N(I) + "0");

@@ -133,6 +133,25 @@ TEST_F(XYChartPictures, ReducedDrawingOfRandomXIsExact) {
     }
 }
 
+// An X range of any width the file accepts shows its figure and five
+// intervals of grid, however far below a pixel scale a double holds it is.
+TEST_F(XYChartPictures, ANarrowXRangeShowsItsCurveAndGrid) {
+  for (const double Span : {20.0, 1e-20, 1e-310}) {
+    SCOPED_TRACE(Span);
+    TLXXYChart* C = Shown(NewChart(), 400, 300);
+    C->SetScaleXMax(Span);
+    Figures(C, 1, Span, 10);
+    const QImage Img = C->Chart->grab().toImage();
+    const QRect Plot = C->Chart->PlotRect();
+    EXPECT_TRUE(ColoursIn(Img, Plot).count(0x1C46F0)) << "the curve";
+    // Along a row above the figure: the grid lines inside the plot's frame.
+    int Lines = 0;
+    for (int X = Plot.left() + 1; X < Plot.right(); ++X) Lines += PixelColor(Img, X, Plot.top() + 3) == 0x808080u;
+    EXPECT_EQ(Lines, 4);
+    C->Free();
+  }
+}
+
 TEST_F(XYChartPictures, AZoomedView) {
   TLXXYChart* C = Shown(NewChart(), 400, 300);
   C->SetCurveQty(3);

@@ -51,6 +51,10 @@ class TimeChartEnv : public ElementEnv {
     }
   }
 
+  // A place on the time axis in plot units as seconds, and back.
+  static double Seconds(const TLXTimeChart* C, double Plot) { return C->XAxis->Data.FromAxis(Plot); }
+  static double PlotAt(const TLXTimeChart* C, double Seconds) { return C->XAxis->Data.ToAxis(Seconds); }
+
   // The time charts of the active sheet, in element-list order.
   static std::vector<TLXTimeChart*> Charts() { return chartenv::ChartsOf<TLXTimeChart>(); }
 };

@@ -120,17 +120,34 @@ void TLXTimeChart::UpdateDisplay() {
   NotifyUpdateHook();
 }
 
+// The shift that brings Edge to or past Current in one step: whole spans
+// while a double still counts them one by one, else (a span below what the
+// doubles resolve beside Current) the shift that puts Edge on Current. No
+// loop here runs more than a few times, whatever the values.
+double TLXTimeChart::ShiftToReach(double Edge, double Current, double Span) {
+  if (!(Edge < Current) || !(Span > 0) || !Finite(Span)) return 0.0;
+  const double Gap = Current - Edge;
+  if (!Finite(Gap)) return 0.0;
+  constexpr double Exact = 4503599627370496.0;  // 2^52: K and K + 1 both exact
+  const double Q = Gap / Span;
+  if (Q < Exact) {
+    double K = std::max(1.0, std::ceil(Q));
+    for (int I = 0; I < 4; ++I, K += 1) {
+      const double Shift = K * Span;
+      if (!Finite(Shift)) break;
+      if (Edge + Shift >= Current) return Shift;
+    }
+  }
+  // As far as the doubles reach: an edge at the top of their range stays short.
+  double Shift = Gap;
+  for (int I = 0; I < 4 && Edge + Shift < Current && Finite(std::nextafter(Shift, HUGE_VAL)); ++I)
+    Shift = std::nextafter(Shift, HUGE_VAL);
+  return Shift;
+}
+
 void TLXTimeChart::ShiftWindow() {
   const double Current = CurrentSampleTime();
-  // Whole spans that bring Edge to or past Current, in one step.
-  const auto SpansFrom = [this, Current](double Edge) {
-    if (!(Edge < Current) || !(TSpan > 0)) return 0.0;
-    double K = std::ceil((Current - Edge) / TSpan);
-    if (!Finite(K) || K < 1) K = 1;
-    // From 2^53 spans on, K + 1 is K again; the next larger double is not.
-    while (Edge + K * TSpan < Current) K = std::max(K + 1, std::nextafter(K, HUGE_VAL));
-    return K * TSpan;
-  };
+  const auto SpansFrom = [this, Current](double Edge) { return ShiftToReach(Edge, Current, TSpan); };
   if (Zoomed()) {
     PendingShift += SpansFrom(WinMax + PendingShift);
     return;

@@ -138,6 +138,9 @@ class TLXTimeChart : public TLXChartKind {
   void ApplyXMarks();
   void ApplyTimeRange();
   void ShiftWindow();
+  static double ShiftToReach(double Edge, double Current, double Span);
+  // The width of the window From..To, TSpan where the doubles do not resolve it.
+  double WindowWidth(double From, double To) const;
   void AddRows();
 
   TFLFont FCaptionFont;

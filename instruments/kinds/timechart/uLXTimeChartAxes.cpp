@@ -42,23 +42,44 @@ void TLXTimeChart::XSpacingChanged(int Count) { TimeMarkSource->Count = Count; }
 
 // ---------------------------------------------------------------- view
 
+double TLXTimeChart::WindowWidth(double From, double To) const {
+  const double Width = To - From;
+  const auto Ulp = [](double V) { return std::nextafter(std::fabs(V), HUGE_VAL) - std::fabs(V); };
+  // Off from the span by no more than the rounding of the ends: the span is
+  // the truth (beside a large time the ends may even be one double).
+  if (!std::isfinite(Width) || !(Width > 0) || std::fabs(Width - TSpan) <= 2 * (Ulp(From) + Ulp(To))) return TSpan;
+  return Width;
+}
+
 void TLXTimeChart::SetTimeWindow(double From, double To) {
   WinMin = From;
   WinMax = To;
+  const TChartDataScale Was = XAxis->Data;
   TChartRect R = Chart->FullExtent();
   if (UseTimeDate.load()) {
     const double Start = StartDate * SecondsPerDay;
+    XAxis->Data = TChartDataScale();
     R.XMin = std::round(Start + From) / SecondsPerDay;
     R.XMax = std::round(Start + To) / SecondsPerDay;
   } else {
-    R.XMin = From;
-    R.XMax = To;
-    XMarkSource->SetDefaultExtentMin(From);
-    XMarkSource->SetDefaultExtentMax(To);
+    // The plot counts in windows back from its right end, so the window and
+    // its marks stay whole however narrow it is beside the time.
+    XAxis->Data = {To, WindowWidth(From, To)};
+    R.XMin = -1;
+    R.XMax = 0;
+    XMarkSource->SetDefaultExtentMin(-1);
+    XMarkSource->SetDefaultExtentMax(0);
   }
   R.YMin = 0;
   R.YMax = 1;
   Chart->SetFullExtent(R);
+  // A zoomed view stays on the times it shows, whatever the window's units now.
+  if (Chart->IsZoomed() && !(XAxis->Data == Was)) {
+    TChartRect V = Chart->ViewExtent();
+    V.XMin = XAxis->Data.ToAxis(Was.FromAxis(V.XMin));
+    V.XMax = XAxis->Data.ToAxis(Was.FromAxis(V.XMax));
+    Chart->SetViewExtent(V);
+  }
   RepaintChart();
 }
 
