@@ -213,12 +213,14 @@ void TLXElement::NotifyUpdateHook() {
 
 void TLXElement::SetPositionX(const int& X) {
   if (X > MaxElementExtent) return;
-  move(X, y());
+  FGivenX = std::min(X, MinPlacedPosition);
+  move(std::max(X, MinPlacedPosition), y());
 }
 
 void TLXElement::SetPositionY(const int& Y) {
   if (Y > MaxElementExtent) return;
-  move(x(), Y);
+  FGivenY = std::min(Y, MinPlacedPosition);
+  move(x(), std::max(Y, MinPlacedPosition));
 }
 
 void TLXElement::SetSizeX(const int& W) {

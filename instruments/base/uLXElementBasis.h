@@ -49,6 +49,10 @@ inline constexpr size_t MaxSourceLength = 255;
 inline constexpr size_t MaxTypeNameLength = 20;
 // Positions and sizes above this are ignored.
 inline constexpr int MaxElementExtent = 9000;
+// The widget is placed no further left or up than this: Qt's moves and
+// repaints work on differences of positions, which overflow from about
+// -2^31 on. The position the file gives is kept all the same.
+inline constexpr int MinPlacedPosition = -(1 << 24);
 // A length inside an instrument (clearance, offset) as kept:
 // no longer either way than the largest instrument, so the layout's sums
 // and differences cannot overflow.
@@ -183,9 +187,9 @@ class TLXElement : public QWidget, public TFLObject {
   void NotifyUpdateHook();
 
   // ---- accessors bound by the file entries and the property pages
-  void GetPositionX(int& X) const { X = x(); }
+  void GetPositionX(int& X) const { X = Given(x(), FGivenX); }
   void SetPositionX(const int& X);
-  void GetPositionY(int& Y) const { Y = y(); }
+  void GetPositionY(int& Y) const { Y = Given(y(), FGivenY); }
   void SetPositionY(const int& Y);
   void GetSizeX(int& W) const { W = width(); }
   void SetSizeX(const int& W);
@@ -251,6 +255,10 @@ class TLXElement : public QWidget, public TFLObject {
  private:
   // Leaves the channel store's lists, with every sub-element.
   void DetachFromStore();
+  // The position given beyond MinPlacedPosition: it stands while the
+  // widget stays where it was placed for it.
+  static int Given(int Placed, int Given) { return Placed == MinPlacedPosition ? Given : Placed; }
+  int FGivenX = MinPlacedPosition, FGivenY = MinPlacedPosition;
   std::string FText;
   bool FPanelResizeInstalled = false;
   bool FDetached = false;

@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <climits>
 #include <functional>
 
 #include "common/special_values.h"
@@ -37,15 +38,25 @@ TEST_F(ElementBasis, PositionAndSizeLimits) {
     int Start, Input, Expected;
   };
   const Case Cases[] = {
-      {"position 9000 taken", 10, 9000, 9000}, {"position 9001 ignored", 10, 9001, 10},
-      {"position -20 taken", 10, -20, -20},    {"size -5 becomes 0", 50, -5, 0},
-      {"size 9001 ignored", 50, 9001, 50},     {"size 9000 taken", 50, 9000, 9000},
+      {"position 9000 taken", 10, 9000, 9000},
+      {"position 9001 ignored", 10, 9001, 10},
+      {"position -20 taken", 10, -20, -20},
+      // Kept, though the shown widget stops short of it: a move that far
+      // overflows Qt's sums.
+      {"position -2147483648 kept", 0, INT_MIN, INT_MIN},
+      {"position -16777217 kept", 9000, MinPlacedPosition - 1, MinPlacedPosition - 1},
+      {"position -16777216 taken", 0, MinPlacedPosition, MinPlacedPosition},
+      {"size -5 becomes 0", 50, -5, 0},
+      {"size 9001 ignored", 50, 9001, 50},
+      {"size 9000 taken", 50, 9000, 9000},
   };
   auto* E = new TTestElement();
+  ASSERT_TRUE(E->isVisible());
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
     const bool IsSize = std::string(C.What).rfind("size", 0) == 0;
-    E->setGeometry(C.Start, C.Start, C.Start, C.Start);
+    E->setGeometry(C.Start, C.Start, IsSize ? C.Start : 300, IsSize ? C.Start : 300);
+    QCoreApplication::processEvents();
     int X = 0, Y = 0;
     if (IsSize) {
       E->SetSizeX(C.Input);
@@ -60,7 +71,17 @@ TEST_F(ElementBasis, PositionAndSizeLimits) {
     }
     EXPECT_EQ(X, C.Expected);
     EXPECT_EQ(Y, C.Expected);
+    QCoreApplication::processEvents();
+    if (!IsSize) {
+      EXPECT_EQ(E->pos(), QPoint(std::max(C.Expected, MinPlacedPosition), std::max(C.Expected, MinPlacedPosition)));
+    }
   }
+  // Moved from there, the widget's own position counts again.
+  E->SetPositionX(INT_MIN);
+  E->move(-30, E->y());
+  int X = 0;
+  E->GetPositionX(X);
+  EXPECT_EQ(X, -30);
   // An equal size is not set again: no resize handler runs.
   E->InstallPanelResize();
   E->resize(30, 30);
