@@ -124,17 +124,20 @@ QPoint TAnalogDisp::DrawUnderCentre(TCanvasLine& C) {
   C.PenColor = Rgb(NeedleColor);
   C.PenWidth = 1;
   const int Half = (MainPen + 2) / 2;
+  // The h lines across the scale on either side, one pixel wide each, fill
+  // the rectangle from the first to the last.
+  auto Across = [&](int From, int To) {
+    if (From > To) return;
+    C.FillRect(IsVert ? TCanvasLine::LineRect(0, From, W, From, 1) | TCanvasLine::LineRect(0, To, W, To, 1)
+                      : TCanvasLine::LineRect(From, 0, From, H, 1) | TCanvasLine::LineRect(To, 0, To, H, 1));
+  };
+  Across(N - Half, N - 1);
+  Across(N + 1, N + Half);
   if (IsVert) {
-    for (int K = 1; K <= Half; ++K) {
-      C.Line(0, N - K, W, N - K);
-      C.Line(0, N + K, W, N + K);
-    }
     C.Line(0, N, 4, N);
     C.Line(W, N, W - 4, N);
     return QPoint(W / 2, N);
   }
-  for (int K = Half; K >= 1; --K) C.Line(N - K, 0, N - K, H);
-  for (int K = 1; K <= Half; ++K) C.Line(N + K, 0, N + K, H);
   C.Line(N, 0, N, 4);
   C.Line(N, H, N, H - 4);
   return QPoint(N, H / 2);
