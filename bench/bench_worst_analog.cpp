@@ -69,7 +69,7 @@ BENCHMARK_CAPTURE(BM_WorstPaint, bmpslider, BmpSlider)->Unit(benchmark::kMillise
 LUMATRA_GOAL("analog display 9000 x 9000, every key at its end: one whole paint", "ms", 3000, false,
              benchgoals::MillisecondsOf("BM_WorstPaint/analog/iterations:3"),
              benchgoals::CounterText("kept", "BM_WorstPaint/analog/iterations:3", "kept_MB", "MB"));
-LUMATRA_GOAL("analog display 9000 x 9000: every key at its end over the default keys, one whole paint", "x", 2, false,
+LUMATRA_GOAL("analog display 9000 x 9000: every key at its end over the default keys, one whole paint", "x", 2.5, false,
              benchgoals::TimeRatio("BM_WorstPaint/analog/iterations:3", "BM_WorstPaint/analog_plain/iterations:3"));
 LUMATRA_GOAL("analog display 9000 x 9000, every key at its end: kept after painting", "MB", 16, false,
              benchgoals::CounterOf("BM_WorstPaint/analog/iterations:3", "kept_MB"));

@@ -14,7 +14,7 @@ class QPainter;
 // time, each band drawn into Band and copied over in one go, so a widget of
 // any size needs no picture of its size. Draw(Band, Origin) draws the part
 // of the picture that Band holds, Origin being its top left.
-inline constexpr int64_t BandPixels = int64_t(1) << 20;
+inline constexpr int64_t BandPixels = int64_t(1) << 18;
 void PaintInBands(QPainter& P, const QRect& R, QImage& Band, const std::function<void(QImage&, QPoint)>& Draw);
 
 // Pen drawing on a QImage with the canvas rules the instruments were drawn
