@@ -174,9 +174,9 @@ class TLXAnalogDisp : public TLXAnimElement {
   QLabel* NewLabel();
   // The label in slot I, built when first needed.
   QLabel* ScaleLabel(size_t I);
-  // Calls Each(I, At) for the main ticks 1 .. LabelCount − 1 that may take a
-  // label, At being the tick's offset along the scale and V its value: the
-  // first tick at each pixel, and the last one.
+  // Calls Each(I, At, V) for the main ticks 1 .. LabelCount − 1 that may
+  // take a label, At being the tick's offset along the scale and V its
+  // value: the first tick at each pixel, and the last one.
   template <class F>
   void ForEachLabelTick(F&& Each) const;
   // Caption texts as the labels show them.
