@@ -4,6 +4,8 @@
 // whole, off-screen, into one picture of the instrument's size. The paint
 // follows the pixels, not the keys; and what an instrument keeps once it
 // has painted is a band, not a picture of its size.
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -45,17 +47,22 @@ TLXElement* Open(TBenchWindow& W, const char* Section) {
   return nullptr;
 }
 
+// kept_MB: what the open and the paints added to the heap, less the one
+// picture of the instrument's size that the Edit page may hold (its
+// snapshot), less the picture painted into.
 void BM_WorstPaint(benchmark::State& state, const char* Section) {
   TBenchWindow W;
+  malloc_trim(0);
+  const size_t Before = benchgoals::HeapInUse();
   TLXElement* E = Open(W, Section);
   if (!E) {
     state.SkipWithError("not loaded");
     return;
   }
-  QImage Picture(E->size(), QImage::Format_RGB32);
-  const size_t Before = benchgoals::HeapInUse();
-  for (auto _ : state) E->render(&Picture);
-  state.counters["kept_MB"] = (double(benchgoals::HeapInUse()) - double(Before)) / (1 << 20);
+  const double Picture = double(E->width()) * E->height() * 4;
+  QImage Into(E->size(), QImage::Format_RGB32);
+  for (auto _ : state) E->render(&Into);
+  state.counters["kept_MB"] = (double(benchgoals::HeapInUse()) - double(Before) - 2 * Picture) / (1 << 20);
   state.counters["pixels"] = double(E->width()) * E->height();
 }
 BENCHMARK_CAPTURE(BM_WorstPaint, analog, Analog)->Unit(benchmark::kMillisecond)->Iterations(3);
