@@ -348,13 +348,13 @@ TEST_F(BmpPagesEnv, OrientationAndStepsShowWhatTheSliderTook) {
   EXPECT_EQ(Shown(L->Entries[6]), SizeText(S));
   auto* Orientation = dynamic_cast<TEEEAuswahlbox*>(EEBMPSlider().OrientationEntry());
   EXPECT_EQ(Orientation->Choice->currentText(), QStringLiteral("Horizontal"));
-  // No page limit on the steps: the slider stores at least 1, the field shows it.
+  // No page limit on the steps: the slider keeps what it is given, the field shows it.
   auto* Steps = dynamic_cast<TEEEIntFeld*>(L->Entries[19]);
   ASSERT_NE(Steps, nullptr);
   EXPECT_EQ(LabelText(Steps), QStringLiteral("Schritte Schieber"));
   TypeEnter(Steps->ValueField, QStringLiteral("0"));
-  EXPECT_EQ(S->SlideSteps, 1);
-  EXPECT_EQ(Steps->ValueField->text(), QStringLiteral("1"));
+  EXPECT_EQ(S->SlideSteps, 0);
+  EXPECT_EQ(Steps->ValueField->text(), QStringLiteral("0"));
   // The end offsets go to their own settings.
   auto* Offsets = SizeOf(L->Entries[16]);
   TypeEnter(Offsets->FirstField, QStringLiteral("3"));

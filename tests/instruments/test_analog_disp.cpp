@@ -6,6 +6,7 @@
 
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds_fixture.h"
+#include "widgets/uCanvasLine.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
@@ -213,64 +214,113 @@ TEST_F(AnalogDisp, SettingsAreBoundedWhereTheyMustBe) {
   }
   A->SetUnit("Kilowattstunden");
   EXPECT_EQ(A->Unit, "Kilowattst");
-  // Fewer than no divisions cannot be: label 0 always exists.
+  // Fewer than no divisions are kept as given, and label 0 still shows.
   A->SetSpacing(-2);
-  EXPECT_EQ(A->Scale->Spacing, 0);
+  EXPECT_EQ(A->Scale->Spacing, -2);
   EXPECT_EQ(A->LabelCount, 1);
   A->SetSubspacing(-4);
-  EXPECT_EQ(A->Scale->Subspacing, 0);
+  EXPECT_EQ(A->Scale->Subspacing, -4);
   A->SetScaleLabeling(true);
   EXPECT_EQ(VisibleScaleLabels(), std::vector<std::string>{"0"});
   EXPECT_FALSE(A->grab().isNull());
+  // A NaN from the page has no text to keep; it counts as 0.
+  A->SetMaxScale(NaN);
+  EXPECT_EQ(A->MaxScale, 0.0);
 }
 
-// Values beyond what a scale can draw are bounded where they are set, from
-// a file as from the page: no more divisions than the largest instrument has
-// pixels, pens no wider, scale ends whose span stays finite; and only the
-// scale labels that show are built.
-TEST_F(AnalogDisp, LargeValuesAreBoundedWhereTheyAreSet) {
-  A->Free();
-  ASSERT_TRUE(
-      LoadProjectText("LXSHEET\nLXANALOGDISP\nscaleLabeling true\nspacing 100000\nsubspacing 2147483647\n"
-                      "thickness 2147483647\nsubThickness -1e308\nminScale -1e308\nmaxScale 1e308\n"
-                      "LXANALOGDISP\nspacing 4\nsubspacing 5\nthickness 3\nminScale -5.5\n"));
-  const auto Loaded = ElementsOf<TLXAnalogDisp>();
-  ASSERT_EQ(Loaded.size(), 2u);
-  TLXAnalogDisp* Big = A = Loaded[0];
-  EXPECT_EQ(Big->Scale->Spacing, TLXAnalogDisp::MaxDivisions);
-  EXPECT_EQ(Big->Scale->Subspacing, TLXAnalogDisp::MaxDivisions);
-  EXPECT_EQ(Big->Scale->Thickness, TLXAnalogDisp::MaxThickness);
-  EXPECT_EQ(Big->Scale->SubThickness, -TLXAnalogDisp::MaxThickness);
-  EXPECT_EQ(Big->MinScale, -1e300);
-  EXPECT_EQ(Big->MaxScale, 1e300);
-  EXPECT_EQ(Big->LabelCount, TLXAnalogDisp::MaxDivisions + 1);
-  const auto Built = std::count_if(Big->ScaleLabels.begin(), Big->ScaleLabels.end(), [](QLabel* L) { return L; });
-  // Labels stand at least 6 pixels apart: no more are built than that many
-  // fit along the scale.
-  const int Len = Big->Scale->ScaleEnd - Big->Scale->ScaleStart;
-  EXPECT_LE(Built, Len / 6 + 2);
-  const std::vector<std::string> Shown = VisibleScaleLabels();
-  ASSERT_GE(Shown.size(), 2u);
-  EXPECT_EQ(Shown.front(), "-1E300");
-  // The whole scale is ticks, the needle as wide as the scale.
-  EXPECT_FALSE(Big->grab().isNull());
-  // Values of a usual scale stay as they are.
-  TLXAnalogDisp* Usual = Loaded[1];
-  EXPECT_EQ(Usual->Scale->Spacing, 4);
-  EXPECT_EQ(Usual->Scale->Subspacing, 5);
-  EXPECT_EQ(Usual->Scale->Thickness, 3.0);
-  EXPECT_EQ(Usual->MinScale, -5.5);
+// The colour of one pixel of the scale, painted alone: only that pixel of
+// the picture is drawn, as a window showing a corner of the scale would.
+TColor ScalePixel(TAnalogDisp* S, int X, int Y) {
+  QImage One(1, 1, QImage::Format_RGB32);
+  S->render(&One, QPoint(), QRegion(X, Y, 1, 1));
+  return PixelColor(One, 0, 0);
+}
 
-  // The property page and a copy go through the same setters.
-  Usual->SetSpacing(-7);
-  EXPECT_EQ(Usual->Scale->Spacing, 0);
-  Usual->SetMaxScale(NaN);
-  EXPECT_EQ(Usual->MaxScale, 0.0);
-  Usual->SetThickness(Inf);
-  EXPECT_EQ(Usual->Scale->Thickness, TLXAnalogDisp::MaxThickness);
-  auto* Copy = static_cast<TLXAnalogDisp*>(Big->Clone());
-  EXPECT_EQ(Copy->Scale->Spacing, TLXAnalogDisp::MaxDivisions);
-  EXPECT_EQ(Copy->MaxScale, 1e300);
+// Any numbers the file gives are kept and saved back as given; the drawing
+// bounds what it makes of them by the scale's pixels: ticks and pens no
+// wider than the picture, labels no more than fit. A 9000 x 9000 scale of
+// such values loads and paints at once, and shows what those values draw:
+// a pen wider than the scale covers all of it, and the needle, 2h + 1
+// pixels wide for a main pen as wide, covers the scale in its colour.
+TEST_F(AnalogDisp, ExtremeValuesAreKeptAndOnlyTheirDrawingIsBounded) {
+  constexpr TColor Black = 0x000000, Red = 0x0000FF, White = 0xFFFFFF;
+  const TColor Mixed = MixColor(Red, Black, 0.4);
+  struct Row {
+    const char* What;
+    const char* Keys;
+    struct {
+      int X, Y;
+      TColor Color;
+    } Pixels[3];
+  };
+  const Row Rows[] = {
+      {"divisions and pen at the top",
+       "mode in\nsize x=9000 y=9000\nspacing 2147483647\nthickness 2147483647\n",
+       {{4500, 4500, Red}, {8900, 100, Red}, {1123, 4000, Mixed}}},
+      {"divisions and sub pen at the top, no needle",
+       "mode out\nsize x=9000 y=9000\nspacing 2147483647\nsubspacing 2147483647\nsubThickness 2147483647\n",
+       {{4500, 4500, Black}, {5, 8900, Black}, {8980, 5, Black}}},
+      {"vertical",
+       "mode out\norientation vert\nsize x=9000 y=9000\nspacing 2147483647\nthickness 2147483647\n",
+       {{4500, 4500, Black}, {100, 8900, Black}, {8900, 100, Black}}},
+      {"divisions at the top, pens at the bottom: one pixel each",
+       "mode out\nsize x=9000 y=9000\nspacing 2147483647\nsubspacing 2147483647\nthickness -2147483648\n"
+       "subThickness -2147483648\n",
+       {{4500, 4500, Black}, {1000, 4500, White}, {4500, 3, White}}},
+      {"pens at the top, divisions at the bottom: the end tick alone",
+       "mode out\nsize x=9000 y=9000\nspacing -2147483648\nsubspacing -2147483648\nthickness 2147483647\n"
+       "subThickness 2147483647\n",
+       {{0, 0, Black}, {8987, 8900, Black}, {4500, 4500, Black}}},
+      {"no divisions, ends beyond the bound",
+       "mode in\nsize x=9000 y=9000\nspacing 0\nsubspacing 0\nthickness 0\nminScale -1E308\nmaxScale 1E308\n",
+       {{4500, 4500, White}, {7864, 4500, Black}, {1000, 4500, White}}},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    const std::string Section = std::string("LXANALOGDISP\nscaleLabeling true\n") + R.Keys;
+    TestHost()->Active->ClearElements();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(LoadProjectText("LXSHEET\n" + Section));
+    const auto Loaded = ElementsOf<TLXAnalogDisp>();
+    ASSERT_EQ(Loaded.size(), 1u);
+    A = Loaded[0];
+    // Every line as the file gave it.
+    const std::string Saved = SavedSection("LXANALOGDISP");
+    for (size_t From = 0, To; (To = Section.find('\n', From)) != std::string::npos; From = To + 1)
+      EXPECT_NE(Saved.find(Section.substr(From, To - From + 1)), std::string::npos) << Section.substr(From, To - From);
+    // No more labels are built than fit along the scale, 6 pixels apart.
+    const int Len = A->Scale->ScaleEnd - A->Scale->ScaleStart;
+    EXPECT_LE(A->ScaleLabels.size(), size_t(Len / 6 + 2));
+    EXPECT_GE(VisibleScaleLabels().size(), 1u);
+    for (const auto& P : R.Pixels) EXPECT_EQ(ScalePixel(A->Scale, P.X, P.Y), P.Color) << P.X << "," << P.Y;
+    EXPECT_LE(A->Scale->Bitmap.sizeInBytes(), BandPixels * 4);
+  }
+}
+
+// Divisions past the pixels of the scale: labels at the first division of
+// each pixel that has room, the last one at the end value; the values those
+// divisions have, not those of fewer divisions.
+TEST_F(AnalogDisp, LabelsOfMoreDivisionsThanPixels) {
+  A->SetFont(DejaVu());
+  A->setGeometry(0, 0, 412, 60);  // a scale of 400, 300 from the first tick to the last
+  A->SetScaleLabeling(true);
+  A->SetDecimal(4);
+  A->SetSpacing(2147483647);
+  EXPECT_EQ(A->LabelCount, 2147483648LL);
+  const std::vector<std::string> Shown = VisibleScaleLabels();
+  ASSERT_GE(Shown.size(), 3u);
+  EXPECT_EQ(Shown.front(), "0");
+  EXPECT_EQ(Shown.back(), "100");
+  // Division i lies at pixel (300·i) div 2147483647: the first at a pixel P
+  // is the smallest i with 300·i >= P·2147483647, so every label reads
+  // 100·i / 2147483647 for such an i, cut to 4 decimals.
+  for (size_t I = 1; I + 1 < Shown.size(); ++I) {
+    const double V = std::stod(Shown[I]);
+    const int64_t Pixel = std::llround(V * 3.0);
+    const int64_t First = (Pixel * 2147483647LL + 299) / 300;
+    EXPECT_EQ(Shown[I], A->NumberText(100.0 * double(First) / 2147483647.0)) << Shown[I];
+  }
+  EXPECT_LE(A->ScaleLabels.size(), size_t(300 / 6 + 2));
 }
 
 struct StateCase {
@@ -315,8 +365,8 @@ TEST_F(AnalogDisp, NegativeDivisionsInAFileLoad) {
   const auto Loaded = ElementsOf<TLXAnalogDisp>();
   ASSERT_EQ(Loaded.size(), 2u);
   TLXAnalogDisp* Bad = Loaded[0];
-  EXPECT_EQ(Bad->Scale->Spacing, 0);
-  EXPECT_EQ(Bad->Scale->Subspacing, 0);
+  EXPECT_EQ(Bad->Scale->Spacing, -2);
+  EXPECT_EQ(Bad->Scale->Subspacing, -1);
   EXPECT_EQ(Bad->LabelCount, 1);
   EXPECT_EQ(Bad->size(), QSize(120, 50));
   EXPECT_FALSE(Bad->grab().isNull());

@@ -30,10 +30,8 @@ struct Scale {
     D.ScaleStart = Len / 8;
     D.ScaleEnd = (7 * Len) / 8;
   }
-  const QImage& Draw() {
-    D.DrawBitmap();
-    return D.Bitmap;
-  }
+  // The picture as a paint of the whole control draws it.
+  QImage Draw() { return D.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 // A mode outside the three draws the ticks alone.
 constexpr uint32_t TicksOnly = 3;
@@ -48,8 +46,7 @@ std::set<int> BlackColumns(const QImage& I, int Y) {
 
 TEST(AnalogScale, TicksLieWhereTheDivisionsPutThem) {
   Scale S(200, 40, TicksOnly);
-  const QImage& I = S.Draw();
-  ASSERT_EQ(I.format(), QImage::Format_RGB32);
+  const QImage I = S.Draw();
   struct Tick {
     int X;
     int Top, Bottom;  // rows the tick covers at its centre column
@@ -76,7 +73,7 @@ TEST(AnalogScale, TicksLieWhereTheDivisionsPutThem) {
 TEST(AnalogScale, NeedleIsCentredWithHalvesToEven) {
   Scale S(200, 40, TAnalogDisp::mdIn);
   S.D.SetNeedlePos(0.75);  // 150 * 0.75 = 112.5 -> 112, +25
-  const QImage& I = S.Draw();
+  const QImage I = S.Draw();
   // 2 * ((3 + 2) div 2) + 1 = 5 columns of needle colour at the top row.
   for (int X = 130; X <= 145; ++X) {
     SCOPED_TRACE(X);
@@ -96,7 +93,7 @@ TEST(AnalogScale, NeedleIsCentredWithHalvesToEven) {
 TEST(AnalogScale, HandleColumnsAndCentreLine) {
   Scale S(200, 40, TAnalogDisp::mdOut);
   S.D.SetSliderPos(0.5);  // x = 100
-  const QImage& I = S.Draw();
+  const QImage I = S.Draw();
   const struct {
     int X;
     TColor Color;
@@ -175,7 +172,7 @@ QImage TicksOneByOne(const TAnalogDisp& D) {
   const int P0 = D.IsVert ? D.ScaleStart : W / 8;
   const int L = D.IsVert ? D.ScaleEnd - D.ScaleStart : (7 * W) / 8 - W / 8;
   auto Tick = [&](int P, int Inset, double Pen) {
-    C.PenWidth = int(RoundHalfEven(Pen));
+    C.PenWidth = int(std::clamp<int64_t>(RoundHalfEven(Pen), INT32_MIN, INT32_MAX));
     if (D.IsVert)
       C.Line(Inset, P, W - Inset, P);
     else
@@ -198,9 +195,23 @@ TEST(AnalogScale, DenseDivisionsDrawThePictureOfEveryTick) {
     int Spacing, Subspacing;
     double Thickness, SubThickness;
   } Cases[] = {
-      {false, 4, 5, 3, 2},     {false, 300, 7, 3, 2},  {false, 30, 10, 1, 4}, {false, 7, 100, 5, 1},
-      {false, 150, 150, 2, 2}, {true, 300, 3, 3, 2},   {true, 20, 40, 1, 3},  {true, 151, 2, 0, -4},
-      {false, 1, 1000, 9, 0},  {true, 1000, 1, -2, 2},
+      {false, 4, 5, 3, 2},
+      {false, 300, 7, 3, 2},
+      {false, 30, 10, 1, 4},
+      {false, 7, 100, 5, 1},
+      {false, 150, 150, 2, 2},
+      {true, 300, 3, 3, 2},
+      {true, 20, 40, 1, 3},
+      {true, 151, 2, 0, -4},
+      {false, 1, 1000, 9, 0},
+      {true, 1000, 1, -2, 2},
+      // Pens wider than the scale, thinner than a pixel, at the ends of the range.
+      {false, 4, 5, 2147483647, 2},
+      {true, 30, 10, 3, 2147483647},
+      {false, 300, 7, 1e300, -1e300},
+      {false, 7, 3, -2147483648.0, 2147483647},
+      {true, 4, 200, 401, 79},
+      {false, 2, 2, 1e-300, 0.5},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::to_string(C.Spacing) + "/" + std::to_string(C.Subspacing) + (C.Vert ? " vert" : ""));
@@ -211,6 +222,35 @@ TEST(AnalogScale, DenseDivisionsDrawThePictureOfEveryTick) {
     S.D.SubThickness = C.SubThickness;
     EXPECT_EQ(S.Draw(), TicksOneByOne(S.D));
   }
+}
+
+// A paint draws the part it is asked for, a band of rows at a time, and
+// keeps no picture of the control's size: every part as the whole shows
+// it, the whole as the ticks drawn one by one show it.
+TEST(AnalogScale, PartsAndBandsDrawTheWholePicture) {
+  Scale S(2400, 1800, TicksOnly);
+  S.D.Spacing = 37;
+  S.D.Subspacing = 3;
+  S.D.Thickness = 7;
+  const QImage Whole = S.Draw();
+  EXPECT_EQ(Whole, TicksOneByOne(S.D));
+  EXPECT_LE(S.D.Bitmap.sizeInBytes(), BandPixels * 4);
+  S.D.Mode = TAnalogDisp::mdInOut;
+  S.D.SetNeedlePos(0.4);
+  S.D.SetSliderPos(0.6);
+  const QImage Both = S.Draw();
+  const QRect Parts[] = {{0, 0, 2400, 1800}, {800, 430, 900, 30}, {1000, 0, 100, 1800},
+                         {1495, 900, 3, 3},  {2399, 1799, 1, 1},  {0, 436, 2400, 2}};
+  for (const QRect& R : Parts) {
+    SCOPED_TRACE(std::to_string(R.x()) + "," + std::to_string(R.y()));
+    QImage Part(R.size(), QImage::Format_RGB32);
+    S.D.render(&Part, QPoint(), QRegion(R));
+    EXPECT_EQ(Part, Both.copy(R));
+    EXPECT_LE(S.D.Bitmap.sizeInBytes(), BandPixels * 4);
+  }
+  // The needle's centre line takes its colour from what lies under it.
+  EXPECT_EQ(PixelColor(Both, 300 + 720, 900), MixColor(Red, White, 0.4));
+  EXPECT_EQ(PixelColor(Both, 300 + 720 + 4, 900), Red);
 }
 
 TEST(AnalogScale, NeedlePositionsAreCleanedAndRepaintedOnlyOnChange) {

@@ -51,6 +51,18 @@ TEST_F(BmpSlider, LayoutFollowsOrientationOffsetsAndFrame) {
       {"horizontal, handle shifted", 0, 6, 0, 0, -5, {72, 231}, 21, 51, 75},
       {"wide frame", 1, 10, 0, 0, 0, {80, 239}, 45, 193, 25},
       {"stops meeting", 1, 6, 148, 0, 0, {72, 231}, 41, 42, 21},
+      // Kept as given; the layout goes no further than the largest instrument.
+      {"offsets at the top", 1, 6, 2147483647, 2147483647, 2147483647, {72, 231}, -8959, -8811, 9021},
+      {"offsets at the bottom",
+       0,
+       6,
+       -2147483647 - 1,
+       -2147483647 - 1,
+       -2147483647 - 1,
+       {72, 231},
+       -8979,
+       -8949,
+       -8920},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.What);
@@ -60,6 +72,9 @@ TEST_F(BmpSlider, LayoutFollowsOrientationOffsetsAndFrame) {
     S->SetEndOffset1(R.End1);
     S->SetEndOffset2(R.End2);
     S->SetAxialOffset(R.Axial);
+    EXPECT_EQ(S->EndOffset1, R.End1);
+    EXPECT_EQ(S->EndOffset2, R.End2);
+    EXPECT_EQ(S->AxialOffset, R.Axial);
     EXPECT_EQ(S->size(), R.Size);
     EXPECT_EQ(S->TrackStart, R.TrackStart);
     EXPECT_EQ(S->TrackEnd, R.TrackEnd);
@@ -90,15 +105,24 @@ TEST_F(BmpSlider, HandleStandsWhereItsPositionSays) {
 
 TEST_F(BmpSlider, StepsDecimalsAndRangeAreKeptSound) {
   TLXBmpSlider* S = NewSlider();
+  // Steps are kept as given; below 1 the handle snaps as to one step. A
+  // press at half the track (label y 115).
   struct Row {
-    int Given, Decimal, Steps;
+    int Given, Decimal;
+    double Pos;
   };
-  for (const Row& R : {Row{25, 20, 25}, Row{-1, 0, 1}, Row{0, 0, 1}, Row{3, 3, 3}, Row{20, 20, 20}}) {
+  const Row Rows[] = {{25, 20, 12.0 / 25},    {-1, 0, 0},    {0, 0, 0},
+                      {3, 3, 1.0 / 3},        {20, 20, 0.5}, {2147483647, 20, 1073741823.0 / 2147483647},
+                      {-2147483647 - 1, 0, 0}};
+  for (const Row& R : Rows) {
     SCOPED_TRACE(R.Given);
     S->SetDecimal(R.Given);
     S->SetSlideSteps(R.Given);
     EXPECT_EQ(S->Decimal, R.Decimal);
-    EXPECT_EQ(S->SlideSteps, R.Steps);
+    EXPECT_EQ(S->SlideSteps, R.Given);
+    S->LabelMouseDown(Qt::LeftButton, 30, 115);
+    S->LabelMouseDown(Qt::RightButton, 30, 115);
+    EXPECT_DOUBLE_EQ(S->SlidePos, R.Pos);
   }
   // A new range moves nothing.
   S->SlidePos = 0.5;

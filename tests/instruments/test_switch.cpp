@@ -2,16 +2,19 @@
 
 #include "instruments/kinds/switch/uSwitch.h"
 #include "instruments/kinds_fixture.h"
+#include "widgets/uCanvasLine.h"
 
 namespace {
 
 TColor GreyOf(int G) { return TColor(G) | TColor(G) << 8 | TColor(G) << 16; }
 
+// The face as a paint of the whole control draws it.
+QImage Face(TSwitch& S) { return S.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
 TEST(Switch, OffFaceIsARaisedGradient) {
   TSwitch S(nullptr);
   S.resize(60, 20);
-  S.DrawOff();
-  const QImage& I = S.OffPicture;
+  const QImage I = Face(S);
   ASSERT_EQ(I.size(), QSize(60, 20));
   // Upper band rows 1..7 from 245 to 221, lower band rows 8..18 from 220 to 205.
   const struct { int Row, Grey; } Rows[] = {{1, 245}, {2, 241}, {7, 221}, {8, 220}, {9, 219}, {11, 216}, {18, 205}};
@@ -30,17 +33,18 @@ TEST(Switch, OffFaceIsARaisedGradient) {
 
   // Five pixels high: both bands at their minimum, the lower one is row 3.
   S.resize(30, 5);
-  S.DrawOff();
-  EXPECT_EQ(PixelColor(S.OffPicture, 5, 1), GreyOf(245));
-  EXPECT_EQ(PixelColor(S.OffPicture, 5, 2), GreyOf(221));
-  EXPECT_EQ(PixelColor(S.OffPicture, 5, 3), GreyOf(220));
-  EXPECT_EQ(PixelColor(S.OffPicture, 5, 4), Edge);
+  const QImage Low = Face(S);
+  EXPECT_EQ(PixelColor(Low, 5, 1), GreyOf(245));
+  EXPECT_EQ(PixelColor(Low, 5, 2), GreyOf(221));
+  EXPECT_EQ(PixelColor(Low, 5, 3), GreyOf(220));
+  EXPECT_EQ(PixelColor(Low, 5, 4), Edge);
 }
 
 TEST(Switch, OnFaceIsSunkenLightBlue) {
   TSwitch S(nullptr);
   S.resize(60, 20);
-  S.DrawOn();
+  S.SetOn(true);
+  const QImage I = Face(S);
   const struct {
     int X, Y;
     TColor Color;
@@ -51,7 +55,50 @@ TEST(Switch, OnFaceIsSunkenLightBlue) {
       {1, 1, 0xB8A78F},   {57, 1, 0xB8A78F},  {1, 17, 0xB8A78F},  // inner top and left
       {58, 1, 0xEBDBC7},  {58, 18, 0xEBDBC7}, {1, 18, 0xEBDBC7},  // inner right and bottom
   };
-  for (const auto& P : Pixels) EXPECT_EQ(PixelColor(S.OnPicture, P.X, P.Y), P.Color) << P.X << "," << P.Y;
+  for (const auto& P : Pixels) EXPECT_EQ(PixelColor(I, P.X, P.Y), P.Color) << P.X << "," << P.Y;
+}
+
+// A switch of any size, in either state, paints the part asked for and
+// keeps no picture of its size; a face painted whole in bands is the face
+// of every row.
+TEST(Switch, LargeSwitchesPaintTheirPartsWithoutAPictureOfTheirSize) {
+  constexpr TColor OnFace = 0xFAB387, Edge = 0xA0A0A0;
+  const struct {
+    int W, H;
+    bool On;
+    int X, Y;
+    TColor Color;
+  } Rows[] = {
+      {9000, 9000, false, 4500, 1, GreyOf(245)},
+      {9000, 9000, false, 4500, 8998, GreyOf(205)},
+      {9000, 9000, false, 8999, 4500, Edge},
+      {9000, 9000, true, 4500, 4500, OnFace},
+      {9000, 9000, true, 8998, 4500, TColor(0xEBDBC7)},
+      {1, 9000, false, 0, 8999, Edge},
+      {9000, 1, true, 4500, 0, TColor(0xF5EDE2)},
+      {9000, 2, false, 4500, 0, 0xFFFFFF},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(std::to_string(R.W) + "x" + std::to_string(R.H) + (R.On ? " on" : " off"));
+    TSwitch S(nullptr);
+    S.resize(R.W, R.H);
+    S.SetOn(R.On);
+    QImage Part(3, 3, QImage::Format_RGB32);
+    Part.fill(Qt::black);
+    const int Left = std::max(R.X - 1, 0), Top = std::max(R.Y - 1, 0);
+    S.render(&Part, QPoint(), QRegion(Left, Top, 3, 3));
+    EXPECT_EQ(PixelColor(Part, R.X - Left, R.Y - Top), R.Color);
+    for (const QImage* Kept : {&S.OffPicture, &S.OnPicture}) EXPECT_LE(Kept->sizeInBytes(), BandPixels * 4);
+  }
+  TSwitch S(nullptr);
+  S.resize(1100, 1000);  // about a band of 953 rows and one more
+  const QImage Whole = Face(S);
+  const int U = int(998 * 0.4), L = 998 - U;
+  for (int Y = 1; Y <= 998; ++Y) {
+    const int G = Y <= U ? 245 + ((Y - 1) * -24) / (U - 1) : 220 + ((Y - U - 1) * -15) / (L - 1);
+    ASSERT_EQ(PixelColor(Whole, 500, Y), GreyOf(G)) << Y;
+  }
+  EXPECT_LE(S.OffPicture.sizeInBytes(), BandPixels * 4);
 }
 
 TEST(Switch, PaintShowsTheFaceOfTheStateAtTheCurrentSize) {

@@ -1,6 +1,7 @@
 #include "instruments/kinds/analogdisp/uAnalogDisp.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -25,45 +26,30 @@ constexpr TColor HandleColors[9] = {0xC3C3C3, 0xB4B4B4, 0xA4A4A4, 0xA4A4A4, 0xA4
 constexpr TColor HandleLine = 0x606060;
 constexpr TColor HandleDot = 0x8C8C8C;
 
-// A pen width as drawn: rounded, and no wider either way than the largest
-// instrument, so the needle's half width cannot overflow.
-int PenOf(double Thickness) {
-  const int64_t Max = TLXAnalogDisp::MaxThickness;
-  return int(std::clamp(RoundHalfEven(Thickness), -Max, Max));
-}
-
-// Calls Each(Q) once for each distinct Q = (J·L) div N of J = From .. To − 1
-// (From ≥ 0, N ≥ 1), in the order of J. Q truncates toward zero as the
-// divisions of the scale do; more steps than pixels give every pixel once
-// instead of many times, so a scale never draws more ticks than it is long.
-template <class F>
-void ForEachStep(int64_t From, int64_t To, int64_t L, int64_t N, F&& Each) {
-  const int64_t Sign = L < 0 ? -1 : 1;
-  const int64_t A = L * Sign;
-  for (int64_t J = From; J < To;) {
-    const int64_t Q = J * A / N;
-    Each(Q * Sign);
-    if (A == 0) return;
-    // The first J whose step lies past Q: J·A ≥ (Q + 1)·N.
-    J = std::max(J + 1, ((Q + 1) * N + A - 1) / A);
-  }
-}
+// A pen width as drawn: rounded, and no wider either way than Cover: a pen
+// twice as wide as the picture is long and high covers all of it from any
+// mark inside, as would any wider one.
+int PenOf(double Thickness, int64_t Cover) { return int(std::clamp(RoundHalfEven(Thickness), -Cover, Cover)); }
 
 // The ticks of a scale of length L from P0: Main(P) for each main tick,
 // Sub(P) for each sub tick after the main tick of its division, the last
 // main tick at P0 + L last. The sub ticks lie at ((j·L) div Spacing) div
 // Subspacing past their main tick, which is (j·L) div (Spacing·Subspacing).
+// More divisions or sub-divisions than the scale has pixels put a tick on
+// each pixel of the scale or the division, as more still would: the counts
+// are taken no higher than that.
 template <class M, class S>
-void ForEachTick(int P0, int L, int32_t Spacing, int32_t Subspacing, M&& Main, S&& Sub) {
-  const int64_t Sp = std::min(Spacing, TLXAnalogDisp::MaxDivisions);
-  const int64_t Ss = std::min(Subspacing, TLXAnalogDisp::MaxDivisions);
+void ForEachTick(int64_t P0, int64_t L, int32_t Spacing, int32_t Subspacing, M&& Main, S&& Sub) {
+  const int64_t Most = (L < 0 ? -L : L) + 1;
+  const int64_t Sp = std::min<int64_t>(Spacing, Most);
+  const int64_t Ss = std::min<int64_t>(Subspacing, Most);
   if (Sp >= 1) {
-    std::vector<int> SubSteps;
-    if (Ss >= 2) ForEachStep(1, Ss, L, Sp * Ss, [&](int64_t Q) { SubSteps.push_back(int(Q)); });
-    ForEachStep(0, Sp, L, Sp, [&](int64_t Q) {
-      const int P = P0 + int(Q);
+    std::vector<int64_t> SubSteps;
+    if (Ss >= 2) ForEachPixelStep(1, Ss, L, Sp * Ss, [&](int64_t, int64_t Q) { SubSteps.push_back(Q); });
+    ForEachPixelStep(0, Sp, L, Sp, [&](int64_t, int64_t Q) {
+      const int64_t P = P0 + Q;
       Main(P);
-      for (const int D : SubSteps) Sub(P + D);
+      for (const int64_t D : SubSteps) Sub(P + D);
     });
   }
   Main(P0 + L);
@@ -95,114 +81,95 @@ void TAnalogDisp::SetSliderPos(double P) {
 
 // ---------------------------------------------------------------- drawing
 
-void TAnalogDisp::paintEvent(QPaintEvent*) {
+void TAnalogDisp::paintEvent(QPaintEvent* Event) {
   ++PaintsDone;
-  DrawBitmap();
   QPainter P(this);
-  P.drawImage(0, 0, Bitmap);
+  PaintInBands(P, Event->rect() & rect(), Bitmap, [this](QImage& Band, QPoint Origin) { DrawPart(Band, Origin); });
 }
 
-void TAnalogDisp::DrawBitmap() {
+void TAnalogDisp::DrawPart(QImage& Target, QPoint Origin) {
+  Target.fill(Rgb(BackColor));
+  TCanvasLine C(Target, Origin);
+  const QPoint Centre = DrawUnderCentre(C);
+  if (Mode == mdIn || Mode == mdInOut) DrawCentreLine(C, Centre);
+  if (Mode == mdOut || Mode == mdInOut) DrawHandle(C);
+}
+
+QPoint TAnalogDisp::DrawUnderCentre(TCanvasLine& C) {
   const int W = width();
   const int H = height();
-  if (Bitmap.width() != W || Bitmap.height() != H)
-    Bitmap = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
-  Bitmap.fill(Rgb(BackColor));
+  // Along the scale: x, or y on a vertical one.
+  const int64_t P0 = IsVert ? ScaleStart : W / 8;
+  const int64_t P1 = IsVert ? ScaleEnd : (7 * W) / 8;
+  const int64_t L = P1 - P0;
+  const int64_t Cover = 2 * (int64_t(W) + H) + 16;
+  const int MainPen = PenOf(Thickness, Cover), SubPen = PenOf(SubThickness, Cover);
+  // Each tick is its shape at 0 moved along the scale; overlapping ticks are
+  // filled once.
+  auto Shape = [&](int Inset, int Pen) {
+    return IsVert ? TCanvasLine::LineRect(Inset, 0, W - Inset, 0, Pen)
+                  : TCanvasLine::LineRect(0, Inset, 0, H - Inset, Pen);
+  };
+  C.PenColor = Rgb(ScaleColor);
+  TCanvasMarks Mains(C, Shape(4, MainPen), IsVert), Subs(C, Shape(6, SubPen), IsVert);
+  ForEachTick(
+      P0, L, Spacing, Subspacing, [&](int64_t P) { Mains.Add(P); }, [&](int64_t P) { Subs.Add(P); });
+  Mains.Fill();
+  Subs.Fill();
+  if (Mode != mdIn && Mode != mdInOut) return {};
+
+  // The needle: 2h + 1 pixels wide, its ends and centre line on top.
+  const int N =
+      IsVert ? int(P1 - RoundHalfEven(double(L) * NeedlePos)) : int(RoundHalfEven(double(L) * NeedlePos) + P0);
+  C.PenColor = Rgb(NeedleColor);
+  C.PenWidth = 1;
+  const int Half = (MainPen + 2) / 2;
+  // The h lines across the scale on either side, one pixel wide each, fill
+  // the rectangle from the first to the last.
+  auto Across = [&](int From, int To) {
+    if (From > To) return;
+    C.FillRect(IsVert ? TCanvasLine::LineRect(0, From, W, From, 1) | TCanvasLine::LineRect(0, To, W, To, 1)
+                      : TCanvasLine::LineRect(From, 0, From, H, 1) | TCanvasLine::LineRect(To, 0, To, H, 1));
+  };
+  Across(N - Half, N - 1);
+  Across(N + 1, N + Half);
+  if (IsVert) {
+    C.Line(0, N, 4, N);
+    C.Line(W, N, W - 4, N);
+    return QPoint(W / 2, N);
+  }
+  C.Line(N, 0, N, 4);
+  C.Line(N, H, N, H - 4);
+  return QPoint(N, H / 2);
+}
+
+void TAnalogDisp::DrawCentreLine(TCanvasLine& C, QPoint Centre) {
+  const int W = width();
+  const int H = height();
+  // The colour under the centre, as drawn so far, wherever the part being
+  // drawn lies: that one pixel drawn alone.
+  TColor Under = BackColor;
+  if (Centre.x() >= 0 && Centre.y() >= 0 && Centre.x() < std::max(W, 1) && Centre.y() < std::max(H, 1)) {
+    QImage One(1, 1, QImage::Format_RGB32);
+    One.fill(Rgb(BackColor));
+    TCanvasLine U(One, Centre);
+    DrawUnderCentre(U);
+    Under = QColorToTColor(One.pixelColor(0, 0));
+  }
+  C.PenColor = Rgb(MixColor(NeedleColor, Under, 0.4));
+  C.PenWidth = 1;
   if (IsVert)
-    DrawVert(W, H);
+    C.Line(4, Centre.y(), W - 3, Centre.y());
   else
-    DrawHorz(W, H);
+    C.Line(Centre.x(), 4, Centre.x(), H - 3);
 }
 
-void TAnalogDisp::DrawHorz(int W, int H) {
-  TCanvasLine C(Bitmap);
-  const int X0 = W / 8;
-  const int X1 = (7 * W) / 8;
-  const int L = X1 - X0;
-  C.PenColor = Rgb(ScaleColor);
-  const int MainPen = PenOf(Thickness), SubPen = PenOf(SubThickness);
-  ForEachTick(
-      X0, L, Spacing, Subspacing,
-      [&](int X) {
-        C.PenWidth = MainPen;
-        C.Line(X, 4, X, H - 4);
-      },
-      [&](int Xs) {
-        C.PenWidth = SubPen;
-        C.Line(Xs, 6, Xs, H - 6);
-      });
-
-  if (Mode == mdIn || Mode == mdInOut) {
-    const int Xn = RoundHalfEven(L * NeedlePos) + X0;
-    C.PenColor = Rgb(NeedleColor);
-    C.PenWidth = 1;
-    const int Half = (MainPen + 2) / 2;
-    for (int K = Half; K >= 1; --K) C.Line(Xn - K, 0, Xn - K, H);
-    for (int K = 1; K <= Half; ++K) C.Line(Xn + K, 0, Xn + K, H);
-    C.Line(Xn, 0, Xn, 4);
-    C.Line(Xn, H, Xn, H - 4);
-    const int My = H / 2;
-    const TColor Under = (Xn >= 0 && Xn < Bitmap.width() && My < Bitmap.height())
-                             ? QColorToTColor(Bitmap.pixelColor(Xn, My))
-                             : BackColor;
-    C.PenColor = Rgb(MixColor(NeedleColor, Under, 0.4));
-    C.Line(Xn, 4, Xn, H - 3);
-  }
-
-  if (Mode == mdOut || Mode == mdInOut) {
-    const int Xs = RoundHalfEven(L * SliderPos) + X0;
-    C.PenWidth = 1;
-    for (int K = -4; K <= 4; ++K) {
-      C.PenColor = Rgb(HandleColors[K + 4]);
-      C.Line(Xs + K, 1, Xs + K, H - 1);
-    }
-    C.PenColor = Rgb(HandleLine);
-    C.Line(Xs, 4, Xs, H - 4);
-    C.Pixel(Xs, 3, Rgb(HandleDot));
-    C.Pixel(Xs, H - 4, Rgb(HandleDot));
-  }
-}
-
-void TAnalogDisp::DrawVert(int W, int) {
-  TCanvasLine C(Bitmap);
-  const int Y0 = ScaleStart;
-  const int Y1 = ScaleEnd;
-  const int L = Y1 - Y0;
-  C.PenColor = Rgb(ScaleColor);
-  const int MainPen = PenOf(Thickness), SubPen = PenOf(SubThickness);
-  ForEachTick(
-      Y0, L, Spacing, Subspacing,
-      [&](int Y) {
-        C.PenWidth = MainPen;
-        C.Line(4, Y, W - 4, Y);
-      },
-      [&](int Ys) {
-        C.PenWidth = SubPen;
-        C.Line(6, Ys, W - 6, Ys);
-      });
-
-  if (Mode == mdIn || Mode == mdInOut) {
-    const int Yn = Y1 - RoundHalfEven(L * NeedlePos);
-    C.PenColor = Rgb(NeedleColor);
-    C.PenWidth = 1;
-    const int Half = (MainPen + 2) / 2;
-    for (int K = 1; K <= Half; ++K) {
-      C.Line(0, Yn - K, W, Yn - K);
-      C.Line(0, Yn + K, W, Yn + K);
-    }
-    C.Line(0, Yn, 4, Yn);
-    C.Line(W, Yn, W - 4, Yn);
-    const int Mx = W / 2;
-    const TColor Under = (Yn >= 0 && Yn < Bitmap.height() && Mx < Bitmap.width())
-                             ? QColorToTColor(Bitmap.pixelColor(Mx, Yn))
-                             : BackColor;
-    C.PenColor = Rgb(MixColor(NeedleColor, Under, 0.4));
-    C.Line(4, Yn, W - 3, Yn);
-  }
-
-  if (Mode == mdOut || Mode == mdInOut) {
-    const int Ys = Y1 - RoundHalfEven(L * SliderPos);
-    C.PenWidth = 1;
+void TAnalogDisp::DrawHandle(TCanvasLine& C) {
+  const int W = width();
+  const int H = height();
+  C.PenWidth = 1;
+  if (IsVert) {
+    const int Ys = ScaleEnd - int(RoundHalfEven(double(int64_t(ScaleEnd) - ScaleStart) * SliderPos));
     for (int K = -4; K <= 4; ++K) {
       C.PenColor = Rgb(HandleColors[K + 4]);
       C.Line(1, Ys + K, W - 1, Ys + K);
@@ -211,7 +178,18 @@ void TAnalogDisp::DrawVert(int W, int) {
     C.Line(4, Ys, W - 4, Ys);
     C.Pixel(3, Ys, Rgb(HandleDot));
     C.Pixel(W - 4, Ys, Rgb(HandleDot));
+    return;
   }
+  const int X0 = W / 8;
+  const int Xs = int(RoundHalfEven(double((7 * W) / 8 - X0) * SliderPos)) + X0;
+  for (int K = -4; K <= 4; ++K) {
+    C.PenColor = Rgb(HandleColors[K + 4]);
+    C.Line(Xs + K, 1, Xs + K, H - 1);
+  }
+  C.PenColor = Rgb(HandleLine);
+  C.Line(Xs, 4, Xs, H - 4);
+  C.Pixel(Xs, 3, Rgb(HandleDot));
+  C.Pixel(Xs, H - 4, Rgb(HandleDot));
 }
 
 // ---------------------------------------------------------------- mouse

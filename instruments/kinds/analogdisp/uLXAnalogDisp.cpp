@@ -131,9 +131,13 @@ void TLXAnalogDisp::BuildSchema() {
 
 // ---------------------------------------------------------------- values
 
-double TLXAnalogDisp::ValueToPos(double V) const { return (V - MinScale) / (MaxScale - MinScale); }
+double TLXAnalogDisp::ScaleMin() const { return Bounded(MinScale, MaxScaleEnd); }
 
-double TLXAnalogDisp::PosToValue(double P) const { return (MaxScale - MinScale) * P + MinScale; }
+double TLXAnalogDisp::ScaleMax() const { return Bounded(MaxScale, MaxScaleEnd); }
+
+double TLXAnalogDisp::ValueToPos(double V) const { return (V - ScaleMin()) / (ScaleMax() - ScaleMin()); }
+
+double TLXAnalogDisp::PosToValue(double P) const { return (ScaleMax() - ScaleMin()) * P + ScaleMin(); }
 
 std::string TLXAnalogDisp::NumberText(double V) const {
   return FormatDecimals(FloatToStrGeneral(V), Decimal, FixedDecimal);
@@ -271,18 +275,36 @@ void TLXAnalogDisp::RebuildScaleLabels() {
   for (size_t I = 1; I < ScaleLabels.size(); ++I) delete ScaleLabels[I];
   ScaleLabels.resize(1);
   SetControlFont(ScaleLabels[0], FFont);
-  // Spacing is never below 0, so label 0 always stays.
-  LabelCount = std::max(Scale->Spacing, 0) + 1;
-  ScaleLabels.resize(size_t(LabelCount), nullptr);
+  // Below 0 divisions label 0 still stays.
+  LabelCount = int64_t(std::max(Scale->Spacing, 0)) + 1;
 }
 
-QLabel* TLXAnalogDisp::ScaleLabel(int I) {
-  QLabel*& L = ScaleLabels[size_t(I)];
-  if (!L) {
-    L = NewLabel();
+QLabel* TLXAnalogDisp::ScaleLabel(size_t I) {
+  while (ScaleLabels.size() <= I) {
+    QLabel* L = NewLabel();
     L->setGeometry(0, LabelsTop, 0, 0);
+    ScaleLabels.push_back(L);
   }
-  return L;
+  return ScaleLabels[I];
+}
+
+template <class F>
+void TLXAnalogDisp::ForEachLabelTick(F&& Each) const {
+  const int64_t Len = int64_t(Scale->ScaleEnd) - Scale->ScaleStart;
+  const int64_t Spacing = std::max<int64_t>(Scale->Spacing, 1);
+  const double Min = ScaleMin();
+  const double Step = (ScaleMax() - Min) / double(Spacing);
+  double V = Min;
+  int64_t Prev = 0;
+  auto Visit = [&](int64_t I, int64_t At) {
+    // Tick after tick the values add up step by step; past ticks that share
+    // a pixel the value is taken at once.
+    V = I == Prev + 1 ? V + Step : Min + double(I) * Step;
+    Prev = I;
+    Each(I, At, V);
+  };
+  ForEachPixelStep(1, LabelCount - 1, Len, Spacing, Visit);
+  if (LabelCount > 1) Visit(LabelCount - 1, Len);
 }
 
 void TLXAnalogDisp::SetLabelText(QLabel* L, const std::string& Text) {
@@ -292,8 +314,7 @@ void TLXAnalogDisp::SetLabelText(QLabel* L, const std::string& Text) {
 }
 
 void TLXAnalogDisp::HideScaleLabels() {
-  for (QLabel* L : ScaleLabels)
-    if (L) L->hide();
+  for (QLabel* L : ScaleLabels) L->hide();
 }
 
 void TLXAnalogDisp::LabelHorzScale() {
@@ -301,39 +322,37 @@ void TLXAnalogDisp::LabelHorzScale() {
   HideScaleLabels();
   const int FW = FrameWidth;
   const int X0 = Scale->ScaleStart + FW;
-  const int64_t Len = int64_t(Scale->ScaleEnd) - Scale->ScaleStart;
-  const int Spacing = std::max(Scale->Spacing, 1);
   QLabel* L0 = ScaleLabels[0];
-  SetLabelText(L0, NumberText(MinScale));
+  SetLabelText(L0, NumberText(ScaleMin()));
   const int W0 = L0->width();
   L0->move(X0 - W0 / 2, L0->y());
   L0->setVisible(ScaleLabeling);
-  const double Step = (MaxScale - MinScale) / Spacing;
-  double V = MinScale;
-  int LastX = X0, LastW = W0, LastShown = 0;
+  int LastX = X0, LastW = W0;
+  size_t Shown = 0;  // the slot of the last label shown
+  bool EndShown = false;
   int X = X0, W = W0;
   std::string Text;
-  for (int I = 1; I < LabelCount; ++I) {
-    V += Step;
-    X = int((Len * I) / Spacing + X0);
+  ForEachLabelTick([&](int64_t I, int64_t At, double V) {
+    X = int(At + X0);
+    const bool End = I == LabelCount - 1;
     // A label needs room beyond half the last one's width whatever its own
     // text; only the last one is always measured, for the end value.
-    if ((LastW + 10) / 2 >= X - LastX && I != LabelCount - 1) continue;
+    if ((LastW + 10) / 2 >= X - LastX && !End) return;
     Text = NumberText(V);
     W = GetTextWidth(Q(Text), L0->font());
     if ((W + LastW + 10) / 2 < X - LastX) {
-      QLabel* L = ScaleLabel(I);
+      QLabel* L = ScaleLabel(++Shown);
       SetLabelText(L, Text);
       L->move(X - W / 2, L->y());
       L->setVisible(ScaleLabeling);
       LastX = X;
       LastW = W;
-      LastShown = I;
+      EndShown = End;
     }
-  }
-  if (LastShown != 0 && LastShown != LabelCount - 1) {
-    ScaleLabels[size_t(LastShown)]->hide();
-    QLabel* Last = ScaleLabel(LabelCount - 1);
+  });
+  // The end value takes the place of the last label that fitted.
+  if (Shown != 0 && !EndShown) {
+    QLabel* Last = ScaleLabels[Shown];
     SetLabelText(Last, Text);
     Last->move(X - W / 2, Last->y());
     Last->setVisible(ScaleLabeling);
@@ -344,36 +363,33 @@ void TLXAnalogDisp::LabelVertScale() {
   if (!Scale->IsVert || LabelCount < 1) return;
   HideScaleLabels();
   const int Yb = Scale->ScaleEnd + Scale->y();
-  const int64_t Len = int64_t(Scale->ScaleEnd) - Scale->ScaleStart;
-  const int Spacing = std::max(Scale->Spacing, 1);
   QLabel* L0 = ScaleLabels[0];
   const int H = GetTextHeight(L0->font());
-  SetLabelText(L0, NumberText(MinScale));
+  SetLabelText(L0, NumberText(ScaleMin()));
   L0->move(L0->x(), Yb - H / 2);
   L0->setVisible(ScaleLabeling);
-  const double Step = (MaxScale - MinScale) / Spacing;
-  double V = MinScale;
-  int LastY = Yb, LastShown = 0, Y = Yb;
+  int LastY = Yb, Y = Yb;
+  size_t Shown = 0;
+  bool EndShown = false;
   std::string Text;
-  for (int I = 1; I < LabelCount; ++I) {
-    V += Step;
-    Y = int(Yb - (Len * I) / Spacing);
+  ForEachLabelTick([&](int64_t I, int64_t At, double V) {
+    Y = int(Yb - At);
+    const bool End = I == LabelCount - 1;
     const bool Shows = H < LastY - Y;
     // Only a label that shows and the last one, for the end value, need their text.
-    if (!Shows && I != LabelCount - 1) continue;
+    if (!Shows && !End) return;
     Text = NumberText(V);
     if (Shows) {
-      QLabel* L = ScaleLabel(I);
+      QLabel* L = ScaleLabel(++Shown);
       SetLabelText(L, Text);
       L->move(L->x(), Y - H / 2);
       L->setVisible(ScaleLabeling);
       LastY = Y;
-      LastShown = I;
+      EndShown = End;
     }
-  }
-  if (LastShown != 0 && LastShown != LabelCount - 1) {
-    ScaleLabels[size_t(LastShown)]->hide();
-    QLabel* Last = ScaleLabel(LabelCount - 1);
+  });
+  if (Shown != 0 && !EndShown) {
+    QLabel* Last = ScaleLabels[Shown];
     SetLabelText(Last, Text);
     Last->move(Last->x(), Y - H / 2);
     Last->setVisible(ScaleLabeling);
@@ -389,7 +405,7 @@ void TLXAnalogDisp::MeasureLabels() {
   }
   LabelsWidth = ScaleLabels[0]->width();
   for (QLabel* L : ScaleLabels)
-    if (L && !L->isHidden() && L->width() > LabelsWidth) LabelsWidth = L->width();
+    if (!L->isHidden() && L->width() > LabelsWidth) LabelsWidth = L->width();
 }
 
 void TLXAnalogDisp::PanelResize(QObject*) {
@@ -423,8 +439,7 @@ void TLXAnalogDisp::PanelResize(QObject*) {
     if (LabelsHeight >= 1) SH -= LabelsHeight;
     Scale->setGeometry(FW, T, SW, std::max(SH, 0));
     LabelsTop = T + Scale->height();
-    for (QLabel* L : ScaleLabels)
-      if (L) L->move(L->x(), LabelsTop);
+    for (QLabel* L : ScaleLabels) L->move(L->x(), LabelsTop);
   } else {
     const int SH = std::max(H - T - FW, 0);
     Scale->setGeometry(FW, T, Scale->width(), SH);
@@ -436,8 +451,7 @@ void TLXAnalogDisp::PanelResize(QObject*) {
     if (ScaleLabeling) SW -= LabelsWidth + 5;
     Scale->setGeometry(FW, T, std::max(SW, 0), SH);
     LabelsLeft = FW + Scale->width() + 2;
-    for (QLabel* L : ScaleLabels)
-      if (L) L->move(LabelsLeft, L->y());
+    for (QLabel* L : ScaleLabels) L->move(LabelsLeft, L->y());
   }
 }
 
@@ -578,8 +592,11 @@ void TLXAnalogDisp::SetFixedDecimal(const bool& B) {
   NotifyChanged();
 }
 
+// The settings keep the numbers they are given (a NaN from the page as 0);
+// the drawing and the labels bound what they use of them.
+
 void TLXAnalogDisp::SetMinScale(const double& V) {
-  MinScale = Bounded(V, MaxScaleEnd);
+  MinScale = std::isnan(V) ? 0.0 : V;
   PanelResize(this);
   SetValue(Value.load());
   Scale->update();
@@ -587,7 +604,7 @@ void TLXAnalogDisp::SetMinScale(const double& V) {
 }
 
 void TLXAnalogDisp::SetMaxScale(const double& V) {
-  MaxScale = Bounded(V, MaxScaleEnd);
+  MaxScale = std::isnan(V) ? 0.0 : V;
   PanelResize(this);
   SetValue(Value.load());
   Scale->update();
@@ -595,8 +612,7 @@ void TLXAnalogDisp::SetMaxScale(const double& V) {
 }
 
 void TLXAnalogDisp::SetSpacing(const int& S) {
-  // Below 0 there would be no label 0 to place.
-  Scale->Spacing = std::clamp(S, 0, MaxDivisions);
+  Scale->Spacing = S;
   RebuildScaleLabels();
   PanelResize(this);
   Scale->update();
@@ -609,17 +625,17 @@ void TLXAnalogDisp::ScaleChanged() {
 }
 
 void TLXAnalogDisp::SetSubspacing(const int& S) {
-  Scale->Subspacing = std::clamp(S, 0, MaxDivisions);
+  Scale->Subspacing = S;
   ScaleChanged();
 }
 
 void TLXAnalogDisp::SetThickness(const double& T) {
-  Scale->Thickness = Bounded(T, MaxThickness);
+  Scale->Thickness = T;
   ScaleChanged();
 }
 
 void TLXAnalogDisp::SetSubThickness(const double& T) {
-  Scale->SubThickness = Bounded(T, MaxThickness);
+  Scale->SubThickness = T;
   ScaleChanged();
 }
 

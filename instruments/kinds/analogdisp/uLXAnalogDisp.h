@@ -48,12 +48,9 @@ class TLXAnalogDisp : public TLXAnimElement {
  public:
   static constexpr int MaxUnitLength = 10;
   static constexpr int MaxDecimal = 20;
-  // No scale is longer than the largest instrument: more divisions or
-  // sub-divisions than its pixels, or a wider pen, could not show.
-  static constexpr int32_t MaxDivisions = MaxElementExtent;
-  static constexpr double MaxThickness = MaxElementExtent;
-  // The scale's ends stay this far inside the range of a double, so the
-  // span between them and every step of the labels stay finite.
+  // The scale's ends as drawn and labelled stay this far inside the range
+  // of a double, so the span between them and every step of the labels
+  // stay finite; the settings keep what they were given.
   static constexpr double MaxScaleEnd = 1e300;
 
   explicit TLXAnalogDisp(QWidget* AOwner);
@@ -83,10 +80,11 @@ class TLXAnalogDisp : public TLXAnimElement {
   int32_t LabelsLeft = 0;
   int32_t LabelsWidth = 0;
   int32_t LabelsHeight = 0;
-  // Label I of main tick I; null until it first shows, so no more labels
-  // are built than show. Label 0 always exists.
+  // Label 0 shows the scale's start; the others, built when first needed,
+  // take the main ticks whose labels show in turn, so no more are built
+  // than fit along the scale whatever the number of divisions.
   std::vector<QLabel*> ScaleLabels;
-  int32_t LabelCount = 0;
+  int64_t LabelCount = 0;  // main ticks that may carry a label: divisions + 1
   int32_t Decimal = 2;
   bool FixedDecimal = false;
   TLXElement* OutElement = nullptr;
@@ -104,6 +102,9 @@ class TLXAnalogDisp : public TLXAnimElement {
   void ShowCompileState() override;
 
   // ---- operations
+  // The scale's ends as drawn and labelled.
+  double ScaleMin() const;
+  double ScaleMax() const;
   double ValueToPos(double V) const;
   double PosToValue(double P) const;
   // The scale hands over a released handle position.
@@ -171,8 +172,13 @@ class TLXAnalogDisp : public TLXAnimElement {
 
  private:
   QLabel* NewLabel();
-  // Scale label I, built when it first shows.
-  QLabel* ScaleLabel(int I);
+  // The label in slot I, built when first needed.
+  QLabel* ScaleLabel(size_t I);
+  // Calls Each(I, At, V) for the main ticks 1 .. LabelCount − 1 that may
+  // take a label, At being the tick's offset along the scale and V its
+  // value: the first tick at each pixel, and the last one.
+  template <class F>
+  void ForEachLabelTick(F&& Each) const;
   // Caption texts as the labels show them.
   std::string InCaption() const;
   std::string OutCaption() const;

@@ -118,27 +118,27 @@ void TLXBmpSlider::SetFixedDecimal(const bool& B) {
 }
 
 void TLXBmpSlider::SetSlideSteps(const int& V) {
-  SlideSteps = std::max(V, 1);
+  SlideSteps = V;
   PlaceHandle();
   NotifyChanged();
 }
 
 void TLXBmpSlider::SetEndOffset1(const int& V) {
-  EndOffset1 = BoundExtent(V);
+  EndOffset1 = V;
   UpdateTrack();
   PlaceHandle();
   NotifyChanged();
 }
 
 void TLXBmpSlider::SetEndOffset2(const int& V) {
-  EndOffset2 = BoundExtent(V);
+  EndOffset2 = V;
   UpdateTrack();
   PlaceHandle();
   NotifyChanged();
 }
 
 void TLXBmpSlider::SetAxialOffset(const int& V) {
-  AxialOffset = BoundExtent(V);
+  AxialOffset = V;
   PanelResize(this);
   NotifyChanged();
 }
@@ -207,12 +207,12 @@ void TLXBmpSlider::UpdateTrack() {
   const int Fw = FrameWidth;
   if (IsVert) {
     const int A = HandleImage->height() / 2 + Fw;
-    TrackEnd = BarImage->height() + A - HandleImage->height() - EndOffset1;
-    TrackStart = A - EndOffset2;
+    TrackEnd = BarImage->height() + A - HandleImage->height() - EndOffset(1);
+    TrackStart = A - EndOffset(2);
   } else {
     const int A = HandleImage->width() / 2 + Fw;
-    TrackEnd = BarImage->width() + A - HandleImage->width() + EndOffset2;
-    TrackStart = A + EndOffset1;
+    TrackEnd = BarImage->width() + A - HandleImage->width() + EndOffset(2);
+    TrackStart = A + EndOffset(1);
   }
   if (TrackStart == TrackEnd) ++TrackEnd;
 }
@@ -242,10 +242,10 @@ void TLXBmpSlider::PanelResize(QObject*) {
   BarImage->move(Fw, Fw);
   BarMarkedImage->move(Fw, Fw);
   if (IsVert) {
-    HandleImage->move(BarImage->x() + Bar.width() / 2 - Handle.width() / 2 + AxialOffset, HandleImage->y());
+    HandleImage->move(BarImage->x() + Bar.width() / 2 - Handle.width() / 2 + Axial(), HandleImage->y());
     HandleMarkedImage->move(HandleImage->x(), HandleMarkedImage->y());
   } else {
-    HandleImage->move(HandleImage->x(), BarImage->y() + Bar.height() / 2 - Handle.height() / 2 + AxialOffset);
+    HandleImage->move(HandleImage->x(), BarImage->y() + Bar.height() / 2 - Handle.height() / 2 + Axial());
     HandleMarkedImage->move(HandleMarkedImage->x(), HandleImage->y());
   }
   CaptionLabel->setGeometry(Inside);
@@ -277,7 +277,8 @@ void TLXBmpSlider::PosFromMouse(int X, int Y) {
     return;
   }
   T = std::clamp(T, 0.0, 1.0);
-  SlidePos = std::trunc(T * SlideSteps) / SlideSteps;
+  const int Steps = std::max(SlideSteps, 1);
+  SlidePos = std::trunc(T * Steps) / Steps;
 }
 
 void TLXBmpSlider::LabelMouseDown(Qt::MouseButton Button, int X, int Y) {

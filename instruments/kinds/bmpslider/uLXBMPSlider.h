@@ -64,7 +64,7 @@ class TLXBmpSlider : public TLXBmpElement {
   void GetFixedDecimal(bool& B) const { B = FixedDecimal; }
   void SetFixedDecimal(const bool& B);
   void GetSlideSteps(int& V) const { V = SlideSteps; }
-  // Below 1 is stored as 1: the steps divide the track.
+  // Kept as given; below 1 the handle snaps as to 1 step.
   void SetSlideSteps(const int& V);
   void GetEndOffset1(int& V) const { V = EndOffset1; }
   void SetEndOffset1(const int& V);
@@ -90,6 +90,10 @@ class TLXBmpSlider : public TLXBmpElement {
   void UpdateMarked();
   void UpdateTrack();
   void PlaceHandle();
+  // The offsets as the layout uses them: kept as given, used no further
+  // than the largest instrument reaches, so its sums cannot overflow.
+  int EndOffset(int N) const { return BoundExtent(N == 1 ? EndOffset1 : EndOffset2); }
+  int Axial() const { return BoundExtent(AxialOffset); }
 
   // ---- position and value
   double ValueToPos(double V) const;

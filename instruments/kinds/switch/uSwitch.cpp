@@ -1,6 +1,7 @@
 #include "instruments/kinds/switch/uSwitch.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -9,12 +10,6 @@
 namespace {
 
 QColor Grey(int G) { return QColor(G, G, G); }
-
-void Resize(QImage& Picture, int W, int H) {
-  W = std::max(W, 1);
-  H = std::max(H, 1);
-  if (Picture.width() != W || Picture.height() != H) Picture = QImage(W, H, QImage::Format_RGB32);
-}
 
 }  // namespace
 
@@ -37,24 +32,24 @@ void TSwitch::SetCaption(const QString& Text) {
   update();
 }
 
-void TSwitch::DrawCaption(QImage& Picture) {
+void TSwitch::DrawCaption(QImage& Target, QPoint Origin) {
   if (FCaption.isEmpty()) return;
-  QPainter P(&Picture);
+  QPainter P(&Target);
+  P.translate(-Origin);
   P.setFont(font());
   P.setPen(palette().color(QPalette::WindowText));
   const QFontMetrics M(font());
   const int TW = M.horizontalAdvance(FCaption);
   const int TH = M.height();
-  const QRect Box((Picture.width() - TW) / 2, (Picture.height() - TH) / 2, TW, TH);
+  const QRect Box((width() - TW) / 2, (height() - TH) / 2, TW, TH);
   P.drawText(Box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FCaption);
 }
 
-void TSwitch::DrawOff() {
+void TSwitch::DrawOff(QImage& Target, QPoint Origin) {
   const int W = width();
   const int H = height();
-  Resize(OffPicture, W, H);
-  OffPicture.fill(Qt::white);
-  TCanvasLine C(OffPicture);
+  Target.fill(Qt::white);
+  TCanvasLine C(Target, Origin);
   C.PenColor = Qt::white;
   C.Line(0, 0, W - 1, 0);
   C.Line(0, 0, 0, H - 1);
@@ -63,23 +58,24 @@ void TSwitch::DrawOff() {
   C.LineTo(-1, H - 1);
   const int U = std::max(int((H - 2) * 0.4), 2);
   const int L = std::max(H - 2 - U, 2);
-  for (int Y = 1; Y <= U; ++Y) {
+  // Only the rows of the part being drawn.
+  const int Top = std::max(Origin.y(), 1), Bottom = Origin.y() + Target.height() - 1;
+  for (int Y = Top; Y <= std::min(U, Bottom); ++Y) {
     C.PenColor = Grey(245 + ((Y - 1) * -24) / (U - 1));
     C.Line(1, Y, W - 1, Y);
   }
-  for (int Y = U + 1; Y <= H - 2; ++Y) {
+  for (int Y = std::max(Top, U + 1); Y <= std::min(H - 2, Bottom); ++Y) {
     C.PenColor = Grey(220 + ((Y - U - 1) * -15) / (L - 1));
     C.Line(1, Y, W - 1, Y);
   }
-  DrawCaption(OffPicture);
+  DrawCaption(Target, Origin);
 }
 
-void TSwitch::DrawOn() {
+void TSwitch::DrawOn(QImage& Target, QPoint Origin) {
   const int W = width();
   const int H = height();
-  Resize(OnPicture, W, H);
-  OnPicture.fill(QColor(135, 179, 250));
-  TCanvasLine C(OnPicture);
+  Target.fill(QColor(135, 179, 250));
+  TCanvasLine C(Target, Origin);
   C.PenColor = QColor(130, 156, 176);
   C.Line(0, 0, W - 1, 0);
   C.Line(0, 0, 0, H - 1);
@@ -92,18 +88,18 @@ void TSwitch::DrawOn() {
   C.PenColor = QColor(199, 219, 235);
   C.Line(W - 2, 1, W - 2, H - 2);
   C.LineTo(0, H - 2);
-  DrawCaption(OnPicture);
+  DrawCaption(Target, Origin);
 }
 
-void TSwitch::paintEvent(QPaintEvent*) {
+void TSwitch::paintEvent(QPaintEvent* Event) {
   QPainter P(this);
-  if (State == stOn) {
-    DrawOn();
-    P.drawImage(0, 0, OnPicture);
-  } else {
-    DrawOff();
-    P.drawImage(0, 0, OffPicture);
-  }
+  const bool On = State == stOn;
+  PaintInBands(P, Event->rect() & rect(), On ? OnPicture : OffPicture, [this, On](QImage& Band, QPoint Origin) {
+    if (On)
+      DrawOn(Band, Origin);
+    else
+      DrawOff(Band, Origin);
+  });
 }
 
 void TSwitch::mousePressEvent(QMouseEvent* Event) {

@@ -7,7 +7,9 @@
 // One two-state switch of the switch bar: a raised grey face when off, a
 // sunken light-blue face when on, the caption centred on it. It does not
 // toggle itself: its owner's click handler decides and calls SetOn. Two
-// quick clicks arrive as two clicks.
+// quick clicks arrive as two clicks. A paint draws the face of the state in
+// bands of rows (PaintInBands), so a switch of any size keeps no picture of
+// its size.
 class TSwitch : public QWidget {
   Q_OBJECT
 
@@ -18,8 +20,8 @@ class TSwitch : public QWidget {
 
   // ---- fields, in declared order
   int32_t State = stOff;
-  QImage OffPicture;
-  QImage OnPicture;
+  QImage OffPicture;  // the band of the off face being drawn
+  QImage OnPicture;   // the band of the on face being drawn
   bool IsOn = false;
 
   // Same value: nothing. Otherwise the state changes and the face is repainted.
@@ -34,9 +36,10 @@ class TSwitch : public QWidget {
   // A press and a release on the control.
   std::function<void(TSwitch* Sender)> OnClick;
 
-  // The faces at the control's size.
-  void DrawOff();
-  void DrawOn();
+  // The part of a face at the control's size that Target holds, Origin
+  // being the control's pixel at Target's top left.
+  void DrawOff(QImage& Target, QPoint Origin);
+  void DrawOn(QImage& Target, QPoint Origin);
   // Repaints asked for by SetOn since creation.
   int RepaintsAsked = 0;
 
@@ -50,7 +53,7 @@ class TSwitch : public QWidget {
   void mouseReleaseEvent(QMouseEvent* Event) override;
 
  private:
-  void DrawCaption(QImage& Picture);
+  void DrawCaption(QImage& Target, QPoint Origin);
   QString FCaption;
   bool FPressed = false;
 };
