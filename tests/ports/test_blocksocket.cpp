@@ -368,7 +368,6 @@ TEST(TCPBlockSocket, ConnectWaitEndsOnStopShutdownOrTimeOut) {
 TEST(TCPBlockSocket, LookupsOfNamesCountWithinTheConnectsTimeOut) {
   TBlackhole Hole;
   if (!Hole.Ready) GTEST_SKIP() << "loopback answered every connection attempt";
-  const std::string Local = "local.lumatra.invalid", Peer = "peer.lumatra.invalid";
   const int LimitMs = TTCPBlockSocket::DefaultConnectTimeoutMs;
   enum class TThen { Answer, NoAddress, Stop, Shutdown, Nothing };
   struct TCase {
@@ -387,8 +386,14 @@ TEST(TCPBlockSocket, LookupsOfNamesCountWithinTheConnectsTimeOut) {
       {"stop during the peer's lookup", false, TThen::Stop, false, SockAborted},
       {"shutdown during the bound name's lookup", true, TThen::Shutdown, false, SockAborted},
   };
+  int Row = 0;
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
+    // Names of this row alone: a lookup of an earlier row, released at its
+    // end, may still be on its way out, and a name asked meanwhile would
+    // join it.
+    const std::string Suffix = std::to_string(++Row) + ".lumatra.invalid";
+    const std::string Local = "local" + Suffix, Peer = "peer" + Suffix;
     nametest::THeldLookup Held;
     const nametest::TLookupInPlace InPlace(Held.Lookup());
     const std::string& HeldName = C.BoundByName ? Local : Peer;
