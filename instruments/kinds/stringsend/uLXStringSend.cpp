@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
 #include <limits>

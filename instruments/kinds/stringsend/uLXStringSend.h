@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
-#include <QStyleOptionButton>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "instruments/kinds/uKindParts.h"
 #include "widgets/uShape.h"
 
+class QStyleOptionButton;
 class TLXStringSend;
 
 inline TFLSet* StringSendSchema = nullptr;
