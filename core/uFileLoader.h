@@ -280,8 +280,8 @@ struct TFileLoadHooks {
   std::function<TProjectContent()> ProjectContent;  // port list, sheets and their elements
   std::function<void()> ClearProject;               // empties the project before a load
   std::function<void()> BeforeLoad;                 // the property editor lets go
-  std::function<void()> BeginUpdate, EndUpdate;     // run sheet layout suspended meanwhile
-  std::function<void()> AfterLoad;                  // edit overlay takes a new snapshot
+  std::function<void()> BeginUpdate, EndUpdate;     // run sheet suspended until the progress closes
+  std::function<void()> AfterLoad;                  // edit overlay's snapshots out of date
   std::function<void(const std::string& Message)> InternalError;
 };
 

@@ -281,8 +281,8 @@ bool TFileLoad::LoadProjectFrom(int Fd, std::string FileName, std::string Folder
   ProjectPath = Folder;
   CallIfSet(Hooks.BeginUpdate);
   const bool Whole = LoadLines();
-  CallIfSet(Hooks.EndUpdate);
   if (!Whole) {
+    CallIfSet(Hooks.EndUpdate);
     // The program ends: nothing more to show, and the half that was read is
     // not the project the file holds, so nothing may save it under that
     // name. The file itself is whole and stays the last project.
@@ -294,9 +294,13 @@ bool TFileLoad::LoadProjectFrom(int Fd, std::string FileName, std::string Folder
     Loading = false;
     return false;
   }
-  CallIfSet(Hooks.AfterLoad);
   CloseRead();
+  // The bar finishes while the sheets still wait: the events it lets run
+  // paint nothing of them, so what the page after the load does not show
+  // (the Edit page's snapshots when the Run page follows) is never made.
   FinishProgress();
+  CallIfSet(Hooks.EndUpdate);
+  CallIfSet(Hooks.AfterLoad);
   Loading = false;
   return true;
 }

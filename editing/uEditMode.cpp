@@ -597,6 +597,7 @@ void TEditComp::TakePicture() {
   const bool Hold = Win->updatesEnabled();
   if (Hold) Win->setAttribute(Qt::WA_UpdatesDisabled, true);
   FPicture = Element->grab(QRect(QPoint(0, 0), Element->size()));
+  ++PicturesTaken;
   if (Hold) Win->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 

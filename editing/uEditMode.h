@@ -181,6 +181,9 @@ class TEditComp : public QWidget {
   // Whether a picture is kept, and letting it go until it is needed again.
   bool HasPicture() const { return !FStale; }
   void DropPicture();
+  // Pictures taken by all snapshots so far, so that a test can see when one
+  // is taken.
+  static inline int PicturesTaken = 0;
   void ToFront();
   void ToBack();
   TEditPanel* Panel() const { return FPanel; }

@@ -40,6 +40,7 @@ void TSheetBckgnd::Clear() {
   PicFile.clear();
   Picture = QImage();
   Bitmap = QImage();
+  FBitmapWanted = false;
   Color = DefaultColor;
   const QSize S = ScreenSize();
   PicWidth = S.width();
@@ -51,7 +52,10 @@ void TSheetBckgnd::LoadPicture() {
   Picture = QImage();
   // A bare name lies in the project's folder, wherever the program runs.
   if (!PicFile.empty()) Picture = TImageBox::ReadAnyFile(QString::fromStdString(TFileHandling::MakeAbsolute(PicFile)));
-  if (Picture.isNull()) Bitmap = QImage();
+  if (Picture.isNull()) {
+    Bitmap = QImage();
+    FBitmapWanted = false;
+  }
 }
 
 void TSheetBckgnd::ResizePicture() {
@@ -75,12 +79,33 @@ void TSheetBckgnd::ResizePicture() {
       DrawHeight = Picture.height();
       break;
   }
+  Bitmap = QImage();
   // A size of zero or less draws nothing, nor does a picture too large to
   // make (a narrow picture at a fixed width can ask for millions of rows).
-  if (DrawWidth <= 0 || DrawHeight <= 0 || int64_t(DrawWidth) * DrawHeight > MaxDrawPixels)
-    Bitmap = QImage();
-  else
-    Bitmap = Picture.scaled(DrawWidth, DrawHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  FBitmapWanted = DrawWidth > 0 && DrawHeight > 0 && int64_t(DrawWidth) * DrawHeight <= MaxDrawPixels;
+  FBitmapDue = FBitmapWanted;
+}
+
+const QImage& TSheetBckgnd::DrawnBitmap(QSize Need) const {
+  if (!FBitmapWanted || Picture.isNull()) return Bitmap;
+  const QSize Drawn(DrawWidth, DrawHeight);
+  if (!FBitmapDue && Bitmap.width() >= std::min(Need.width(), DrawWidth) &&
+      Bitmap.height() >= std::min(Need.height(), DrawHeight))
+    return Bitmap;
+  // A part made before grows: the sheet and its overlay ask for the same.
+  const QSize Part = Drawn.boundedTo(FBitmapDue ? Need : Need.expandedTo(Bitmap.size()));
+  FBitmapDue = false;
+  if (Part == Drawn) {
+    Bitmap = Picture.scaled(Drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    // Only the part the area shows: the rest would be cut at its edges.
+    Bitmap = QImage(Part, QImage::Format_ARGB32_Premultiplied);
+    Bitmap.fill(Qt::transparent);
+    QPainter P(&Bitmap);
+    P.setRenderHint(QPainter::SmoothPixmapTransform);
+    P.drawImage(QRect(QPoint(0, 0), Drawn), Picture);
+  }
+  return Bitmap;
 }
 
 void TSheetBckgnd::Repaint() {
@@ -152,9 +177,10 @@ void TSheetBckgnd::UpdateSizeEntry() const {
 
 void PaintSheetBackground(QPainter& P, const TSheetBckgnd& B, const QRect& Area) {
   P.fillRect(Area, TColorToQColor(B.Color));
-  if (B.Bitmap.isNull()) return;
+  const QImage& Bitmap = B.DrawnBitmap(Area.size());
+  if (Bitmap.isNull()) return;
   // Drawn 1:1 at the top left corner and cut at the edges, never scaled here.
-  const int W = std::min(B.Bitmap.width(), Area.width());
-  const int H = std::min(B.Bitmap.height(), Area.height());
-  P.drawImage(Area.topLeft(), B.Bitmap, QRect(0, 0, W, H));
+  const int W = std::min(Bitmap.width(), Area.width());
+  const int H = std::min(Bitmap.height(), Area.height());
+  P.drawImage(Area.topLeft(), Bitmap, QRect(0, 0, W, H));
 }

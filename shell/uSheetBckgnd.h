@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <string>
 
@@ -71,7 +72,10 @@ class TSheetBckgnd : public TFLObject {
   TSheetBckgnd();
 
   QImage Picture;  // as loaded from PicFile
-  QImage Bitmap;   // Picture scaled to DrawWidth x DrawHeight; what is painted
+  // Picture scaled to DrawWidth x DrawHeight, or its top left part that the
+  // sheet shows; what is painted. Made when it is painted after a change, so
+  // the settings of a load scale it once, and no larger than it shows.
+  mutable QImage Bitmap;
   TSheet* Sheet = nullptr;
   int32_t DrawWidth = 0;
   int32_t DrawHeight = 0;
@@ -86,7 +90,11 @@ class TSheetBckgnd : public TFLObject {
   // Loads PicFile (a bare name from the project's folder); a picture that
   // cannot be loaded leaves none.
   void LoadPicture();
+  // The drawn size; the picture of that size is made when painted.
   void ResizePicture();
+  // Bitmap for an area of Need at the top left, made now when a change left
+  // it to be made or it is smaller than the area shows of it.
+  const QImage& DrawnBitmap(QSize Need = QSize(MaxPicExtent, MaxPicExtent)) const;
 
   TColor GetColor() const { return Color; }
   void SetColor(TColor Value);
@@ -120,4 +128,6 @@ class TSheetBckgnd : public TFLObject {
 
  private:
   void Repaint();
+  bool FBitmapWanted = false;  // a picture and a size that can be drawn
+  mutable bool FBitmapDue = false;
 };

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -98,44 +99,29 @@ QImage& SharedBitmap() {
   return Bitmap;
 }
 
-// One line of n source pixels averaged into m target pixels; Src and Dst step
-// by their strides so the same pass serves rows and columns.
-void ResampleLine(const QRgb* Src, int SrcStride, int n, QRgb* Dst, int DstStride, int m) {
+// The target pixels First .. First + Count - 1 of a line of n source pixels
+// averaged into m target pixels. Target pixel j covers the source from
+// j * n / m to (j + 1) * n / m, and each source pixel counts by the share of it
+// that lies there. Counted in whole units of 1 / m source pixel, a pixel comes
+// out the same whichever stretch of the line is made. Src and Dst step by
+// their strides so the same pass serves rows and columns.
+void ResampleLine(const QRgb* Src, int SrcStride, int n, QRgb* Dst, int DstStride, int m, int First, int Count) {
   if (n <= 0 || m <= 0) return;
-  for (int k = 0; k < m; ++k) Dst[k * DstStride] = qRgb(0, 0, 0);
-  const double Scale = static_cast<double>(n) / m;
-  double Edge = Scale;
-  double Done = 0;
-  double R = 0, G = 0, B = 0;
-  int j = 0;
-  auto Add = [&](int i, double Weight) {
-    const QRgb P = Src[(i - 1) * SrcStride];
-    R += qRed(P) * Weight;
-    G += qGreen(P) * Weight;
-    B += qBlue(P) * Weight;
+  const int64_t N = n, M = m;
+  auto Byte = [N](int64_t Sum) {
+    return std::clamp(static_cast<int>(std::nearbyint(static_cast<double>(Sum) / static_cast<double>(N))), 0, 255);
   };
-  auto Write = [&] {
-    // Rounding errors never push j past the line's end, but stay in bounds anyway.
-    if (j < m) {
-      auto Byte = [](double V) { return std::clamp(static_cast<int>(std::nearbyint(V)), 0, 255); };
-      Dst[j * DstStride] = qRgb(Byte(R), Byte(G), Byte(B));
+  for (int k = 0; k < Count; ++k) {
+    const int64_t Lo = (int64_t(First) + k) * N, Hi = Lo + N;
+    int64_t R = 0, G = 0, B = 0;
+    for (int64_t i = Lo / M; i * M < Hi; ++i) {
+      const int64_t Share = std::min(Hi, (i + 1) * M) - std::max(Lo, i * M);
+      const QRgb P = Src[i * SrcStride];
+      R += qRed(P) * Share;
+      G += qGreen(P) * Share;
+      B += qBlue(P) * Share;
     }
-    R = G = B = 0;
-    Edge += Scale;
-    ++j;
-  };
-  int i = 1;
-  while (i <= n) {
-    if (Edge < i) {
-      Add(i, (Edge - Done) / Scale);
-      Done = Edge;
-      Write();
-    } else {
-      Add(i, (i - Done) / Scale);
-      Done = i;
-      if (Edge - i < 0.000001) Write();
-      ++i;
-    }
+    Dst[static_cast<ptrdiff_t>(k) * DstStride] = qRgb(Byte(R), Byte(G), Byte(B));
   }
 }
 
@@ -184,25 +170,33 @@ int GetTextHeight(const QFont& Font) {
 }
 
 void ResampleBitmap(const QImage& Source, QImage& Dest) {
-  const int SW = Source.width(), SH = Source.height();
-  const int DW = Dest.width(), DH = Dest.height();
-  if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0) return;
-  const QImage Src = Source.convertToFormat(QImage::Format_RGB32);
+  if (Source.width() <= 0 || Source.height() <= 0 || Dest.width() <= 0 || Dest.height() <= 0) return;
   // Opaque pixels are written as they are into any 32-bit format; others become RGB32.
   const QImage::Format F = Dest.format();
   if (F != QImage::Format_RGB32 && F != QImage::Format_ARGB32 && F != QImage::Format_ARGB32_Premultiplied)
     Dest = Dest.convertToFormat(QImage::Format_RGB32);
+  const QImage Made = ResampledPart(Source, Dest.size(), Dest.rect());
+  for (int y = 0; y < Dest.height(); ++y)
+    std::memcpy(Dest.scanLine(y), Made.constScanLine(y), static_cast<size_t>(Dest.width()) * sizeof(QRgb));
+}
 
-  // Rows first into an image as wide as Dest and as high as Source, then columns.
-  std::vector<QRgb> Temp(static_cast<size_t>(DW) * SH);
+QImage ResampledPart(const QImage& Source, QSize Whole, QRect Part) {
+  Part &= QRect(QPoint(0, 0), Whole);
+  const int SW = Source.width(), SH = Source.height();
+  if (SW <= 0 || SH <= 0 || Part.isEmpty()) return {};
+  const QImage Src = Source.convertToFormat(QImage::Format_RGB32);
+  const int PW = Part.width(), PH = Part.height();
+  // The part's columns of every row first, then the part's rows of those columns.
+  std::vector<QRgb> Temp(static_cast<size_t>(PW) * SH);
   for (int y = 0; y < SH; ++y)
-    ResampleLine(reinterpret_cast<const QRgb*>(Src.constScanLine(y)), 1, SW, &Temp[static_cast<size_t>(y) * DW], 1, DW);
-
-  std::vector<QRgb> Column(DH);
-  for (int x = 0; x < DW; ++x) {
-    ResampleLine(&Temp[x], DW, SH, Column.data(), 1, DH);
-    for (int y = 0; y < DH; ++y) reinterpret_cast<QRgb*>(Dest.scanLine(y))[x] = Column[y];
-  }
+    ResampleLine(reinterpret_cast<const QRgb*>(Src.constScanLine(y)), 1, SW, &Temp[static_cast<size_t>(y) * PW], 1,
+                 Whole.width(), Part.left(), PW);
+  QImage Made(Part.size(), QImage::Format_RGB32);
+  const int Stride = static_cast<int>(Made.bytesPerLine() / sizeof(QRgb));
+  auto* Out = reinterpret_cast<QRgb*>(Made.bits());
+  for (int x = 0; x < PW; ++x)
+    ResampleLine(&Temp[static_cast<size_t>(x)], PW, SH, Out + x, Stride, Whole.height(), Part.top(), PH);
+  return Made;
 }
 
 void CopyFont(TFont& Dest, const TFont& Source) {

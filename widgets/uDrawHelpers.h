@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -78,6 +80,10 @@ int GetTextHeight(const QFont& Font);
 // Dest, at the size the caller gave it, receives Source resized with an area
 // average. An empty Source or Dest leaves Dest as it was.
 void ResampleBitmap(const QImage& Source, QImage& Dest);
+// The part Part of Source resized to Whole, pixel for pixel as ResampleBitmap
+// makes the whole; the work grows with the part and Source, not with Whole
+// (null for an empty Source or a part outside Whole). RGB32.
+QImage ResampledPart(const QImage& Source, QSize Whole, QRect Part);
 
 // A font as the instruments keep it: face, size and style in Font, plus its colour.
 struct TFont {

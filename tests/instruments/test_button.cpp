@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "common/draw_probe.h"
 #include "instruments/kinds/button/uLXButton.h"
 #include "instruments/kinds_fixture.h"
 
@@ -31,6 +32,26 @@ TEST_F(Button, NewButtonIsNamedAndPlaced) {
   EXPECT_EQ(B->GetEditListing(), nullptr);
   B->SetFrameWidth(3);
   EXPECT_EQ(B->Button->geometry(), QRect(2, 2, 96, 46));
+}
+
+// What a paint shows of a button of any size, also 9000 x 9000, is drawn
+// from no picture larger than that part.
+TEST_F(Button, APaintDrawsFromNoPictureLargerThanThePaintedPart) {
+  const struct {
+    QSize Size;
+    QRect Painted;
+  } Cases[] = {
+      {{100, 50}, {0, 0, 100, 50}},     {{9000, 9000}, {0, 0, 300, 300}}, {{9000, 9000}, {4000, 4000, 300, 300}},
+      {{9000, 40}, {4000, 0, 300, 40}}, {{40, 9000}, {0, 8600, 40, 300}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Size.width()) + "x" + std::to_string(C.Size.height()));
+    B->resize(C.Size);
+    TDrawProbe Probe(C.Painted.size());
+    B->render(&Probe, QPoint(), QRegion(C.Painted));
+    EXPECT_GT(Probe.Largest(), 0);
+    EXPECT_LE(Probe.Largest(), int64_t(C.Painted.width()) * C.Painted.height());
+  }
 }
 
 TEST_F(Button, CaptionFromNameAndDefinition) {

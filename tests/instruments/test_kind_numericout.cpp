@@ -27,8 +27,8 @@ TEST_F(NumericOut, NewFieldAndItsLayout) {
   EXPECT_TRUE(N->ValueIsNumeric.load());
   EXPECT_EQ(N->SendButton->geometry(), QRect(166, 6, 28, 28));
   EXPECT_EQ(N->EntryField->geometry(), QRect(6, 6, 160, 28));
-  EXPECT_EQ(N->Glyph.size(), QSize(24, 24));
-  EXPECT_EQ(N->SendButton->iconSize(), QSize(24, 24));
+  EXPECT_EQ(N->SendButton->GlyphSize(), 24);
+  EXPECT_EQ(N->SendButton->GlyphRect(), QRect(2, 2, 24, 24));
 }
 
 TEST_F(NumericOut, NameAndUnitBesideTheField) {

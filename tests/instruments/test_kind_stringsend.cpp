@@ -4,9 +4,12 @@
 #include <QTest>
 #include <string>
 
+#include "common/draw_probe.h"
+#include "instruments/kinds/numericout/uLXNumericOut.h"
 #include "instruments/kinds/stringsend/uLXStringSend.h"
 #include "instruments/kinds_fixture.h"
 #include "instruments/sender_net_fixture.h"
+#include "widgets/uButtonStyle.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
@@ -28,17 +31,76 @@ TEST_F(StringSend, NewFieldAndItsLayout) {
   EXPECT_EQ(S->FieldShape->geometry(), QRect(6, 6, 188, 28));
   EXPECT_EQ(S->EntryField->geometry(), QRect(7, 7, 159, 26));
   EXPECT_EQ(S->SendButton->geometry(), QRect(165, 5, 30, 30));
-  EXPECT_EQ(S->Glyph.size(), QSize(26, 26));
-  EXPECT_EQ(S->SendButton->iconSize(), QSize(26, 26));
+  EXPECT_EQ(S->SendButton->GlyphSize(), 26);
+  EXPECT_EQ(S->SendButton->GlyphRect(), QRect(2, 2, 26, 26));
   // The picture's ground shows the button through it.
-  const QImage Shown = S->SendButton->icon().pixmap(26, 26).toImage();
-  EXPECT_EQ(PixelColor(S->Glyph, 0, 0), clSendGlyphGround);
+  QImage Whole(26, 26, QImage::Format_RGB32);
+  ResampleBitmap(S->GlyphSource, Whole);
+  EXPECT_EQ(PixelColor(Whole, 0, 0), clSendGlyphGround);
+  const QImage Shown = TSendButton::GlyphPart(S->GlyphSource, 26, QRect(0, 0, 26, 26));
   EXPECT_EQ(qAlpha(Shown.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(Shown.pixel(13, 13)), 255);
+  EXPECT_EQ(Shown.pixel(13, 13), Whole.pixel(13, 13));
+  const QImage Button = S->SendButton->grab().toImage();
+  EXPECT_NE(PixelColor(Button, 2, 2), clSendGlyphGround);
+  EXPECT_EQ(Button.pixel(15, 15), Whole.pixel(13, 13));
   S->SetFrameWidth(4);
   EXPECT_EQ(S->FieldShape->geometry(), QRect(4, 4, 192, 32));
   EXPECT_EQ(S->SendButton->geometry(), QRect(163, 3, 34, 34));
-  EXPECT_EQ(S->Glyph.size(), QSize(30, 30));
+  EXPECT_EQ(S->SendButton->GlyphSize(), 30);
+}
+
+// The send button of the string send and of the numeric output, at any
+// size: the setters a file's lines run make none of its picture, a paint
+// makes only the part it shows, a band at a time, and the parts are the
+// whole picture's.
+TEST_F(StringSend, TheSendButtonsPictureIsMadeOnlyWhereItIsPainted) {
+  const struct {
+    const char* Section;
+    QSize Size;
+    QRect Painted;  // in the instrument
+  } Cases[] = {
+      {"LXSTRINGSEND", {9000, 9000}, {4000, 4000, 300, 300}}, {"LXSTRINGSEND", {200, 9000}, {0, 4000, 200, 300}},
+      {"LXNUMERICOUT", {9000, 9000}, {4000, 4000, 300, 300}}, {"LXNUMERICOUT", {9000, 2000}, {6000, 500, 2000, 1000}},
+      {"LXSTRINGSEND", {300, 400}, {150, 100, 120, 150}},     {"LXNUMERICOUT", {200, 40}, {0, 0, 200, 40}},
+  };
+  const int64_t Shown = int64_t(TestHost()->width()) * TestHost()->height();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Section) + " " + std::to_string(C.Size.width()) + "x" + std::to_string(C.Size.height()));
+    TestHost()->Active->ClearElements();
+    const int64_t Before = TSendButton::PixelsMade;
+    ASSERT_TRUE(LoadProjectText("LXSHEET\n" + std::string(C.Section) + "\nshowName true\ndenom \"Ventil\"\nsize x=" +
+                                std::to_string(C.Size.width()) + " y=" + std::to_string(C.Size.height()) +
+                                "\nfont name=\"DejaVu Sans\" size=12\nframewidth 4\n"));
+    ASSERT_EQ(TestHost()->Active->ElementList.size(), 1u);
+    TLXElement* E = TestHost()->Active->ElementList[0];
+    ASSERT_NE(E->findChild<TSendButton*>(), nullptr);
+    ASSERT_EQ(E->size(), C.Size);
+    // The window has shown the instrument: what it shows was made, once.
+    QCoreApplication::processEvents();
+    EXPECT_LE(TSendButton::PixelsMade - Before, Shown);
+    // Settings changed one after the other make nothing; the next paint
+    // makes what the window shows once.
+    const int64_t Settled = TSendButton::PixelsMade;
+    E->SetFrameWidth(3);
+    E->SetDenom("Pumpe");
+    E->SetFrameWidth(4);
+    EXPECT_EQ(TSendButton::PixelsMade, Settled);
+    QCoreApplication::processEvents();
+    EXPECT_LE(TSendButton::PixelsMade - Settled, Shown);
+
+    const int64_t Painted = TSendButton::PixelsMade;
+    const int64_t Area = int64_t(C.Painted.width()) * C.Painted.height();
+    TDrawProbe Probe(C.Painted.size());
+    E->render(&Probe, QPoint(), QRegion(C.Painted));
+    EXPECT_GT(TSendButton::PixelsMade, Painted);
+    EXPECT_LE(TSendButton::PixelsMade - Painted, Area);
+    const int64_t Panel = int64_t(TButtonStyle::MaxPanel) * TButtonStyle::MaxPanel;
+    EXPECT_LE(Probe.Largest(), std::max(std::min(Area, TSendButton::BandPixels), Panel));
+    if (C.Size.width() * C.Size.height() <= 400 * 400) {
+      EXPECT_EQ(E->grab(C.Painted).toImage(), E->grab().toImage().copy(C.Painted));
+    }
+  }
 }
 
 TEST_F(StringSend, CaptionLineAboveTheField) {

@@ -4,11 +4,13 @@
 
 #include <QImage>
 #include <QScreen>
+#include <functional>
 #include <optional>
 
 #include "common/waiting.h"
 
 #include "EditFixture.h"
+#include "core/uGlobalSettings.h"
 #include "editing/uEEDecor.h"
 #include "shell/uLanguage.h"
 #include "shell/uSheetBckgnd.h"
@@ -450,6 +452,49 @@ QRgb OnScreen(QWidget* W, QPoint P) {
   QWidget* Win = W->window();
   const QPoint At = W->mapTo(Win, P);
   return Win->screen()->grabWindow(Win->winId(), At.x(), At.y(), 1, 1).toImage().pixel(0, 0) | 0xFF000000u;
+}
+
+// A project loaded for the Run page takes no snapshot, though it loads while
+// the Edit page shows: the command line's with -runmode, and the last one
+// reopened at the start in run mode. The Edit page takes it when it shows.
+TEST_F(EditEnv, ALoadForTheRunPageTakesNoSnapshotAndTheEditPageTakesIt) {
+  Add(100, 100, 0x0000FF, "shown");
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("run.visu")));
+  struct Row {
+    const char* Name;
+    std::function<void()> Load;
+  };
+  const Row Rows[] = {
+      {"command line with -runmode",
+       [this] {
+         TCmdArgs::Args = {PathStd("run.visu"), "-runmode"};
+         TCmdArgs::Proceed();
+       }},
+      {"last project reopened to start on the Run page",
+       [this] {
+         GlobalSettings->AutoLoadProject = true;
+         GlobalSettings->StartInRunMode = true;
+         TFileLoad::ProjectFile = PathStd("run.visu");
+         TGlobalSettings::ApplyOnStart();
+       }},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    TabBar->SelectTab(TSheetSelect::PageEdit);
+    FileHandling->New();
+    const int Before = TEditComp::PicturesTaken;
+    R.Load();
+    ASSERT_EQ(TabBar->TabIndex, uint32_t(TSheetSelect::PageRun));
+    ASSERT_EQ(TopLevelCount(), 1);
+    TLXElement* E = *std::find_if(ActiveSheet->ElementList.begin(), ActiveSheet->ElementList.end(),
+                                  [](const TLXElement* L) { return !L->IsNested; });
+    // The Run page has shown the loaded instrument.
+    ASSERT_TRUE(WaitFor([E] { return OnScreen(E, QPoint(30, 20)) == Rgb(0x0000FF); }));
+    EXPECT_EQ(TEditComp::PicturesTaken, Before);
+    TabBar->SelectTab(TSheetSelect::PageEdit);
+    EXPECT_EQ(ShownColour(Comp(E)), Rgb(0x0000FF));
+    EXPECT_EQ(TEditComp::PicturesTaken, Before + 1);
+  }
 }
 
 // The started window with its real property editor, on a page of choice.

@@ -295,13 +295,59 @@ TEST(SheetBackground, PictureScaling) {
     const auto B = Loaded(Dir, C.PicW, C.PicH, C.Mode, C.Width, C.Height);
     EXPECT_EQ(B->DrawWidth, C.DrawW);
     EXPECT_EQ(B->DrawHeight, C.DrawH);
-    EXPECT_EQ(B->Bitmap.size(), QSize(C.DrawW, C.DrawH));
+    EXPECT_EQ(B->DrawnBitmap().size(), QSize(C.DrawW, C.DrawH));
   }
   TSheetBckgnd B;
   B.SetPicFile(Dir.filePath("missing.png").toStdString());
   EXPECT_TRUE(B.Picture.isNull());
-  EXPECT_TRUE(B.Bitmap.isNull());
+  EXPECT_TRUE(B.DrawnBitmap().isNull());
   EXPECT_EQ(B.PicFile, Dir.filePath("missing.png").toStdString());  // kept and saved again
+}
+
+// The settings a project file gives one after the other, each a new drawn
+// size, scale the picture once, when it is painted, and only as far as the
+// painted area shows it.
+TEST(SheetBackground, ThePictureIsScaledOnceWhenPaintedAndOnlyAsFarAsItShows) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  TSheetBckgnd B;
+  B.SetPicFile(Picture(Dir, 40, 30));
+  B.SetPicMode(TSheetBckgnd::pmStretch);
+  B.SetPicWidth(9000);
+  B.SetPicHeight(9000);
+  EXPECT_TRUE(B.Bitmap.isNull()) << "scaled before it was painted";
+  const auto Paint = [&B](QSize Area) {
+    QImage Target(Area, QImage::Format_RGB32);
+    Target.fill(Qt::white);
+    QPainter P(&Target);
+    PaintSheetBackground(P, B, Target.rect());
+    P.end();
+    return Target;
+  };
+  const struct {
+    QSize Area, Made;
+    bool Anew;
+  } Cases[] = {
+      {{300, 200}, {300, 200}, true},   // the part shown
+      {{300, 200}, {300, 200}, false},  // kept
+      {{200, 100}, {300, 200}, false},  // a smaller area shows part of it
+      {{500, 400}, {500, 400}, true},   // a larger one needs more
+      {{9500, 50}, {9000, 400}, true},  // never wider than drawn
+  };
+  qint64 Made = 0;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Area.width()) + "x" + std::to_string(C.Area.height()));
+    const QImage Shown = Paint(C.Area);
+    EXPECT_EQ(Shown.pixel(C.Area.width() / 2, C.Area.height() / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(B.Bitmap.size(), C.Made);
+    EXPECT_EQ(B.Bitmap.cacheKey() != Made, C.Anew);
+    Made = B.Bitmap.cacheKey();
+  }
+  // A picture drawn smaller than the area is made whole, as before.
+  B.SetPicHeight(600);
+  B.SetPicWidth(900);
+  Paint({1000, 700});
+  EXPECT_EQ(B.Bitmap.size(), QSize(900, 600));
 }
 
 // What the property page's fields were told, in order.
@@ -373,7 +419,7 @@ TEST(SheetBackground, SizesWithoutAPictureToMakeGiveNoneAndNoCrash) {
     SCOPED_TRACE(C.What);
     const auto B = Loaded(Dir, C.PicW, C.PicH, C.Mode, C.Width, C.Height);
     EXPECT_FALSE(B->Picture.isNull());
-    EXPECT_TRUE(B->Bitmap.isNull());
+    EXPECT_TRUE(B->DrawnBitmap().isNull());
     QImage Target(50, 50, QImage::Format_RGB32);
     QPainter P(&Target);
     PaintSheetBackground(P, *B, Target.rect());

@@ -303,6 +303,29 @@ TEST(DrawHelpersResample, TargetFormatsAndShapes) {
   EXPECT_EQ(Self.pixel(1, 0), qRgb(100, 100, 100));
 }
 
+// A part made alone is that part of the whole, pixel for pixel, whether the
+// picture grows, shrinks or both, and cut where it leaves the whole.
+TEST(DrawHelpersResample, APartIsThatPartOfTheWhole) {
+  QImage Src(7, 5, QImage::Format_RGB32);
+  for (int y = 0; y < Src.height(); ++y)
+    for (int x = 0; x < Src.width(); ++x) Src.setPixel(x, y, qRgb(x * 37, y * 51, (x + y) * 13));
+  const struct {
+    QSize Whole;
+    QRect Part;
+  } Cases[] = {
+      {{20, 13}, {0, 0, 20, 13}}, {{20, 13}, {3, 4, 5, 6}},     {{20, 13}, {19, 12, 1, 1}}, {{3, 2}, {1, 1, 2, 1}},
+      {{9, 3}, {2, 0, 7, 3}},     {{20, 13}, {15, 10, 10, 10}}, {{4, 40}, {0, 17, 4, 9}},   {{700, 3}, {350, 0, 9, 3}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Whole.width()) + "x" + std::to_string(C.Whole.height()));
+    QImage Whole(C.Whole, QImage::Format_RGB32);
+    ResampleBitmap(Src, Whole);
+    EXPECT_EQ(ResampledPart(Src, C.Whole, C.Part), Whole.copy(C.Part & Whole.rect()));
+  }
+  EXPECT_TRUE(ResampledPart(Src, QSize(20, 13), QRect(30, 30, 5, 5)).isNull());
+  EXPECT_TRUE(ResampledPart(QImage(), QSize(20, 13), QRect(0, 0, 5, 5)).isNull());
+}
+
 // ---- Text measurement ----
 
 TEST(DrawHelpersText, TestFontIsInstalled) { EXPECT_EQ(QFontInfo(TestFont(20)).family(), "DejaVu Sans"); }

@@ -9,6 +9,7 @@
 #include "instruments/base/uElementHost.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/kinds/uKindParts.h"
+#include "widgets/uButtonStyle.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TLXButton::TLXButton(QWidget* AOwner) : TLXAnimElement(AOwner) {
   LXFileLoadSet = ButtonSchema;
   resize(100, 50);
   Button = new QPushButton(this);
+  UseButtonStyle(Button);
   Button->setGeometry(6, 6, width() - 12, height() - 12);
   Button->raise();
   Button->show();

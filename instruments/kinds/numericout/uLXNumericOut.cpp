@@ -39,7 +39,7 @@ TLXNumericOut::TLXNumericOut(QWidget* AOwner) : TLXAnimElement(AOwner) {
   EntryField->setText(QStringLiteral("0"));
   EntryField->installEventFilter(this);
   EntryField->show();
-  SendButton = new QPushButton(this);
+  SendButton = new TSendButton(this);
   connect(SendButton, &QPushButton::clicked, this, [this] { SendClick(); });
   SendButton->show();
   GlyphSource = BuiltinImage(QString::fromLatin1(SendGlyphName));
@@ -170,7 +170,7 @@ void TLXNumericOut::PanelResize(QObject*) {
   const int FieldLeft = Nw < 1 ? Fw : NameLabel->x() + NameLabel->width() + 5;
   const int FieldW = UnitWidth < 1 ? W - Fw - Bw - FieldLeft : UnitLabel->x() - FieldLeft - 5;
   EntryField->setGeometry(FieldLeft, Fw, std::max(FieldW, 0), Inner);
-  SetButtonGlyph(SendButton, GlyphSource, Bw - 4, Glyph);
+  SendButton->SetGlyph(GlyphSource, Bw - 4);
 }
 
 TLXElement* TLXNumericOut::Clone() {

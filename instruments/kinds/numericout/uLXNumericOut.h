@@ -8,6 +8,7 @@
 
 #include "core/uFLFont.h"
 #include "instruments/base/uLXElementBasis.h"
+#include "instruments/kinds/stringsend/uLXStringSend.h"
 #include "instruments/kinds/uKindParts.h"
 
 class TLXNumericOut;
@@ -42,7 +43,7 @@ class TLXNumericOut : public TLXAnimElement {
   TKindLabel* UnitLabel = nullptr;
   TKindLabel* NameLabel = nullptr;
   QLineEdit* EntryField = nullptr;
-  QPushButton* SendButton = nullptr;
+  TSendButton* SendButton = nullptr;
   std::string UnitText;
   bool ShowName = false;
   bool ShowUnit = false;
@@ -50,7 +51,6 @@ class TLXNumericOut : public TLXAnimElement {
   int32_t UnitWidth = 0;
   bool IntOnly = false;
   QImage GlyphSource;
-  QImage Glyph;
 
   // ---- accessors bound by the schema
   void GetUnit(std::string& S) const { S = UnitText; }

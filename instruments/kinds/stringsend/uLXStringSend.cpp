@@ -2,13 +2,17 @@
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "core/uTerminal.h"
 #include "instruments/base/uLXElementKinds.h"
 #include "widgets/uBuiltinImages.h"
+#include "widgets/uButtonStyle.h"
 #include "widgets/uDrawHelpers.h"
 
 namespace {
@@ -18,46 +22,56 @@ constexpr TColor kFieldColor = 0x707070;
 
 }  // namespace
 
-QPixmap MakeSendGlyph(const QImage& Source, int Size, QImage& Glyph) {
-  if (Size < 1 || Source.isNull()) {
-    Glyph = QImage();
-    return {};
-  }
-  // Buttons of one size show the same glyph: it is resampled once and
-  // shared. GUI thread only, as the buttons.
-  struct TMade {
-    qint64 Source;
-    int Size;
-    QImage Glyph;
-    QImage Shown;
-  };
-  static std::vector<TMade> Made;
-  for (const TMade& M : Made) {
-    if (M.Source == Source.cacheKey() && M.Size == Size) {
-      Glyph = M.Glyph;
-      return QPixmap::fromImage(M.Shown);
-    }
-  }
-  Glyph = QImage(Size, Size, QImage::Format_RGB32);
-  Glyph.fill(TColorToQColor(clSendGlyphGround));
-  ResampleBitmap(Source, Glyph);
-  QImage Shown = Glyph.convertToFormat(QImage::Format_ARGB32);
-  const QRgb Ground = TColorToQColor(clSendGlyphGround).rgb();
-  for (int Y = 0; Y < Shown.height(); ++Y) {
-    auto* Row = reinterpret_cast<QRgb*>(Shown.scanLine(Y));
-    for (int X = 0; X < Shown.width(); ++X)
-      if ((Row[X] | 0xFF000000u) == Ground) Row[X] = 0;
-  }
-  constexpr size_t KeptSizes = 8;
-  if (Made.size() >= KeptSizes) Made.erase(Made.begin());
-  Made.push_back(TMade{Source.cacheKey(), Size, Glyph, Shown});
-  return QPixmap::fromImage(Shown);
+TSendButton::TSendButton(QWidget* Parent) : QPushButton(Parent) { UseButtonStyle(this); }
+
+void TSendButton::SetGlyph(const QImage& Source, int Size) {
+  if (Size == FSize && Source.cacheKey() == FSource.cacheKey()) return;
+  FSource = Source;
+  FSize = Size;
+  update();
 }
 
-void SetButtonGlyph(QPushButton* Button, const QImage& Source, int Size, QImage& Glyph) {
-  const QPixmap P = MakeSendGlyph(Source, Size, Glyph);
-  Button->setIcon(P.isNull() ? QIcon() : QIcon(P));
-  Button->setIconSize(QSize(std::max(Size, 0), std::max(Size, 0)));
+QRect TSendButton::GlyphRect(const QStyleOptionButton& Option) const {
+  // Centred in the contents as the style centres an icon without text.
+  const QRect C = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this);
+  return QRect(C.x() + (C.width() - FSize) / 2, C.y() + (C.height() - FSize) / 2, FSize, FSize);
+}
+
+QRect TSendButton::GlyphRect() const {
+  QStyleOptionButton Option;
+  initStyleOption(&Option);
+  return GlyphRect(Option);
+}
+
+QImage TSendButton::GlyphPart(const QImage& Source, int Size, const QRect& Part) {
+  QImage Made = ResampledPart(Source, QSize(Size, Size), Part).convertToFormat(QImage::Format_ARGB32);
+  PixelsMade += int64_t(Made.width()) * Made.height();
+  const QRgb Ground = TColorToQColor(clSendGlyphGround).rgb();
+  for (int Y = 0; Y < Made.height(); ++Y) {
+    auto* Row = reinterpret_cast<QRgb*>(Made.scanLine(Y));
+    for (int X = 0; X < Made.width(); ++X)
+      if ((Row[X] | 0xFF000000u) == Ground) Row[X] = 0;
+  }
+  return Made;
+}
+
+void TSendButton::paintEvent(QPaintEvent* Event) {
+  QStylePainter P(this);
+  QStyleOptionButton Option;
+  initStyleOption(&Option);
+  P.drawControl(QStyle::CE_PushButton, Option);
+  if (FSize < 1 || FSource.isNull()) return;
+  const QRect At = GlyphRect(Option);
+  const QRect Shown = Event->rect() & At;
+  if (Shown.isEmpty()) return;
+  const int Band = int(std::clamp<int64_t>(BandPixels / Shown.width(), 1, Shown.height()));
+  for (int Top = Shown.top(); Top <= Shown.bottom(); Top += Band) {
+    const QRect Piece(Shown.left(), Top, Shown.width(), std::min(Band, Shown.bottom() + 1 - Top));
+    QImage Made = GlyphPart(FSource, FSize, Piece.translated(-At.topLeft()));
+    if (!(Option.state & QStyle::State_Enabled))
+      Made = style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(Made), &Option).toImage();
+    P.drawImage(Piece.topLeft(), Made);
+  }
 }
 
 TLXStringSend::TLXStringSend(QWidget* AOwner) : TLXAnimElement(AOwner) {
@@ -75,7 +89,7 @@ TLXStringSend::TLXStringSend(QWidget* AOwner) : TLXAnimElement(AOwner) {
   EntryField->setGeometry(8, 8, width() - 16, height() - 16);
   EntryField->installEventFilter(this);
   EntryField->show();
-  SendButton = new QPushButton(this);
+  SendButton = new TSendButton(this);
   SendButton->setGeometry(8, 8, width() - 16, height() - 16);
   connect(SendButton, &QPushButton::clicked, this, [this] { SendClick(); });
   SendButton->show();
@@ -182,7 +196,7 @@ void TLXStringSend::PanelResize(QObject*) {
   EntryField->setGeometry(Fw + 1, ShapeTop + 1, FieldW, std::max(ShapeH - 2, 0));
   const int ButtonW = ShapeH + 2;
   SendButton->setGeometry(FieldW + Fw, ShapeTop - 1, ButtonW, ButtonW);
-  SetButtonGlyph(SendButton, GlyphSource, ButtonW - 4, Glyph);
+  SendButton->SetGlyph(GlyphSource, ButtonW - 4);
 }
 
 TLXElement* TLXStringSend::Clone() {

@@ -1,8 +1,8 @@
 #pragma once
 #include <QImage>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
+#include <QRect>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "instruments/kinds/uKindParts.h"
 #include "widgets/uShape.h"
 
+class QStyleOptionButton;
 class TLXStringSend;
 
 inline TFLSet* StringSendSchema = nullptr;
@@ -21,11 +22,39 @@ inline TLXStringSend* StringSendEditElement = nullptr;
 // buttons leave transparent.
 inline constexpr const char* SendGlyphName = "ausgang4";
 inline constexpr TColor clSendGlyphGround = 0xDDDDDD;
-// Glyph becomes Source resampled to Size x Size (null for a size below 1);
-// the result is Glyph with its ground transparent, ready for a button.
-QPixmap MakeSendGlyph(const QImage& Source, int Size, QImage& Glyph);
-// A button showing Glyph at its full size.
-void SetButtonGlyph(QPushButton* Button, const QImage& Source, int Size, QImage& Glyph);
+
+// The send button of the string send and the numeric output: a push button
+// showing its picture, Source resampled to a square of the glyph's side with
+// its ground transparent, where a push button shows its icon. The picture is
+// made when painted and only where painted, a band at a time, so a button of
+// any size costs what is painted of it and a change of size costs nothing.
+class TSendButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit TSendButton(QWidget* Parent);
+
+  // The picture, and its side; below 1 none is shown.
+  void SetGlyph(const QImage& Source, int Size);
+  int GlyphSize() const { return FSize; }
+  // Where the picture lands in the button.
+  QRect GlyphRect() const;
+  // The part Part, in the picture's own coordinates, of Source resampled to
+  // Size x Size with its ground transparent. ARGB32.
+  static QImage GlyphPart(const QImage& Source, int Size, const QRect& Part);
+  // Pixels of pictures made so far by all send buttons (GUI thread).
+  static inline int64_t PixelsMade = 0;
+  // The largest part made at once.
+  static constexpr int64_t BandPixels = int64_t(1) << 20;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  QRect GlyphRect(const QStyleOptionButton& Option) const;
+  QImage FSource;
+  int FSize = 0;
+};
 
 // An entry field with a send button: Enter or a click sends the field's text
 // unchanged as a text command on the output channel. GUI thread only.
@@ -42,12 +71,11 @@ class TLXStringSend : public TLXAnimElement {
   // ---- fields, in declared order
   TShape* FieldShape = nullptr;
   QLineEdit* EntryField = nullptr;
-  QPushButton* SendButton = nullptr;
+  TSendButton* SendButton = nullptr;
   TKindLabel* CaptionLabel = nullptr;
   bool ShowSource = false;
   bool ShowName = false;
   QImage GlyphSource;
-  QImage Glyph;
   int32_t CaptionHeight = 0;
 
   // ---- accessors bound by the schema
