@@ -35,8 +35,11 @@ for t in "${targets[@]}"; do
   work=build/fuzz/corpus/$t
   findings=build/fuzz/findings/$t
   mkdir -p "$work" "$findings" build/fuzz/logs
-  # A hang of 10 s on one input counts as a finding too.
-  build/fuzz/fuzz/$t -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  # A hang of 10 s on one input counts as a finding too, and so does a
+  # process above 1.5 GB: fuzz_projectpaint bounds the pixels of an input,
+  # so a load or paint that takes more time or memory than they need
+  # follows some key's value.
+  build/fuzz/fuzz/$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" >"build/fuzz/logs/$t.log" 2>&1 &
   pids+=($!)
 done

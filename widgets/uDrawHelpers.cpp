@@ -166,7 +166,9 @@ int GetTextWidth(const QString& Text, const QFont& Font) {
 
 int GetTextHeight(const QFont& Font) {
   // The line height ("Qg" spans capital and descender), the same for every text.
-  return QFontMetrics(Font, &SharedBitmap()).height();
+  // Qt's metrics wrap to negative values for sizes of millions of points; a
+  // line still takes a pixel, so that a label per pixel is the most there is.
+  return std::max(QFontMetrics(Font, &SharedBitmap()).height(), 1);
 }
 
 void ResampleBitmap(const QImage& Source, QImage& Dest) {

@@ -323,6 +323,24 @@ TEST_F(AnalogDisp, LabelsOfMoreDivisionsThanPixels) {
   EXPECT_LE(A->ScaleLabels.size(), size_t(300 / 6 + 2));
 }
 
+// Qt's metrics of a font of millions of points wrap to a negative line
+// height; the vertical labels still keep a pixel between them instead of
+// one label at every pixel of the scale.
+TEST_F(AnalogDisp, AFontBeyondTheMetricsStillLeavesAPixelPerLabel) {
+  TFLFont Huge;
+  Huge.Size = 2147483647;
+  A->SetFont(Huge);
+  A->SetOrientation(1);
+  A->setGeometry(0, 0, 80, 2000);
+  A->SetScaleLabeling(true);
+  A->SetSpacing(2147483647);
+  EXPECT_GE(GetTextHeight(A->ScaleLabels[0]->font()), 1);
+  const int Len = A->Scale->ScaleEnd - A->Scale->ScaleStart;
+  ASSERT_GT(Len, 100);
+  EXPECT_LE(A->ScaleLabels.size(), size_t(Len / 2 + 2));
+  EXPECT_GE(VisibleScaleLabels().size(), 1u);
+}
+
 struct StateCase {
   uint32_t Mode;
   const char* In;
