@@ -1,6 +1,5 @@
 #include "instruments/chart/uFixedIntervalChartSource.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -56,21 +55,18 @@ double TFixedIntervalChartSource::StepFor(TIntervalMode Mode, double B, double Z
   return S;
 }
 
-// Sums of steps are cleaned up by rounding to 12 decimal places, or for a
-// step below 1 to 12 places below its first digit, as long as that power of
-// ten is exact (up to 22 places): the marks of a narrow range do not all
-// round to 0. A narrower step's sums are left as they come, and the last
-// mark is not lost to their rounding. Places of rounding, 0 for none.
-static int RoundingPlaces(double Step) {
-  const double Places = std::max(12.0, 12.0 - std::floor(std::log10(Step)));
-  return Places <= 22 ? int(Places) : 0;
-}
+// Sums of steps are cleaned up by rounding to 12 decimal places, wherever
+// that keeps the step. A step that 12 places would round to 0 (below 5e-13:
+// a narrow range, or a deep zoom) would put every mark at 0; its sums are
+// left as they come (no power of ten that fine is exact), and the last mark
+// is not lost to their rounding.
+static bool KeptAt12Places(double Step) { return std::round(Step * 1e12) != 0; }
 
-static double RoundTo(double V, double Scale) {
-  const double Scaled = V * Scale;
+static double RoundTo12(double V) {
+  const double Scaled = V * 1e12;
   // Beyond 2^53 every double is whole already at this scale.
   if (!std::isfinite(Scaled) || std::fabs(Scaled) >= 9007199254740992.0) return V;
-  return std::round(Scaled) / Scale;  // halves away from zero
+  return std::round(Scaled) / 1e12;  // halves away from zero
 }
 
 void TFixedIntervalChartSource::GetMarks(double Min, double Max, const std::string& Fmt,
@@ -86,14 +82,13 @@ void TFixedIntervalChartSource::GetMarks(double Min, double Max, const std::stri
   const double S = StepFor(IntervalMode, B, Z);
   if (!(S > 0) || !std::isfinite(S)) return;
   const double F = B / S;
-  const int Places = RoundingPlaces(S);
-  const double Scale = Places > 0 ? std::pow(10.0, Places) : 0;
+  const bool Round = KeptAt12Places(S);
   // What counts as 0: the last place kept, or a millionth of a millionth of a step.
-  const double Zero = Places > 0 ? 1 / Scale : S * 1e-12;
-  const double Slack = Places > 0 ? 0 : S / 2;
+  const double Zero = Round ? 1e-12 : S * 1e-12;
+  const double Slack = Round ? 0 : S / 2;
   double V = std::trunc((Min - FDefaultExtentMin) / S) * S + FDefaultExtentMin;
   if (std::fabs(V) <= Zero) V = 0;
-  double NReal = std::trunc((Max - V) / S + (Places > 0 ? 0 : 1e-6)) + 1;
+  double NReal = std::trunc((Max - V) / S + (Round ? 0 : 1e-6)) + 1;
   if (!std::isfinite(NReal)) return;
   const size_t N = NReal > 1000 ? 1 : static_cast<size_t>(NReal < 0 ? 0 : NReal);
   if (Marks.size() < N) Marks.resize(N);
@@ -101,7 +96,7 @@ void TFixedIntervalChartSource::GetMarks(double Min, double Max, const std::stri
   for (size_t i = 0; i < N; ++i) {
     if (V - Max > Slack) break;
     if (std::fabs(V) <= Zero) V = 0;
-    if (Places > 0) V = RoundTo(V, Scale);
+    if (Round) V = RoundTo12(V);
     Marks[i].Value = V;
     Marks[i].Text = CustomFormatMethod ? CustomFormatMethod(*this, V, F) : FormatChartValue(Fmt, V);
     V = V + S;

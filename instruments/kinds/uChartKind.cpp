@@ -86,7 +86,8 @@ void TLXChartKind::BuildChart(TChartOrder Order) {
   M.BackColor = ToQColor(FCurveBackColor);
   // The X marks stand in the axis's own units; a label says the value.
   const auto Format = [this](const TChartMarkSource& Source, double Value, double Factor) {
-    return FormatMark(Source, &Source == XMarkSource.get() ? XAxis->Data.FromAxis(Value) : Value, Factor);
+    const bool Scaled = &Source == XMarkSource.get() && !XAxis->Data.Plain();
+    return FormatMark(Source, Scaled ? XAxis->Data.FromAxis(Value) : Value, Factor);
   };
   XAxis = &M.XAxis;
   XAxis->Visible = true;

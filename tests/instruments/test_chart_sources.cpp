@@ -48,7 +48,10 @@ TEST(FixedIntervalChartSource, MarksOfTheReferenceCases) {
       {"ratio exactly the double 1.3 still doubles", 0, 10, 5, Half, 0, 13, {0, 4, 8, 12}, 0.5},
       {"more than 1000 marks: one at the first grid point", 0, 10, 2000, Dec, 0, 10, {0}, 1},
       {"offset reference grid", 1, 11, 5, Dec, 0.5, 11, {1, 3, 5, 7, 9, 11}, 1},
-      // Rounded below the step's first digit, not to 12 places, which are all 0 here.
+      // Sums rounded to 12 places, also for a step below 1.
+      {"a third of 0..1", 0, 1, 3, Dec, 0, 1, {0, 0.333333333333, 0.666666666666, 0.999999999999}, 1},
+      // A step that 12 places would make 0: its sums as they come.
+      {"a step of 4e-13", 0, 2e-12, 5, Dec, 0, 2e-12, {0, 4e-13, 8e-13, 1.2e-12, 1.6e-12, 2e-12}, 1},
       {"a range of 1e-20", 0, 1e-20, 5, Dec, 0, 1e-20, {0, 2e-21, 4e-21, 6e-21, 8e-21, 1e-20}, 1},
       {"zoomed far below 1e-12", 0, 20, 5, Dec, 0, 2e-13, {0, 4e-14, 8e-14, 1.2e-13, 1.6e-13, 2e-13}, 1e14},
   };

@@ -425,6 +425,117 @@ TEST_F(TimeChart, MarkLabelsFollowDecimalsAndZoom) {
   }
 }
 
+// The time axis's labels over the view as the chart shows them, with ","
+// for the decimal separator.
+std::vector<std::string> XLabels(TLXTimeChart* C) {
+  const TChartRect V = C->Chart->ViewExtent();
+  const TChartAxis& A = *C->XAxis;
+  std::vector<TChartMark> Marks;
+  A.MarkSource->GetMarks(A.Transform.GraphToAxis(V.XMin), A.Transform.GraphToAxis(V.XMax), A.MarkFormat, Marks);
+  std::vector<std::string> Out;
+  for (const TChartMark& M : Marks) {
+    Out.push_back(M.Text);
+    for (char& Ch : Out.back())
+      if (Ch == ProcessDecimalSeparator()) Ch = ',';
+  }
+  return Out;
+}
+
+struct SpanLabelRow {
+  double TMin, TMax;
+  int Spacing;
+  double Duty;
+  double Before;  // sample time injected before one tick and a display pass; < 0: neither
+  std::vector<std::string> Labels;
+};
+
+// Every span is labelled in whole seconds and tenths as a user reads them,
+// at the start and after the window moved on; a span too narrow for the
+// doubles beside the time labels each of its marks with the time itself.
+TEST_F(TimeChart, TheTimeAxisLabelsItsWindowAsAUserReadsIt) {
+  using L = std::vector<std::string>;
+  const L Narrow(6, "1,25");
+  const SpanLabelRow Table[] = {
+      {0, 12, 3, 0.2, -1, {"0", "4", "8", "12"}},
+      {0, 12, 3, 0.2, 12, {"12", "16", "20", "24"}},
+      {0, 20, 5, 0.2, -1, {"0", "4", "8", "12", "16", "20"}},
+      {0, 20, 5, 0.2, 41, {"40", "44", "48", "52", "56", "60"}},
+      {0, 30, 3, 0.2, -1, {"0", "10", "20", "30"}},
+      {0, 30, 3, 0.2, 30, {"30", "40", "50", "60"}},
+      {0, 60, 6, 0.2, -1, {"0", "10", "20", "30", "40", "50", "60"}},
+      {0, 60, 6, 0.2, 3601, {"3600", "3610", "3620", "3630", "3640", "3650", "3660"}},
+      {0, 120, 6, 0.2, -1, {"0", "20", "40", "60", "80", "100", "120"}},
+      {0, 120, 6, 0.2, 1199.9, {"1200", "1220", "1240", "1260", "1280", "1300", "1320"}},
+      {0, 600, 6, 0.2, -1, {"0", "100", "200", "300", "400", "500", "600"}},
+      {0, 600, 6, 0.2, 86400, {"86400", "86500", "86600", "86700", "86800", "86900", "87000"}},
+      {0, 3600, 4, 0.2, -1, {"0", "900", "1800", "2700", "3600"}},
+      {0, 3600, 4, 0.2, 1e6, {"997200", "998100", "999000", "999900", "1000800"}},
+      {0, 0.5, 5, 0.2, -1, {"0", "0,1", "0,2", "0,3", "0,4", "0,5"}},
+      {0, 0.5, 5, 0.2, 5, {"5", "5,1", "5,2", "5,3", "5,4", "5,5"}},
+      {500,
+       3500,
+       7,
+       0.2,
+       -1,
+       // The sums rounded to 12 places creep past 3500: no mark there.
+       {"500", "928,571428571429", "1357,14285714286", "1785,71428571429", "2214,28571428572", "2642,85714285714",
+        "3071,42857142857"}},
+      {500,
+       3500,
+       7,
+       0.2,
+       3500,
+       {"3500", "3928,57142857143", "4357,14285714286", "4785,71428571429", "5214,28571428571", "5642,85714285714",
+        "6071,42857142857", "6500"}},
+      // Both ends of the window one double (or nearly) beside 1.25 s.
+      {0, 1e-20, 5, 0.25, 1, Narrow},
+      {0, 1e-310, 5, 0.25, 1, Narrow},
+      {0, 5e-324, 5, 0.25, 1, Narrow},
+  };
+  TWatchdog Guard("the labels' display passes", std::chrono::seconds(60));
+  for (const SpanLabelRow& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Row.TMin << ".." << Row.TMax << " / " << Row.Spacing << " after " << Row.Before);
+    TLXTimeChart* C = NewChart();
+    C->resize(400, 300);
+    C->SetScaleTMax(Row.TMax);
+    C->SetScaleTMin(Row.TMin);
+    C->SetSpacingX(Row.Spacing);
+    C->SetDutycycle(Row.Duty);
+    if (Row.Before >= 0) {
+      C->SampleTime.store(Row.Before);
+      C->TimerTick(int64_t(std::llround((Row.Before + Row.Duty) * 1000)));
+      C->UpdateDisplay();
+    }
+    EXPECT_EQ(XLabels(C), Row.Labels);
+    C->Free();
+  }
+}
+
+// The grid lines stand on the pixels of their seconds: 20 intervals of
+// 1.5 s over 10..40 s, on charts of every width around 800 pixels (every
+// twentieth plot width puts a line half a pixel off its neighbours).
+TEST_F(TimeChart, TheGridStandsOnThePixelsOfItsSeconds) {
+  TLXTimeChart* C = NewChart();
+  C->SetScaleTMax(40);
+  C->SetScaleTMin(10);
+  C->SetSpacingX(20);
+  for (int Width = 780; Width < 820; ++Width) {
+    SCOPED_TRACE(Width);
+    C->resize(Width, 300);
+    const QImage Img = C->Chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect Plot = C->Chart->PlotRect();
+    std::vector<int> Expected, Found;
+    // Inside the frame: the first and last lines lie on the plot's edges.
+    for (int K = 1; K < 20; ++K)
+      Expected.push_back(int(std::lround(Plot.left() + (1.5 * K) * (Plot.width() - 1) / 30)));
+    // Along a row between the Y axis's grid lines.
+    for (int X = Plot.left() + 1; X < Plot.right(); ++X)
+      if (Img.pixel(X, Plot.top() + 3) == qRgb(0x80, 0x80, 0x80)) Found.push_back(X);
+    EXPECT_EQ(Found, Expected);
+  }
+  C->Free();
+}
+
 struct CompileStateRow {
   const char* Name;
   bool Disabled;

@@ -163,9 +163,10 @@ TEST_F(TimeChartSettings, ADefaultChartHasTheDescribedSetUp) {
   EXPECT_TRUE(C->YAxes[0]->GridVisible);
   EXPECT_FALSE(C->YAxes[1]->Visible);
   EXPECT_EQ(C->XAxis->MarkSource, C->XMarkSource.get());
-  // The plot counts the window back from its end at 20 s.
-  EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{-1, 0, 0, 1}));
-  EXPECT_EQ(C->XAxis->Data, (TChartDataScale{20, 20}));
+  // The plot counts in seconds.
+  EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{0, 20, 0, 1}));
+  EXPECT_TRUE(C->XAxis->Data.Plain());
+  EXPECT_EQ(C->XMarkSource->DefaultExtentMax(), 20);
 
   // Date mode: the time axis takes the date-time marks and a window from now.
   C->SetUseTimeDate(true);

@@ -478,6 +478,43 @@ TEST_F(XYChart, MarksFollowTheRangesAndLabelsTheDecimals) {
   }
 }
 
+struct ExtentLabelRow {
+  double XMin, XMax;
+  int Spacing;
+  TLabels Expected;
+};
+
+// The sums of a step are rounded to 12 decimal places, whatever the step's
+// first digit: a third of 0..1 reads as twelve threes.
+TEST_F(XYChart, MarksOfAnExtentAreRoundedToTwelvePlaces) {
+  UseSeparator(',');
+  const ExtentLabelRow Table[] = {
+      {0, 1, 3, {"0", "0,333333333333", "0,666666666666", "0,999999999999"}},
+      {0,
+       0.1,
+       7,
+       {"0", "0,014285714286", "0,028571428572", "0,042857142858", "0,057142857144", "0,07142857143",
+        "0,085714285716"}},
+      {-1,
+       1,
+       6,
+       {"-1", "-0,666666666667", "-0,333333333334", "0", "0,333333333333", "0,666666666666", "0,999999999999"}},
+      {0, 100, 3, {"0", "33,333333333333", "66,666666666666", "99,999999999999"}},
+      {0, 1, 4, {"0", "0,25", "0,5", "0,75", "1"}},
+      {0, 0.001, 3, {"0", "0,000333333333", "0,000666666666", "0,000999999999"}},
+      {5, 6, 10, {"5", "5,1", "5,2", "5,3", "5,4", "5,5", "5,6", "5,7", "5,8", "5,9", "6"}},
+  };
+  for (const ExtentLabelRow& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Row.XMin << ".." << Row.XMax << " / " << Row.Spacing);
+    TLXXYChart* C = NewChart();
+    C->SetScaleXMax(Row.XMax);
+    C->SetScaleXMin(Row.XMin);
+    C->SetSpacingX(Row.Spacing);
+    EXPECT_EQ(Labels(C, 0), Row.Expected);
+    C->Free();
+  }
+}
+
 TEST_F(XYChart, AnAxisOutOfUseLabelsNothing) {
   TLXXYChart* C = NewChart();
   EXPECT_EQ(C->FormatMark(*C->YMarkSources[2], 4, 1), "");

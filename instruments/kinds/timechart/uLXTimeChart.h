@@ -139,6 +139,8 @@ class TLXTimeChart : public TLXChartKind {
   void ApplyTimeRange();
   void ShiftWindow();
   static double ShiftToReach(double Edge, double Current, double Span);
+  // Whether the doubles around From..To hold the window finely enough to plot it in seconds.
+  static bool HoldsWindow(double From, double To);
   // The width of the window From..To, TSpan where the doubles do not resolve it.
   double WindowWidth(double From, double To) const;
   void AddRows();

@@ -51,6 +51,17 @@ double TLXTimeChart::WindowWidth(double From, double To) const {
   return Width;
 }
 
+// The seconds of the window serve as the plot's units (its marks worked out
+// and rounded over them, as a user reads them) where the window spans at
+// least 2^26 of the doubles beside its ends: then even a thousand steps of
+// marks add up to within a fraction of a pixel of a plot 10000 pixels wide.
+bool TLXTimeChart::HoldsWindow(double From, double To) {
+  const double Width = To - From;
+  const double Edge = std::max(std::fabs(From), std::fabs(To));
+  const double Ulp = std::nextafter(Edge, HUGE_VAL) - Edge;
+  return std::isfinite(Width) && std::isfinite(Ulp) && Width >= std::ldexp(Ulp, 26);
+}
+
 void TLXTimeChart::SetTimeWindow(double From, double To) {
   WinMin = From;
   WinMax = To;
@@ -61,9 +72,15 @@ void TLXTimeChart::SetTimeWindow(double From, double To) {
     XAxis->Data = TChartDataScale();
     R.XMin = std::round(Start + From) / SecondsPerDay;
     R.XMax = std::round(Start + To) / SecondsPerDay;
+  } else if (HoldsWindow(From, To)) {
+    XAxis->Data = TChartDataScale();
+    R.XMin = From;
+    R.XMax = To;
+    XMarkSource->SetDefaultExtentMin(From);
+    XMarkSource->SetDefaultExtentMax(To);
   } else {
-    // The plot counts in windows back from its right end, so the window and
-    // its marks stay whole however narrow it is beside the time.
+    // Too narrow for the doubles beside the time: the plot counts in windows
+    // back from its right end, so the window and its marks stay whole.
     XAxis->Data = {To, WindowWidth(From, To)};
     R.XMin = -1;
     R.XMax = 0;
