@@ -50,7 +50,8 @@ class TSilence final : public TSoundDevice {
 // diagram for the sheet's background.
 void MakePictures(const QString& Folder) {
   const auto Save = [&Folder](const QImage& Image, const char* Name) {
-    ASSERT_TRUE(Image.save(Folder + QLatin1Char('/') + QLatin1String(Name), "PNG")) << Name;
+    // Uncompressed: written and read fast, and lossless all the same.
+    ASSERT_TRUE(Image.save(Folder + QLatin1Char('/') + QLatin1String(Name), "PNG", 100)) << Name;
   };
   const auto Plain = [](int W, int H, QColor Fill, QColor Mark) {
     QImage Image(W, H, QImage::Format_RGB32);
@@ -84,8 +85,13 @@ void MakePictures(const QString& Folder) {
   QFile Table(Folder + QStringLiteral("/t.txt"));
   ASSERT_TRUE(Table.open(QIODevice::WriteOnly));
   Table.write("0 0\n1 10\n2 15\n");
+}
 
-  // A line diagram: one-pixel lines on white, as drawings are scanned.
+// A line diagram: one-pixel lines on white, as drawings are scanned. Made
+// only for the cases that show it, being large.
+void MakeLineDiagram(const QString& Folder) {
+  const QString Path = Folder + QStringLiteral("/lines.png");
+  if (QFile::exists(Path)) return;
   QImage Lines(2400, 1600, QImage::Format_RGB32);
   Lines.fill(Qt::white);
   {
@@ -98,7 +104,7 @@ void MakePictures(const QString& Folder) {
     P.setPen(QPen(Qt::red, 3));
     P.drawEllipse(300, 200, 1800, 1200);
   }
-  Save(Lines, "lines.png");
+  ASSERT_TRUE(Lines.save(Path, "PNG", 100));
 }
 
 // The run sheet with its sheets and the project file's sections, as the
@@ -269,6 +275,7 @@ static void Settle() {
 
 QImage Draw(const TCase& Case) {
   TWorld::Clear();
+  if (Case.Text.find("\"lines.png\"") != std::string::npos) MakeLineDiagram(World->Dir.path());
   const std::string File = World->Dir.filePath(QStringLiteral("case.visu")).toStdString();
   {
     std::ofstream Out(File, std::ios::binary | std::ios::trunc);
