@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -80,7 +81,8 @@ void MakePictures(const QString& Folder) {
   // A pattern with a colour for every pixel.
   QImage Pattern(160, 120, QImage::Format_RGB32);
   for (int Y = 0; Y < Pattern.height(); ++Y)
-    for (int X = 0; X < Pattern.width(); ++X) Pattern.setPixel(X, Y, qRgb(X * 255 / 159, Y * 255 / 119, (X ^ Y) & 0xFF));
+    for (int X = 0; X < Pattern.width(); ++X)
+      Pattern.setPixel(X, Y, qRgb(X * 255 / 159, Y * 255 / 119, (X ^ Y) & 0xFF));
   Save(Pattern, "bg.png");
   QFile Table(Folder + QStringLiteral("/t.txt"));
   ASSERT_TRUE(Table.open(QIODevice::WriteOnly));
@@ -353,9 +355,8 @@ void CheckAll(const std::vector<TCase>& Cases) {
     ADD_FAILURE() << Case.Name << ": " << Differing << " pixels differ by more than " << Tolerance
                   << " levels (expected " << Expected.width() << "x" << Expected.height() << ", drawn "
                   << Actual.width() << "x" << Actual.height() << ")\n  reference: " << RefPath.toStdString()
-                  << "\n  expected: " << Base.toStdString()
-                  << "-expected.png\n  actual:   " << Base.toStdString() << "-actual.png\n  diff:     "
-                  << Base.toStdString() << "-diff.png";
+                  << "\n  expected: " << Base.toStdString() << "-expected.png\n  actual:   " << Base.toStdString()
+                  << "-actual.png\n  diff:     " << Base.toStdString() << "-diff.png";
   }
 }
 

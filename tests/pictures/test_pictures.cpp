@@ -167,42 +167,42 @@ TEST(Pictures, Button) {
 
 TEST(Pictures, Switch) {
   const std::string Base =
-      "source \"#1\"\nswitchQty 3\ncaption0 \"Aus\"\ncaption1 \"Ein\"\ncaption2 \"Auto\"\norientation horz\nsize x=200 y=50\n";
+      "source \"#1\"\nswitchQty 3\ncaption0 \"Aus\"\ncaption1 \"Ein\"\ncaption2 \"Auto\"\norientation horz\nsize x=200 "
+      "y=50\n";
   const std::string Labels = "denom \"Pumpe\"\nshowDenom true\nshowSource true\n";
-  pictures::CheckAll(
-      KindCases("switch", "LXSWITCH", Base,
-                {{"default", "source \"#1\""},
-                 {"size", "size x=260 y=70"},
-                 {"labels", Labels},
-                 {"font2", Labels + Font2 + "size x=260 y=70"},
-                 {"xor", "mode xor"},
-                 {"dip", "mode dipSwitch"},
-                 {"vert", Labels + "orientation vert\nsize x=90 y=160"},
-                 {"init", "initVal 2"},
-                 {"control0", "controlSource \"#3\"", {"#3F0"}},
-                 {"control1", "controlSource \"#3\"", {"#3F1"}},
-                 {"control-above", "controlSource \"#3\"", {"#3F100"}},
-                 {"dip-vert-on",
-                  "mode dipSwitch\nswitchQty 4\ncaption3 \"Aus\"\norientation vert\nsize x=80 y=200\n"
-                  "controlSource \"#3\"",
-                  {"#3F5"}}}));
+  pictures::CheckAll(KindCases("switch", "LXSWITCH", Base,
+                               {{"default", "source \"#1\""},
+                                {"size", "size x=260 y=70"},
+                                {"labels", Labels},
+                                {"font2", Labels + Font2 + "size x=260 y=70"},
+                                {"xor", "mode xor"},
+                                {"dip", "mode dipSwitch"},
+                                {"vert", Labels + "orientation vert\nsize x=90 y=160"},
+                                {"init", "initVal 2"},
+                                {"control0", "controlSource \"#3\"", {"#3F0"}},
+                                {"control1", "controlSource \"#3\"", {"#3F1"}},
+                                {"control-above", "controlSource \"#3\"", {"#3F100"}},
+                                {"dip-vert-on",
+                                 "mode dipSwitch\nswitchQty 4\ncaption3 \"Aus\"\norientation vert\nsize x=80 y=200\n"
+                                 "controlSource \"#3\"",
+                                 {"#3F5"}}}));
 }
 
 TEST(Pictures, Leds) {
   const std::string Labels = "denom \"Alarm\"\nshowDenom true\nshowSource true\n";
-  const std::string LedBase = "source \"#1\"\ncolorQty 3\nledColor1 $000000FF\nledColor2 $0000FF00\nledColor3 $00FF0000\n";
-  std::vector<TCase> Cases = KindCases(
-      "led", "LXLED", LedBase,
-      {{"default", "source \"#1\""},
-       {"size", "size x=80 y=80", {"#1F1"}},
-       {"v0", "", {"#1F0"}},
-       {"v1", "", {"#1F1"}},
-       {"v2", "", {"#1F2"}},
-       {"v3", "", {"#1F3"}},
-       {"above", "", {"#1F37"}},
-       {"below", "", {"#1F-1"}},
-       {"labels", Labels + "size x=80 y=70", {"#1F1"}},
-       {"font2", Labels + Font2 + "size x=90 y=80", {"#1F2"}}});
+  const std::string LedBase =
+      "source \"#1\"\ncolorQty 3\nledColor1 $000000FF\nledColor2 $0000FF00\nledColor3 $00FF0000\n";
+  std::vector<TCase> Cases = KindCases("led", "LXLED", LedBase,
+                                       {{"default", "source \"#1\""},
+                                        {"size", "size x=80 y=80", {"#1F1"}},
+                                        {"v0", "", {"#1F0"}},
+                                        {"v1", "", {"#1F1"}},
+                                        {"v2", "", {"#1F2"}},
+                                        {"v3", "", {"#1F3"}},
+                                        {"above", "", {"#1F37"}},
+                                        {"below", "", {"#1F-1"}},
+                                        {"labels", Labels + "size x=80 y=70", {"#1F1"}},
+                                        {"font2", Labels + Font2 + "size x=90 y=80", {"#1F2"}}});
   // A blink stays on for onTime: long enough that no timer ends it here.
   const std::string BlinkBase = "source \"#1\"\nonTime 1000\n";
   const std::vector<TCase> Blink = KindCases("blinkled", "LXBLINKLED", BlinkBase,
@@ -215,18 +215,18 @@ TEST(Pictures, Leds) {
                                               {"colors", "ledColor $00FF8000\nledOffColor $00201000", {"#1F1"}}});
   Cases.insert(Cases.end(), Blink.begin(), Blink.end());
   const std::string MultiBase = "source \"#1\"\nbits 8\nshowValue true\n";
-  const std::vector<TCase> Multi = KindCases(
-      "multiled", "LXMultiLED", MultiBase,
-      std::vector<TState>{{"default", "source \"#1\""}, {"size", "size x=300 y=50", {"#1F37"}}} +
-          std::vector<TState>{{"v0", "", {"#1F0"}},
-                              {"v37", "", {"#1F37"}},
-                              {"v255", "", {"#1F255"}},
-                              {"above", "", {"#1F300"}},
-                              {"below", "", {"#1F-1"}},
-                              {"labels", Labels + "size x=240 y=60", {"#1F37"}},
-                              {"font2", Labels + Font2 + "size x=260 y=60", {"#1F37"}},
-                              {"bits4", "bits 4\nledColor $000000FF\nledOffColor $00000040", {"#1F5"}},
-                              {"bits16", "bits 16\nsize x=320 y=40", {"#1F4660"}}});
+  const std::vector<TCase> Multi =
+      KindCases("multiled", "LXMultiLED", MultiBase,
+                std::vector<TState>{{"default", "source \"#1\""}, {"size", "size x=300 y=50", {"#1F37"}}} +
+                    std::vector<TState>{{"v0", "", {"#1F0"}},
+                                        {"v37", "", {"#1F37"}},
+                                        {"v255", "", {"#1F255"}},
+                                        {"above", "", {"#1F300"}},
+                                        {"below", "", {"#1F-1"}},
+                                        {"labels", Labels + "size x=240 y=60", {"#1F37"}},
+                                        {"font2", Labels + Font2 + "size x=260 y=60", {"#1F37"}},
+                                        {"bits4", "bits 4\nledColor $000000FF\nledOffColor $00000040", {"#1F5"}},
+                                        {"bits16", "bits 16\nsize x=320 y=40", {"#1F4660"}}});
   Cases.insert(Cases.end(), Multi.begin(), Multi.end());
   pictures::CheckAll(Cases);
 }
@@ -283,15 +283,15 @@ TEST(Pictures, BitmapKinds) {
                                                {"offsets", "endOffset1 10\nendOffset2 10\naxialOffset 4"},
                                                {"steps", "slideSteps 5\ndecimal 1\nfixedDecimal true"}});
   Cases.insert(Cases.end(), Slider.begin(), Slider.end());
-  const std::vector<TCase> Tray = KindCases(
-      "trayicon", "LXTrayIcon",
-      "source \"#1\"\ntrayMode false\nofflineIconFile \"i0.png\"\niconQty 2\niconFile0 \"i0.png\"\niconFile1 \"i1.png\"\n",
-      {{"default", "source \"#1\"\ntrayMode false"},
-       {"icons", ""},
-       {"size", "size x=220 y=60"},
-       {"v0", "", {"#1F0"}},
-       {"v1", "", {"#1F1"}},
-       {"labels", Labels, {"#1F1"}}});
+  const std::vector<TCase> Tray = KindCases("trayicon", "LXTrayIcon",
+                                            "source \"#1\"\ntrayMode false\nofflineIconFile \"i0.png\"\niconQty "
+                                            "2\niconFile0 \"i0.png\"\niconFile1 \"i1.png\"\n",
+                                            {{"default", "source \"#1\"\ntrayMode false"},
+                                             {"icons", ""},
+                                             {"size", "size x=220 y=60"},
+                                             {"v0", "", {"#1F0"}},
+                                             {"v1", "", {"#1F1"}},
+                                             {"labels", Labels, {"#1F1"}}});
   Cases.insert(Cases.end(), Tray.begin(), Tray.end());
   pictures::CheckAll(Cases);
 }
@@ -352,8 +352,9 @@ TEST(Pictures, Console) {
                                 {"labels", Labels, {"#1F37"}},
                                 {"font2", Labels + Font2, {"#1F37", "#1SHallo"}},
                                 {"many", "maxLineQty 3", {"#1F1", "#1F2", "#1F3", "#1F4", "#1F5"}},
-                                {"colors", "bckGndColor $00FFFFFF\nfTagColor $000000FF\nfont name=\"DejaVu Sans Mono\" "
-                                           "size=9 color=$00000000",
+                                {"colors",
+                                 "bckGndColor $00FFFFFF\nfTagColor $000000FF\nfont name=\"DejaVu Sans Mono\" "
+                                 "size=9 color=$00000000",
                                  {"#1F37"}}}));
 }
 
@@ -372,17 +373,19 @@ std::vector<TCase> TimeCases(const std::string& Prefix, const std::vector<TState
 }
 
 TEST(Pictures, TimeChart) {
-  std::vector<TCase> Cases =
-      TimeCases("timechart", {{"default", "source1 \"#1\"\nuseTimeDate false"},
-                              {"size", "size x=500 y=300"},
-                              {"labels", ChartLabels},
-                              {"font2", ChartLabels + Font2 + "xAxisLabelFont " + Font2.substr(5) +
-                                            "axis1ScaleFont " + Font2.substr(5)},
-                              {"colors", "bckGndColor $00FFFFFF\ncurveBackColor $00202020\ncurve1Color $0000FF00\n"
-                                         "curve1Strength 3"},
-                              {"two-axes", "axisQty 2\naxis2ShowLabel true\naxis2Left false\naxis2YMin -1\n"
-                                           "axis2YMax 1\naxis2YSpacing 4\n"}},
-                20);
+  std::vector<TCase> Cases = TimeCases(
+      "timechart",
+      {{"default", "source1 \"#1\"\nuseTimeDate false"},
+       {"size", "size x=500 y=300"},
+       {"labels", ChartLabels},
+       {"font2", ChartLabels + Font2 + "xAxisLabelFont " + Font2.substr(5) + "axis1ScaleFont " + Font2.substr(5)},
+       {"colors",
+        "bckGndColor $00FFFFFF\ncurveBackColor $00202020\ncurve1Color $0000FF00\n"
+        "curve1Strength 3"},
+       {"two-axes",
+        "axisQty 2\naxis2ShowLabel true\naxis2Left false\naxis2YMin -1\n"
+        "axis2YMax 1\naxis2YSpacing 4\n"}},
+      20);
   pictures::CheckAll(Cases);
 }
 
@@ -445,14 +448,14 @@ TEST(Pictures, SheetBackground) {
     C.Sheet = true;
     return C;
   };
-  pictures::CheckAll({Sheet("color", ""),
-                      Sheet("stretch", "picFile \"bg.png\"\npicMode stretch\npicWidth 380\npicHeight 250\n"),
-                      Sheet("fixwidth", "picFile \"bg.png\"\npicMode fixWidth\npicWidth 300\n"),
-                      Sheet("fixheight", "picFile \"bg.png\"\npicMode fixHeight\npicHeight 200\n"),
-                      Sheet("orig", "picFile \"bg.png\"\npicMode orig\n"),
-                      Sheet("lines-fixwidth", "picFile \"lines.png\"\npicMode fixWidth\npicWidth 600\n"),
-                      Sheet("lines-fixwidth-whole", "picFile \"lines.png\"\npicMode fixWidth\npicWidth 360\n"),
-                      Sheet("lines-stretch", "picFile \"lines.png\"\npicMode stretch\npicWidth 1200\npicHeight 500\n")});
+  pictures::CheckAll(
+      {Sheet("color", ""), Sheet("stretch", "picFile \"bg.png\"\npicMode stretch\npicWidth 380\npicHeight 250\n"),
+       Sheet("fixwidth", "picFile \"bg.png\"\npicMode fixWidth\npicWidth 300\n"),
+       Sheet("fixheight", "picFile \"bg.png\"\npicMode fixHeight\npicHeight 200\n"),
+       Sheet("orig", "picFile \"bg.png\"\npicMode orig\n"),
+       Sheet("lines-fixwidth", "picFile \"lines.png\"\npicMode fixWidth\npicWidth 600\n"),
+       Sheet("lines-fixwidth-whole", "picFile \"lines.png\"\npicMode fixWidth\npicWidth 360\n"),
+       Sheet("lines-stretch", "picFile \"lines.png\"\npicMode stretch\npicWidth 1200\npicHeight 500\n")});
 }
 
 }  // namespace
