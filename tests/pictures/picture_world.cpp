@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFont>
 #include <QPainter>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -307,6 +308,16 @@ QImage Draw(const TCase& Case) {
     }
   TLXElement::RefreshDisplays();
   Settle();
+  for (const auto& [FX, FY] : Case.Clicks) {
+    if (!First) break;
+    // Painted once, as the Run page shows it before a user presses.
+    (void)First->grab();
+    const QPoint At(int(FX * First->width()), int(FY * First->height()));
+    QWidget* Target = First->childAt(At);
+    if (!Target) Target = First;
+    QTest::mouseClick(Target, Qt::LeftButton, {}, Target->mapFrom(First, At));
+    Settle();
+  }
   Terminal->SetConnected(false);
 
   QImage Image;

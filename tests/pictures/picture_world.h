@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pictures {
@@ -24,6 +25,9 @@ struct TCase {
   std::vector<std::string> Values;  // commands sent after compiling, e.g. "#1F37"
   int Ticks = 0;                    // time chart samples, one second apart
   bool Sheet = false;               // grab the sheet instead of the first instrument
+  // Left clicks on the instrument after its first paint, at these fractions
+  // of its width and height.
+  std::vector<std::pair<double, double>> Clicks = {};
 };
 
 // One instrument section: Keys replaced or added by State, key by key

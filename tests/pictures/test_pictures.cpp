@@ -283,6 +283,22 @@ TEST(Pictures, BitmapKinds) {
                                                {"offsets", "endOffset1 10\nendOffset2 10\naxialOffset 4"},
                                                {"steps", "slideSteps 5\ndecimal 1\nfixedDecimal true"}});
   Cases.insert(Cases.end(), Slider.begin(), Slider.end());
+  // The handle where a click puts it: near the ends and at about a third.
+  const struct {
+    const char* Name;
+    const char* Keys;
+    double X, Y;
+  } Clicks[] = {{"click-low", "", 0.5, 0.85},
+                {"click-37", "", 0.5, 0.63},
+                {"click-high", "", 0.5, 0.15},
+                {"horz-click-37", "orientation horz", 0.37, 0.5}};
+  for (const auto& C : Clicks) {
+    TCase Case;
+    Case.Name = std::string("bmpslider-") + C.Name;
+    Case.Text = Project(Section("LXBmpSlider", SliderBase, std::string("showAnim false\nslideSteps 100\n") + C.Keys));
+    Case.Clicks = {{C.X, C.Y}};
+    Cases.push_back(Case);
+  }
   const std::vector<TCase> Tray = KindCases("trayicon", "LXTrayIcon",
                                             "source \"#1\"\ntrayMode false\nofflineIconFile \"i0.png\"\niconQty "
                                             "2\niconFile0 \"i0.png\"\niconFile1 \"i1.png\"\n",
