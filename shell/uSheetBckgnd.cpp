@@ -98,12 +98,9 @@ const QImage& TSheetBckgnd::DrawnBitmap(QSize Need) const {
   if (Part == Drawn) {
     Bitmap = Picture.scaled(Drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   } else {
-    // Only the part the area shows: the rest would be cut at its edges.
-    Bitmap = QImage(Part, QImage::Format_ARGB32_Premultiplied);
-    Bitmap.fill(Qt::transparent);
-    QPainter P(&Bitmap);
-    P.setRenderHint(QPainter::SmoothPixmapTransform);
-    P.drawImage(QRect(QPoint(0, 0), Drawn), Picture);
+    // Only the part the area shows, the rest would be cut at its edges; made
+    // with the same filter as the whole, so it shows as the whole would.
+    Bitmap = SmoothScaledPart(Picture, Drawn, QRect(QPoint(0, 0), Part));
   }
   return Bitmap;
 }

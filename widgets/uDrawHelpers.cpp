@@ -5,12 +5,15 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +128,64 @@ void ResampleLine(const QRgb* Src, int SrcStride, int n, QRgb* Dst, int DstStrid
   }
 }
 
+
+// One axis of the smooth scaling of QImage::scaled (Qt::SmoothTransformation),
+// worked out for each target pixel on its own, in the same 16.16 fixed point,
+// so that a part comes out as that part of the whole. Enlarging (a target at
+// least as long as the source) blends a pixel with the next by a weight of
+// 256; reducing sums a target's box of source pixels by weights of 1 << 14:
+// the first by the share of it the box covers, the others by Cover each, and
+// the last by what is left.
+struct TSmoothAxis {
+  TSmoothAxis(int Source, int Target)
+      : Last(Source - 1),
+        Up(Target >= Source),
+        Step((int64_t(Source) << 16) / Target),
+        Start(Up ? 0x8000 * int64_t(Source) / Target - 0x8000 : 0),
+        Cover(Up ? 0 : int(((int64_t(Target) << 14) + Source - 1) / Source)) {}
+  // Target I's first source pixel and weight: enlarging, the next pixel's
+  // (0 at the ends); reducing, the first pixel's.
+  std::pair<int, int> At(int64_t I) const {
+    const int64_t Pos = Start + I * Step;
+    const int64_t Pixel = Pos >> 16;
+    if (Up) return {int(std::max<int64_t>(Pixel, 0)), Pixel < 0 || Pixel >= Last ? 0 : int((Pos >> 8) & 0xFF)};
+    return {int(Pixel), int(((0x10000 - (Pos & 0xFFFF)) * Cover) >> 16)};
+  }
+  // Visit(Index, Weight) for each source pixel of a reduced target's box.
+  template <class Fn>
+  void Box(std::pair<int, int> From, const Fn& Visit) const {
+    auto [I, W] = From;
+    Visit(std::min(I, Last), W);
+    int Rest = (1 << 14) - W;
+    for (; Rest > Cover; Rest -= Cover) Visit(std::min(++I, Last), Cover);
+    Visit(std::min(++I, Last), Rest);
+  }
+
+  int Last;
+  bool Up;
+  int64_t Step, Start;
+  int Cover;
+};
+
+// The four bytes of a pixel, each summed by its own weight.
+using TByteSums = std::array<uint32_t, 4>;
+
+void AddPixel(TByteSums& S, QRgb P, uint32_t W) {
+  for (int K = 0; K < 4; ++K) S[K] += ((P >> (8 * K)) & 0xFF) * W;
+}
+
+// A and B blended, B by W of 256, truncated as the scaling does.
+TByteSums Blend(const TByteSums& A, const TByteSums& B, uint32_t W) {
+  TByteSums S;
+  for (int K = 0; K < 4; ++K) S[K] = (A[K] * (256 - W) + B[K] * W) >> 8;
+  return S;
+}
+
+QRgb PixelOf(const TByteSums& S, int Shift) {
+  QRgb P = 0;
+  for (int K = 0; K < 4; ++K) P |= std::min<uint32_t>(S[K] >> Shift, 255) << (8 * K);
+  return P;
+}
 }  // namespace
 
 QColor TColorToQColor(TColor Color, QPalette::ColorRole DefaultRole) {
@@ -199,6 +260,98 @@ QImage ResampledPart(const QImage& Source, QSize Whole, QRect Part) {
   for (int x = 0; x < PW; ++x)
     ResampleLine(&Temp[static_cast<size_t>(x)], PW, SH, Out + x, Stride, Whole.height(), Part.top(), PH);
   return Made;
+}
+
+namespace {
+
+// Qt's area sampling, for a part that lies within Whole.
+QImage SampledPart(const QImage& Source, QSize Whole, QRect Part) {
+  const QImage Src = Source.convertToFormat(Source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
+  const TSmoothAxis X(Src.width(), Whole.width()), Y(Src.height(), Whole.height());
+  const auto Pixel = [&Src](int Col, int Row) { return reinterpret_cast<const QRgb*>(Src.constScanLine(Row))[Col]; };
+  const auto One = [](QRgb P) {
+    TByteSums S{};
+    AddPixel(S, P, 1);
+    return S;
+  };
+  // A reduced target's box along a row or a column.
+  const auto RowBox = [&](int Row, std::pair<int, int> Cols) {
+    TByteSums S{};
+    X.Box(Cols, [&](int Col, int W) { AddPixel(S, Pixel(Col, Row), uint32_t(W)); });
+    return S;
+  };
+  const auto ColumnBox = [&](int Col, std::pair<int, int> Rows) {
+    TByteSums S{};
+    Y.Box(Rows, [&](int Row, int W) { AddPixel(S, Pixel(Col, Row), uint32_t(W)); });
+    return S;
+  };
+  std::vector<std::pair<int, int>> Cols(static_cast<size_t>(Part.width()));
+  for (int I = 0; I < Part.width(); ++I) Cols[static_cast<size_t>(I)] = X.At(int64_t(Part.left()) + I);
+  QImage Made(Part.size(), Src.format());
+  for (int J = 0; J < Part.height(); ++J) {
+    const std::pair<int, int> Rows = Y.At(int64_t(Part.top()) + J);
+    const int R = Rows.first, RW = Rows.second;
+    auto* Out = reinterpret_cast<QRgb*>(Made.scanLine(J));
+    for (const std::pair<int, int>& Cs : Cols) {
+      const int C = Cs.first, CW = Cs.second;
+      if (X.Up && Y.Up) {
+        // A weight of 0 takes the first of the two, so the next one is read
+        // only where it lies in the picture.
+        const auto Across = [&](int Row) {
+          return CW > 0 ? Blend(One(Pixel(C, Row)), One(Pixel(C + 1, Row)), uint32_t(CW)) : One(Pixel(C, Row));
+        };
+        *Out++ = PixelOf(RW > 0 ? Blend(Across(R), Across(R + 1), uint32_t(RW)) : Across(R), 0);
+      } else if (X.Up) {
+        const TByteSums S = ColumnBox(C, Rows);
+        *Out++ = PixelOf(CW > 0 ? Blend(S, ColumnBox(C + 1, Rows), uint32_t(CW)) : S, 14);
+      } else if (Y.Up) {
+        const TByteSums S = RowBox(R, Cs);
+        *Out++ = PixelOf(RW > 0 ? Blend(S, RowBox(R + 1, Cs), uint32_t(RW)) : S, 14);
+      } else {
+        // Each row's box sum loses four bits before the rows are summed.
+        TByteSums S{};
+        Y.Box(Rows, [&](int Row, int W) {
+          const TByteSums Line = RowBox(Row, Cs);
+          for (int K = 0; K < 4; ++K) S[K] += (Line[K] >> 4) * uint32_t(W);
+        });
+        *Out++ = PixelOf(S, 24);
+      }
+    }
+  }
+  return Made;
+}
+
+// The bilinear filter of a painter, as QImage::scaled paints the whole.
+QImage PaintedPart(const QImage& Source, QSize Whole, QRect Part) {
+  QImage::Format F = Source.format();
+  if (F == QImage::Format_Indexed8 || F == QImage::Format_Mono || F == QImage::Format_MonoLSB)
+    F = Source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  QImage Made(Part.size(), F);
+  Made.fill(0);
+  QPainter P(&Made);
+  P.setRenderHint(QPainter::Antialiasing);
+  P.setRenderHint(QPainter::SmoothPixmapTransform);
+  P.translate(-Part.x(), -Part.y());
+  P.scale(double(Whole.width()) / Source.width(), double(Whole.height()) / Source.height());
+  P.drawImage(QPoint(0, 0), Source);
+  return Made;
+}
+
+}  // namespace
+
+QImage SmoothScaledPart(const QImage& Source, QSize Whole, QRect Part) {
+  Part &= QRect(QPoint(0, 0), Whole);
+  if (Source.isNull() || Part.isEmpty()) return {};
+  // QImage::scaled samples areas for its own 32-bit formats, for a picture
+  // of a million pixels or more, and where it shrinks to less than half;
+  // otherwise it paints the picture with a bilinear filter.
+  const QImage::Format F = Source.format();
+  const QSize S = Source.size();
+  if (F == QImage::Format_RGB32 || F == QImage::Format_ARGB32_Premultiplied || 2 * Whole.width() < S.width() ||
+      2 * Whole.height() < S.height() || int64_t(S.width()) * S.height() >= (1 << 20))
+    return SampledPart(Source, Whole, Part);
+  return PaintedPart(Source, Whole, Part);
 }
 
 void CopyFont(TFont& Dest, const TFont& Source) {

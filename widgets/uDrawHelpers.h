@@ -84,6 +84,13 @@ void ResampleBitmap(const QImage& Source, QImage& Dest);
 // makes the whole; the work grows with the part and Source, not with Whole
 // (null for an empty Source or a part outside Whole). RGB32.
 QImage ResampledPart(const QImage& Source, QSize Whole, QRect Part);
+// The part Part of Source.scaled(Whole, Qt::IgnoreAspectRatio,
+// Qt::SmoothTransformation), made alone with the filter Qt picks for the
+// whole, within a level or two (a palette picture that Qt scales back into
+// a palette is not dithered). The work grows with the part and the source
+// pixels under it, not with Whole; null for an empty Source or a part
+// outside Whole.
+QImage SmoothScaledPart(const QImage& Source, QSize Whole, QRect Part);
 
 // A font as the instruments keep it: face, size and style in Font, plus its colour.
 struct TFont {

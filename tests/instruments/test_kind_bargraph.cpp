@@ -514,6 +514,53 @@ TEST_F(Bargraph, ReleaseWithoutConnectionOrWithBadOutput) {
   EXPECT_DOUBLE_EQ(B->Bar->Position, 0.3) << "the bar keeps the dragged position";
 }
 
+// Where fraction F of the step region lies, worked out from the bar's size
+// and clearances alone, as a user who sees the bar would press.
+QPoint FromGeometry(const TBargraph* Bar, double F) {
+  if (Bar->IsVert) {
+    const int L = Bar->height() - 2 * Bar->ClearanceY;
+    return {Bar->width() / 2, Bar->height() - Bar->ClearanceY - int(F * L + 0.5)};
+  }
+  const int L = Bar->width() - 2 * Bar->ClearanceX;
+  return {Bar->ClearanceX + int(F * L + 0.5), Bar->height() / 2};
+}
+
+// The Run page has just opened, or the bar has changed since its last paint:
+// a press and release at 70 % still take 70, send it and flash (yellow, as
+// nothing is connected).
+TEST_F(Bargraph, APressBeforeAPaintTakesTheValueUnderThePointer) {
+  struct Row {
+    const char* What;
+    void (*Change)(TLXBargraph*);  // after a paint; none: never painted
+  };
+  const Row Rows[] = {
+      {"never painted", nullptr},
+      {"resized", [](TLXBargraph* B) { B->SetSizeY(300); }},
+      {"turned", [](TLXBargraph* B) { B->SetOrientation(0); }},
+      {"clearance grown", [](TLXBargraph* B) { B->SetClearanceY(30); }},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TLXBargraph* B = NewBargraph();
+    B->SetMode(1);
+    B->SetOutSource("#5");
+    // Unlike the clearance along it, so that a turn moves the region.
+    B->SetClearanceX(16);
+    CompileAndInit();
+    if (R.Change) {
+      B->Bar->Render();
+      R.Change(B);
+    } else {
+      ASSERT_TRUE(B->Bar->PaintBuffer.isNull()) << "painted already";
+    }
+    QTest::mousePress(B->Bar, Qt::LeftButton, {}, FromGeometry(B->Bar, 0.7));
+    QTest::mouseRelease(B->Bar, Qt::LeftButton, {}, FromGeometry(B->Bar, 0.7));
+    EXPECT_DOUBLE_EQ(B->Bar->Position, 0.7);
+    EXPECT_DOUBLE_EQ(B->Value.load(), 70.0);
+    EXPECT_EQ(FlashesOn(B), std::vector<int>{2});
+  }
+}
+
 TEST_F(Bargraph, StepQtyBelowOneBecomesOne) {
   TLXBargraph* B = LoadOne("LXBarGraph\nstepQty 0\n");
   ASSERT_NE(B, nullptr);

@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 
 #include "common/waiting.h"
 #include "core/uLoadSaveProgress.h"
@@ -348,6 +350,79 @@ TEST(SheetBackground, ThePictureIsScaledOnceWhenPaintedAndOnlyAsFarAsItShows) {
   B.SetPicWidth(900);
   Paint({1000, 700});
   EXPECT_EQ(B.Bitmap.size(), QSize(900, 600));
+}
+
+// A line diagram: one-pixel lines at many spacings, a few coloured strokes
+// and a ramp, as a plan drawn for a background; thin lines show any change
+// of filter.
+QImage LineDiagram(int W, int H) {
+  QImage Img(W, H, QImage::Format_RGB32);
+  Img.fill(Qt::white);
+  QPainter P(&Img);
+  for (int x = 0, Gap = 1; x < W; x += Gap, Gap = Gap % 9 + 1) P.fillRect(x, 0, 1, H / 3, Qt::black);
+  for (int y = H / 3, Gap = 2; y < H; y += Gap, Gap = Gap % 7 + 2) P.fillRect(0, y, W / 2, 1, QColor(200, 0, 40));
+  P.setPen(QColor(0, 90, 255));
+  P.drawLine(W / 2, H / 3, W - 1, H - 1);
+  P.drawLine(W - 1, H / 3, W / 2, H - 1);
+  for (int x = W / 2; x < W; ++x) P.fillRect(x, H - H / 8, 1, H / 8, QColor(x * 255 / W, 128, 255 - x * 255 / W));
+  return Img;
+}
+
+// The largest difference of one channel between two pictures of one size.
+int MaxChannelDiff(const QImage& A, const QImage& B) {
+  if (A.size() != B.size()) return 256;
+  int Most = 0;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x) {
+      const QRgb P = A.pixel(x, y), Q = B.pixel(x, y);
+      Most = std::max({Most, std::abs(qRed(P) - qRed(Q)), std::abs(qGreen(P) - qGreen(Q)), std::abs(qBlue(P) - qBlue(Q))});
+    }
+  return Most;
+}
+
+// A picture drawn larger than the sheet shows only the part it shows, and
+// that part is as the whole picture smoothly scaled would show there: thin
+// lines keep their grey, within 2 levels a channel, shrunk or grown.
+TEST(SheetBackground, APartShowsAsTheWholeScaledPictureWould) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const struct {
+    const char* What;
+    int PicW, PicH, Mode, Width, Height;
+    QSize Area;
+  } Cases[] = {
+      {"line diagram at fixWidth 1280", 2400, 1600, TSheetBckgnd::pmFixWidth, 1280, 0, {1280, 720}},
+      {"shrunk at fixHeight, wider than shown", 1200, 900, TSheetBckgnd::pmFixHeight, 0, 700, {640, 459}},
+      {"grown by stretching", 300, 200, TSheetBckgnd::pmStretch, 2000, 1500, {1024, 768}},
+      {"grown across, shrunk along", 900, 300, TSheetBckgnd::pmStretch, 1800, 200, {800, 600}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const QString File = Dir.filePath(QString("diagram%1x%2.png").arg(C.PicW).arg(C.PicH));
+    ASSERT_TRUE(LineDiagram(C.PicW, C.PicH).save(File));
+    TSheetBckgnd B;
+    B.PicWidth = C.Width;
+    B.PicHeight = C.Height;
+    B.PicMode = C.Mode;
+    B.SetPicFile(File.toStdString());
+    const QSize Drawn(B.DrawWidth, B.DrawHeight);
+    const auto Paint = [&](const QImage* Whole) {
+      QImage Target(C.Area, QImage::Format_RGB32);
+      QPainter P(&Target);
+      if (Whole) {
+        P.fillRect(Target.rect(), TColorToQColor(B.Color));
+        P.drawImage(0, 0, *Whole);
+      } else {
+        PaintSheetBackground(P, B, Target.rect());
+      }
+      P.end();
+      return Target;
+    };
+    const QImage Shown = Paint(nullptr);
+    EXPECT_NE(B.Bitmap.size(), Drawn) << "made whole";
+    const QImage Whole = QImage(File).scaled(Drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LE(MaxChannelDiff(Shown, Paint(&Whole)), 2);
+  }
 }
 
 // What the property page's fields were told, in order.

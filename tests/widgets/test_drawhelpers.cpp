@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -324,6 +325,83 @@ TEST(DrawHelpersResample, APartIsThatPartOfTheWhole) {
   }
   EXPECT_TRUE(ResampledPart(Src, QSize(20, 13), QRect(30, 30, 5, 5)).isNull());
   EXPECT_TRUE(ResampledPart(QImage(), QSize(20, 13), QRect(0, 0, 5, 5)).isNull());
+}
+
+// ---- SmoothScaledPart ----
+
+// The largest difference of one channel between two pictures of one size.
+int MaxChannelDiff(const QImage& A, const QImage& B) {
+  if (A.size() != B.size()) return 256;
+  const QImage X = A.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage Y = B.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  int Most = 0;
+  for (int y = 0; y < X.height(); ++y)
+    for (int x = 0; x < X.width(); ++x) {
+      const QRgb P = X.pixel(x, y), Q = Y.pixel(x, y);
+      for (int Shift : {0, 8, 16, 24}) Most = std::max(Most, std::abs(int((P >> Shift) & 0xFF) - int((Q >> Shift) & 0xFF)));
+    }
+  return Most;
+}
+
+// A line diagram: one-pixel lines at every spacing, black on white, with a
+// few coloured strokes and a smooth ramp, the hardest case for a filter.
+QImage LineDiagram(int W, int H, QImage::Format F = QImage::Format_RGB32) {
+  QImage Img(W, H, QImage::Format_RGB32);
+  Img.fill(Qt::white);
+  QPainter P(&Img);
+  for (int x = 0, Gap = 1; x < W; x += Gap, Gap = Gap % 9 + 1) P.fillRect(x, 0, 1, H / 3, Qt::black);
+  for (int y = H / 3, Gap = 1; y < H; y += Gap, Gap = Gap % 7 + 2) P.fillRect(0, y, W / 2, 1, QColor(200, 0, 40));
+  P.setPen(QPen(QColor(0, 90, 255), 1));
+  P.drawLine(W / 2, H / 3, W - 1, H - 1);
+  P.drawLine(W - 1, H / 3, W / 2, H - 1);
+  for (int x = W / 2; x < W; ++x) P.fillRect(x, H - H / 8, 1, H / 8, QColor(x * 255 / W, 128, 255 - x * 255 / W));
+  P.end();
+  return Img.convertToFormat(F);
+}
+
+// Any part made alone is that part of the whole picture as Qt's smooth
+// scaling makes it, within 2 levels a channel, shrunk or grown along
+// either side.
+TEST(DrawHelpersSmoothPart, APartIsThatPartOfTheSmoothlyScaledWhole) {
+  QImage Translucent = LineDiagram(90, 60, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 60; y += 2)
+    for (int x = y % 3; x < 90; x += 3) Translucent.setPixel(x, y, qRgba(x, y, 0, 100 + x));
+  const struct {
+    const char* What;
+    QImage Source;
+    QSize Whole;
+    QRect Part;
+  } Cases[] = {
+      {"line diagram at fixWidth 1280", LineDiagram(2400, 1600), {1280, 853}, {0, 0, 1280, 720}},
+      {"shrunk, a part inside", LineDiagram(500, 300), {213, 131}, {37, 50, 100, 60}},
+      {"shrunk, the last pixel", LineDiagram(500, 300), {213, 131}, {212, 130, 1, 1}},
+      {"shrunk many times", LineDiagram(900, 700), {7, 5}, {2, 1, 5, 4}},
+      {"grown", LineDiagram(90, 60), {1000, 700}, {0, 0, 640, 480}},
+      {"grown, a part at the far corner", LineDiagram(90, 60), {1000, 700}, {900, 600, 100, 100}},
+      {"wider, shorter", LineDiagram(90, 600), {400, 170}, {10, 20, 300, 150}},
+      {"narrower, taller", LineDiagram(600, 90), {170, 400}, {20, 10, 150, 300}},
+      {"one source pixel", Filled(1, 1, QColor(10, 200, 30)), {50, 40}, {5, 5, 20, 20}},
+      {"same size", LineDiagram(120, 80), {120, 80}, {10, 10, 60, 50}},
+      {"translucent, shrunk", Translucent, {61, 37}, {5, 3, 50, 30}},
+      {"translucent, grown", Translucent, {300, 200}, {100, 50, 150, 150}},
+      // Pictures Qt scales by painting: not its own formats, under a million
+      // pixels, shrunk to half or more.
+      {"alpha not premultiplied, grown", LineDiagram(300, 200, QImage::Format_ARGB32), {450, 300}, {40, 30, 300, 200}},
+      {"grey, shrunk a little", LineDiagram(300, 200, QImage::Format_Grayscale8), {210, 140}, {0, 0, 150, 100}},
+      {"grey, shrunk to less than half", LineDiagram(300, 200, QImage::Format_Grayscale8), {140, 90}, {9, 9, 99, 66}},
+      {"grey, a million pixels", LineDiagram(1030, 1020, QImage::Format_Grayscale8), {721, 714}, {0, 0, 400, 400}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const QImage Whole = C.Source.scaled(C.Whole, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage Part = SmoothScaledPart(C.Source, C.Whole, C.Part);
+    EXPECT_LE(MaxChannelDiff(Part, Whole.copy(C.Part)), 2);
+  }
+  // Cut where it leaves the whole; nothing outside it or of nothing.
+  const QImage Src = LineDiagram(50, 40);
+  EXPECT_EQ(SmoothScaledPart(Src, {30, 20}, {20, 10, 50, 50}).size(), QSize(10, 10));
+  EXPECT_TRUE(SmoothScaledPart(Src, {30, 20}, {30, 0, 5, 5}).isNull());
+  EXPECT_TRUE(SmoothScaledPart(QImage(), {30, 20}, {0, 0, 5, 5}).isNull());
 }
 
 // ---- Text measurement ----

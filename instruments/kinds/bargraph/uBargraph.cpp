@@ -150,6 +150,12 @@ void TBargraph::PaintOn(QPainter& P, const QRect& Area) {
   }
 }
 
+void TBargraph::UpdateRegion() {
+  const int W = std::max(width(), 1), H = std::max(height(), 1);
+  RegionStart = IsVert ? ClearanceY : ClearanceX;
+  RegionEnd = IsVert ? H - ClearanceY : W - ClearanceX;
+}
+
 void TBargraph::DrawBuffer() {
   const int W = std::max(width(), 1), H = std::max(height(), 1);
   // The runs across the bar: the edges of the steps, of their two halo
@@ -429,9 +435,14 @@ void TBargraph::paintEvent(QPaintEvent* Event) {
   PaintOn(P, Event->rect());
 }
 
+void TBargraph::resizeEvent(QResizeEvent*) { UpdateRegion(); }
+
 // ---- the mouse
 
-bool TBargraph::SnappedAt(const QPoint& At, double& Snapped) const {
+bool TBargraph::SnappedAt(const QPoint& At, double& Snapped) {
+  // The clearances and the orientation are set from outside, without an
+  // event; the region follows them here, before any paint.
+  UpdateRegion();
   const int L = RegionEnd - RegionStart;
   if (L <= 0 || StepQty < 1) return false;
   const double F = IsVert ? double(RegionEnd - At.y()) / L : double(At.x() - RegionStart) / L;

@@ -39,6 +39,7 @@ class TBargraph : public QWidget {
   TColor DarkColor = 0x000000;
   bool EffectA = false;  // halo around the lit steps
   bool EffectB = false;  // halo around the unlit steps
+  // The step region along the bar, where the mouse maps onto the steps.
   int32_t RegionStart = 0;
   int32_t RegionEnd = 0;
   TColor EdgeColor50 = 0;
@@ -58,6 +59,7 @@ class TBargraph : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
@@ -82,7 +84,10 @@ class TBargraph : public QWidget {
   void GlowEndH(TCanvas& C, int Y1, int X, int Y2);
   // The snapped position under the pointer; false when the step region is
   // empty and the mouse must do nothing.
-  bool SnappedAt(const QPoint& At, double& Snapped) const;
+  bool SnappedAt(const QPoint& At, double& Snapped);
+  // Works RegionStart and RegionEnd out from the bar's size, clearances and
+  // orientation, as a paint does; the mouse needs them before any paint.
+  void UpdateRegion();
   bool Beside(const QPoint& At) const;
   void ShowPresentValue();
 
