@@ -191,9 +191,9 @@ void TBargraph::DrawBuffer() {
   }
   FGap = Plan.Gap;
   if (IsVert)
-    PaintVert(C, Plan, W, H);
+    PaintVert(C, Plan, W);
   else
-    PaintHorz(C, Plan, W, H);
+    PaintHorz(C, Plan, H);
 }
 
 namespace {
@@ -282,11 +282,10 @@ void Steps(Canvas& C, int64_t& Pos, int64_t Count, int64_t StepSize, int64_t Cle
 
 }  // namespace
 
-void TBargraph::PaintVert(TCanvas& C, TStepPlan& Plan, int W, int H) {
+void TBargraph::PaintVert(TCanvas& C, TStepPlan& Plan, int W) {
   const TColor Back = ColorToRGB(ScaleBckGndColor);
   const TColor Dark = ColorToRGB(DarkColor), Light = ColorToRGB(LightColor);
-  RegionStart = ClearanceY;
-  RegionEnd = H - ClearanceY;
+  UpdateRegion();
   int64_t Y = RegionStart;
   const int X1 = ClearanceX, X2 = W - ClearanceX;
   const int64_t Lit = Plan.Lit, Unlit = Plan.Qty - Plan.Lit;
@@ -308,11 +307,10 @@ void TBargraph::PaintVert(TCanvas& C, TStepPlan& Plan, int W, int H) {
   if (EffectA && Lit >= 1) GlowEndV(C, X1, X2, Cl(Y - FGap));
 }
 
-void TBargraph::PaintHorz(TCanvas& C, TStepPlan& Plan, int W, int H) {
+void TBargraph::PaintHorz(TCanvas& C, TStepPlan& Plan, int H) {
   const TColor Back = ColorToRGB(ScaleBckGndColor);
   const TColor Dark = ColorToRGB(DarkColor), Light = ColorToRGB(LightColor);
-  RegionStart = ClearanceX;
-  RegionEnd = W - ClearanceX;
+  UpdateRegion();
   int64_t X = RegionStart;
   const int Y1 = ClearanceY, Y2 = H - ClearanceY;
   const int64_t Lit = Plan.Lit, Unlit = Plan.Qty - Plan.Lit;

@@ -74,8 +74,8 @@ class TBargraph : public QWidget {
   // Draws the bar into PaintBuffer and shows the part Area of it on P.
   void PaintOn(QPainter& P, const QRect& Area);
   void DrawBuffer();
-  void PaintVert(TCanvas& C, TStepPlan& Plan, int W, int H);
-  void PaintHorz(TCanvas& C, TStepPlan& Plan, int W, int H);
+  void PaintVert(TCanvas& C, TStepPlan& Plan, int W);
+  void PaintHorz(TCanvas& C, TStepPlan& Plan, int H);
   void GlowStepV(TCanvas& C, int X1, int Y1, int X2, int Y2, TColor Col);
   void GlowStartV(TCanvas& C, int X1, int Y, int X2, TColor Col);
   void GlowEndV(TCanvas& C, int X1, int X2, int Y);
