@@ -290,7 +290,9 @@ bool Registered() {
 // Qt's font fallback drops fontconfig's patterns unfreed as the application
 // goes, so a check at the process's end would find them in every run;
 // libFuzzer's check after each input still finds what an input leaks.
-extern "C" const char* __lsan_default_options() { return "leak_check_at_exit=0"; }
+// Allocations keep full stacks: Qt and fontconfig keep no frame pointers, and
+// the suppression of that leak (tools/lsan.supp) names a function of Qt's.
+extern "C" const char* __lsan_default_options() { return "leak_check_at_exit=0:fast_unwind_on_malloc=0"; }
 #endif
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -211,7 +211,7 @@ CURLcode THTTPClient::PinAddress(const std::string& URL, long long Deadline, cur
   const bool Named = (Scheme == "http" || Scheme == "https") && !Host.empty() && Host.front() != '[' && !Port.empty() &&
                      !TNameLookup::IsNumeric(Host, AF_UNSPEC);
   if (Named) {
-    Found = TNameLookup::Find(
+    Found = TNameLookup::FindKept(
         Host, AF_UNSPEC, Addresses, [Deadline] { return int(std::clamp<long long>(Deadline - NowMs(), 0, 1 << 30)); },
         [this] { return StopAsked(); });
     if (Found == SockTimeout) return CURLE_OPERATION_TIMEDOUT;

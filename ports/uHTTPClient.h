@@ -16,7 +16,8 @@
 //
 // The host's name is looked up here (TNameLookup), within the request's
 // time-out, and its addresses handed to libcurl: libcurl's own lookup could
-// be neither cut short nor left, and it would be waited for to its end. The
+// be neither cut short nor left, and it would be waited for to its end. An
+// answer serves the requests of the next minute, as libcurl's cache did. The
 // request runs in slices, so that an abort or the request's stop flag ends
 // it within a slice, whatever the server does.
 //

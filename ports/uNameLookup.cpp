@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -50,6 +51,7 @@ struct TJob {
   const std::string Host;
   const int Family;
   // The rest under the pool's lock.
+  int Generation = 0;  // of the lookup that answers it
   int Waiters = 0;     // callers waiting for it
   bool Taken = false;  // a thread looks it up
   bool Done = false;
@@ -57,11 +59,29 @@ struct TJob {
   std::vector<std::string> Addresses;
 };
 
+// An answer with addresses and when it came.
+struct TKept {
+  std::vector<std::string> Addresses;
+  long long AtMs = 0;
+};
+
+long long SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 class TPool {
  public:
   int Find(const std::string& Host, int Family, std::vector<std::string>& Addresses, const std::function<int()>& LeftMs,
-           const std::function<bool()>& Stopped) {
+           const std::function<bool()>& Stopped, bool UseKept) {
     std::unique_lock<std::mutex> L(Lock);
+    if (UseKept) {
+      const auto It = Kept.find({Host, Family});
+      if (It != Kept.end() && NowMs() - It->second.AtMs < TNameLookup::KeepMs) {
+        Addresses = It->second.Addresses;
+        return SockNoError;
+      }
+    }
     const std::shared_ptr<TJob> Job = Ask(Host, Family);
     for (;;) {
       if (Job->Done) {
@@ -85,6 +105,15 @@ class TPool {
   void SetLookup(TNameLookup::TLookup Fn) {
     std::lock_guard<std::mutex> G(Lock);
     Lookup = std::move(Fn);
+    // What the lookup before answered, and what it still answers, is not
+    // this one's answer.
+    ++Generation;
+    Kept.clear();
+  }
+
+  void SetClock(TNameLookup::TClock Fn) {
+    std::lock_guard<std::mutex> G(Lock);
+    Clock = std::move(Fn);
   }
 
  private:
@@ -127,6 +156,7 @@ class TPool {
       });
       --Idle;
       Job->Taken = true;
+      Job->Generation = Generation;
       const TNameLookup::TLookup Fn = Lookup;
       L.unlock();
       std::vector<std::string> Found;
@@ -137,9 +167,20 @@ class TPool {
       Job->Addresses = std::move(Found);
       Job->Done = true;
       std::erase(Jobs, Job);
+      if (Error == SockNoError && Job->Generation == Generation) Keep(*Job);
       ++Idle;
       Answered.notify_all();
     }
+  }
+
+  // Under Lock.
+  long long NowMs() const { return Clock ? Clock() : SteadyMs(); }
+
+  // Under Lock: Job's answer is kept; answers too old to be used go.
+  void Keep(const TJob& Job) {
+    const long long Now = NowMs();
+    std::erase_if(Kept, [Now](const auto& K) { return Now - K.second.AtMs >= TNameLookup::KeepMs; });
+    Kept[{Job.Host, Job.Family}] = TKept{Job.Addresses, Now};
   }
 
   std::mutex Lock;
@@ -150,6 +191,9 @@ class TPool {
   std::vector<std::thread> Threads;  // never joined: see the header
   int Idle = 0;                      // threads free to take a name
   TNameLookup::TLookup Lookup;
+  int Generation = 0;  // counts the lookups put in place
+  TNameLookup::TClock Clock;
+  std::map<std::pair<std::string, int>, TKept> Kept;  // by name and family
 };
 
 TPool& Pool() {
@@ -165,13 +209,29 @@ bool TNameLookup::IsNumeric(const std::string& Host, int Family) {
   return !Host.empty() && SystemLookup(Host, Family, Unused, AI_NUMERICHOST) == SockNoError;
 }
 
-int TNameLookup::Find(const std::string& Host, int Family, std::vector<std::string>& Addresses,
-                      const std::function<int()>& LeftMs, const std::function<bool()>& Stopped) {
+namespace {
+
+int FindIn(const std::string& Host, int Family, std::vector<std::string>& Addresses, const std::function<int()>& LeftMs,
+           const std::function<bool()>& Stopped, bool UseKept) {
   Addresses.clear();
   if (Host.empty()) return SockBadAddress;
   // Numbers ask no name server: at once, here.
   if (SystemLookup(Host, Family, Addresses, AI_NUMERICHOST) == SockNoError) return SockNoError;
-  return Pool().Find(Host, Family, Addresses, LeftMs, Stopped);
+  return Pool().Find(Host, Family, Addresses, LeftMs, Stopped, UseKept);
+}
+
+}  // namespace
+
+int TNameLookup::Find(const std::string& Host, int Family, std::vector<std::string>& Addresses,
+                      const std::function<int()>& LeftMs, const std::function<bool()>& Stopped) {
+  return FindIn(Host, Family, Addresses, LeftMs, Stopped, false);
+}
+
+int TNameLookup::FindKept(const std::string& Host, int Family, std::vector<std::string>& Addresses,
+                          const std::function<int()>& LeftMs, const std::function<bool()>& Stopped) {
+  return FindIn(Host, Family, Addresses, LeftMs, Stopped, true);
 }
 
 void TNameLookup::SetLookup(TLookup Lookup) { Pool().SetLookup(std::move(Lookup)); }
+
+void TNameLookup::SetClock(TClock Clock) { Pool().SetClock(std::move(Clock)); }

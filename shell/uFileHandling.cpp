@@ -22,7 +22,8 @@ TFileHandling* FileHandling = nullptr;
 
 namespace {
 
-bool IsSeparator(char C) { return C == '/' || C == '\\'; }
+// Only '/' separates folders here; a backslash is a character of a name.
+bool IsSeparator(char C) { return C == '/'; }
 
 QString Text(const char* S) { return QString::fromUtf8(S); }
 

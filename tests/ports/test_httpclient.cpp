@@ -149,9 +149,11 @@ TEST(HTTPClient, AbortEndsABlockedRequestAtOnceAndBlocksLaterOnes) {
 
 // The host's name is looked up by the client itself, and libcurl connects
 // to the address found: an address other than the system's own for
-// "localhost" shows it. When the name has no address here, libcurl looks
-// it up itself, and the address found before is not used again.
+// "localhost" shows it. An answer serves the requests of the next minute;
+// when the name, asked again, has no address here, libcurl looks it up
+// itself, and the address found before is not used again.
 TEST(HTTPClient, AHostNameIsConnectedToAtTheAddressLookedUp) {
+  nametest::TLookupClockInPlace LookupClock;
   nametest::THeldLookup Held;
   const nametest::TLookupInPlace InPlace(Held.Lookup());
   auto Server = EchoServer();  // on 127.0.0.1 only
@@ -167,7 +169,13 @@ TEST(HTTPClient, AHostNameIsConnectedToAtTheAddressLookedUp) {
   EXPECT_FALSE(Client.Get("http://localhost:" + Port + "/", AnswerMs));
   EXPECT_EQ(Client.LastError(), CURLE_COULDNT_CONNECT);
   EXPECT_EQ(Held.Asked("localhost"), 1);
+  // The answer serves the next minute, also when nothing answers there.
   Held.Answer("localhost", {});
+  LookupClock.Advance(TNameLookup::KeepMs - 1);
+  EXPECT_FALSE(Client.Get("http://localhost:" + Port + "/", AnswerMs));
+  EXPECT_EQ(Client.LastError(), CURLE_COULDNT_CONNECT);
+  EXPECT_EQ(Held.Asked("localhost"), 1);
+  LookupClock.Advance(1);
   EXPECT_TRUE(Client.Get("http://localhost:" + Port + "/l", AnswerMs)) << Client.LastError();
   EXPECT_EQ(Client.Document(), "GET /l ");
   EXPECT_EQ(Held.Asked("localhost"), 2);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +124,64 @@ TEST(NameLookup, AWaitEndsOnItsStopOrTimeAndALookupServesEveryoneWhoAsks) {
   // A name without an address.
   Held.Answer("none.lumatra.invalid", {});
   EXPECT_EQ(FindLater("none.lumatra.invalid", Never).get().Error, SockBadAddress);
+}
+
+// An answer with addresses serves FindKept for a minute on the pool's clock,
+// without a wait and whoever looked it up; a lookup without an address is
+// asked again; a new lookup in place forgets what the one before answered.
+TEST(NameLookup, AnAnswerIsKeptForAMinuteAndAFailureIsNot) {
+  TLookupClockInPlace Clock;
+  THeldLookup Held;
+  std::optional<TLookupInPlace> InPlace(std::in_place, Held.Lookup());
+  const std::string Name = "kept.lumatra.invalid", None = "none.lumatra.invalid";
+  const std::vector<std::string> Answer = {"10.1.2.3", "10.1.2.4"};
+  Held.Answer(Name, Answer);
+  Held.Answer(None, {});
+  std::atomic<bool> Never{false};
+  // No time at all: only a kept answer can come.
+  const auto FindAtOnce = [](const std::string& Host, std::vector<std::string>& Addresses) {
+    return TNameLookup::FindKept(
+        Host, AF_INET, Addresses, [] { return 0; }, [] { return false; });
+  };
+  std::vector<std::string> Addresses;
+
+  // Looked up by a plain Find: kept all the same.
+  ASSERT_EQ(FindLater(Name, Never).get().Error, SockNoError);
+  int Asked = 1;
+  EXPECT_EQ(Held.Asked(Name), Asked);
+  const struct {
+    long long Advance;
+    bool Kept;
+  } Ages[] = {{0, true}, {TNameLookup::KeepMs - 1, true}, {1, false}, {TNameLookup::KeepMs - 1, true}, {1, false}};
+  for (const auto& A : Ages) {
+    Clock.Advance(A.Advance);
+    SCOPED_TRACE(A.Advance);
+    if (A.Kept) {
+      EXPECT_EQ(FindAtOnce(Name, Addresses), SockNoError);
+    } else {
+      EXPECT_EQ(TNameLookup::FindKept(
+                    Name, AF_INET, Addresses, [] { return -1; }, [] { return false; }),
+                SockNoError);
+      EXPECT_EQ(FindAtOnce(Name, Addresses), SockNoError) << "the new answer is kept";
+      ++Asked;
+    }
+    EXPECT_EQ(Addresses, Answer);
+    EXPECT_EQ(Held.Asked(Name), Asked);
+  }
+  // Find asks every time.
+  ASSERT_EQ(FindLater(Name, Never).get().Error, SockNoError);
+  EXPECT_EQ(Held.Asked(Name), Asked + 1);
+
+  for (int Times = 1; Times <= 2; ++Times) {
+    EXPECT_EQ(TNameLookup::FindKept(
+                  None, AF_INET, Addresses, [] { return -1; }, [] { return false; }),
+              SockBadAddress);
+    EXPECT_EQ(Held.Asked(None), Times);
+  }
+
+  THeldLookup Other;
+  InPlace.emplace(Other.Lookup());
+  EXPECT_EQ(FindAtOnce(Name, Addresses), SockTimeout);
 }
 
 // No more names are looked up at once than there are threads; a further

@@ -116,6 +116,29 @@ TEST_F(URLPortTest, AHostNameIsReachedAtItsAddress) {
     EXPECT_EQ(R.Headers.at("host"), "named.lumatra.invalid:" + std::to_string(Server->Port()));
 }
 
+// A name server that answers late is asked once for the test and every post
+// of the minute after, and once again after that minute.
+TEST_F(URLPortTest, AHostNameIsLookedUpOnceAMinute) {
+  nametest::TLookupClockInPlace LookupClock;
+  const nametest::TLoopbackNameServer NameServer("127.0.0.1", 200);
+  ASSERT_TRUE(NameServer.Ready());
+  const nametest::TLookupInPlace InPlace(NameServer.Lookup());
+  auto Server = THTTPTestServer::Answering("");
+  const std::string Name = "late.lumatra.invalid";
+  Open("http://" + Name + ":" + std::to_string(Server->Port()) + "/lx");
+  EXPECT_EQ(NameServer.Questions(Name), 1);
+  constexpr int Posts = 20;
+  for (int I = 0; I < Posts; ++I) Port->Send("#1F" + std::to_string(I) + ";");
+  ASSERT_TRUE(Server->WaitForRequests(1 + Posts, 60000));
+  EXPECT_EQ(NameServer.Questions(Name), 1);
+
+  LookupClock.Advance(TNameLookup::KeepMs);
+  Port->Send("#1F1;");
+  ASSERT_TRUE(Server->WaitForRequests(2 + Posts, 60000));
+  EXPECT_EQ(NameServer.Questions(Name), 2);
+  EXPECT_EQ(Server->Requests().back().Headers.at("host"), Name + ":" + std::to_string(Server->Port()));
+}
+
 TEST_F(URLPortTest, EveryCommandIsOnePostAndTheAnswerSetsChannels) {
   auto Server = THTTPTestServer::Answering("#5F12;");
   Port->UserName = "user";

@@ -217,6 +217,22 @@ TEST_F(ConsoleRecording, ATickThatCannotWriteShowsRedAtOnce) {
   EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")).substr(0, 33), Header() + "\nkurz\n"));
 }
 
+// A backslash is a character of the project's name: the recording lies in
+// the project's folder, not in a file named after the part before it.
+TEST_F(ConsoleRecording, AProjectNamedWithABackslashRecordsInItsFolder) {
+  ASSERT_TRUE(FileHandling->SaveAsFile(PathStd("rec\\x.visu")));
+  FileHandling->New();
+  ASSERT_TRUE(FileHandling->OpenFile(PathStd("rec\\x.visu")));
+  EXPECT_EQ(TFileLoad::ProjectPath, Folder());
+  MainForm->CheckBoxConsRec->setChecked(true);
+  EXPECT_EQ(Cons->RecFileName(), PathStd("ConsoleLog.txt"));
+  Connect();
+  Receive("#0Sda;");
+  Terminal->Disconnect();
+  EXPECT_TRUE(Matches(ReadFile(Path("ConsoleLog.txt")), Header() + "\nda"));
+  EXPECT_FALSE(QFile::exists(Path("rec\\ConsoleLog.txt")));
+}
+
 TEST_F(ConsoleRecording, AFileGoneMissingIsCreatedAgainAndAnEmptyNameUsesRecordDat) {
   Cons->FileName.clear();
   EXPECT_EQ(Cons->RecFileName(), PathStd("record.dat"));

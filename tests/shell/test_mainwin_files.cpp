@@ -42,7 +42,13 @@ TEST(FilePaths, FoldersAreFoundBySeparator) {
       {"pic.png", "", "pic.png", "/home/first.last/p/pic.png"},
       {"record", "", "record", "/home/first.last/p/record"},
       {"sub/pic.png", "sub/", "sub/pic.png", "sub/pic.png"},
-      {"C:\\data\\pic.png", "C:\\data\\", "C:\\data\\pic.png", "C:\\data\\pic.png"},
+      // A backslash is a character of the name, not a separator.
+      {"C:\\data\\pic.png", "", "C:\\data\\pic.png", "/home/first.last/p/C:\\data\\pic.png"},
+      {"rec\\x.visu", "", "rec\\x.visu", "/home/first.last/p/rec\\x.visu"},
+      {"/home/first.last/p/rec\\x.visu", "/home/first.last/p/", "rec\\x.visu", "/home/first.last/p/rec\\x.visu"},
+      {"/home/first.last/p/sub\\/pic.png", "/home/first.last/p/sub\\/", "/home/first.last/p/sub\\/pic.png",
+       "/home/first.last/p/sub\\/pic.png"},
+      {"sub/rec\\", "sub/", "sub/rec\\", "sub/rec\\"},
       {"", "", "", ""},
   };
   for (const Case& C : Cases) {
@@ -81,6 +87,7 @@ TEST(FilePaths, WindowTitle) {
       {"/p/🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡.visu",
        "🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡🌡 - Lumatra"},
       {"/p/0123456789012345678901234567890🌡.visu", "0123456789012345678901234567890🌡 - Lumatra"},
+      {"/p/rec\\x.visu", "rec\\x - Lumatra"},
   };
   for (const Case& C : Cases) {
     TFileLoad::ProjectFile = C.File;

@@ -328,8 +328,8 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
   const std::string B = QFileInfo(Dir.path()).canonicalFilePath().toStdString();
   for (const char* Sub : {"/x/y/sub", "/x/y/proj", "/x/y/examples", "/x/p", "/proj", "/far/deep/sub", "/far/proj"})
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(B + Sub))) << Sub;
-  for (const char* File : {"/x/y/demo.visu", "/x/y/examples/demo.visu", "/x/p/demo.visu", "/x/p3.visu",
-                           "/x/y/p3.visu", "/proj/p3.visu", "/far/proj/p3.visu", "/far/deep/p3.visu"})
+  for (const char* File : {"/x/y/demo.visu", "/x/y/examples/demo.visu", "/x/p/demo.visu", "/x/p3.visu", "/x/y/p3.visu",
+                           "/proj/p3.visu", "/far/proj/p3.visu", "/far/deep/p3.visu", "/x/y/rec\\x.visu"})
     ASSERT_TRUE(WriteFile(QString::fromStdString(B + File), "LXSHEET\n")) << File;
   for (const auto& [Target, Link] : {std::pair<std::string, std::string>{B + "/far/deep", "link"},
                                      {"../../far/deep", "rel"},
@@ -349,6 +349,8 @@ TEST_F(FirstIdle, ARelativeProjectNameIsTakenFromTheWorkingFolder) {
     std::string Folder;
   } Cases[] = {
       {"demo.visu", Here},
+      // A backslash is a character of the name.
+      {"rec\\x.visu", Here},
       // Through a link that leads elsewhere for the next start: the file's
       // own folder.
       {"/proc/self/cwd/demo.visu", Here},
@@ -621,6 +623,8 @@ TEST_F(FirstIdle, ANameTheSettingsCannotHoldLeavesTheLastProjectRemembered) {
       {Folder() + "cr\rname.visu", Folder(), "demo.visu"},
       {Folder() + "del\x7fname.visu", Folder(), "demo.visu"},
       {Odd + "p.visu", Folder(), "demo.visu"},
+      // A backslash is a character of the name: the folder ends at the last '/'.
+      {Folder() + "rec\\x.visu", Folder(), "rec\\x.visu"},
       // Blanks at the end and quotes stay between the quotes.
       {Folder() + "a \"quoted\" name .visu", Folder(), "a \"quoted\" name .visu"},
       {Folder() + "again\nnew.visu", Folder(), "a \"quoted\" name .visu"},
