@@ -88,9 +88,23 @@ clang_parse() {
   fi
   ninja -C "$dir" -t commands | grep -E -- ' -c [^ ]+$' | grep -vE -- ' -c [^ ]*_autogen/' | awk '!seen[$NF]++' |
     sed -E 's#^[^ ]*ccache ##' >"$dir/parse-commands"
+  # The Qt, gtest and standard headers, parsed once into a precompiled
+  # header: half the CPU time. Only clang's warnings come from here, and
+  # those headers warn nothing; the normal build checks that every file has
+  # its includes. It is made without the test programs' QT_TESTCASE_*
+  # macros, which name their own build folders; a file built without
+  # -fPIC cannot use it.
+  printf '#include <%s>\n' algorithm functional memory string vector QApplication QWidget QPainter QImage \
+    QLabel QTest gtest/gtest.h >"$dir/parse-pch.h"
+  local pch_cmd
+  pch_cmd=$(grep -m1 -F -- '/QtTest ' "$dir/parse-commands" | sed -E 's# -DQT_TESTCASE_[A-Z]+=[^ ]*##g; s# -o [^ ]+ -c [^ ]+$##')
+  rm -f "$dir/parse-pch.pch"
+  [ -n "$pch_cmd" ] && (cd "$dir" && eval "$pch_cmd -x c++-header parse-pch.h -o parse-pch.pch")
   # No command found would pass without a look.
   if [ ! -s "$dir/parse-commands" ] ||
-    ! (cd "$dir" && xargs -d '\n' -P "$jobs" -n 1 sh -c 'eval "$1 -fsyntax-only"' sh <parse-commands); then
+    ! (cd "$dir" && xargs -d '\n' -P "$jobs" -n 1 sh -c '
+      case "$1" in *" -fPIC "*) [ -f parse-pch.pch ] && set -- "$1 -include-pch parse-pch.pch" ;; esac
+      eval "$1 -fsyntax-only"' sh <parse-commands); then
     echo "clang parse" >>"$status"; return 1
   fi
   echo "clang parse: $((SECONDS - start)) s" >>"$times"
