@@ -1,0 +1,40 @@
+# One CTest test per test source file instead of one per gtest case.
+#
+#   lumatra_file_tests(<target> <label> <folder of its test files>)
+#
+# Each test program starts a QApplication, which under the sanitizers costs
+# most of a short test's time; one process per file starts it once for all
+# of that file's cases. The test is named <label>.<file name>, runs the
+# file's suites (--gtest_filter) and gtest's output names each failing case.
+# Like gtest_discover_tests(... PRE_TEST), the list is read from the program
+# (--gtest_list_tests, which names each case's file) when CTest starts and
+# the program is newer than the list.
+#
+# LUMATRA_TESTS_PER_CASE (default OFF) registers one test per case instead.
+include_guard(GLOBAL)
+
+option(LUMATRA_TESTS_PER_CASE "One CTest test per gtest case instead of per test file" OFF)
+
+function(lumatra_file_tests target label dir)
+  if(LUMATRA_TESTS_PER_CASE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    return()
+  endif()
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"set(exe [==[$<TARGET_FILE:${target}>]==])
+set(tests [==[${base}_tests.cmake]==])
+if(NOT EXISTS \"\${exe}\")
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+  set_tests_properties(${target}_NOT_BUILT PROPERTIES LABELS ${label})
+else()
+  if(NOT EXISTS \"\${tests}\" OR \"\${exe}\" IS_NEWER_THAN \"\${tests}\")
+    include([==[${CMAKE_SOURCE_DIR}/cmake/LumatraAddTests.cmake]==])
+    lumatra_write_file_tests(\"\${exe}\" ${label} [==[${dir}]==] \"\${tests}\")
+  endif()
+  include(\"\${tests}\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
