@@ -1,7 +1,9 @@
 # Read by CTest (cmake/LumatraTests.cmake): lists the cases of a test
 # program and writes one test per source file into <out>, named after the
-# file's path below <dir>.
-function(lumatra_write_file_tests exe label dir out)
+# file's path below <dir>. A file named relative to where it was compiled
+# (ccache's CCACHE_BASEDIR rewrites the paths it is given) is taken from
+# <bindir>, where the build runs its compiles.
+function(lumatra_write_file_tests exe label dir bindir out)
   set(list "${out}.json")
   file(REMOVE "${list}")
   set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -29,6 +31,7 @@ function(lumatra_write_file_tests exe label dir out)
     foreach(j RANGE ${lastcase})
       string(JSON cname GET "${suite}" testsuite ${j} name)
       string(JSON cfile GET "${suite}" testsuite ${j} file)
+      get_filename_component(cfile "${cfile}" ABSOLUTE BASE_DIR "${bindir}")
       file(RELATIVE_PATH key "${dir}" "${cfile}")
       string(REGEX REPLACE "\\.[^./]*$" "" key "${key}")
       string(MAKE_C_IDENTIFIER "${key}" key)
