@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal
-# build and an AddressSanitizer + UndefinedBehaviorSanitizer build; the
-# threaded tests also run under ThreadSanitizer. The benchmarks are built in
-# the normal build only (so they keep compiling) and run by ./bench.sh.
-# Every build stops on a warning; clang parses every file for its warnings.
+# build (GCC) and an AddressSanitizer + UndefinedBehaviorSanitizer build
+# (clang); the threaded tests also run under ThreadSanitizer. The benchmarks
+# are compiled (so they keep compiling) and run by ./bench.sh. Every build
+# stops on a warning.
 # LUMATRA_JOBS limits the parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
-lumatra_install_deps || exit 1
+lumatra_install_deps libclang-rt-dev || exit 1
 
 jobs=${LUMATRA_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
@@ -57,8 +57,11 @@ beside() {
   beside_pid=$!
 }
 finish_beside() {
-  if ! wait "$beside_pid" || [ "${1:-}" != -q ]; then cat "$beside_log"; fi
+  local rc=0
+  wait "$beside_pid" || rc=1
+  if [ $rc -ne 0 ] || [ "${1:-}" != -q ]; then cat "$beside_log"; fi
   rm -f "$beside_log"
+  return $rc
 }
 
 status=$(mktemp) times=$(mktemp)
@@ -74,67 +77,66 @@ normal_built=0
 build normal build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 \
   -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=OFF -DLUMATRA_UNITY_LIBS=OFF && normal_built=1
 
-# Clang's warnings come from its front end, so clang only parses: each
-# compile command of a clang release build, batched as below (a file that
-# several programs share once), run with -fsyntax-only. The commands are run
-# here, not by ninja, which would build the libraries first. It runs while
-# the normal build's tests wait.
-clang_parse() {
-  echo "=== clang parse"
-  local start=$SECONDS dir=build/clang
-  if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON >/dev/null; then
-    echo "clang parse" >>"$status"; return 1
+# The sanitizer builds are clang's: it compiles them in half GCC's time, and
+# the AddressSanitizer build compiles every target, so its warnings stop the
+# run as clang's own. Both compile the library and test files in batches
+# (LUMATRA_UNITY_LIBS, LUMATRA_UNITY_TESTS) with the Qt and standard headers
+# precompiled (LUMATRA_PCH): a third of the CPU time. The normal build
+# checks that every file has its own includes.
+# Both at -O0: -O1 took a third to a half longer to build and won back only a
+# tenth to a fifth of that in the tests (the sanitizers check every access
+# at either level).
+sanitizer_args=(-DCMAKE_CXX_COMPILER=clang++ -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_PCH=ON)
+# A build folder that GCC configured starts again for clang.
+for dir in build/asan build/tsan; do
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
   fi
-  ninja -C "$dir" -t commands | grep -E -- ' -c [^ ]+$' | grep -vE -- ' -c [^ ]*_autogen/' | awk '!seen[$NF]++' |
-    sed -E 's#^[^ ]*ccache ##' >"$dir/parse-commands"
-  # The Qt, gtest and standard headers, parsed once into a precompiled
-  # header: half the CPU time. Only clang's warnings come from here, and
-  # those headers warn nothing; the normal build checks that every file has
-  # its includes. It is made without the test programs' QT_TESTCASE_*
-  # macros, which name their own build folders; a file built without
-  # -fPIC cannot use it.
-  printf '#include <%s>\n' algorithm functional memory string vector QApplication QWidget QPainter QImage \
-    QLabel QTest gtest/gtest.h >"$dir/parse-pch.h"
-  local pch_cmd
-  pch_cmd=$(grep -m1 -F -- '/QtTest ' "$dir/parse-commands" | sed -E 's# -DQT_TESTCASE_[A-Z]+=[^ ]*##g; s# -o [^ ]+ -c [^ ]+$##')
-  rm -f "$dir/parse-pch.pch"
-  [ -n "$pch_cmd" ] && (cd "$dir" && eval "$pch_cmd -x c++-header parse-pch.h -o parse-pch.pch")
+done
+# The sanitizer builds leave out the benchmarks, the browser tests and the
+# picture maker, which run in the normal build only: the browser and load
+# runs (Chromium, wrk) take seconds of real time that the sanitizers would
+# only stretch. Clang parses their files (each compile command whose object
+# the build did not make) for its warnings; building them took three times
+# as long.
+parse_unbuilt() { # build-dir
+  local dir=$1
+  ninja -C "$dir" -t targets all | sed -nE 's#^([^:]+\.o): CXX_COMPILER__.*#\1#p' | grep -v '_autogen/' |
+    (cd "$dir" && while IFS= read -r obj; do [ -f "$obj" ] || printf '%s\n' "$obj"; done) |
+    xargs -r ninja -C "$dir" -t commands -s | grep -E -- ' -c [^ ]+$' | sed -E 's#^[^ ]*ccache ##' >"$dir/parse-commands"
   # No command found would pass without a look.
-  if [ ! -s "$dir/parse-commands" ] ||
-    ! (cd "$dir" && xargs -d '\n' -P "$jobs" -n 1 sh -c '
-      case "$1" in *" -fPIC "*) [ -f parse-pch.pch ] && set -- "$1 -include-pch parse-pch.pch" ;; esac
-      eval "$1 -fsyntax-only"' sh <parse-commands); then
+  [ -s "$dir/parse-commands" ] &&
+    (cd "$dir" && xargs -d '\n' -P "$jobs" -n 1 sh -c 'eval "$1 -fsyntax-only"' sh <parse-commands)
+}
+asan_build() {
+  build sanitizers build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=ON "${sanitizer_args[@]}" || return 1
+  echo "=== clang parse of the files not built"
+  local start=$SECONDS
+  if ! parse_unbuilt build/asan; then
     echo "clang parse" >>"$status"; return 1
   fi
   echo "clang parse: $((SECONDS - start)) s" >>"$times"
 }
-if [ $normal_built = 1 ]; then
-  beside clang_parse
-  run_tests normal build/test
-  finish_beside
-else
-  clang_parse
-fi
-
-# The sanitizer builds compile the test files and the library files in
-# batches (LUMATRA_UNITY_TESTS, LUMATRA_UNITY_LIBS): that takes less than
-# half the CPU time. Both at -O0: -O1 took a third to a half longer to
-# build and won back only a tenth to a fifth of that in the tests (the
-# sanitizers check every access at either level).
-# The browser and load runs (Chromium, wrk) take seconds of real time; the
-# sanitizers would only stretch them, so they run in the normal build.
 # Everything with threads also runs under ThreadSanitizer: channel core, the
 # GUI-thread dispatcher, ports, instruments, the web visualisation and the
-# shell's posted events. Only the test programs of those labels are built,
-# while the sanitizer build's tests run.
+# shell's posted events. Only the test programs of those labels are built.
 tsan_build() {
   build threads build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" \
-    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON \
+    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF "${sanitizer_args[@]}" \
     -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 }
-if build sanitizers build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON; then
+
+# Each build runs while the previous stage's tests wait.
+asan_built=0
+if [ $normal_built = 1 ]; then
+  beside asan_build
+  run_tests normal build/test
+  finish_beside -q && asan_built=1
+else
+  asan_build && asan_built=1
+fi
+if [ $asan_built = 1 ]; then
   beside tsan_build
   run_tests sanitizers build/asan -LE '^browser$'
   finish_beside -q

@@ -7,14 +7,16 @@
 # QtCore; every other target the GUI set as well. The first target of each
 # set builds it and later ones reuse that build (REUSE_FROM).
 #
-# LUMATRA_PCH (default OFF) switches them on. Measured with GCC 12 on -j4
+# LUMATRA_PCH (default OFF) switches them on; ./test.sh does for its clang
+# sanitizer builds, whose files are batched, where they saved a fifth of the
+# CPU time. Measured with GCC 12 on -j4
 # from clean, without ccache: the ASan Debug build took 356 s with them and
 # 213 s without (CPU 1280 s against 817 s), the RelWithDebInfo build 512 s
 # against 247 s. Each file loads a 180 MB header image, which costs more
 # than the parsing it saves; a few heavy files do compile faster. Again
 # with only gtest, QTest and five widget headers for a test file at -O3
 # (a 205 MB image, also at -g0): 13.3 to 14.9 s of CPU without, 13.3 to
-# 14.7 s with. Clang's parse in ./test.sh uses one of its own.
+# 14.7 s with.
 include_guard(GLOBAL)
 
 option(LUMATRA_PCH "Precompile the standard and Qt headers (slower with GCC 12 here)" OFF)

@@ -45,8 +45,16 @@ lumatra_comma_locale() {
 # header are cached only with pch_defines and time_macros (the compiler
 # itself checks the header's macros); the header is written just before
 # the files that use it, hence the two include_file sloppinesses.
+# A miss costs no more than the compile itself: the included files come from
+# the compiler's dependency list (depend mode) instead of a second run of the
+# preprocessor, and the system headers (Qt, gtest, the C++ library: 700 files
+# a compile) are not read and hashed each time. They change only with their
+# packages, so dpkg's list of installed packages is hashed instead. Measured
+# on a clean build: 12 % more CPU time than without ccache, now as much.
 lumatra_ccache_env() {
   export CCACHE_BASEDIR="$PWD"
   export CCACHE_NOHASHDIR=1
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,system_headers
+  export CCACHE_DEPEND=1
+  export CCACHE_EXTRAFILES=/var/lib/dpkg/status
 }
