@@ -25,6 +25,12 @@ tools/check_layers.sh || failed+=("layer check")
 # CTest runs twice as many at once as there are jobs.
 test_jobs=$((jobs * 2))
 
+# Set for what clang compiles: its memory comes from malloc, which asks for
+# transparent huge pages with this (where the kernel gives them only on
+# request), and clang then took a sixth to a quarter less CPU time, spent on
+# the page faults of small pages. GCC's own allocator does not ask.
+clang_env=(GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+build_env=()
 build() { # name build-dir cmake-args [-- build-args]
   local name=$1 dir=$2; shift 2
   local cmake_args=()
@@ -33,7 +39,7 @@ build() { # name build-dir cmake-args [-- build-args]
   echo "=== $name build"
   local start=$SECONDS
   if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${cmake_args[@]}" >/dev/null ||
-    ! cmake --build "$dir" -j "$jobs" "$@"; then
+    ! env "${build_env[@]}" cmake --build "$dir" -j "$jobs" "$@"; then
     echo "$name (build)" >>"$status"; return 1
   fi
   echo "$name build: $((SECONDS - start)) s" >>"$times"
@@ -106,9 +112,10 @@ parse_unbuilt() { # build-dir
     xargs -r ninja -C "$dir" -t commands -s | grep -E -- ' -c [^ ]+$' | sed -E 's#^[^ ]*ccache ##' >"$dir/parse-commands"
   # No command found would pass without a look.
   [ -s "$dir/parse-commands" ] &&
-    (cd "$dir" && xargs -d '\n' -P "$jobs" -n 1 sh -c 'eval "$1 -fsyntax-only"' sh <parse-commands)
+    (cd "$dir" && env "${clang_env[@]}" xargs -d '\n' -P "$jobs" -n 1 sh -c 'eval "$1 -fsyntax-only"' sh <parse-commands)
 }
 asan_build() {
+  local build_env=("${clang_env[@]}")
   build sanitizers build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=ON "${sanitizer_args[@]}" || return 1
   echo "=== clang parse of the files not built"
@@ -122,6 +129,7 @@ asan_build() {
 # GUI-thread dispatcher, ports, instruments, the web visualisation and the
 # shell's posted events. Only the test programs of those labels are built.
 tsan_build() {
+  local build_env=("${clang_env[@]}")
   build threads build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" \
     -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF "${sanitizer_args[@]}" \
     -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell

@@ -56,5 +56,5 @@ lumatra_ccache_env() {
   export CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,system_headers
   export CCACHE_DEPEND=1
-  export CCACHE_EXTRAFILES=/var/lib/dpkg/status
+  if [ -f /var/lib/dpkg/status ]; then export CCACHE_EXTRAFILES=/var/lib/dpkg/status; fi
 }
