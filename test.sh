@@ -73,26 +73,33 @@ finish_beside() {
 status=$(mktemp) times=$(mktemp)
 trap 'rm -f "$status" "$times"' EXIT
 
-# The normal build is the plain release build (-O3 -DNDEBUG, every file on
-# its own) with line tables (-g1), all a failure's backtrace needs: some of
-# GCC's warnings (-Wmaybe-uninitialized) come only from the optimiser at
-# -O3, and a batch would hide a file that needs a neighbour's includes.
-# Batches at -O2 with every file parsed once more on its own took as much
-# CPU time, and so did precompiled headers (GCC 12 loads a 200 MB image).
+# The normal build is the plain release build (-O3 -DNDEBUG) with line
+# tables (-g1), all a failure's backtrace needs: some of GCC's warnings
+# (-Wmaybe-uninitialized) come only from the optimiser at -O3. The library,
+# program, benchmark and tool files are compiled each on its own; the test
+# files in batches (LUMATRA_UNITY_TESTS), which takes less than half their
+# time: at -O3 most of it goes into the gtest, Qt and fixture code that every
+# test file of a program instantiates again. The sanitizer build below
+# compiles each test file on its own, so a test file that uses what only a
+# neighbour includes still fails the run.
+# Every file batched, at -O2 with every file parsed once more on its own,
+# took as much CPU time as this build, and so did precompiled headers (GCC 12
+# loads a 200 MB image).
 normal_built=0
 build normal build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 \
-  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=OFF -DLUMATRA_UNITY_LIBS=OFF && normal_built=1
+  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=OFF && normal_built=1
 
 # The sanitizer builds are clang's: it compiles them in half GCC's time, and
 # the AddressSanitizer build compiles every target, so its warnings stop the
-# run as clang's own. Both compile the library and test files in batches
-# (LUMATRA_UNITY_LIBS, LUMATRA_UNITY_TESTS) with the Qt and standard headers
-# precompiled (LUMATRA_PCH): a third of the CPU time. The normal build
-# checks that every file has its own includes.
+# run as clang's own. They compile the library files in batches
+# (LUMATRA_UNITY_LIBS) with the Qt and standard headers precompiled
+# (LUMATRA_PCH): a third of the CPU time. The AddressSanitizer build compiles
+# each test file on its own (see above); the ThreadSanitizer build batches
+# them too.
 # Both at -O0: -O1 took a third to a half longer to build and won back only a
 # tenth to a fifth of that in the tests (the sanitizers check every access
 # at either level).
-sanitizer_args=(-DCMAKE_CXX_COMPILER=clang++ -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_PCH=ON)
+sanitizer_args=(-DCMAKE_CXX_COMPILER=clang++ -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_PCH=ON)
 # A build folder that GCC configured starts again for clang.
 for dir in build/asan build/tsan; do
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
@@ -117,7 +124,7 @@ parse_unbuilt() { # build-dir
 asan_build() {
   local build_env=("${clang_env[@]}")
   build sanitizers build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=ON "${sanitizer_args[@]}" || return 1
+    -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=OFF "${sanitizer_args[@]}" || return 1
   echo "=== clang parse of the files not built"
   local start=$SECONDS
   if ! parse_unbuilt build/asan; then
@@ -131,7 +138,7 @@ asan_build() {
 tsan_build() {
   local build_env=("${clang_env[@]}")
   build threads build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" \
-    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF "${sanitizer_args[@]}" \
+    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON "${sanitizer_args[@]}" \
     -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 }
 

@@ -7,9 +7,9 @@
 # QtCore; every other target the GUI set as well. The first target of each
 # set builds it and later ones reuse that build (REUSE_FROM).
 #
-# LUMATRA_PCH (default OFF) switches them on; ./test.sh does for its clang
-# sanitizer builds, whose files are batched, where they saved a fifth of the
-# CPU time. Measured with GCC 12 on -j4
+# LUMATRA_PCH (default OFF) switches them on for the targets compiled in
+# batches; ./test.sh does for its clang sanitizer builds, where they saved a
+# fifth of the CPU time. Measured with GCC 12 on -j4
 # from clean, without ccache: the ASan Debug build took 356 s with them and
 # 213 s without (CPU 1280 s against 817 s), the RelWithDebInfo build 512 s
 # against 247 s. Each file loads a 180 MB header image, which costs more
@@ -30,7 +30,10 @@ set(LUMATRA_PCH_GUI ${LUMATRA_PCH_CORE}
   <QPointer> <QWidget>)
 
 function(lumatra_pch target)
-  if(NOT LUMATRA_PCH)
+  # Only batched files get them: a file compiled alone shows that it has
+  # its own includes.
+  get_target_property(batched ${target} UNITY_BUILD)
+  if(NOT LUMATRA_PCH OR NOT batched)
     return()
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 arg "CORE" "" "")
