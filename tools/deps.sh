@@ -50,7 +50,7 @@ lumatra_comma_locale() {
 # preprocessor, and the system headers (Qt, gtest, the C++ library: 700 files
 # a compile) are not read and hashed each time. They change only with their
 # packages, so dpkg's list of installed packages is hashed instead. Measured
-# on a clean build: 12 % more CPU time than without ccache, now as much.
+# on a clean build: 12 % more CPU time than without ccache, now about 1 %.
 lumatra_ccache_env() {
   export CCACHE_BASEDIR="$PWD"
   export CCACHE_NOHASHDIR=1
