@@ -6,16 +6,27 @@ LUMATRA_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config locales
   qt6-base-dev libgl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-  xvfb xauth fonts-dejavu-core socat curl chromium wrk
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra socat curl chromium wrk
   qt6-translations-l10n fonts-wqy-microhei libxcb1-dev openbox x11-utils trayer xdotool
-  libasound2-dev xclip clang
+  libasound2-dev xclip clang llvm
 )
 # A locale whose decimal separator is a comma: numbers in files must not
 # follow the C library's locale.
 LUMATRA_COMMA_LOCALE=de_DE.UTF-8
 
+# Root's commands: as root, or through sudo. A Debian installed with a root
+# password has no sudo; say what to do instead of failing on the command.
 lumatra_sudo() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "tools/deps.sh: '$*' needs root, and sudo is not installed." >&2
+    echo "  Run the script as root (su -c ./test.sh), or install sudo as root" >&2
+    echo "  (apt-get install sudo; adduser $(id -un) sudo) and log in again." >&2
+    return 1
+  fi
 }
 
 lumatra_install_deps() {
@@ -26,7 +37,8 @@ lumatra_install_deps() {
   if [ ${#missing[@]} -ne 0 ]; then
     echo "Installing: ${missing[*]}"
     lumatra_sudo apt-get update -qq || return 1
-    DEBIAN_FRONTEND=noninteractive lumatra_sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+    # sudo resets the environment: the frontend goes on apt-get's command line.
+    lumatra_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
       return 1
   fi
   lumatra_comma_locale || return 1
