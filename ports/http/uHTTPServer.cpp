@@ -126,14 +126,20 @@ void THttpClientServeThread::Execute() {
       Code = DefaultResponse(Request.Method, Request.URI, Request.Headers, Body);
     return Code;
   };
+  // The peer is idle from the moment its last reply began to go out: it
+  // cannot have had the reply before that, so of two peers served one after
+  // the other the first is always the one idle longer, however late this
+  // thread comes back from the send.
+  long long IdleSince = NowMs();
   while (!FStop.load()) {
     Reader.Reset();
-    SetPhase(TPhase::Waiting, NowMs());
+    SetPhase(TPhase::Waiting, IdleSince);
     if (!ReadRequest(Reader, Pending)) break;
     SetPhase(TPhase::Serving, NowMs());
     THttpReply Reply = HttpAnswer(
         Reader, Handler, [this] { return FCloseAfterReply.load(); }, HttpDate(std::time(nullptr)));
-    SetPhase(TPhase::Sending, NowMs());
+    IdleSince = NowMs();
+    SetPhase(TPhase::Sending, IdleSince);
     // One send for a small reply, so that it leaves in one segment.
     if (Reply.Body.size() <= 16384) {
       Reply.Head += Reply.Body;
@@ -141,7 +147,7 @@ void THttpClientServeThread::Execute() {
     }
     // A peer that does not take its reply holds the connection no longer
     // than one that does not send its request.
-    const long long Deadline = NowMs() + T;
+    const long long Deadline = IdleSince + T;
     if (!Send(Reply.Head, MsLeft(Deadline)) || !Send(Reply.Body, MsLeft(Deadline))) break;
     if (Reply.Close) {
       Graceful = true;
