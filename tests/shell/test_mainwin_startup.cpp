@@ -1,5 +1,6 @@
 // Start-up, the first idle step with a prepared settings file, the command
 // line and shut-down of the real main window.
+#include <cstdio>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -473,6 +474,15 @@ class TAsOtherUser {
   TAsOtherUser(const TAsOtherUser&) = delete;
   TAsOtherUser& operator=(const TAsOtherUser&) = delete;
   static constexpr uid_t Nobody = 65534;
+  // Whether the checks can be made as another user here. setfsuid says
+  // nothing when it refuses, as in a user namespace that maps only root
+  // (rootless containers); it reports the id in force when asked to set an
+  // invalid one.
+  static bool Possible() {
+    if (::geteuid() != 0) return true;
+    const TAsOtherUser As(true);
+    return ::setfsuid(uid_t(-1)) == int(Nobody);
+  }
 
  private:
   bool Switched;
@@ -544,7 +554,13 @@ TEST_F(FirstIdle, AProjectNameOpensWhatTheSystemOpensForIt) {
       // ENOENT there; the same name from the root is a file.
       {B.substr(1) + "/x.visu", true},
   };
+  const bool OtherPossible = TAsOtherUser::Possible();
+  if (!OtherPossible)
+    std::printf("The rows as another user are skipped: setfsuid(%u) does not take effect here "
+                "(a user namespace that maps only root?).\n",
+                unsigned(TAsOtherUser::Nobody));
   for (const Row& R : Rows) {
+    if (R.Other && !OtherPossible) continue;
     SCOPED_TRACE(R.Name.substr(0, 80) + (R.InDeep ? " in the deep folder" : "") + (R.Other ? " as another user" : ""));
     ASSERT_TRUE(R.InDeep ? ::fchdir(Deep.Fd()) == 0 : QDir::setCurrent(QString::fromStdString(Here)));
     FileHandling->New();
