@@ -198,15 +198,19 @@ TEST_F(Editor, StackingClosesTheGapOfAHiddenEntry) {
 
 TEST_F(Editor, ARebuildThatMeetsAnotherKindStops) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Each death runs in a new process that sets this fixture up in a folder
+  // of its own and never tears it down: it removes the folder first.
   // The first entry is the title with the box, the second the line.
   EXPECT_DEATH(
       {
+        Dir.remove();
         TEEListing::BeginRebuild(Page.Main);
         TEEELinie::Add();
       },
       "rebuilt out of order");
   EXPECT_DEATH(
       {
+        Dir.remove();
         TEEListing::BeginRebuild(Page.Nested);
         TEEETitel::Add("a");
         TEEETitel::Add("b");
