@@ -1,9 +1,21 @@
 # Read by CTest (cmake/LumatraTests.cmake): lists the cases of a test
 # program and writes one test per source file into <out>, named after the
-# file's path below <dir>. A file named relative to where it was compiled
-# (ccache's CCACHE_BASEDIR rewrites the paths it is given) is taken from
-# <bindir>, where the build runs its compiles.
-function(lumatra_write_file_tests exe label dir bindir out)
+# file's path below <dir>, run through <runner>. A file named relative to
+# where it was compiled (ccache's CCACHE_BASEDIR rewrites the paths it is
+# given) is taken from <bindir>, where the build runs its compiles. Each of
+# <sources> that defines cases of which the program lists none gets a test
+# that fails.
+
+# The test name's part for <file> (absolute): its path below <dir> without
+# the extension.
+function(lumatra_file_test_key var file dir)
+  file(RELATIVE_PATH key "${dir}" "${file}")
+  string(REGEX REPLACE "\\.[^./]*$" "" key "${key}")
+  string(MAKE_C_IDENTIFIER "${key}" key)
+  set(${var} ${key} PARENT_SCOPE)
+endfunction()
+
+function(lumatra_write_file_tests exe label dir bindir out sources runner)
   set(list "${out}.json")
   file(REMOVE "${list}")
   set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -32,9 +44,7 @@ function(lumatra_write_file_tests exe label dir bindir out)
       string(JSON cname GET "${suite}" testsuite ${j} name)
       string(JSON cfile GET "${suite}" testsuite ${j} file)
       get_filename_component(cfile "${cfile}" ABSOLUTE BASE_DIR "${bindir}")
-      file(RELATIVE_PATH key "${dir}" "${cfile}")
-      string(REGEX REPLACE "\\.[^./]*$" "" key "${key}")
-      string(MAKE_C_IDENTIFIER "${key}" key)
+      lumatra_file_test_key(key "${cfile}" "${dir}")
       list(APPEND sfiles ${key})
       list(APPEND cases_${key} "${sname}.${cname}")
       list(APPEND files ${key})
@@ -54,9 +64,22 @@ function(lumatra_write_file_tests exe label dir bindir out)
   set(script "")
   foreach(key ${files})
     list(JOIN filter_${key} ":" filter)
-    string(APPEND script "add_test([==[${label}.${key}]==] [==[${exe}]==] [==[--gtest_filter=${filter}]==])\n"
+    string(APPEND script "add_test([==[${label}.${key}]==] [==[${runner}]==] [==[${exe}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${label}.${key}]==] PROPERTIES LABELS ${label} "
       "ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900)\n")
+  endforeach()
+  foreach(src ${sources})
+    lumatra_file_test_key(key "${src}" "${dir}")
+    list(FIND files "${key}" listed)
+    if(NOT listed EQUAL -1)
+      continue()
+    endif()
+    file(STRINGS "${src}" defined REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    if(defined)
+      set(why "${src} defines cases, but ${exe} lists none of them (under an #if that is never true?)")
+      string(APPEND script "add_test([==[${label}.${key}]==] sh -c [==[echo \"$1\" >&2; exit 1]==] sh [==[${why}]==])\n"
+        "set_tests_properties([==[${label}.${key}]==] PROPERTIES LABELS ${label})\n")
+    endif()
   endforeach()
   file(WRITE "${out}" "${script}")
 endfunction()

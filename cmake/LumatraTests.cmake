@@ -8,7 +8,9 @@
 # file's suites (--gtest_filter) and gtest's output names each failing case.
 # Like gtest_discover_tests(... PRE_TEST), the list is read from the program
 # (--gtest_list_tests, which names each case's file) when CTest starts and
-# the program is newer than the list.
+# the program is newer than the list. A source file with cases of which the
+# program lists none (a case under an #if that is never true) registers a
+# test that fails, naming it. Each test runs through tools/run_test.sh.
 #
 # LUMATRA_TESTS_PER_CASE (default OFF) registers one test per case instead.
 include_guard(GLOBAL)
@@ -16,6 +18,8 @@ include_guard(GLOBAL)
 option(LUMATRA_TESTS_PER_CASE "One CTest test per gtest case instead of per test file" OFF)
 
 function(lumatra_file_tests target label dir)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(LUMATRA_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -29,9 +33,11 @@ if(NOT EXISTS \"\${exe}\")
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
   set_tests_properties(${target}_NOT_BUILT PROPERTIES LABELS ${label})
 else()
-  if(NOT EXISTS \"\${tests}\" OR \"\${exe}\" IS_NEWER_THAN \"\${tests}\")
+  if(NOT EXISTS \"\${tests}\" OR \"\${exe}\" IS_NEWER_THAN \"\${tests}\"
+     OR [==[${CMAKE_SOURCE_DIR}/cmake/LumatraAddTests.cmake]==] IS_NEWER_THAN \"\${tests}\")
     include([==[${CMAKE_SOURCE_DIR}/cmake/LumatraAddTests.cmake]==])
-    lumatra_write_file_tests(\"\${exe}\" ${label} [==[${dir}]==] [==[${CMAKE_BINARY_DIR}]==] \"\${tests}\")
+    lumatra_write_file_tests(\"\${exe}\" ${label} [==[${dir}]==] [==[${CMAKE_BINARY_DIR}]==] \"\${tests}\"
+      [==[${sources}]==] [==[${LUMATRA_RUN_TEST}]==])
   endif()
   include(\"\${tests}\")
 endif()

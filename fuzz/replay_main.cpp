@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,19 @@ namespace {
 
 // The input in hand, named when a check aborts.
 char Current[4096];
+
+// Under tools/run_test.sh, the file that stays behind when the replay ends
+// early, even with status 0 (an exit in the code under test), naming the
+// input in hand; removed once every input has been replayed.
+const char* const Unfinished = std::getenv("TEST_PREMATURE_EXIT_FILE");
+
+void MarkUnfinished(const char* Text) {
+  if (!Unfinished || !*Unfinished) return;
+  if (std::FILE* F = std::fopen(Unfinished, "w")) {
+    std::fputs(Text, F);
+    std::fclose(F);
+  }
+}
 
 void OnAbort(int) {
   const char Head[] = "failed on input: ";
@@ -38,6 +52,7 @@ bool Replay(const std::filesystem::path& File) {
   }
   const std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   std::snprintf(Current, sizeof Current, "%s", File.c_str());
+  MarkUnfinished(Current);
   // A block of exactly the input's size, so that reading past its end shows
   // under AddressSanitizer; never a null pointer, as libFuzzer passes none.
   const std::unique_ptr<uint8_t[]> Data(new uint8_t[Bytes.size()]);
@@ -50,6 +65,7 @@ bool Replay(const std::filesystem::path& File) {
 
 int main(int argc, char** argv) {
   signal(SIGABRT, OnAbort);
+  MarkUnfinished("before the first input");
   int Count = 0;
   bool OK = argc > 1;
   for (int I = 1; I < argc; ++I) {
@@ -71,5 +87,6 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("%d inputs replayed\n", Count);
+  if (Unfinished && *Unfinished) std::remove(Unfinished);
   return OK ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstring>
 
+#include "common/running_case.h"
 #include "x11/clipboard_helper.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[I], CopyHelperArg, std::strlen(CopyHelperArg)) == 0)
       return RunCopyHelper(std::strtoull(argv[I] + std::strlen(CopyHelperArg), nullptr, 10));
   testing::InitGoogleTest(&argc, argv);
+  RecordRunningCase();
   return RUN_ALL_TESTS();
 }
