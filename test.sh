@@ -37,12 +37,20 @@ build() { # name build-dir cmake-args [-- build-args]
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do cmake_args+=("$1"); shift; done
   [ $# -gt 0 ] && shift
   echo "=== $name build"
-  local start=$SECONDS
+  local start=$SECONDS stats=$PWD/$dir/ccache-stats.log
+  rm -f "$stats"
   if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${cmake_args[@]}" >/dev/null ||
-    ! env "${build_env[@]}" cmake --build "$dir" -j "$jobs" "$@"; then
+    ! env "${build_env[@]}" CCACHE_STATSLOG="$stats" cmake --build "$dir" -j "$jobs" "$@"; then
     echo "$name (build)" >>"$status"; return 1
   fi
-  echo "$name build: $((SECONDS - start)) s" >>"$times"
+  echo "$name build: $((SECONDS - start)) s$(cache_hits "$stats")" >>"$times"
+}
+
+# How many of a build's compiles ccache answered, from its log of them.
+cache_hits() { # stats-log
+  [ -f "$1" ] || return 0
+  awk '/^# / { n++ } /^(direct|preprocessed)_cache_hit$/ { h++ }
+    END { if (n) printf ", %d of %d compiles from the cache (%.1f %%)", h, n, 100 * h / n }' "$1"
 }
 
 run_tests() { # name build-dir ctest-args
@@ -91,15 +99,19 @@ build normal build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 \
 
 # The sanitizer builds are clang's: it compiles them in half GCC's time, and
 # the AddressSanitizer build compiles every target, so its warnings stop the
-# run as clang's own. They compile the library files in batches
-# (LUMATRA_UNITY_LIBS) with the Qt and standard headers precompiled
-# (LUMATRA_PCH): a third of the CPU time. The AddressSanitizer build compiles
-# each test file on its own (see above); the ThreadSanitizer build batches
-# them too.
+# run as clang's own. Both precompile the Qt and standard headers
+# (LUMATRA_PCH) for the library files. The AddressSanitizer build compiles
+# every file on its own, so that each gets clang's warnings as its own:
+# in a batch, clang reports some only for the batch's first file
+# (-Wunused-const-variable) or drops them once a later file includes a Qt
+# header (-Wunused-private-field). Its test files go without the
+# precompiled headers (see above). The ThreadSanitizer build batches the
+# library and test files (LUMATRA_UNITY_LIBS, LUMATRA_UNITY_TESTS), which
+# takes a third of the CPU time.
 # Both at -O0: -O1 took a third to a half longer to build and won back only a
 # tenth to a fifth of that in the tests (the sanitizers check every access
 # at either level).
-sanitizer_args=(-DCMAKE_CXX_COMPILER=clang++ -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_PCH=ON)
+sanitizer_args=(-DCMAKE_CXX_COMPILER=clang++ -DLUMATRA_PCH=ON)
 # A build folder that GCC configured starts again for clang.
 for dir in build/asan build/tsan; do
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
@@ -124,7 +136,7 @@ parse_unbuilt() { # build-dir
 asan_build() {
   local build_env=("${clang_env[@]}")
   build sanitizers build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=OFF "${sanitizer_args[@]}" || return 1
+    -DLUMATRA_SANITIZE=ON -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_LIBS=OFF -DLUMATRA_UNITY_TESTS=OFF "${sanitizer_args[@]}" || return 1
   echo "=== clang parse of the files not built"
   local start=$SECONDS
   if ! parse_unbuilt build/asan; then
@@ -138,7 +150,7 @@ asan_build() {
 tsan_build() {
   local build_env=("${clang_env[@]}")
   build threads build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" \
-    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_TESTS=ON "${sanitizer_args[@]}" \
+    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_UNITY_TESTS=ON "${sanitizer_args[@]}" \
     -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 }
 

@@ -1,10 +1,11 @@
 # Precompiled headers for the standard and Qt headers that nearly every file
 # of ours includes.
 #
-#   lumatra_pch(<target> [CORE])
+#   lumatra_pch(<target> [CORE] [ALONE_TOO])
 #
 # CORE (the core library, which has no Qt GUI) gets the standard headers and
-# QtCore; every other target the GUI set as well. The first target of each
+# QtCore; every other target the GUI set as well. A target whose files are
+# compiled each on its own gets them only with ALONE_TOO. The first target of each
 # set builds it and later ones reuse that build (REUSE_FROM).
 #
 # LUMATRA_PCH (default OFF) switches them on for the targets compiled in
@@ -19,6 +20,13 @@
 # 14.7 s with.
 include_guard(GLOBAL)
 
+# Clang's files use the header image alone: CMake also names the header by
+# its absolute path, which ccache leaves as it is (-Xclang arguments) and so
+# would not share the compile between clones.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+endif()
+
 option(LUMATRA_PCH "Precompile the standard and Qt headers (slower with GCC 12 here)" OFF)
 
 set(LUMATRA_PCH_CORE
@@ -30,13 +38,11 @@ set(LUMATRA_PCH_GUI ${LUMATRA_PCH_CORE}
   <QPointer> <QWidget>)
 
 function(lumatra_pch target)
-  # Only batched files get them: a file compiled alone shows that it has
-  # its own includes.
-  get_target_property(batched ${target} UNITY_BUILD)
-  if(NOT LUMATRA_PCH OR NOT batched)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "CORE;ALONE_TOO" "" "")
+  get_target_property(batched ${target} LUMATRA_BATCHED)
+  if(NOT LUMATRA_PCH OR NOT (batched OR arg_ALONE_TOO))
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 arg "CORE" "" "")
   if(arg_CORE)
     set(set CORE)
   else()
@@ -46,6 +52,15 @@ function(lumatra_pch target)
   if(NOT first)
     target_precompile_headers(${target} PRIVATE ${LUMATRA_PCH_${set}})
     set_property(GLOBAL PROPERTY LUMATRA_PCH_FIRST_${set} ${target})
+    # ccache hashes this file in place of the header image beside it
+    # (CCACHE_PCH_EXTSUM, tools/deps.sh): the image names the
+    # clone's folders, what it was made from does not.
+    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.pch.sum CONTENT
+"${LUMATRA_PCH_${set}}
+${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}
+$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>
+$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>
+")
   else()
     target_precompile_headers(${target} REUSE_FROM ${first})
   endif()

@@ -53,7 +53,12 @@ lumatra_comma_locale() {
 }
 
 # One cache for every clone: paths below the tree are hashed relative to it,
-# and the build folder's name does not count. Compiles with a precompiled
+# and the build folder's name does not count. Nothing a compile reads names
+# the clone's folder either: a batch names its files relative to the tree
+# (cmake/LumatraBatches.cmake), the tests' absolute paths are compiled into
+# tests/common/tree_paths.cpp alone, and a file with precompiled headers
+# counts the header image by the .sum file beside it (CCACHE_PCH_EXTSUM,
+# cmake/LumatraPch.cmake). Compiles with a precompiled
 # header are cached only with pch_defines and time_macros (the compiler
 # itself checks the header's macros); the header is written just before
 # the files that use it, hence the two include_file sloppinesses.
@@ -68,5 +73,6 @@ lumatra_ccache_env() {
   export CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,system_headers
   export CCACHE_DEPEND=1
+  export CCACHE_PCH_EXTSUM=1
   if [ -f /var/lib/dpkg/status ]; then export CCACHE_EXTRAFILES=/var/lib/dpkg/status; fi
 }

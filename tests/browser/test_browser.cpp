@@ -21,6 +21,7 @@
 
 #include "browser/devtools.h"
 #include "common/child_process.h"
+#include "common/tree_paths.h"
 #include "ports/uTCPServerPort.h"
 #include "webvisu/uServerDataHandling.h"
 #include "webvisu/webvisu_fixture.h"
@@ -29,7 +30,7 @@ namespace {
 
 using namespace webvisutest;
 
-const QString WebDemo = QStringLiteral(QT_TESTCASE_SOURCEDIR "/examples/webvisu-demo.visu");
+const QString WebDemo = QString::fromUtf8(treepaths::SourceDir) + QStringLiteral("/examples/webvisu-demo.visu");
 
 class Browser : public WebVisuEnv {
  protected:

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "common/tree_paths.h"
 #include "core/uChannelComments.h"
 #include "core/uConvert.h"
 #include "core/uFileLoader.h"
@@ -206,11 +207,7 @@ std::vector<std::string> Lines(const std::string& Text) {
 QString ReferenceFolder() {
   const QString Given = qEnvironmentVariable("LUMATRA_PICTURES_REFS");
   if (!Given.isEmpty()) return Given;
-#ifdef LUMATRA_PICTURES_DIR
-  return QStringLiteral(LUMATRA_PICTURES_DIR "/refs");
-#else
-  return QStringLiteral("refs");
-#endif
+  return QString::fromUtf8(treepaths::SourceDir) + QStringLiteral("/tests/pictures/refs");
 }
 
 bool Rewriting() { return qEnvironmentVariable("LUMATRA_PICTURES_REWRITE") == QLatin1String("1"); }

@@ -34,6 +34,7 @@
 
 #include "MainWinFixture.h"
 #include "common/child_process.h"
+#include "common/tree_paths.h"
 #include "common/free_port.h"
 #include "common/waiting.h"
 #include "core/uCloseRequest.h"
@@ -52,12 +53,6 @@
 #include "shell/uSheetSelect.h"
 #include "widgets/uTabBar.h"
 
-#ifndef LUMATRA_PROGRAM
-#define LUMATRA_PROGRAM ""
-#endif
-#ifndef LUMATRA_SILENTDNS
-#define LUMATRA_SILENTDNS ""
-#endif
 
 namespace {
 
@@ -103,8 +98,7 @@ class CloseSignals : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    const QString Built = QStringLiteral(LUMATRA_PROGRAM);
-    ASSERT_FALSE(Built.isEmpty()) << "the build names the program";
+    const QString Built = QString::fromUtf8(treepaths::ProgramFile);
     // The program keeps its settings file beside itself: a copy of it here.
     Program = Dir.filePath(QStringLiteral("lumatra"));
     ASSERT_TRUE(QFile::copy(Built, Program));
@@ -205,8 +199,7 @@ TEST_F(CloseSignals, ASignalClosesTheProgramAsItsWindowDoes) {
 // settings written, no recording begun. The name server's waits here add up
 // to many minutes, so a program that waited for it would not end in time.
 TEST_F(CloseSignals, ASignalWhileAPortsNameIsLookedUpClosesTheProgram) {
-  const QString Helper = QStringLiteral(LUMATRA_SILENTDNS);
-  ASSERT_FALSE(Helper.isEmpty()) << "the build names the name server's tool";
+  const QString Helper = QString::fromUtf8(treepaths::SilentDnsFile);
   const struct {
     const char* Name;
     std::string Port;

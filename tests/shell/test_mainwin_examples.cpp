@@ -10,6 +10,7 @@
 
 #include "instruments/kinds/beep/uLXBeep.h"
 #include "MainWinFixture.h"
+#include "common/tree_paths.h"
 #include "instruments/kinds/analogdisp/uLXAnalogDisp.h"
 #include "instruments/kinds/button/uLXButton.h"
 #include "ports/uTCPServerPort.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace mainwintest;
 using Examples = MainWinEnv;
 
-const QString TcpDemo = QStringLiteral(QT_TESTCASE_SOURCEDIR "/examples/tcp-demo.visu");
+const QString TcpDemo = QString::fromUtf8(treepaths::SourceDir) + QStringLiteral("/examples/tcp-demo.visu");
 
 TTCPServer* OnlyTcpServer() {
   return TLXPort::PortList.size() == 1 ? dynamic_cast<TTCPServer*>(TLXPort::PortList.front()) : nullptr;
@@ -143,7 +144,7 @@ TEST_F(Examples, APeersCommandReachesTheChannelStore) {
 TEST_F(Examples, EveryExampleIsSavedBackAsItCame) {
   for (const char* Name : {"tcp-demo.visu", "webvisu-demo.visu"}) {
     SCOPED_TRACE(Name);
-    const std::string Original = ReadFile(QStringLiteral(QT_TESTCASE_SOURCEDIR "/examples/") + QLatin1String(Name));
+    const std::string Original = ReadFile(QString::fromUtf8(treepaths::SourceDir) + QStringLiteral("/examples/") + QLatin1String(Name));
     ASSERT_FALSE(Original.empty());
     ASSERT_TRUE(WriteFile(Path(QLatin1String(Name)), Original));
     ASSERT_TRUE(FileHandling->OpenFile(PathStd(QLatin1String(Name))));
