@@ -196,6 +196,8 @@ void TChartView::PaintXAxis(QPainter& P) {
   P.drawLine(FPlot.left(), Y, FPlot.right(), Y);
   P.setFont(A.MarkFont);
   const QFontMetrics FM(A.MarkFont);
+  // Two labels side by side with less than a space between read as one number.
+  const int Space = FM.horizontalAdvance(QLatin1Char(' '));
   int LastRight = INT_MIN;
   for (const TChartMark& Mk : FXMarks.Marks) {
     const double Px = ValidRect(V) ? M.XToPixel(A.Transform.AxisToGraph(Mk.Value)) : NAN;
@@ -207,7 +209,7 @@ void TChartView::PaintXAxis(QPainter& P) {
     const QString T = QString::fromStdString(Mk.Text);
     const int W = FM.horizontalAdvance(T);
     const QRect R(Xi - W / 2, Y + kTick + kLabelGap, W, FM.height());
-    if (A.HideOverlappingMarks && R.left() <= LastRight) continue;
+    if (A.HideOverlappingMarks && R.left() <= LastRight + Space) continue;
     LastRight = R.right();
     P.setPen(A.MarkColor);
     P.drawText(R, Qt::AlignCenter, T);

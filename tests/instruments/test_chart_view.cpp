@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
@@ -62,6 +63,63 @@ TEST(ChartView, TransformAndInverseGiveTheSourceAxisUnits) {
   EXPECT_DOUBLE_EQ(X.Max, 10);
   EXPECT_DOUBLE_EQ(Y2.Min, 100);
   EXPECT_DOUBLE_EQ(Y2.Max, 200);
+}
+
+// Gives the marks it holds, whatever the range.
+class ListSource : public TChartMarkSource {
+ public:
+  std::vector<TChartMark> List;
+  void GetMarks(double, double, const std::string&, std::vector<TChartMark>& Marks) override { Marks = List; }
+};
+
+struct LabelGapRow {
+  const char* Name;
+  int Spaces, Pixels;  // between the two labels' boxes: Spaces x a space's width + Pixels
+  bool Shown;          // whether the second label is drawn
+};
+
+// Two X labels side by side read as one number unless at least a space
+// stands between them: the second is hidden as it would be over the first.
+TEST(ChartView, AnXLabelCloserThanASpaceToTheOneBeforeIsHidden) {
+  const LabelGapRow Table[] = {
+      {"overlapping by a pixel", 0, -1, false},
+      {"touching", 0, 0, false},
+      {"a pixel short of a space apart", 1, -1, false},
+      {"a space apart", 1, 0, true},
+      {"further apart", 3, 0, true},
+  };
+  TChartView V;
+  V.resize(400, 120);
+  V.SetFullExtent({0, 100, 0, 1});
+  ListSource Marks;
+  Marks.List = {{0, "8888"}, {0, "8888"}};
+  V.Model().XAxis.MarkSource = &Marks;
+  V.Model().YAxes[0].MarkSource = nullptr;
+  const QFontMetrics FM(V.Model().XAxis.MarkFont);
+  const int W = FM.horizontalAdvance(QStringLiteral("8888"));
+  const int Space = FM.horizontalAdvance(QLatin1Char(' '));
+  ASSERT_GT(Space, 1);
+  const QRect Plot = V.PlotRect();
+  const auto ValueAt = [&](int X) { return (X - Plot.left()) * 100.0 / (Plot.width() - 1); };
+  // Dark pixels of the label row in the columns From..To.
+  const auto Ink = [&](const QImage& Img, int From, int To) {
+    int N = 0;
+    for (int Y = Plot.bottom() + 5; Y < Img.height(); ++Y)
+      for (int X = From; X <= To; ++X) N += qGray(Img.pixel(X, Y)) < 128;
+    return N;
+  };
+  for (const LabelGapRow& Row : Table) {
+    SCOPED_TRACE(Row.Name);
+    const int Gap = Row.Spaces * Space + Row.Pixels;
+    const int First = Plot.left() + 60, Second = First + W + Gap;
+    Marks.List = {{ValueAt(First), "8888"}, {ValueAt(Second), "8888"}};
+    const QImage Img = Picture(V);
+    ASSERT_EQ(V.PlotRect(), Plot);
+    const int FirstRight = First - W / 2 + W - 1;
+    EXPECT_GT(Ink(Img, First - W / 2, FirstRight), 0) << "the first label is drawn";
+    // Columns of the second label's box beyond the first's.
+    EXPECT_EQ(Ink(Img, FirstRight + 1, Second - W / 2 + W - 1) > 0, Row.Shown);
+  }
 }
 
 class ChartMouse : public ::testing::Test {

@@ -102,6 +102,11 @@ TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
       {"exactly at the edge", 20, 20, 100, 0, 20},
       {"a short span, one pass after 5 s", 0.3, 5, 25, 4.8, 5.1},
       {"59 s in a single pass", 20, 59, 295, 40, 60},
+      // A range set far back (from a file or the control channel): the
+      // window catches up in one pass, counted while a double counts the
+      // spans, else in seconds.
+      {"a range 5E13 spans back", -1e15, 1, 5, 0, 20},
+      {"a range more spans back than a double counts", -1e17, 1, 5, 0, 16},
       // More whole spans than a double counts one by one, or than it holds:
       // the window ends on the sample time.
       {"a span of 1e-300 after 1 s", 1e-300, 1, 5, 1, 1},
@@ -480,13 +485,14 @@ TEST_F(TimeChart, TheTimeAxisLabelsItsWindowAsAUserReadsIt) {
        // The sums rounded to 12 places creep past 3500: no mark there.
        {"500", "928,571428571429", "1357,14285714286", "1785,71428571429", "2214,28571428572", "2642,85714285714",
         "3071,42857142857"}},
+      // The next window reads as the first, moved on by its span.
       {500,
        3500,
        7,
        0.2,
        3500,
-       {"3500", "3928,57142857143", "4357,14285714286", "4785,71428571429", "5214,28571428571", "5642,85714285714",
-        "6071,42857142857", "6500"}},
+       {"3500", "3928,57142857143", "4357,14285714286", "4785,71428571429", "5214,28571428572", "5642,85714285714",
+        "6071,42857142857"}},
       // Both ends of the window one double (or nearly) beside 1.25 s.
       {0, 1e-20, 5, 0.25, 1, Narrow},
       {0, 1e-310, 5, 0.25, 1, Narrow},
@@ -509,6 +515,114 @@ TEST_F(TimeChart, TheTimeAxisLabelsItsWindowAsAUserReadsIt) {
     EXPECT_EQ(XLabels(C), Row.Labels);
     C->Free();
   }
+}
+
+// A time in tenths of a second as a label reads it.
+std::string Tenths(int64_t T) {
+  std::string S = std::to_string(T / 10);
+  if (T % 10 != 0) S += "," + std::to_string(T % 10);
+  return S;
+}
+
+// The sampling clock set to T tenths of a second (the timer's elapsed time
+// and the sample time), one sample taken there.
+void TickAt(TLXTimeChart* C, int64_t T) {
+  C->SampleTime.store(double(T) / 10 - C->Dutycycle.load());
+  C->TimerTick(T * 100);
+}
+
+// Samples every tenth of a second from Now on to Until (tenths), with a
+// display pass every 0.4 s as the 400-ms pass makes them.
+void RunUntil(TLXTimeChart* C, int64_t& Now, int64_t Until) {
+  while (Now < Until) {
+    for (int I = 0; I < 4 && Now < Until; ++I) TickAt(C, ++Now);
+    C->UpdateDisplay();
+  }
+}
+
+struct LongRunRow {
+  int SpanTenths;
+  int Intervals;  // a tenth of a second each
+};
+
+// Charts sampled every tenth of a second with a display pass every 0.4 s,
+// as a peer feeds them for days: at every moment looked at, the window's
+// labels and its end mark read as the first window's, moved on by whole
+// spans. Up to an hour every pass is made; later times are reached by
+// setting the clock to a minute before and passing on from there.
+TEST_F(TimeChart, TheWindowsLabelsStayAsTheFirstWindowsForDays) {
+  const LongRunRow Spans[] = {{3, 3}, {6, 6}, {7, 7}, {11, 11}, {600, 6}};
+  const int64_t Minute = 600, Hour = 60 * Minute, Day = 24 * Hour;
+  const int64_t Moments[] = {Minute, 2 * Minute + 13, 10 * Minute, Hour, Day + 7, 3 * Day + 1234};
+  TWatchdog Guard("the long runs", std::chrono::seconds(120));
+  for (const LongRunRow& Row : Spans) {
+    SCOPED_TRACE(testing::Message() << "span " << Tenths(Row.SpanTenths));
+    TLXTimeChart* C = NewChart();
+    C->resize(400, 250);
+    C->SetScaleTMax(Row.SpanTenths / 10.0);
+    C->SetSpacingX(Row.Intervals);
+    C->SetDutycycle(0.1);
+    const int Step = Row.SpanTenths / Row.Intervals;
+    int64_t Now = 0;
+    for (const int64_t Moment : Moments) {
+      SCOPED_TRACE(testing::Message() << "after " << Tenths(Moment) << " s");
+      if (Moment - Now > Hour) {
+        Now = Moment - Minute;
+        TickAt(C, Now);
+        C->UpdateDisplay();
+      }
+      RunUntil(C, Now, Moment);
+      const int64_t From = std::llround(C->WinMin * 10 / Row.SpanTenths) * Row.SpanTenths;
+      std::vector<std::string> Expected;
+      for (int K = 0; K <= Row.Intervals; ++K) Expected.push_back(Tenths(From + K * Step));
+      EXPECT_EQ(XLabels(C), Expected);
+      EXPECT_LE(From, Now);
+      EXPECT_GE(From + Row.SpanTenths, Now) << "the window holds the newest sample";
+    }
+    C->Free();
+  }
+}
+
+// Spans collected while the user looks at a zoomed view move the window all
+// at once when the view is restored, and its labels read as the first
+// window's; a new range while zoomed keeps what was collected as seconds.
+TEST_F(TimeChart, ACollectedShiftKeepsTheLabelsAndANewRangeKeepsItsSeconds) {
+  TLXTimeChart* C = NewChart();
+  C->resize(400, 250);
+  C->SetScaleTMax(0.3);
+  C->SetSpacingX(3);
+  C->SetDutycycle(0.1);
+  C->Chart->SetViewExtent({PlotAt(C, 0.05), PlotAt(C, 0.25), 0.2, 0.8});
+  int64_t Now = 0;
+  RunUntil(C, Now, 6001);
+  EXPECT_EQ(C->WinMax, 0.3) << "the window stays while zoomed";
+  EXPECT_NEAR(C->PendingShift, 600, 1e-9);
+  C->Chart->ZoomFull();
+  RunUntil(C, Now, Now + 1);
+  EXPECT_EQ(XLabels(C), (std::vector<std::string>{"600", "600,1", "600,2", "600,3"}));
+
+  // 0..20, zoomed for 50 s: 40 s collected. A range of 30 s set meanwhile
+  // takes them as they are: the window moves to 40..70, then on by 30 s.
+  C->SetScaleTMin(0);
+  C->SetScaleTMax(20);
+  C->ResetToInitial();
+  C->Chart->SetViewExtent({PlotAt(C, 2), PlotAt(C, 8), 0.2, 0.8});
+  Now = 0;
+  RunUntil(C, Now, 500);
+  EXPECT_DOUBLE_EQ(C->PendingShift, 40);
+  C->SetScaleTMax(30);
+  EXPECT_EQ(C->WinMin, 0);
+  EXPECT_EQ(C->WinMax, 30);
+  EXPECT_DOUBLE_EQ(C->PendingShift, 40);
+  C->Chart->ZoomFull();
+  RunUntil(C, Now, Now + 1);
+  EXPECT_EQ(C->WinMin, 40);
+  EXPECT_EQ(C->WinMax, 70);
+  RunUntil(C, Now, 750);
+  EXPECT_EQ(C->WinMin, 70);
+  EXPECT_EQ(C->WinMax, 100);
+  EXPECT_EQ(XLabels(C), (std::vector<std::string>{"70", "80", "90", "100"}));
+  C->Free();
 }
 
 // The grid lines stand on the pixels of their seconds: 20 intervals of

@@ -412,7 +412,10 @@ TEST(Pictures, TimeChartLabels) {
                                         {"0-30-3", "scaleTMin 0\nscaleTMax 30\nspacingX 3"},
                                         {"0-12-3", "scaleTMin 0\nscaleTMax 12\nspacingX 3"},
                                         {"0-600-6", "scaleTMin 0\nscaleTMax 600\nspacingX 6"},
-                                        {"500-3500-7", "scaleTMin 500\nscaleTMax 3500\nspacingX 7"}},
+                                        {"500-3500-7", "scaleTMin 500\nscaleTMax 3500\nspacingX 7"},
+                                        // Long labels a space apart at most: every other one or more hidden.
+                                        {"0-100-7", "scaleTMin 0\nscaleTMax 100\nspacingX 7"},
+                                        {"1e9-60-6", "scaleTMin 1000000000\nscaleTMax 1000000060\nspacingX 6"}},
                                        10);
   // 45 s sampled in a 30-s window: the window stands at 30..60.
   const std::vector<TCase> Moved =
@@ -449,7 +452,8 @@ TEST(Pictures, XYChart) {
        {"x-0-1-3", "scaleXMin 0\nscaleXMax 1\nspacingX 3"},
        {"x-0-0.1-7", "scaleXMin 0\nscaleXMax 0.1\nspacingX 7"},
        {"x-m1-1-6", "scaleXMin -1\nscaleXMax 1\nspacingX 6"},
-       {"x-0-100-3", "scaleXMin 0\nscaleXMax 100\nspacingX 3"}});
+       {"x-0-100-3", "scaleXMin 0\nscaleXMax 100\nspacingX 3"},
+       {"x-0-100-7", "scaleXMin 0\nscaleXMax 100\nspacingX 7"}});
   pictures::CheckAll(Cases);
 }
 

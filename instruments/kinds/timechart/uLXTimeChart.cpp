@@ -120,42 +120,80 @@ void TLXTimeChart::UpdateDisplay() {
   NotifyUpdateHook();
 }
 
-// The shift that brings Edge to or past Current in one step: whole spans
-// while a double still counts them one by one, else (a span below what the
-// doubles resolve beside Current) the shift that puts Edge on Current. No
-// loop here runs more than a few times, whatever the values.
-double TLXTimeChart::ShiftToReach(double Edge, double Current, double Span) {
-  if (!(Edge < Current) || !(Span > 0) || !Finite(Span)) return 0.0;
-  const double Gap = Current - Edge;
-  if (!Finite(Gap)) return 0.0;
-  constexpr double Exact = 4503599627370496.0;  // 2^52: K and K + 1 both exact
-  const double Q = Gap / Span;
-  if (Q < Exact) {
-    double K = std::max(1.0, std::ceil(Q));
-    for (int I = 0; I < 4; ++I, K += 1) {
-      const double Shift = K * Span;
-      if (!Finite(Shift)) break;
-      if (Edge + Shift >= Current) return Shift;
-    }
+// The whole spans K >= 0 that bring Base + (Spans + K) x Step to or past
+// Current; NaN where the doubles cannot count them one by one (more spans
+// lie between than a double counts, or a span below what the doubles
+// resolve beside Current). No loop here runs more than a few times,
+// whatever the values.
+double TLXTimeChart::SpansToReach(double Base, double Spans, double Step, double Current) {
+  const auto End = [&](double K) { return Base + (Spans + K) * Step; };
+  if (!(End(0) < Current) || !(Step > 0) || !Finite(Step)) return 0.0;
+  const double Q = (Current - End(0)) / Step;
+  if (!(Q < ExactCount)) return NAN;
+  double K = std::max(1.0, std::ceil(Q));
+  for (int I = 0; I < 4 && Spans + K < ExactCount; ++I, K += 1) {
+    const double E = End(K);
+    if (!Finite(E)) break;
+    if (E >= Current) return K;
   }
-  // As far as the doubles reach: an edge at the top of their range stays short.
+  return NAN;
+}
+
+// The shift in seconds that puts Edge on Current, as far as the doubles
+// reach: an edge at the top of their range stays short.
+double TLXTimeChart::SecondsToReach(double Edge, double Current) {
+  const double Gap = Current - Edge;
+  if (!(Gap > 0) || !Finite(Gap)) return 0.0;
   double Shift = Gap;
   for (int I = 0; I < 4 && Edge + Shift < Current && Finite(std::nextafter(Shift, HUGE_VAL)); ++I)
     Shift = std::nextafter(Shift, HUGE_VAL);
   return Shift;
 }
 
+void TLXTimeChart::CountWindow() {
+  WinMin = FStartMin + FSpans * FStep;
+  WinMax = FStartMax + FSpans * FStep;
+}
+
+void TLXTimeChart::MoveStart(double Seconds) {
+  FStartMin = WinMin + Seconds;
+  FStartMax = WinMax + Seconds;
+  FSpans = 0.0;
+  CountWindow();
+}
+
+void TLXTimeChart::AddSpans(double K) {
+  if (!(K > 0)) return;
+  if (FSpans + K < ExactCount) {
+    FSpans += K;
+    CountWindow();
+  } else {
+    MoveStart(K * FStep);
+  }
+}
+
 void TLXTimeChart::ShiftWindow() {
   const double Current = CurrentSampleTime();
-  const auto SpansFrom = [this, Current](double Edge) { return ShiftToReach(Edge, Current, TSpan); };
   if (Zoomed()) {
-    PendingShift += SpansFrom(WinMax + PendingShift);
+    const double K = SpansToReach(FStartMax + FPendingRest, FSpans + FPendingSpans, FStep, Current);
+    if (std::isnan(K))
+      FPendingRest += SecondsToReach(WinMax + PendingShift, Current);
+    else
+      FPendingSpans += K;
+    PendingShift = FPendingRest + FPendingSpans * FStep;
     return;
   }
-  double Shift = PendingShift;
-  PendingShift = 0.0;
-  Shift += SpansFrom(WinMax + Shift);
-  if (Shift > 0) SetTimeWindow(WinMin + Shift, WinMax + Shift);
+  const double WasMin = WinMin, WasMax = WinMax;
+  // Seconds collected in a span since changed move the start itself.
+  if (FPendingRest != 0) MoveStart(FPendingRest);
+  AddSpans(FPendingSpans);
+  FPendingSpans = FPendingRest = PendingShift = 0.0;
+  const double K = SpansToReach(FStartMax, FSpans, FStep, Current);
+  if (std::isnan(K))
+    MoveStart(SecondsToReach(WinMax, Current));
+  else
+    AddSpans(K);
+  if (WinMin != WasMin || WinMax != WasMax) ShowWindow();
 }
 
 // ---------------------------------------------------------------- stream and reset
@@ -180,7 +218,7 @@ void TLXTimeChart::ResetToInitial() {
 void TLXTimeChart::RestartTimeWindow() {
   StartDate = Now();
   FSampleTimeReset.store(true);
-  PendingShift = 0.0;
+  PendingShift = FPendingSpans = FPendingRest = 0.0;
   SetTimeWindow(TMin, TMax);
 }
 

@@ -138,12 +138,33 @@ class TLXTimeChart : public TLXChartKind {
   void ApplyXMarks();
   void ApplyTimeRange();
   void ShiftWindow();
-  static double ShiftToReach(double Edge, double Current, double Span);
+  // Plots WinMin..WinMax.
+  void ShowWindow();
+  // WinMin and WinMax from the start and the spans counted since.
+  void CountWindow();
+  // The window moves by Seconds, and the spans are counted from there.
+  void MoveStart(double Seconds);
+  void AddSpans(double K);
+  static double SpansToReach(double Base, double Spans, double Step, double Current);
+  static double SecondsToReach(double Edge, double Current);
   // Whether the doubles around From..To hold the window finely enough to plot it in seconds.
   static bool HoldsWindow(double From, double To);
   // The width of the window From..To, TSpan where the doubles do not resolve it.
   double WindowWidth(double From, double To) const;
   void AddRows();
+
+  // Every whole double up to here and the next one are exact.
+  static constexpr double ExactCount = 4503599627370496.0;  // 2^52
+
+  // The window is counted, not summed, so that no rounding builds up over
+  // hours of moving on: WinMin = FStartMin + FSpans x FStep, WinMax likewise
+  // from FStartMax. The start is the window last set from outside (a
+  // restart, a new range), FStep the span then.
+  double FStartMin = 0.0, FStartMax = 20.0, FStep = 20.0;
+  double FSpans = 0.0;
+  // PendingShift as whole spans of FStep, and seconds collected in a span
+  // since changed.
+  double FPendingSpans = 0.0, FPendingRest = 0.0;
 
   TFLFont FCaptionFont;
   // A restart asks the sampling thread to put SampleTime back to 0.

@@ -63,8 +63,19 @@ bool TLXTimeChart::HoldsWindow(double From, double To) {
 }
 
 void TLXTimeChart::SetTimeWindow(double From, double To) {
-  WinMin = From;
-  WinMax = To;
+  // A shift collected in the old span stays what it was in seconds.
+  FPendingRest += FPendingSpans * FStep;
+  FPendingSpans = 0.0;
+  FStartMin = From;
+  FStartMax = To;
+  FStep = TSpan;
+  FSpans = 0.0;
+  CountWindow();
+  ShowWindow();
+}
+
+void TLXTimeChart::ShowWindow() {
+  const double From = WinMin, To = WinMax;
   const TChartDataScale Was = XAxis->Data;
   TChartRect R = Chart->FullExtent();
   if (UseTimeDate.load()) {
@@ -72,6 +83,15 @@ void TLXTimeChart::SetTimeWindow(double From, double To) {
     XAxis->Data = TChartDataScale();
     R.XMin = std::round(Start + From) / SecondsPerDay;
     R.XMax = std::round(Start + To) / SecondsPerDay;
+  } else if (FSpans > 0 && HoldsWindow(From, To) && HoldsWindow(FStartMin, FStartMax)) {
+    // A window moved on by whole spans is plotted and marked as the first
+    // one, its labels shifted by the spans: they read as the first
+    // window's, whatever the span and however long the chart has run.
+    XAxis->Data = {FSpans * FStep, 1};
+    R.XMin = FStartMin;
+    R.XMax = FStartMax;
+    XMarkSource->SetDefaultExtentMin(FStartMin);
+    XMarkSource->SetDefaultExtentMax(FStartMax);
   } else if (HoldsWindow(From, To)) {
     XAxis->Data = TChartDataScale();
     R.XMin = From;
