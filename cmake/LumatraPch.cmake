@@ -4,13 +4,13 @@
 #   lumatra_pch(<target> [CORE] [ALONE_TOO])
 #
 # CORE (the core library, which has no Qt GUI) gets the standard headers and
-# QtCore; every other target the GUI set as well. A target whose files are
-# compiled each on its own gets them only with ALONE_TOO. The first target of each
-# set builds it and later ones reuse that build (REUSE_FROM).
+# QtCore; every other target the GUI set as well. The first target of each
+# set builds it and later ones reuse that build (REUSE_FROM). A target whose
+# files are compiled each on its own gets them only with ALONE_TOO (the
+# libraries): a test file compiled alone shows that it has its own includes.
 #
-# LUMATRA_PCH (default OFF) switches them on for the targets compiled in
-# batches; ./test.sh does for its clang sanitizer builds, where they saved a
-# fifth of the CPU time. Measured with GCC 12 on -j4
+# LUMATRA_PCH (default OFF) switches them on; ./test.sh does for its clang
+# sanitizer builds, where they saved a fifth of the CPU time. Measured with GCC 12 on -j4
 # from clean, without ccache: the ASan Debug build took 356 s with them and
 # 213 s without (CPU 1280 s against 817 s), the RelWithDebInfo build 512 s
 # against 247 s. Each file loads a 180 MB header image, which costs more
@@ -53,11 +53,12 @@ function(lumatra_pch target)
     target_precompile_headers(${target} PRIVATE ${LUMATRA_PCH_${set}})
     set_property(GLOBAL PROPERTY LUMATRA_PCH_FIRST_${set} ${target})
     # ccache hashes this file in place of the header image beside it
-    # (CCACHE_PCH_EXTSUM, tools/deps.sh): the image names the
-    # clone's folders, what it was made from does not.
+    # (CCACHE_PCH_EXTSUM, tools/deps.sh): the image names the clone's
+    # folders, what it is made from does not.
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.pch.sum CONTENT
 "${LUMATRA_PCH_${set}}
-${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}
+${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}
 $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>
 $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>
 ")

@@ -53,7 +53,6 @@
 #include "shell/uSheetSelect.h"
 #include "widgets/uTabBar.h"
 
-
 namespace {
 
 using mainwintest::ReadFile;

@@ -144,7 +144,8 @@ TEST_F(Examples, APeersCommandReachesTheChannelStore) {
 TEST_F(Examples, EveryExampleIsSavedBackAsItCame) {
   for (const char* Name : {"tcp-demo.visu", "webvisu-demo.visu"}) {
     SCOPED_TRACE(Name);
-    const std::string Original = ReadFile(QString::fromUtf8(treepaths::SourceDir) + QStringLiteral("/examples/") + QLatin1String(Name));
+    const std::string Original =
+        ReadFile(QString::fromUtf8(treepaths::SourceDir) + QStringLiteral("/examples/") + QLatin1String(Name));
     ASSERT_FALSE(Original.empty());
     ASSERT_TRUE(WriteFile(Path(QLatin1String(Name)), Original));
     ASSERT_TRUE(FileHandling->OpenFile(PathStd(QLatin1String(Name))));

@@ -556,9 +556,10 @@ TEST_F(FirstIdle, AProjectNameOpensWhatTheSystemOpensForIt) {
   };
   const bool OtherPossible = TAsOtherUser::Possible();
   if (!OtherPossible)
-    std::printf("The rows as another user are skipped: setfsuid(%u) does not take effect here "
-                "(a user namespace that maps only root?).\n",
-                unsigned(TAsOtherUser::Nobody));
+    std::printf(
+        "The rows as another user are skipped: setfsuid(%u) does not take effect here "
+        "(a user namespace that maps only root?).\n",
+        unsigned(TAsOtherUser::Nobody));
   for (const Row& R : Rows) {
     if (R.Other && !OtherPossible) continue;
     SCOPED_TRACE(R.Name.substr(0, 80) + (R.InDeep ? " in the deep folder" : "") + (R.Other ? " as another user" : ""));
