@@ -85,11 +85,11 @@ trap 'rm -f "$status" "$times"' EXIT
 # tables (-g1), all a failure's backtrace needs: some of GCC's warnings
 # (-Wmaybe-uninitialized) come only from the optimiser at -O3. The library,
 # program, benchmark and tool files are compiled each on its own; the test
-# files in batches (LUMATRA_UNITY_TESTS), which takes less than half their
-# time: at -O3 most of it goes into the gtest, Qt and fixture code that every
-# test file of a program instantiates again. The sanitizer build below
-# compiles each test file on its own, so a test file that uses what only a
-# neighbour includes still fails the run.
+# files sixteen to a batch (LUMATRA_UNITY_TESTS), which takes a quarter of
+# their time: at -O3 most of it goes into the gtest, Qt and fixture code
+# that every test file of a program instantiates again. The sanitizer
+# build below compiles each test file on its own, so a test file that uses
+# what only a neighbour includes still fails the run.
 # Every file batched, at -O2 with every file parsed once more on its own,
 # took as much CPU time as this build, and so did precompiled headers (GCC 12
 # loads a 200 MB image).

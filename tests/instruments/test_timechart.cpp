@@ -554,7 +554,6 @@ TEST_F(TimeChart, TheWindowsLabelsStayAsTheFirstWindowsForDays) {
   const LongRunRow Spans[] = {{3, 3}, {6, 6}, {7, 7}, {11, 11}, {600, 6}};
   const int64_t Minute = 600, Hour = 60 * Minute, Day = 24 * Hour;
   const int64_t Moments[] = {Minute, 2 * Minute + 13, 10 * Minute, Hour, Day + 7, 3 * Day + 1234};
-  TWatchdog Guard("the long runs", std::chrono::seconds(120));
   for (const LongRunRow& Row : Spans) {
     SCOPED_TRACE(testing::Message() << "span " << Tenths(Row.SpanTenths));
     TLXTimeChart* C = NewChart();

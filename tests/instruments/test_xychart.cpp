@@ -141,7 +141,7 @@ TEST_F(XYChart, TheValueResetEmptiesTheCurvesAndRestoresTheScales) {
 
 // ---------------------------------------------------------------- control channel
 
-struct ControlRow {
+struct XYControlRow {
   const char* Number;  // sent first on the control channel
   const char* Text;    // then this text
   std::function<void(TLXXYChart*)> Check;
@@ -165,7 +165,7 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
     EXPECT_EQ(C->XMax, 20);
     EXPECT_EQ(SpacingX(C), 5);
   };
-  const ControlRow Table[] = {
+  const XYControlRow Table[] = {
       {"7", "CLEAR", Cleared},
       {"7", "Clear", Cleared},
       {"7", "clearAll", Cleared},
@@ -201,7 +201,7 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
       {"1E308", "xmin", Untouched},  // 1e308 + 20 leaves no span
       {"-1E308", "xmax", Untouched},
   };
-  for (const ControlRow& Row : Table) {
+  for (const XYControlRow& Row : Table) {
     SCOPED_TRACE(std::string(Row.Number) + " then \"" + Row.Text + "\"");
     TLXXYChart* C = NewChart();
     C->SetControlSource("#7");
@@ -435,7 +435,7 @@ std::vector<std::string> Labels(TLXXYChart* C, int Axis) {
 
 using TLabels = std::vector<std::string>;
 
-struct MarkRow {
+struct XYMarkRow {
   const char* Name;
   std::vector<std::string> Lines;
   double ZoomTo;  // 0: the full view; else X 0..ZoomTo
@@ -445,7 +445,7 @@ struct MarkRow {
 
 TEST_F(XYChart, MarksFollowTheRangesAndLabelsTheDecimals) {
   UseSeparator(',');
-  const MarkRow Table[] = {
+  const XYMarkRow Table[] = {
       {"a new chart", {}, 0, 0, {"0", "4", "8", "12", "16", "20"}},
       {"X up to 100", {"scaleXMax 100"}, 0, 0, {"0", "20", "40", "60", "80", "100"}},
       {"Y 0..10", {}, 0, 1, {"0", "2", "4", "6", "8", "10"}},
@@ -468,7 +468,7 @@ TEST_F(XYChart, MarksFollowTheRangesAndLabelsTheDecimals) {
        {"0,000", "0,200", "0,400", "0,600", "0,800", "1,000"}},
       {"no decimals, cut", {"scaleXMax 7", "axisXDecimal 0", "spacingX 2"}, 0, 0, {"0", "3", "7"}},
   };
-  for (const MarkRow& Row : Table) {
+  for (const XYMarkRow& Row : Table) {
     SCOPED_TRACE(Row.Name);
     TLXXYChart* C = LoadSection(Row.Lines);
     ASSERT_NE(C, nullptr);
@@ -563,7 +563,7 @@ TEST_F(XYChart, TheCaptionAndTheChartsPlace) {
   }
 }
 
-struct CompileStateRow {
+struct XYCompileStateRow {
   const char* Name;
   bool Disabled;
   int CurveQty;
@@ -574,7 +574,7 @@ struct CompileStateRow {
 };
 
 TEST_F(XYChart, TheFrameShowsTheStateOfXAndTheCurvesInUse) {
-  const CompileStateRow Table[] = {
+  const XYCompileStateRow Table[] = {
       {"all empty", false, 2, "", {"", ""}, "", 0xC0C0C0},
       {"all empty but the control", false, 2, "", {"", ""}, "#7", 0xC0C0C0},
       {"X and one Y", false, 2, "#1", {"#2", ""}, "", 0x85C47D},
@@ -586,7 +586,7 @@ TEST_F(XYChart, TheFrameShowsTheStateOfXAndTheCurvesInUse) {
       {"X fails", false, 1, "#1+", {"#2"}, "", 0x2222BD},
       {"disabled", true, 1, "#1+", {""}, "", 0xC0C0C0},
   };
-  for (const CompileStateRow& Row : Table) {
+  for (const XYCompileStateRow& Row : Table) {
     SCOPED_TRACE(Row.Name);
     TLXXYChart* C = NewChart();
     C->SetSource(Row.X);
