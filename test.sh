@@ -83,35 +83,32 @@ trap 'rm -f "$status" "$times"' EXIT
 
 # The normal build is the plain release build (-O3 -DNDEBUG) with line
 # tables (-g1), all a failure's backtrace needs: some of GCC's warnings
-# (-Wmaybe-uninitialized) come only from the optimiser at -O3. The library,
-# program, benchmark and tool files are compiled each on its own; the test
-# files sixteen to a batch (LUMATRA_UNITY_TESTS), which takes a quarter of
-# their time: at -O3 most of it goes into the gtest, Qt and fixture code
-# that every test file of a program instantiates again. The sanitizer
-# build below compiles each test file on its own, so a test file that uses
-# what only a neighbour includes still fails the run.
-# Every file batched, at -O2 with every file parsed once more on its own,
-# took as much CPU time as this build, and so did precompiled headers (GCC 12
-# loads a 200 MB image).
+# (-Wmaybe-uninitialized) come only from the optimiser at -O3. It compiles
+# the library files a folder to a batch (LUMATRA_UNITY_LIBS) and the test
+# files in batches (LUMATRA_UNITY_TESTS), which takes less than half their
+# time: at -O3 most of it goes into the Qt, gtest and fixture code that
+# every file instantiates again. The AddressSanitizer build below compiles
+# each file on its own, so a file that uses what only a neighbour includes
+# still fails the run. Precompiled headers took GCC 12 as much CPU time as
+# they saved (it loads a 200 MB image).
 normal_built=0
 build normal build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 \
-  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=OFF && normal_built=1
+  -DLUMATRA_BENCH=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_UNITY_LIBS=ON && normal_built=1
 
 # The sanitizer builds are clang's: it compiles them in half GCC's time, and
 # the AddressSanitizer build compiles every target, so its warnings stop the
-# run as clang's own. Both precompile the Qt and standard headers
-# (LUMATRA_PCH) for the library files. The AddressSanitizer build compiles
-# every file on its own, so that each gets clang's warnings as its own:
-# in a batch, clang reports some only for the batch's first file
-# (-Wunused-const-variable) or drops them once a later file includes a Qt
-# header (-Wunused-private-field). Its test files go without the
-# precompiled headers (see above). The ThreadSanitizer build batches the
-# library and test files (LUMATRA_UNITY_LIBS, LUMATRA_UNITY_TESTS), which
-# takes a third of the CPU time.
+# run as clang's own. The AddressSanitizer build compiles every file on its
+# own and without precompiled headers, so that each shows it has its own
+# includes and gets clang's warnings as its own: in a batch, clang reports
+# some only for the batch's first file (-Wunused-const-variable) or drops
+# them once a later file includes a Qt header (-Wunused-private-field). The
+# ThreadSanitizer build batches the library and test files
+# (LUMATRA_UNITY_LIBS, LUMATRA_UNITY_TESTS) and precompiles the Qt and
+# standard headers (LUMATRA_PCH), which takes a third of the CPU time.
 # Both at -O0: -O1 took a third to a half longer to build and won back only a
 # tenth to a fifth of that in the tests (the sanitizers check every access
 # at either level).
-sanitizer_args=(-DCMAKE_CXX_COMPILER=clang++ -DLUMATRA_PCH=ON)
+sanitizer_args=(-DCMAKE_CXX_COMPILER=clang++)
 # A build folder that GCC configured starts again for clang.
 for dir in build/asan build/tsan; do
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
@@ -150,7 +147,8 @@ asan_build() {
 tsan_build() {
   local build_env=("${clang_env[@]}")
   build threads build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" \
-    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_UNITY_TESTS=ON "${sanitizer_args[@]}" \
+    -DLUMATRA_TSAN=ON -DLUMATRA_BENCH=OFF -DLUMATRA_UNITY_LIBS=ON -DLUMATRA_UNITY_TESTS=ON -DLUMATRA_PCH=ON \
+    "${sanitizer_args[@]}" \
     -- --target test_core test_widgets test_ports test_instruments test_webvisu test_shell
 }
 

@@ -1,8 +1,8 @@
 # Read by CTest (cmake/LumatraTests.cmake): lists the cases of a test
 # program and writes one test per source file into <out>, named after the
-# file's path below <dir>, run through <runner>. A file named relative to
-# where it was compiled (ccache's CCACHE_BASEDIR rewrites the paths it is
-# given) is taken from <bindir>, where the build runs its compiles. Each of
+# file's path below <dir>, run through <runner>. A file named relative (the
+# compiles map the tree's path away, CMakeLists.txt) is taken from <topdir>,
+# the top of the tree. Each of
 # <sources> that defines cases of which the program lists none gets a test
 # that fails.
 
@@ -15,7 +15,7 @@ function(lumatra_file_test_key var file dir)
   set(${var} ${key} PARENT_SCOPE)
 endfunction()
 
-function(lumatra_write_file_tests exe label dir bindir out sources runner)
+function(lumatra_write_file_tests exe label dir topdir out sources runner)
   set(list "${out}.json")
   file(REMOVE "${list}")
   set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -43,7 +43,7 @@ function(lumatra_write_file_tests exe label dir bindir out sources runner)
     foreach(j RANGE ${lastcase})
       string(JSON cname GET "${suite}" testsuite ${j} name)
       string(JSON cfile GET "${suite}" testsuite ${j} file)
-      get_filename_component(cfile "${cfile}" ABSOLUTE BASE_DIR "${bindir}")
+      get_filename_component(cfile "${cfile}" ABSOLUTE BASE_DIR "${topdir}")
       lumatra_file_test_key(key "${cfile}" "${dir}")
       list(APPEND sfiles ${key})
       list(APPEND cases_${key} "${sname}.${cname}")

@@ -1,7 +1,7 @@
 # A target's .cpp files compiled in batches: each batch a generated file
-# that includes up to SIZE of them (default 8).
+# that includes up to eight of them.
 #
-#   lumatra_batches(<target> [BY_FOLDER] [SIZE <n>])
+#   lumatra_batches(<target> [BY_FOLDER])
 #
 # In the order of the target's sources; with BY_FOLDER each batch holds the
 # files of one folder (an instrument kind keeps its file-local names to
@@ -15,10 +15,7 @@
 include_guard(GLOBAL)
 
 function(lumatra_batches target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "BY_FOLDER" "SIZE" "")
-  if(NOT arg_SIZE)
-    set(arg_SIZE 8)
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BY_FOLDER" "" "")
   get_target_property(sources ${target} SOURCES)
   set(batches)
   foreach(src ${sources})
@@ -40,7 +37,7 @@ function(lumatra_batches target)
     if(NOT DEFINED n_${key})
       set(n_${key} 0)
     endif()
-    math(EXPR batch "${n_${key}} / ${arg_SIZE}")
+    math(EXPR batch "${n_${key}} / 8")
     math(EXPR n_${key} "${n_${key}} + 1")
     set(name ${key}_${batch})
     if(NOT DEFINED text_${name})

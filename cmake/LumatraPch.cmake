@@ -1,16 +1,17 @@
 # Precompiled headers for the standard and Qt headers that nearly every file
 # of ours includes.
 #
-#   lumatra_pch(<target> [CORE] [ALONE_TOO])
+#   lumatra_pch(<target> [CORE])
 #
 # CORE (the core library, which has no Qt GUI) gets the standard headers and
 # QtCore; every other target the GUI set as well. The first target of each
-# set builds it and later ones reuse that build (REUSE_FROM). A target whose
-# files are compiled each on its own gets them only with ALONE_TOO (the
-# libraries): a test file compiled alone shows that it has its own includes.
+# set builds it and later ones reuse that build (REUSE_FROM). Only a target
+# compiled in batches gets them: a file compiled on its own shows that it
+# has its own includes.
 #
 # LUMATRA_PCH (default OFF) switches them on; ./test.sh does for its clang
-# sanitizer builds, where they saved a fifth of the CPU time. Measured with GCC 12 on -j4
+# ThreadSanitizer build, where they saved a fifth of the CPU time. Measured
+# with GCC 12 on -j4
 # from clean, without ccache: the ASan Debug build took 356 s with them and
 # 213 s without (CPU 1280 s against 817 s), the RelWithDebInfo build 512 s
 # against 247 s. Each file loads a 180 MB header image, which costs more
@@ -38,9 +39,9 @@ set(LUMATRA_PCH_GUI ${LUMATRA_PCH_CORE}
   <QPointer> <QWidget>)
 
 function(lumatra_pch target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "CORE;ALONE_TOO" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "CORE" "" "")
   get_target_property(batched ${target} LUMATRA_BATCHED)
-  if(NOT LUMATRA_PCH OR NOT (batched OR arg_ALONE_TOO))
+  if(NOT LUMATRA_PCH OR NOT batched)
     return()
   endif()
   if(arg_CORE)
@@ -54,13 +55,14 @@ function(lumatra_pch target)
     set_property(GLOBAL PROPERTY LUMATRA_PCH_FIRST_${set} ${target})
     # ccache hashes this file in place of the header image beside it
     # (CCACHE_PCH_EXTSUM, tools/deps.sh): the image names the clone's
-    # folders, what it is made from does not.
+    # folders, what it is made from does not (the file prefix maps name
+    # them only to map them away, so they are left out).
     string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.pch.sum CONTENT
 "${LUMATRA_PCH_${set}}
 ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}
 $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>
-$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>
+$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,EXCLUDE,^-ffile-prefix-map=>
 ")
   else()
     target_precompile_headers(${target} REUSE_FROM ${first})

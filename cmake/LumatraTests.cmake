@@ -36,7 +36,7 @@ else()
   if(NOT EXISTS \"\${tests}\" OR \"\${exe}\" IS_NEWER_THAN \"\${tests}\"
      OR [==[${CMAKE_SOURCE_DIR}/cmake/LumatraAddTests.cmake]==] IS_NEWER_THAN \"\${tests}\")
     include([==[${CMAKE_SOURCE_DIR}/cmake/LumatraAddTests.cmake]==])
-    lumatra_write_file_tests(\"\${exe}\" ${label} [==[${dir}]==] [==[${CMAKE_BINARY_DIR}]==] \"\${tests}\"
+    lumatra_write_file_tests(\"\${exe}\" ${label} [==[${dir}]==] [==[${CMAKE_SOURCE_DIR}]==] \"\${tests}\"
       [==[${sources}]==] [==[${LUMATRA_RUN_TEST}]==])
   endif()
   include(\"\${tests}\")

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "common/tree_paths.h"
 #include "core/uFileLoader.h"
 #include "core/uPoCatalog.h"
 #include "editing/page_test_helpers.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-// The source tree: this file is tests/editing/ in it.
-const std::filesystem::path SourceRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path SourceRoot = treepaths::SourceDir;
 
 std::string Lower(std::string_view S) {
   std::string L(S);
