@@ -58,7 +58,9 @@ lumatra_comma_locale() {
 # (cmake/LumatraBatches.cmake), the tests' absolute paths are compiled into
 # tests/common/tree_paths.cpp alone, and a file with precompiled headers
 # counts the header image by the .sum file beside it (CCACHE_PCH_EXTSUM,
-# cmake/LumatraPch.cmake). Compiles with a precompiled
+# cmake/LumatraPch.cmake). ccache runs the compiler with the absolute
+# paths, so what a compile writes names files by their path below the tree
+# (-ffile-prefix-map, CMakeLists.txt). Compiles with a precompiled
 # header are cached only with pch_defines and time_macros (the compiler
 # itself checks the header's macros); the header is written just before
 # the files that use it, hence the two include_file sloppinesses.
