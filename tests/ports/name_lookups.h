@@ -60,19 +60,29 @@ class TLoopbackNameServer {
  public:
   explicit TLoopbackNameServer(const std::string& Address = {}, int DelayMs = 0) : FDelayMs(DelayMs) {
     FAnswering = !Address.empty() && ::inet_pton(AF_INET, Address.c_str(), &FAnswer) == 1;
-    sockaddr_in Sin{};
-    Sin.sin_family = AF_INET;
-    Sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    FUdp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    socklen_t Len = sizeof Sin;
-    if (FUdp < 0 || ::bind(FUdp, reinterpret_cast<sockaddr*>(&Sin), Len) != 0 ||
-        ::getsockname(FUdp, reinterpret_cast<sockaddr*>(&Sin), &Len) != 0)
-      return;
-    // TCP on the same port number, as a name server has it.
-    FTcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (FTcp < 0 || ::bind(FTcp, reinterpret_cast<sockaddr*>(&Sin), sizeof Sin) != 0 || ::listen(FTcp, 16) != 0) return;
-    FAddress = Sin;
-    if (::pipe2(FWake, O_CLOEXEC) != 0) return;
+    // TCP on the same port number as UDP, as a name server has it. On a busy
+    // machine the number the kernel gives the UDP socket may be in use for
+    // TCP already (by some connection's own end): then another is tried.
+    for (int Try = 0; Try < 100 && FTcp < 0; ++Try) {
+      sockaddr_in Sin{};
+      Sin.sin_family = AF_INET;
+      Sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t Len = sizeof Sin;
+      const int Udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+      if (Udp < 0) return;
+      const int Tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (Tcp >= 0 && ::bind(Udp, reinterpret_cast<sockaddr*>(&Sin), Len) == 0 &&
+          ::getsockname(Udp, reinterpret_cast<sockaddr*>(&Sin), &Len) == 0 &&
+          ::bind(Tcp, reinterpret_cast<sockaddr*>(&Sin), sizeof Sin) == 0 && ::listen(Tcp, 16) == 0) {
+        FUdp = Udp;
+        FTcp = Tcp;
+        FAddress = Sin;
+        break;
+      }
+      ::close(Udp);
+      if (Tcp >= 0) ::close(Tcp);
+    }
+    if (FTcp < 0 || ::pipe2(FWake, O_CLOEXEC) != 0) return;
     FReader = std::thread([this] { Read(); });
   }
   ~TLoopbackNameServer() {
