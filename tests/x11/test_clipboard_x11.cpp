@@ -29,10 +29,15 @@ namespace {
 
 class X11Clipboard : public EditEnv {
  protected:
-  static bool Offered() {
+  // What the clipboard offers under the private format. Only the data
+  // counts: a new owner shows before its notice is handled, with the list
+  // of formats the last owner had and too early a time to read from it.
+  static QByteArray Offered() {
     const QMimeData* M = QGuiApplication::clipboard()->mimeData();
-    return M && M->hasFormat(QStringLiteral("CF_LXELEMENT"));
+    const QString Format = QStringLiteral("CF_LXELEMENT");
+    return M && M->hasFormat(Format) ? M->data(Format) : QByteArray();
   }
+  static bool OffersARecord() { return Offered().size() == TElementStream::RecordSize; }
   // Ctrl+V on the sheet; the number of instruments it made.
   static int Paste() {
     const int Before = TopLevelCount();
@@ -45,7 +50,7 @@ class X11Clipboard : public EditEnv {
 TEST_F(X11Clipboard, OwnCopyComesBackAndOthersOffersAreRefused) {
   TProbeElement* E = Add(100, 100);
   CopyPaste->Copy(E);
-  ASSERT_TRUE(QTest::qWaitFor([] { return Offered(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor(OffersARecord, 10000));
   EXPECT_EQ(Paste(), 1) << "a copy of this program, through the X server";
 
   const struct {
@@ -62,19 +67,18 @@ TEST_F(X11Clipboard, OwnCopyComesBackAndOthersOffersAreRefused) {
     TChildProcess Xclip;
     ASSERT_TRUE(
         Xclip.Start({"xclip", "-quiet", "-selection", "clipboard", "-t", "CF_LXELEMENT", "-i", File.toStdString()}));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Offered(); }, 10000)) << G.What;
+    ASSERT_TRUE(QTest::qWaitFor([&G] { return Offered() == G.Data; }, 10000)) << G.What;
     EXPECT_EQ(Paste(), 0) << G.What;
   }
 
   // Another running copy of the program names an instrument by the serial
-  // that one of ours has: its token differs.
+  // that one of ours has: its token differs. Our text goes first: set after
+  // the other starts, it could take the clipboard from the other's copy.
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   TChildProcess Other;
   ASSERT_TRUE(Other.Start(
       {QCoreApplication::applicationFilePath().toStdString(), std::string(CopyHelperArg) + std::to_string(E->Serial)}));
-  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return Offered(); }, 20000));
-  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("CF_LXELEMENT")).size(),
-            TElementStream::RecordSize);
+  ASSERT_TRUE(QTest::qWaitFor(OffersARecord, 20000));
   EXPECT_EQ(Paste(), 0);
 }
 
