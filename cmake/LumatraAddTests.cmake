@@ -1,6 +1,7 @@
 # Read by CTest (cmake/LumatraTests.cmake): lists the cases of a test
 # program and writes one test per source file into <out>, named after the
-# file's path below <dir>, run through <runner>. A file named relative (the
+# file's path below <dir>, run through <runner>; with <per_case> ON, one
+# test per case instead (<label>.<Suite>.<case>). A file named relative (the
 # compiles map the tree's path away, CMakeLists.txt) is taken from <topdir>,
 # the top of the tree. Each of
 # <sources> that defines cases of which the program lists none gets a test
@@ -15,7 +16,15 @@ function(lumatra_file_test_key var file dir)
   set(${var} ${key} PARENT_SCOPE)
 endfunction()
 
-function(lumatra_write_file_tests exe label dir topdir out sources runner)
+# Appends to <var> the test <name> that runs <exe> with <filter>: uses the
+# caller's exe, label and runner.
+macro(lumatra_add_test_line var name filter)
+  string(APPEND ${var} "add_test([==[${name}]==] [==[${runner}]==] [==[${exe}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${label} "
+    "ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900)\n")
+endmacro()
+
+function(lumatra_write_file_tests exe label dir topdir out sources runner per_case)
   set(list "${out}.json")
   file(REMOVE "${list}")
   set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -28,6 +37,7 @@ function(lumatra_write_file_tests exe label dir topdir out sources runner)
   # A suite normally lives in one file and is then run as Suite.*; a suite
   # spread over files names each of its cases.
   set(files)
+  set(all_cases)
   string(JSON nsuites LENGTH "${json}" testsuites)
   math(EXPR last "${nsuites} - 1")
   foreach(i RANGE 0 ${last})
@@ -47,6 +57,7 @@ function(lumatra_write_file_tests exe label dir topdir out sources runner)
       lumatra_file_test_key(key "${cfile}" "${dir}")
       list(APPEND sfiles ${key})
       list(APPEND cases_${key} "${sname}.${cname}")
+      list(APPEND all_cases "${sname}.${cname}")
       list(APPEND files ${key})
     endforeach()
     list(REMOVE_DUPLICATES sfiles)
@@ -62,12 +73,16 @@ function(lumatra_write_file_tests exe label dir topdir out sources runner)
   endforeach()
   list(REMOVE_DUPLICATES files)
   set(script "")
-  foreach(key ${files})
-    list(JOIN filter_${key} ":" filter)
-    string(APPEND script "add_test([==[${label}.${key}]==] [==[${runner}]==] [==[${exe}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${label}.${key}]==] PROPERTIES LABELS ${label} "
-      "ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900)\n")
-  endforeach()
+  if(per_case)
+    foreach(case ${all_cases})
+      lumatra_add_test_line(script "${label}.${case}" "${case}")
+    endforeach()
+  else()
+    foreach(key ${files})
+      list(JOIN filter_${key} ":" filter)
+      lumatra_add_test_line(script "${label}.${key}" "${filter}")
+    endforeach()
+  endif()
   foreach(src ${sources})
     lumatra_file_test_key(key "${src}" "${dir}")
     list(FIND files "${key}" listed)

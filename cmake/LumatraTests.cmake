@@ -12,7 +12,8 @@
 # program lists none (a case under an #if that is never true) registers a
 # test that fails, naming it. Each test runs through tools/run_test.sh.
 #
-# LUMATRA_TESTS_PER_CASE (default OFF) registers one test per case instead.
+# LUMATRA_TESTS_PER_CASE (default OFF) registers one test per case instead,
+# named <label>.<Suite>.<case>, with the same runner and checks.
 include_guard(GLOBAL)
 
 option(LUMATRA_TESTS_PER_CASE "One CTest test per gtest case instead of per test file" OFF)
@@ -20,15 +21,18 @@ option(LUMATRA_TESTS_PER_CASE "One CTest test per gtest case instead of per test
 function(lumatra_file_tests target label dir)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(LUMATRA_TESTS_PER_CASE)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    return()
-  endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  # Each mode has its own list, so that switching it lists anew.
+  if(LUMATRA_TESTS_PER_CASE)
+    set(per_case ON)
+    set(tests "${base}_case_tests.cmake")
+  else()
+    set(per_case OFF)
+    set(tests "${base}_tests.cmake")
+  endif()
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "set(exe [==[$<TARGET_FILE:${target}>]==])
-set(tests [==[${base}_tests.cmake]==])
+set(tests [==[${tests}]==])
 if(NOT EXISTS \"\${exe}\")
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
   set_tests_properties(${target}_NOT_BUILT PROPERTIES LABELS ${label})
@@ -37,7 +41,7 @@ else()
      OR [==[${CMAKE_SOURCE_DIR}/cmake/LumatraAddTests.cmake]==] IS_NEWER_THAN \"\${tests}\")
     include([==[${CMAKE_SOURCE_DIR}/cmake/LumatraAddTests.cmake]==])
     lumatra_write_file_tests(\"\${exe}\" ${label} [==[${dir}]==] [==[${CMAKE_SOURCE_DIR}]==] \"\${tests}\"
-      [==[${sources}]==] [==[${LUMATRA_RUN_TEST}]==])
+      [==[${sources}]==] [==[${LUMATRA_RUN_TEST}]==] ${per_case})
   endif()
   include(\"\${tests}\")
 endif()
