@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "instruments/chart/uChartMath.h"
+
 TFixedIntervalChartSource::TFixedIntervalChartSource() = default;
 
 void TFixedIntervalChartSource::SetXCount(int) { throw std::logic_error("Cannot set XCount"); }
@@ -55,18 +57,22 @@ double TFixedIntervalChartSource::StepFor(TIntervalMode Mode, double B, double Z
   return S;
 }
 
-// Sums of steps are cleaned up by rounding to 12 decimal places, wherever
-// that keeps the step. A step that 12 places would round to 0 (below 5e-13:
-// a narrow range, or a deep zoom) would put every mark at 0; its sums are
-// left as they come (no power of ten that fine is exact), and the last mark
-// is not lost to their rounding.
+// Marks are counted from the first grid point, not summed, and cleaned up
+// by rounding to 12 decimal places wherever that keeps the step. A step that
+// 12 places would round to 0 (below 5e-13: a narrow range, or a deep zoom)
+// would put every mark at 0; its marks are left as they come (no power of
+// ten that fine is exact).
 static bool KeptAt12Places(double Step) { return std::round(Step * 1e12) != 0; }
 
-static double RoundTo12(double V) {
-  const double Scaled = V * 1e12;
-  // Beyond 2^53 every double is whole already at this scale.
-  if (!std::isfinite(Scaled) || std::fabs(Scaled) >= 9007199254740992.0) return V;
-  return std::round(Scaled) / 1e12;  // halves away from zero
+double TFixedIntervalChartSource::RoundMark(double V, double Step) {
+  const bool Round = KeptAt12Places(Step);
+  // What counts as 0: the last place kept, or a millionth of a millionth of a step.
+  if (std::fabs(V) <= (Round ? 1e-12 : std::fabs(Step) * 1e-12)) return 0;
+  return Round ? RoundToPlaces(V, 12) : V;
+}
+
+double TFixedIntervalChartSource::StepAt(double ZoomFactor) const {
+  return (FDefaultExtentMax - FDefaultExtentMin) / FIntervalCount / ZoomFactor;
 }
 
 void TFixedIntervalChartSource::GetMarks(double Min, double Max, const std::string& Fmt,
@@ -82,24 +88,27 @@ void TFixedIntervalChartSource::GetMarks(double Min, double Max, const std::stri
   const double S = StepFor(IntervalMode, B, Z);
   if (!(S > 0) || !std::isfinite(S)) return;
   const double F = B / S;
-  const bool Round = KeptAt12Places(S);
-  // What counts as 0: the last place kept, or a millionth of a millionth of a step.
-  const double Zero = Round ? 1e-12 : S * 1e-12;
-  const double Slack = Round ? 0 : S / 2;
-  double V = std::trunc((Min - FDefaultExtentMin) / S) * S + FDefaultExtentMin;
-  if (std::fabs(V) <= Zero) V = 0;
-  double NReal = std::trunc((Max - V) / S + (Round ? 0 : 1e-6)) + 1;
+  // The first grid point, and mark I counted from it.
+  double V0 = std::trunc((Min - FDefaultExtentMin) / S) * S + FDefaultExtentMin;
+  if (RoundMark(V0, S) == 0) V0 = 0;
+  const auto Mark = [&](double I) { return RoundMark(V0 + I * S, S); };
+  // Whether a mark lies past Max, decided on the mark as rounded: the end of
+  // the range stays a mark where it lies on the grid within the rounding
+  // (unrounded marks within a millionth of a step).
+  const double Slack = KeptAt12Places(S) ? 0 : S * 1e-6;
+  const auto Past = [&](double V) { return V - Max > Slack; };
+  double NReal = std::trunc((Max - V0) / S) + 1;
   if (!std::isfinite(NReal)) return;
+  // The quotient may fall just short of the end's grid point.
+  if (NReal >= 0 && NReal <= 1000 && !Past(Mark(NReal))) NReal += 1;
   const size_t N = NReal > 1000 ? 1 : static_cast<size_t>(NReal < 0 ? 0 : NReal);
   if (Marks.size() < N) Marks.resize(N);
   size_t Filled = 0;
   for (size_t i = 0; i < N; ++i) {
-    if (V - Max > Slack) break;
-    if (std::fabs(V) <= Zero) V = 0;
-    if (Round) V = RoundTo12(V);
+    const double V = Mark(double(i));
+    if (Past(V)) break;
     Marks[i].Value = V;
     Marks[i].Text = CustomFormatMethod ? CustomFormatMethod(*this, V, F) : FormatChartValue(Fmt, V);
-    V = V + S;
     Filled = i + 1;
   }
   // Entries not reached would stand as stray marks at 0 with no label.

@@ -31,6 +31,11 @@ class TFixedIntervalChartSource : public TChartMarkSource {
 
   // The step for base step B and zoom ratio Z by Mode (exposed for tests).
   static double StepFor(TIntervalMode Mode, double B, double Z);
+  // The step in use where the label function is handed ZoomFactor.
+  double StepAt(double ZoomFactor) const;
+  // A value on a grid of Step as a mark shows it: 0 within the rounding,
+  // rounded to 12 decimal places where that keeps the step.
+  static double RoundMark(double V, double Step);
 
  private:
   int FIntervalCount = 5;

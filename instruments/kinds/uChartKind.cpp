@@ -84,10 +84,14 @@ void TLXChartKind::BuildChart(TChartOrder Order) {
   TChartModel& M = Chart->Model();
   M.Color = ToQColor(clChartBack);
   M.BackColor = ToQColor(FCurveBackColor);
-  // The X marks stand in the axis's own units; a label says the value.
+  // The X marks stand in the axis's own units; a label says the value, a
+  // mark of its own, rounded as the source rounds its marks.
   const auto Format = [this](const TChartMarkSource& Source, double Value, double Factor) {
-    const bool Scaled = &Source == XMarkSource.get() && !XAxis->Data.Plain();
-    return FormatMark(Source, Scaled ? XAxis->Data.FromAxis(Value) : Value, Factor);
+    if (&Source == XMarkSource.get() && !XAxis->Data.Plain()) {
+      const TChartDataScale& D = XAxis->Data;
+      Value = TFixedIntervalChartSource::RoundMark(D.FromAxis(Value), XMarkSource->StepAt(Factor) * D.Unit);
+    }
+    return FormatMark(Source, Value, Factor);
   };
   XAxis = &M.XAxis;
   XAxis->Visible = true;
@@ -569,4 +573,3 @@ void TLXChartKind::GetAxisScaleFont(TFLFont& F) const {
 void TLXChartKind::GetAxisTitelFont(TFLFont& F) const {
   if (const int N = AxisIndex()) F = FAxisTitleFont[size_t(N)];
 }
-

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -48,8 +49,32 @@ TEST(FixedIntervalChartSource, MarksOfTheReferenceCases) {
       {"ratio exactly the double 1.3 still doubles", 0, 10, 5, Half, 0, 13, {0, 4, 8, 12}, 0.5},
       {"more than 1000 marks: one at the first grid point", 0, 10, 2000, Dec, 0, 10, {0}, 1},
       {"offset reference grid", 1, 11, 5, Dec, 0.5, 11, {1, 3, 5, 7, 9, 11}, 1},
-      // Sums rounded to 12 places, also for a step below 1.
-      {"a third of 0..1", 0, 1, 3, Dec, 0, 1, {0, 0.333333333333, 0.666666666666, 0.999999999999}, 1},
+      // Marks counted from the first grid point and rounded to 12 places,
+      // also for a step below 1: the end of the range stays a mark.
+      {"a third of 0..1", 0, 1, 3, Dec, 0, 1, {0, 0.333333333333, 0.666666666667, 1}, 1},
+      {"0..10 in 3", 0, 10, 3, Dec, 0, 10, {0, 3.333333333333, 6.666666666667, 10}, 1},
+      {"0..100 in 7",
+       0,
+       100,
+       7,
+       Dec,
+       0,
+       100,
+       {0, 14.285714285714, 28.571428571429, 42.857142857143, 57.142857142857, 71.428571428571, 85.714285714286, 100},
+       1},
+      {"-10..50 in 6", -10, 50, 6, Dec, -10, 50, {-10, 0, 10, 20, 30, 40, 50}, 1},
+      {"-1..1 in 6",
+       -1,
+       1,
+       6,
+       Dec,
+       -1,
+       1,
+       {-1, -0.666666666667, -0.333333333333, 0, 0.333333333333, 0.666666666667, 1},
+       1},
+      {"0..10 in 3 zoomed to 0..1", 0, 10, 3, Dec, 0, 1, {0, 0.333333333333, 0.666666666667, 1}, 10},
+      {"0..10 in 3 widened to 0..100", 0, 10, 3, Dec, 0, 100, {0, 33.333333333333, 66.666666666667, 100}, 0.1},
+      {"10..10.3 in 3", 10, 10.3, 3, Dec, 10, 10.3, {10, 10.1, 10.2, 10.3}, 1},
       // A step that 12 places would make 0: its sums as they come.
       {"a step of 4e-13", 0, 2e-12, 5, Dec, 0, 2e-12, {0, 4e-13, 8e-13, 1.2e-12, 1.6e-12, 2e-12}, 1},
       {"a range of 1e-20", 0, 1e-20, 5, Dec, 0, 1e-20, {0, 2e-21, 4e-21, 6e-21, 8e-21, 1e-20}, 1},
@@ -94,6 +119,45 @@ TEST(FixedIntervalChartSource, RepeatedAdditionIsRoundedToTwelvePlaces) {
   S.GetMarks(0, 2, "%g", Marks);
   ASSERT_EQ(Marks.size(), 6u);
   EXPECT_EQ(Marks[3].Value, 1.2);  // exactly, not 1.2000000000000002
+}
+
+// Mark I of 0..1 in Count intervals is I / Count to 12 places, however
+// many marks come before it; the end is a mark.
+TEST(FixedIntervalChartSource, ManyMarksAreCountedNotSummed) {
+  for (const int64_t Count : {7, 49, 300, 999}) {
+    SCOPED_TRACE(Count);
+    TFixedIntervalChartSource S;
+    S.SetDefaultExtentMax(1);
+    S.SetIntervalCount(int(Count));
+    std::vector<TChartMark> Marks;
+    S.GetMarks(0, 1, "%g", Marks);
+    ASSERT_EQ(Marks.size(), size_t(Count) + 1);
+    constexpr int64_t Places = 1000000000000;
+    for (int64_t I = 0; I <= Count; ++I)
+      ASSERT_EQ(Marks[size_t(I)].Value, double((I * Places + Count / 2) / Count) / 1e12) << I;
+  }
+}
+
+// A value of a grid as a mark shows it: rounded to 12 places where that
+// keeps the step, 0 within the rounding, as it comes below that.
+TEST(FixedIntervalChartSource, AValueIsRoundedAsAMarkOfItsStep) {
+  struct Row {
+    double Value, Step, Shown;
+  };
+  const Row Table[] = {
+      {31.600000000000136, 0.1, 31.6},
+      {-1.4e-14, 0.1, 0},
+      {1e-12, 0.1, 0},
+      {2e-12, 0.1, 2e-12},
+      {1000086400.2999999, 0.1, 1000086400.2999999},  // whole at 12 places already
+      {1.23e-13, 4e-14, 1.23e-13},
+      {3e-27, 4e-14, 0},
+  };
+  for (const Row& R : Table) EXPECT_EQ(TFixedIntervalChartSource::RoundMark(R.Value, R.Step), R.Shown) << R.Value;
+  TFixedIntervalChartSource S;
+  S.SetDefaultExtentMax(20);
+  EXPECT_DOUBLE_EQ(S.StepAt(1), 4);
+  EXPECT_DOUBLE_EQ(S.StepAt(10), 0.4);
 }
 
 TEST(FixedIntervalChartSource, LabelsWithoutFunctionOrWithEmptyText) {

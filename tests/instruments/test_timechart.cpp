@@ -482,17 +482,17 @@ TEST_F(TimeChart, TheTimeAxisLabelsItsWindowAsAUserReadsIt) {
        7,
        0.2,
        -1,
-       // The sums rounded to 12 places creep past 3500: no mark there.
-       {"500", "928,571428571429", "1357,14285714286", "1785,71428571429", "2214,28571428572", "2642,85714285714",
-        "3071,42857142857"}},
+       // Counted from 500, the marks end on 3500.
+       {"500", "928,571428571429", "1357,14285714286", "1785,71428571429", "2214,28571428571", "2642,85714285714",
+        "3071,42857142857", "3500"}},
       // The next window reads as the first, moved on by its span.
       {500,
        3500,
        7,
        0.2,
        3500,
-       {"3500", "3928,57142857143", "4357,14285714286", "4785,71428571429", "5214,28571428572", "5642,85714285714",
-        "6071,42857142857"}},
+       {"3500", "3928,57142857143", "4357,14285714286", "4785,71428571429", "5214,28571428571", "5642,85714285714",
+        "6071,42857142857", "6500"}},
       // Both ends of the window one double (or nearly) beside 1.25 s.
       {0, 1e-20, 5, 0.25, 1, Narrow},
       {0, 1e-310, 5, 0.25, 1, Narrow},
@@ -519,8 +519,9 @@ TEST_F(TimeChart, TheTimeAxisLabelsItsWindowAsAUserReadsIt) {
 
 // A time in tenths of a second as a label reads it.
 std::string Tenths(int64_t T) {
-  std::string S = std::to_string(T / 10);
-  if (T % 10 != 0) S += "," + std::to_string(T % 10);
+  const uint64_t A = T < 0 ? uint64_t(-T) : uint64_t(T);
+  std::string S = (T < 0 ? "-" : "") + std::to_string(A / 10);
+  if (A % 10 != 0) S += "," + std::to_string(A % 10);
   return S;
 }
 
@@ -541,41 +542,82 @@ void RunUntil(TLXTimeChart* C, int64_t& Now, int64_t Until) {
 }
 
 struct LongRunRow {
+  int64_t FromTenths;  // the window as typed, in tenths of a second
   int SpanTenths;
-  int Intervals;  // a tenth of a second each
+  int Intervals;
+  int64_t ClockTenths = 0;  // where the sampling clock starts
 };
 
 // Charts sampled every tenth of a second with a display pass every 0.4 s,
 // as a peer feeds them for days: at every moment looked at, the window's
 // labels and its end mark read as the first window's, moved on by whole
-// spans. Up to an hour every pass is made; later times are reached by
-// setting the clock to a minute before and passing on from there.
+// spans, wherever the window starts. Up to an hour every pass is made;
+// later times are reached by setting the clock to a minute before and
+// passing on from there. A mark between whole tenths reads as its value.
 TEST_F(TimeChart, TheWindowsLabelsStayAsTheFirstWindowsForDays) {
-  const LongRunRow Spans[] = {{3, 3}, {6, 6}, {7, 7}, {11, 11}, {600, 6}};
+  const LongRunRow Table[] = {
+      {0, 3, 3},
+      {0, 6, 6},
+      {0, 7, 7},
+      {0, 11, 11},
+      {0, 600, 6},
+      {100, 3, 3},
+      {200, 3, 3},
+      {500, 3, 3},
+      {-1003, 3, 3},
+      {1, 3, 3},
+      {0, 100, 3},
+      {0, 1000, 7},
+      {10000000000, 3, 3, 10000000000},
+  };
   const int64_t Minute = 600, Hour = 60 * Minute, Day = 24 * Hour;
-  const int64_t Moments[] = {Minute, 2 * Minute + 13, 10 * Minute, Hour, Day + 7, 3 * Day + 1234};
-  for (const LongRunRow& Row : Spans) {
-    SCOPED_TRACE(testing::Message() << "span " << Tenths(Row.SpanTenths));
+  const int64_t Moments[] = {2, 20, Minute, 2 * Minute + 13, 10 * Minute, Hour, Day + 7, 3 * Day + 1234};
+  for (const LongRunRow& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Tenths(Row.FromTenths) << " + " << Tenths(Row.SpanTenths) << " in "
+                                    << Row.Intervals);
     TLXTimeChart* C = NewChart();
     C->resize(400, 250);
-    C->SetScaleTMax(Row.SpanTenths / 10.0);
+    const double TMin = double(Row.FromTenths) / 10, TMax = double(Row.FromTenths + Row.SpanTenths) / 10;
+    // Each end set where the other lets it stand.
+    if (TMax > C->TMin) {
+      C->SetScaleTMax(TMax);
+      C->SetScaleTMin(TMin);
+    } else {
+      C->SetScaleTMin(TMin);
+      C->SetScaleTMax(TMax);
+    }
+    ASSERT_EQ(C->TMin, TMin);
+    ASSERT_EQ(C->TMax, TMax);
     C->SetSpacingX(Row.Intervals);
     C->SetDutycycle(0.1);
-    const int Step = Row.SpanTenths / Row.Intervals;
-    int64_t Now = 0;
-    for (const int64_t Moment : Moments) {
-      SCOPED_TRACE(testing::Message() << "after " << Tenths(Moment) << " s");
+    int64_t Now = Row.ClockTenths;
+    for (const int64_t After : Moments) {
+      const int64_t Moment = Row.ClockTenths + After;
+      SCOPED_TRACE(testing::Message() << "at " << Tenths(Moment) << " s");
       if (Moment - Now > Hour) {
         Now = Moment - Minute;
         TickAt(C, Now);
         C->UpdateDisplay();
       }
       RunUntil(C, Now, Moment);
-      const int64_t From = std::llround(C->WinMin * 10 / Row.SpanTenths) * Row.SpanTenths;
-      std::vector<std::string> Expected;
-      for (int K = 0; K <= Row.Intervals; ++K) Expected.push_back(Tenths(From + K * Step));
-      EXPECT_EQ(XLabels(C), Expected);
-      EXPECT_LE(From, Now);
+      const int64_t Spans = std::llround((C->WinMin * 10 - double(Row.FromTenths)) / Row.SpanTenths);
+      const int64_t From = Row.FromTenths + Spans * Row.SpanTenths;
+      const std::vector<std::string> Labels = XLabels(C);
+      ASSERT_EQ(Labels.size(), size_t(Row.Intervals) + 1);
+      for (int K = 0; K <= Row.Intervals; ++K) {
+        const int64_t Tenth = Row.SpanTenths * K;
+        if (Tenth % Row.Intervals == 0) {
+          EXPECT_EQ(Labels[size_t(K)], Tenths(From + Tenth / Row.Intervals)) << K;
+        } else {
+          bool OK = false;
+          const double Shown = StrToFloatCheck(Labels[size_t(K)], OK);
+          EXPECT_TRUE(OK) << Labels[size_t(K)];
+          EXPECT_NEAR(Shown, (double(From) + double(Tenth) / Row.Intervals) / 10, 1e-9) << K;
+        }
+      }
+      if (Spans > 0) {
+        EXPECT_LE(From, Now) << "moved on no further than the newest sample";
+      }
       EXPECT_GE(From + Row.SpanTenths, Now) << "the window holds the newest sample";
     }
     C->Free();

@@ -415,11 +415,17 @@ TEST(Pictures, TimeChartLabels) {
                                         {"500-3500-7", "scaleTMin 500\nscaleTMax 3500\nspacingX 7"},
                                         // Long labels a space apart at most: every other one or more hidden.
                                         {"0-100-7", "scaleTMin 0\nscaleTMax 100\nspacingX 7"},
+                                        // Counted marks: the end reads 10, not 9.999999999999.
+                                        {"0-10-3", "scaleTMin 0\nscaleTMax 10\nspacingX 3"},
                                         {"1e9-60-6", "scaleTMin 1000000000\nscaleTMax 1000000060\nspacingX 6"}},
                                        10);
-  // 45 s sampled in a 30-s window: the window stands at 30..60.
+  // 45 s sampled in a 30-s window: the window stands at 30..60. A window
+  // of 0.3 s from 10 s has moved on by whole spans of 0.3 s to 44.8..45.1.
   const std::vector<TCase> Moved =
-      TimeCases("timechart-span", {{"moved-30-60", "scaleTMin 0\nscaleTMax 30\nspacingX 3"}}, 45);
+      TimeCases("timechart-span",
+                {{"moved-30-60", "scaleTMin 0\nscaleTMax 30\nspacingX 3"},
+                 {"moved-10-10.3", "scaleTMin 10\nscaleTMax 10.3\nspacingX 3"}},
+                45);
   Cases.insert(Cases.end(), Moved.begin(), Moved.end());
   pictures::CheckAll(Cases);
 }
@@ -453,7 +459,8 @@ TEST(Pictures, XYChart) {
        {"x-0-0.1-7", "scaleXMin 0\nscaleXMax 0.1\nspacingX 7"},
        {"x-m1-1-6", "scaleXMin -1\nscaleXMax 1\nspacingX 6"},
        {"x-0-100-3", "scaleXMin 0\nscaleXMax 100\nspacingX 3"},
-       {"x-0-100-7", "scaleXMin 0\nscaleXMax 100\nspacingX 7"}});
+       {"x-0-100-7", "scaleXMin 0\nscaleXMax 100\nspacingX 7"},
+       {"x-0-10-3", "scaleXMin 0\nscaleXMax 10\nspacingX 3"}});
   pictures::CheckAll(Cases);
 }
 

@@ -147,6 +147,7 @@ class TLXTimeChart : public TLXChartKind {
   void AddSpans(double K);
   static double SpansToReach(double Base, double Spans, double Step, double Current);
   static double SecondsToReach(double Edge, double Current);
+  static double SpanAsTyped(double From, double To, double Span);
   // Whether the doubles around From..To hold the window finely enough to plot it in seconds.
   static bool HoldsWindow(double From, double To);
   // The width of the window From..To, TSpan where the doubles do not resolve it.
@@ -159,7 +160,7 @@ class TLXTimeChart : public TLXChartKind {
   // The window is counted, not summed, so that no rounding builds up over
   // hours of moving on: WinMin = FStartMin + FSpans x FStep, WinMax likewise
   // from FStartMax. The start is the window last set from outside (a
-  // restart, a new range), FStep the span then.
+  // restart, a new range), FStep its span as typed.
   double FStartMin = 0.0, FStartMax = 20.0, FStep = 20.0;
   double FSpans = 0.0;
   // PendingShift as whole spans of FStep, and seconds collected in a span

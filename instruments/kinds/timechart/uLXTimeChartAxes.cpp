@@ -5,6 +5,7 @@
 
 #include "core/uConvert.h"
 #include "instruments/base/uLXElementKinds.h"
+#include "instruments/chart/uChartMath.h"
 #include "instruments/kinds/timechart/uLXTimeChart.h"
 #include "widgets/uDrawHelpers.h"
 
@@ -44,10 +45,9 @@ void TLXTimeChart::XSpacingChanged(int Count) { TimeMarkSource->Count = Count; }
 
 double TLXTimeChart::WindowWidth(double From, double To) const {
   const double Width = To - From;
-  const auto Ulp = [](double V) { return std::nextafter(std::fabs(V), HUGE_VAL) - std::fabs(V); };
   // Off from the span by no more than the rounding of the ends: the span is
   // the truth (beside a large time the ends may even be one double).
-  if (!std::isfinite(Width) || !(Width > 0) || std::fabs(Width - TSpan) <= 2 * (Ulp(From) + Ulp(To))) return TSpan;
+  if (!std::isfinite(Width) || !(Width > 0) || std::fabs(Width - TSpan) <= 2 * (UlpOf(From) + UlpOf(To))) return TSpan;
   return Width;
 }
 
@@ -58,8 +58,20 @@ double TLXTimeChart::WindowWidth(double From, double To) const {
 bool TLXTimeChart::HoldsWindow(double From, double To) {
   const double Width = To - From;
   const double Edge = std::max(std::fabs(From), std::fabs(To));
-  const double Ulp = std::nextafter(Edge, HUGE_VAL) - Edge;
+  const double Ulp = UlpOf(Edge);
   return std::isfinite(Width) && std::isfinite(Ulp) && Width >= std::ldexp(Ulp, 26);
+}
+
+// The span as its ends were typed: where the difference of the doubles is
+// off from a decimal of 15 significant digits (of the larger end) by no
+// more than the rounding of the ends, that decimal. Counted on by 10.3 - 10
+// = 0.3000000000000007 instead, a window's labels carry 7e-16 a span; a
+// span the ends give exactly (2^-30 from 0) stays as it is.
+double TLXTimeChart::SpanAsTyped(double From, double To, double Span) {
+  const double Edge = std::max(std::fabs(From), std::fabs(To));
+  if (!std::isfinite(Span) || !std::isfinite(Edge) || !(Edge > 0)) return Span;
+  const double Typed = RoundToPlaces(Span, std::clamp(14 - int(std::floor(std::log10(Edge))), 0, 22));
+  return Typed > 0 && std::fabs(Typed - Span) <= UlpOf(From) + UlpOf(To) ? Typed : Span;
 }
 
 void TLXTimeChart::SetTimeWindow(double From, double To) {
@@ -68,7 +80,7 @@ void TLXTimeChart::SetTimeWindow(double From, double To) {
   FPendingSpans = 0.0;
   FStartMin = From;
   FStartMax = To;
-  FStep = TSpan;
+  FStep = SpanAsTyped(From, To, TSpan);
   FSpans = 0.0;
   CountWindow();
   ShowWindow();
