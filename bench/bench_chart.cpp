@@ -93,6 +93,23 @@ void BM_XYArrivalOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_XYArrivalOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One axis of 1000 marks (999 intervals of 3.6036…) worked out afresh for a
+// new view each time, with labels: the mark source's own share of a paint.
+void BM_ThousandMarks(benchmark::State& state) {
+  TFixedIntervalChartSource S;
+  S.SetDefaultExtentMin(-1000.3);
+  S.SetDefaultExtentMax(2599.7);
+  S.SetIntervalCount(999);
+  std::vector<TChartMark> Marks;
+  bool Flip = false;
+  for (auto _ : state) {
+    S.GetMarks(-1000.3, (Flip = !Flip) ? 2599.7 : 2599.7000000000003, "%.9g", Marks);
+    benchmark::DoNotOptimize(Marks.data());
+  }
+  if (Marks.size() != 1000) state.SkipWithError("not 1000 marks");
+}
+BENCHMARK(BM_ThousandMarks)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 LUMATRA_GOAL("chart 10 x 100000 points full view repaint", "ms", 30, false,
@@ -101,3 +118,5 @@ LUMATRA_GOAL("chart 10 x 100000 points zoomed to 1 % repaint", "ms", 10, false,
              benchgoals::MillisecondsOf("BM_TimeChartZoomedToOnePercent"));
 LUMATRA_GOAL("chart 100000 random points in arrival order repaint", "ms", 30, false,
              benchgoals::MillisecondsOf("BM_XYArrivalOrder/1"));
+LUMATRA_GOAL("chart axis of 1000 marks worked out for a new view", "ms", 2, false,
+             benchgoals::MillisecondsOf("BM_ThousandMarks"));

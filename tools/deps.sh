@@ -5,7 +5,7 @@
 LUMATRA_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config locales
   qt6-base-dev libgl-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libgmp-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra socat curl chromium wrk
   qt6-translations-l10n fonts-wqy-microhei libxcb1-dev openbox x11-utils trayer xdotool
   libasound2-dev xclip clang llvm

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,18 @@
 struct TLinearAxisTransform {
   double Scale = 1;
   double Offset = 0;
+  // Set by OntoUnit: the band's ends map back onto Lo and Hi themselves.
+  bool Ranged = false;
+  double Lo = 0, Hi = 1;
   double AxisToGraph(double A) const { return A * Scale + Offset; }
-  double GraphToAxis(double G) const { return (G - Offset) / Scale; }
+  double GraphToAxis(double G) const { return Ranged ? std::lerp(Lo, Hi, G) : (G - Offset) / Scale; }
+
+  // Lo..Hi onto the plot's band 0..1, so that an unzoomed axis shows its
+  // range as typed: 0.9, not the 0.8999999999999999 of (1 - Offset) / Scale.
+  static TLinearAxisTransform OntoUnit(double Lo, double Hi) {
+    const double Span = Hi - Lo;
+    return {1 / Span, -Lo / Span, true, Lo, Hi};
+  }
 };
 
 // How a series' values become axis units: (V - Origin) / Unit. A time axis

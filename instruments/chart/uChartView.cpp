@@ -66,14 +66,18 @@ QPointF TChartView::ToGraph(QPointF P) const {
                  V.YMin + (FPlot.bottom() - P.y()) / H * (V.YMax - V.YMin));
 }
 
-void TChartView::Layout() {
+void TChartView::AxisMarks(const TChartAxis& A, std::vector<TChartMark>& Marks) const {
+  Marks.clear();
   const TChartRect V = ViewExtent();
-  const bool Valid = ValidRect(V);
+  const bool X = &A == &FModel.XAxis;
   double Lo, Hi;
-  FXMarks.Marks.clear();
+  if (ValidRect(V) && A.Visible && A.MarkSource && AxisRange(A, X ? V.XMin : V.YMin, X ? V.XMax : V.YMax, Lo, Hi))
+    A.MarkSource->GetMarks(Lo, Hi, A.MarkFormat, Marks);
+}
+
+void TChartView::Layout() {
   const TChartAxis& X = FModel.XAxis;
-  if (Valid && X.Visible && X.MarkSource && AxisRange(X, V.XMin, V.XMax, Lo, Hi))
-    X.MarkSource->GetMarks(Lo, Hi, X.MarkFormat, FXMarks.Marks);
+  AxisMarks(X, FXMarks.Marks);
   const QFontMetrics XFM(X.MarkFont);
   FXMarks.Size = 0;
   int XHalfLabel = 0;
@@ -88,11 +92,9 @@ void TChartView::Layout() {
   for (int i = 0; i < kChartYAxes; ++i) {
     const TChartAxis& A = FModel.YAxes[i];
     TAxisMarks& AM = FYMarks[i];
-    AM.Marks.clear();
+    AxisMarks(A, AM.Marks);
     AM.Size = 0;
     if (!A.Visible) continue;
-    if (Valid && A.MarkSource && AxisRange(A, V.YMin, V.YMax, Lo, Hi))
-      A.MarkSource->GetMarks(Lo, Hi, A.MarkFormat, AM.Marks);
     const QFontMetrics FM(A.MarkFont);
     int Widest = 0;
     for (const TChartMark& M : AM.Marks)

@@ -48,6 +48,11 @@ class TChartView : public QWidget {
   // The plot area in widget pixels as of the last layout.
   QRect PlotRect();
 
+  // The marks axis A of the model shows in the current view, as the painter
+  // asks its mark source for them; Marks stays empty for a hidden axis or an
+  // empty view.
+  void AxisMarks(const TChartAxis& A, std::vector<TChartMark>& Marks) const;
+
   // Off draws every stored point as it is, afresh at every paint (the plain
   // way, for tests comparing the pictures); on, the curves are reduced to
   // the plot's pixels and kept until they change.

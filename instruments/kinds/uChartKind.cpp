@@ -84,13 +84,7 @@ void TLXChartKind::BuildChart(TChartOrder Order) {
   TChartModel& M = Chart->Model();
   M.Color = ToQColor(clChartBack);
   M.BackColor = ToQColor(FCurveBackColor);
-  // The X marks stand in the axis's own units; a label says the value, a
-  // mark of its own, rounded as the source rounds its marks.
   const auto Format = [this](const TChartMarkSource& Source, double Value, double Factor) {
-    if (&Source == XMarkSource.get() && !XAxis->Data.Plain()) {
-      const TChartDataScale& D = XAxis->Data;
-      Value = TFixedIntervalChartSource::RoundMark(D.FromAxis(Value), XMarkSource->StepAt(Factor) * D.Unit);
-    }
     return FormatMark(Source, Value, Factor);
   };
   XAxis = &M.XAxis;
@@ -367,9 +361,7 @@ void TLXChartKind::UpdateAxisTransforms() {
   }
   for (int N = 1; N <= MaxAxes; ++N) {
     const size_t I = size_t(N - 1);
-    const double Span = YMax[I] - YMin[I];
-    YAxes[I]->Transform.Scale = 1.0 / Span;
-    YAxes[I]->Transform.Offset = -YMin[I] / Span;
+    YAxes[I]->Transform = TLinearAxisTransform::OntoUnit(YMin[I], YMax[I]);
   }
   RepaintChart();
 }

@@ -15,10 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/uConvert.h"
 #include "core/uFileLoader.h"
 #include "core/uTerminal.h"
 #include "instruments/base/uLXElementBasis.h"
 #include "instruments/element_host.h"
+#include "instruments/kinds/uChartKind.h"
 #include "instruments/watchdog.h"
 #include "ports/uBlockSocket.h"
 #include "ports/uTCPServerPort.h"
@@ -60,6 +62,20 @@ T* LoadSection(const std::string& Header, const std::vector<std::string>& Lines)
   TFileLoad::LoadLines();
   const auto After = ChartsOf<T>();
   return After.size() == Before + 1 ? After.back() : nullptr;
+}
+
+// The labels axis A of the chart shows in its view, as the painter gets
+// them, with "," as the decimal separator.
+inline std::vector<std::string> AxisLabels(TLXChartKind* C, const TChartAxis& A) {
+  std::vector<TChartMark> Marks;
+  C->Chart->AxisMarks(A, Marks);
+  std::vector<std::string> Out;
+  for (const TChartMark& M : Marks) {
+    Out.push_back(M.Text);
+    for (char& Ch : Out.back())
+      if (Ch == ProcessDecimalSeparator()) Ch = ',';
+  }
+  return Out;
 }
 
 // As received on the GUI thread.

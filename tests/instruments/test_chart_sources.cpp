@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,26 +140,258 @@ TEST(FixedIntervalChartSource, ManyMarksAreCountedNotSummed) {
   }
 }
 
-// A value of a grid as a mark shows it: rounded to 12 places where that
-// keeps the step, 0 within the rounding, as it comes below that.
-TEST(FixedIntervalChartSource, AValueIsRoundedAsAMarkOfItsStep) {
-  struct Row {
-    double Value, Step, Shown;
+struct ExactCase {
+  const char* What;
+  double DefMin, DefMax;
+  int Count;
+  double Min, Max;
+  std::vector<double> Values;  // each mark as its label function is handed it
+  double Factor;
+};
+
+// Each label is its mark's exact value rounded once, to 12 places or 15
+// digits, whichever is coarser (15 digits alone for a step below 1E-10);
+// an end on the grid is a mark. Each expected value is the double a user
+// gets who types it.
+TEST(FixedIntervalChartSource, EveryMarkIsItsExactValueRoundedOnce) {
+  const ExactCase Cases[] = {
+      {"0..3600 in 7",
+       0,
+       3600,
+       7,
+       0,
+       3600,
+       {0, 514.285714285714, 1028.57142857143, 1542.85714285714, 2057.14285714286, 2571.42857142857, 3085.71428571429,
+        3600},
+       1},
+      {"-1e4..1e4 in 11",
+       -1e4,
+       1e4,
+       11,
+       -1e4,
+       1e4,
+       {-10000, -8181.81818181818, -6363.63636363636, -4545.45454545455, -2727.27272727273, -909.090909090909,
+        909.090909090909, 2727.27272727273, 4545.45454545455, 6363.63636363636, 8181.81818181818, 10000},
+       1},
+      {"-1e6..1e6 in 7",
+       -1e6,
+       1e6,
+       7,
+       -1e6,
+       1e6,
+       {-1000000, -714285.714285714, -428571.428571429, -142857.142857143, 142857.142857143, 428571.428571429,
+        714285.714285714, 1000000},
+       1},
+      {"0..0.9 in 3", 0, 0.9, 3, 0, 0.9, {0, 0.3, 0.6, 0.9}, 1},
+      {"123.456..123.789 in 3", 123.456, 123.789, 3, 123.456, 123.789, {123.456, 123.567, 123.678, 123.789}, 1},
+      {"a step of 1E-11/3: 15 digits",
+       0,
+       1e-11,
+       3,
+       0,
+       1e-11,
+       {0, 3.33333333333333e-12, 6.66666666666667e-12, 1e-11},
+       1},
+      {"a step below 1E-10 beside 1",
+       1,
+       1.0000000001,
+       3,
+       1,
+       1.0000000001,
+       {1, 1.00000000003333, 1.00000000006667, 1.0000000001},
+       1},
+      {"15 digits far above 1E12",
+       1.234e20,
+       1.235e20,
+       3,
+       1.234e20,
+       1.235e20,
+       {1.234e20, 1.23433333333333e20, 1.23466666666667e20, 1.235e20},
+       1},
+      {"a half at the 13th place rounds up", 0, 1.0000000000005, 1, 0, 1.0000000000005, {0, 1.000000000001}, 1},
+      {"and down below zero", -1.0000000000005, 0, 1, -1.0000000000005, 0, {-1.000000000001, 0}, 1},
+      // The reference 0..10 as the XY chart's Y axes keep it.
+      {"0..0.9 of 0..10 in 10", 0, 10, 10, 0, 0.9, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}, 10},
+      {"-0.9..0 of 0..10 in 10", 0, 10, 10, -0.9, 0, {-0.9, -0.8, -0.7, -0.6, -0.5, -0.4, -0.3, -0.2, -0.1, 0}, 10},
+      {"2..7 of 0..10 in 5", 0, 10, 5, 2, 7, {2, 3, 4, 5, 6, 7}, 2},
+      {"-1e9..1e9 of 0..10 in 4", 0, 10, 4, -1e9, 1e9, {-1e9, -5e8, 0, 5e8, 1e9}, 5e-9},
+      // 0.07 x 10 is 0.7 itself, so both ladders take the same factors.
+      {"0..0.07 of 0..10 in 5", 0, 10, 5, 0, 0.07, {0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.07}, 200},
+      {"0..0.7 of 0..10 in 5", 0, 10, 5, 0, 0.7, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}, 20},
   };
-  const Row Table[] = {
-      {31.600000000000136, 0.1, 31.6},
-      {-1.4e-14, 0.1, 0},
-      {1e-12, 0.1, 0},
-      {2e-12, 0.1, 2e-12},
-      {1000086400.2999999, 0.1, 1000086400.2999999},  // whole at 12 places already
-      {1.23e-13, 4e-14, 1.23e-13},
-      {3e-27, 4e-14, 0},
+  for (const ExactCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TFixedIntervalChartSource S;
+    S.SetDefaultExtentMin(C.DefMin);
+    S.SetDefaultExtentMax(C.DefMax);
+    S.SetIntervalCount(C.Count);
+    std::vector<double> Handed, Factors;
+    S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double F) {
+      Handed.push_back(V);
+      Factors.push_back(F);
+      return std::string("x");
+    };
+    std::vector<TChartMark> Marks;
+    S.GetMarks(C.Min, C.Max, "%g", Marks);
+    ASSERT_EQ(Marks.size(), C.Values.size());
+    for (size_t i = 0; i < Marks.size(); ++i) {
+      EXPECT_EQ(Handed[i], C.Values[i]) << i;
+      EXPECT_EQ(Factors[i], C.Factor) << i;
+      // The mark stands at 12 places: within the 15 digits of its label.
+      EXPECT_NEAR(Marks[i].Value, C.Values[i], 1e-14 * std::max(1.0, std::fabs(C.Values[i]))) << i;
+    }
+  }
+}
+
+struct MappedCase {
+  const char* What;
+  double DefMin, DefMax;
+  int Count;
+  double StartMin, StartMax, Spans, Span;
+  std::vector<double> Values, Labels;
+};
+
+// A window moved on by whole spans, or counted back from its end, is
+// labelled exactly as its start as typed plus whole spans; the marks stand
+// where the default extent puts them.
+TEST(FixedIntervalChartSource, AMappedExtentIsLabelledAsItsWindowMovedOn) {
+  const MappedCase Cases[] = {
+      {"-10000.3..-10000 moved on 33335 spans",
+       -10000.3,
+       -10000,
+       3,
+       -10000.3,
+       -10000,
+       33335,
+       0.3,
+       {-10000.3, -10000.2, -10000.1, -10000},
+       {0.2, 0.3, 0.4, 0.5}},
+      {"-1000000..-999999 in 7 moved on 1000005 spans",
+       -1000000,
+       -999999,
+       7,
+       -1000000,
+       -999999,
+       1000005,
+       1,
+       {-1000000, -999999.857142857143, -999999.714285714286, -999999.571428571429, -999999.428571428571,
+        -999999.285714285714, -999999.142857142857, -999999},
+       {5, 5.142857142857, 5.285714285714, 5.428571428571, 5.571428571429, 5.714285714286, 5.857142857143, 6}},
+      {"a window counted back from its end",
+       -1,
+       0,
+       4,
+       1e9,
+       1000000000.001,
+       2,
+       0.001,
+       {-1, -0.75, -0.5, -0.25, 0},
+       {1000000000.002, 1000000000.00225, 1000000000.0025, 1000000000.00275, 1000000000.003}},
+      // Ends of one double: from the start on by the span given.
+      {"a window too narrow for its ends", -1, 0, 2, 1.25, 1.25, 4, 1e-20, {-1, -0.5, 0}, {1.25, 1.25, 1.25}},
+      {"a span of 0: the marks themselves", 0, 10, 2, 7, 8, 3, 0, {0, 5, 10}, {0, 5, 10}},
   };
-  for (const Row& R : Table) EXPECT_EQ(TFixedIntervalChartSource::RoundMark(R.Value, R.Step), R.Shown) << R.Value;
+  for (const MappedCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TFixedIntervalChartSource S;
+    S.SetDefaultExtentMin(C.DefMin);
+    S.SetDefaultExtentMax(C.DefMax);
+    S.SetIntervalCount(C.Count);
+    S.SetLabelMap(C.StartMin, C.StartMax, C.Spans, C.Span);
+    std::vector<double> Handed;
+    S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
+      Handed.push_back(V);
+      return std::string("x");
+    };
+    std::vector<TChartMark> Marks;
+    S.GetMarks(C.DefMin, C.DefMax, "%g", Marks);
+    ASSERT_EQ(Marks.size(), C.Values.size());
+    ASSERT_EQ(Handed.size(), C.Labels.size());
+    for (size_t i = 0; i < Marks.size(); ++i) {
+      EXPECT_EQ(Marks[i].Value, C.Values[i]) << i;
+      EXPECT_EQ(Handed[i], C.Labels[i]) << i;
+    }
+  }
+}
+
+// The marks of a range are kept between paints; every setting that decides
+// them counts anew, and the labels are asked for at every call.
+TEST(FixedIntervalChartSource, AskedAgainItFollowsEverySetting) {
   TFixedIntervalChartSource S;
+  S.SetDefaultExtentMax(10);
+  int Asked = 0;
+  S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
+    ++Asked;
+    return Num(V);
+  };
+  const auto Texts = [&](double Min, double Max) {
+    std::vector<TChartMark> Marks;
+    S.GetMarks(Min, Max, "%g", Marks);
+    std::vector<std::string> Out;
+    for (const TChartMark& M : Marks) Out.push_back(M.Text);
+    return Out;
+  };
+  using L = std::vector<std::string>;
+  EXPECT_EQ(Texts(0, 10), (L{"0", "2", "4", "6", "8", "10"}));
+  EXPECT_EQ(Texts(0, 10), (L{"0", "2", "4", "6", "8", "10"}));
+  EXPECT_EQ(Asked, 12);
+  EXPECT_EQ(Texts(0, 5), (L{"0", "1", "2", "3", "4", "5"}));
+  S.SetIntervalCount(2);
+  EXPECT_EQ(Texts(0, 10), (L{"0", "5", "10"}));
+  S.SetDefaultExtentMin(-10);
+  EXPECT_EQ(Texts(-10, 10), (L{"-10", "0", "10"}));
+  S.IntervalMode = TIntervalMode::imIntervalHalving;
+  EXPECT_EQ(Texts(-10, 190), (L{"-10", "70", "150"}));
+  S.IntervalMode = TIntervalMode::imDecimal;
+  EXPECT_EQ(Texts(-10, 190), (L{"-10", "90", "190"}));
+  S.SetLabelMap(0, 1, 2, 1);
+  EXPECT_EQ(Texts(-10, 10), (L{"2", "2.5", "3"}));
+  S.SetLabelMap(0, 0, 0, 0);
   S.SetDefaultExtentMax(20);
-  EXPECT_DOUBLE_EQ(S.StepAt(1), 4);
-  EXPECT_DOUBLE_EQ(S.StepAt(10), 0.4);
+  EXPECT_EQ(Texts(-10, 20), (L{"-10", "5", "20"}));
+}
+
+// Ranges at the ends of the doubles: a bounded number of finite marks in
+// order, none past the view, each label a finite number.
+TEST(FixedIntervalChartSource, RangesAtTheEndsOfTheDoublesStayFinite) {
+  constexpr double Top = std::numeric_limits<double>::max(), Least = std::numeric_limits<double>::denorm_min();
+  struct Row {
+    const char* What;
+    double DefMin, DefMax;
+    int Count;
+    TIntervalMode Mode;
+    double Min, Max;
+    size_t Marks;
+  };
+  const auto Dec = TIntervalMode::imDecimal, Half = TIntervalMode::imIntervalHalving;
+  const Row Table[] = {
+      {"every double in 7", -Top, Top, 7, Dec, -Top, Top, 8},
+      {"the least subnormals", 0, 3 * Least, 3, Dec, 0, 3 * Least, 4},
+      {"the whole range zoomed to the least", -Top, Top, 5, Dec, 0, Least, 7},
+      {"halved as far as it goes", -Top, Top, 5, Half, 0, Least, 1},
+      {"the least range widened to every double", 0, Least, 4, Dec, -Top, Top, 3},
+      {"far from zero", 1e300, 1.00000000000001e300, 4, Dec, 1e300, 1.00000000000001e300, 5},
+  };
+  for (const Row& R : Table) {
+    SCOPED_TRACE(R.What);
+    TFixedIntervalChartSource S;
+    S.SetDefaultExtentMin(R.DefMin);
+    S.SetDefaultExtentMax(R.DefMax);
+    S.SetIntervalCount(R.Count);
+    S.IntervalMode = R.Mode;
+    std::vector<TChartMark> Marks;
+    S.GetMarks(R.Min, R.Max, "%.17g", Marks);
+    EXPECT_EQ(Marks.size(), R.Marks);
+    for (size_t i = 0; i < Marks.size(); ++i) {
+      EXPECT_TRUE(std::isfinite(Marks[i].Value)) << i;
+      EXPECT_LE(Marks[i].Value, R.Max) << i;
+      // Marks closer than the doubles there stand on one double.
+      if (i > 0) {
+        EXPECT_LE(Marks[i - 1].Value, Marks[i].Value) << i;
+      }
+      EXPECT_TRUE(std::isfinite(std::strtod(Marks[i].Text.c_str(), nullptr))) << Marks[i].Text;
+    }
+  }
 }
 
 TEST(FixedIntervalChartSource, LabelsWithoutFunctionOrWithEmptyText) {

@@ -5,12 +5,14 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "instruments/chart/uChartRender.h"
@@ -32,6 +34,24 @@ class RecordingSource : public TChartMarkSource {
 TLinearAxisTransform RangeOntoUnit(double Lo, double Hi) { return {1 / (Hi - Lo), -Lo / (Hi - Lo)}; }
 
 QImage Picture(TChartView& V) { return V.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A range onto the band comes back from the band's ends as it was set,
+// where (1 - Offset) / Scale gives 0.8999999999999999 for 0.9.
+TEST(ChartView, ARangeOntoTheBandGivesItsEndsBackAsSet) {
+  const std::pair<double, double> Ranges[] = {{0, 0.9},    {-0.9, 0},  {123.456, 123.789}, {2, 7},
+                                              {-1e9, 1e9}, {0.1, 0.7}, {300, 100},         {-1e-300, 1e-300}};
+  for (const auto& [Lo, Hi] : Ranges) {
+    SCOPED_TRACE(testing::Message() << Lo << ".." << Hi);
+    const TLinearAxisTransform T = TLinearAxisTransform::OntoUnit(Lo, Hi);
+    EXPECT_EQ(T.GraphToAxis(0), Lo);
+    EXPECT_EQ(T.GraphToAxis(1), Hi);
+    EXPECT_NEAR(T.AxisToGraph(Lo), 0, 1e-12);
+    EXPECT_NEAR(T.AxisToGraph(Hi), 1, 1e-12);
+    EXPECT_NEAR(T.GraphToAxis(0.25), Lo + (Hi - Lo) / 4, 1e-12 * std::max(std::fabs(Lo), std::fabs(Hi)));
+  }
+  const TLinearAxisTransform Plain = {1 / 0.9, 0};
+  EXPECT_NE(Plain.GraphToAxis(1), 0.9) << "the reason for the range";
+}
 
 TEST(ChartView, TransformAndInverseGiveTheSourceAxisUnits) {
   const TLinearAxisTransform T = RangeOntoUnit(100, 300);

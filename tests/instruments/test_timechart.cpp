@@ -432,19 +432,7 @@ TEST_F(TimeChart, MarkLabelsFollowDecimalsAndZoom) {
 
 // The time axis's labels over the view as the chart shows them, with ","
 // for the decimal separator.
-std::vector<std::string> XLabels(TLXTimeChart* C) {
-  const TChartRect V = C->Chart->ViewExtent();
-  const TChartAxis& A = *C->XAxis;
-  std::vector<TChartMark> Marks;
-  A.MarkSource->GetMarks(A.Transform.GraphToAxis(V.XMin), A.Transform.GraphToAxis(V.XMax), A.MarkFormat, Marks);
-  std::vector<std::string> Out;
-  for (const TChartMark& M : Marks) {
-    Out.push_back(M.Text);
-    for (char& Ch : Out.back())
-      if (Ch == ProcessDecimalSeparator()) Ch = ',';
-  }
-  return Out;
-}
+std::vector<std::string> XLabels(TLXTimeChart* C) { return chartenv::AxisLabels(C, *C->XAxis); }
 
 struct SpanLabelRow {
   double TMin, TMax;

@@ -422,15 +422,7 @@ TEST_F(XYChart, AxisCountCurveAxesAndSpacings) {
 
 // The marks an axis shows for the view's band, with "," as the separator.
 std::vector<std::string> Labels(TLXXYChart* C, int Axis) {
-  const TChartRect V = C->Chart->ViewExtent();
-  const TChartAxis& A = Axis == 0 ? *C->XAxis : *C->YAxes[size_t(Axis - 1)];
-  double Lo = A.Transform.GraphToAxis(Axis == 0 ? V.XMin : V.YMin);
-  double Hi = A.Transform.GraphToAxis(Axis == 0 ? V.XMax : V.YMax);
-  std::vector<TChartMark> Marks;
-  A.MarkSource->GetMarks(Lo, Hi, A.MarkFormat, Marks);
-  std::vector<std::string> Out;
-  for (const TChartMark& M : Marks) Out.push_back(M.Text);
-  return Out;
+  return chartenv::AxisLabels(C, Axis == 0 ? *C->XAxis : *C->YAxes[size_t(Axis - 1)]);
 }
 
 using TLabels = std::vector<std::string>;

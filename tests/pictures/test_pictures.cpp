@@ -400,7 +400,9 @@ TEST(Pictures, TimeChart) {
         "curve1Strength 3"},
        {"two-axes",
         "axisQty 2\naxis2ShowLabel true\naxis2Left false\naxis2YMin -1\n"
-        "axis2YMax 1\naxis2YSpacing 4\n"}},
+        "axis2YMax 1\naxis2YSpacing 4\n"},
+       // The top of the range is a mark: 0.9, not lost to 0.8999999999999999.
+       {"y-0-0.9-3", "axis1YMin 0\naxis1YMax 0.9\naxis1YSpacing 3"}},
       20);
   pictures::CheckAll(Cases);
 }
@@ -460,7 +462,9 @@ TEST(Pictures, XYChart) {
        {"x-m1-1-6", "scaleXMin -1\nscaleXMax 1\nspacingX 6"},
        {"x-0-100-3", "scaleXMin 0\nscaleXMax 100\nspacingX 3"},
        {"x-0-100-7", "scaleXMin 0\nscaleXMax 100\nspacingX 7"},
-       {"x-0-10-3", "scaleXMin 0\nscaleXMax 10\nspacingX 3"}});
+       {"x-0-10-3", "scaleXMin 0\nscaleXMax 10\nspacingX 3"},
+       // The end mark 3600, with no 3600.000000000001 to fall past the range.
+       {"x-0-3600-7", "scaleXMin 0\nscaleXMax 3600\nspacingX 7"}});
   pictures::CheckAll(Cases);
 }
 

@@ -88,6 +88,7 @@ void TLXTimeChart::SetTimeWindow(double From, double To) {
 
 void TLXTimeChart::ShowWindow() {
   const double From = WinMin, To = WinMax;
+  const bool Holds = HoldsWindow(From, To);
   const TChartDataScale Was = XAxis->Data;
   TChartRect R = Chart->FullExtent();
   if (UseTimeDate.load()) {
@@ -95,7 +96,7 @@ void TLXTimeChart::ShowWindow() {
     XAxis->Data = TChartDataScale();
     R.XMin = std::round(Start + From) / SecondsPerDay;
     R.XMax = std::round(Start + To) / SecondsPerDay;
-  } else if (FSpans > 0 && HoldsWindow(From, To) && HoldsWindow(FStartMin, FStartMax)) {
+  } else if (FSpans > 0 && Holds && HoldsWindow(FStartMin, FStartMax)) {
     // A window moved on by whole spans is plotted and marked as the first
     // one, its labels shifted by the spans: they read as the first
     // window's, whatever the span and however long the chart has run.
@@ -104,7 +105,7 @@ void TLXTimeChart::ShowWindow() {
     R.XMax = FStartMax;
     XMarkSource->SetDefaultExtentMin(FStartMin);
     XMarkSource->SetDefaultExtentMax(FStartMax);
-  } else if (HoldsWindow(From, To)) {
+  } else if (Holds) {
     XAxis->Data = TChartDataScale();
     R.XMin = From;
     R.XMax = To;
@@ -119,6 +120,11 @@ void TLXTimeChart::ShowWindow() {
     XMarkSource->SetDefaultExtentMin(-1);
     XMarkSource->SetDefaultExtentMax(0);
   }
+  // A window moved on, or counted back from its end, is labelled exactly as
+  // its start plus whole spans: in doubles, -10000.3 + 33375 x 0.3 is
+  // 12.200000000000728.
+  const bool Counted = FSpans > 0 || !Holds;
+  XMarkSource->SetLabelMap(FStartMin, FStartMax, FSpans, Counted ? FStep : 0);
   R.YMin = 0;
   R.YMax = 1;
   Chart->SetFullExtent(R);

@@ -1,0 +1,206 @@
+#pragma once
+// The fixed-interval mark rule done the plain way, in exact rationals, as a
+// yardstick for the chart's own marks: the step's ladder compares the ratio
+// itself, the marks are summed one step at a time, and each is rounded by
+// writing out its decimal digits. Every double counts as the shortest
+// decimal that reads back as it, as a user typed it.
+#include <gmpxx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "instruments/chart/uFixedIntervalChartSource.h"
+
+namespace markoracle {
+
+// The shortest decimal of V (finite) that strtod reads back as V.
+inline mpq_class Typed(double V) {
+  char Buf[64];
+  for (int Digits = 1; Digits <= 17; ++Digits) {
+    std::snprintf(Buf, sizeof Buf, "%.*e", Digits - 1, V);
+    if (std::strtod(Buf, nullptr) == V) break;
+  }
+  // d.ddde±x
+  std::string Mantissa;
+  const char* P = Buf;
+  bool Negative = false;
+  if (*P == '-') {
+    Negative = true;
+    ++P;
+  }
+  int Places = 0;
+  bool Fraction = false;
+  for (; *P && *P != 'e'; ++P) {
+    if (*P == '.') {
+      Fraction = true;
+    } else {
+      Mantissa += *P;
+      Places += Fraction;
+    }
+  }
+  const int Exponent = std::atoi(P + 1) - Places;
+  mpq_class Q{mpz_class(Mantissa)};
+  for (int I = 0; I < std::abs(Exponent); ++I) {
+    if (Exponent > 0)
+      Q *= 10;
+    else
+      Q /= 10;
+  }
+  return Negative ? mpq_class(-Q) : Q;
+}
+
+// X rounded, halves away from zero, to 15 significant digits, or to 12
+// decimal places where Twelve and that is coarser; as the nearest double.
+inline double Rounded(const mpq_class& X, bool Twelve) {
+  if (X == 0) return 0;
+  const mpz_class Num = abs(X.get_num());
+  const mpz_class& Den = X.get_den();
+  const mpz_class Whole = Num / Den;
+  std::string Digits = Whole == 0 ? std::string() : Whole.get_str();
+  const int WholeDigits = int(Digits.size());
+  // The fraction digits kept: up to the 15th significant one, at most 12
+  // where Twelve. Known once the first significant digit is written.
+  const auto KeepFrom = [&](int FirstExponent) {
+    return Twelve ? std::min(14 - FirstExponent, 12) : 14 - FirstExponent;
+  };
+  bool Known = WholeDigits > 0;
+  int Keep = Known ? KeepFrom(WholeDigits - 1) : 0;
+  mpz_class Rest = Num % Den;
+  for (int Place = 1; (!Known || Place <= Keep + 1) && Place < 5000; ++Place) {
+    Rest *= 10;
+    const mpz_class D = Rest / Den;
+    Rest %= Den;
+    Digits += char('0' + D.get_si());
+    if (!Known && D != 0) {
+      Known = true;
+      Keep = KeepFrom(-Place);
+    } else if (!Known && Twelve && Place == 13) {
+      Known = true;  // below half of the 12th place: 0
+      Keep = 12;
+    }
+  }
+  const size_t Cut = size_t(WholeDigits + Keep);
+  std::string Kept = Digits.substr(0, Cut);
+  if (Cut < Digits.size() && Digits[Cut] >= '5') {
+    int I = int(Kept.size()) - 1;
+    while (I >= 0 && Kept[size_t(I)] == '9') Kept[size_t(I--)] = '0';
+    if (I < 0)
+      Kept.insert(Kept.begin(), '1');
+    else
+      ++Kept[size_t(I)];
+  }
+  const std::string Text = (X < 0 ? "-" : "") + Kept + "e" + std::to_string(-Keep);
+  return std::strtod(Text.c_str(), nullptr);
+}
+
+// Where a mark of X stands: X rounded to 12 decimal places where Twelve,
+// else X itself; as the nearest double. Written out to 800 significant
+// digits and a last one for any rest, which strtod rounds as X itself.
+inline double Position(const mpq_class& X, bool Twelve) {
+  if (X == 0) return 0;
+  const mpz_class Num = abs(X.get_num());
+  const mpz_class& Den = X.get_den();
+  std::string Digits = mpz_class(Num / Den).get_str();
+  mpz_class Rest = Num % Den;
+  int Places = 0, Significant = Digits == "0" ? 0 : int(Digits.size());
+  while (Twelve ? Places < 13 : (Rest != 0 && Significant < 800 && Places < 5000)) {
+    Rest *= 10;
+    const mpz_class D = Rest / Den;
+    Rest %= Den;
+    Digits += char('0' + D.get_si());
+    ++Places;
+    if (Significant > 0 || D != 0) ++Significant;
+  }
+  if (Twelve) {
+    const bool Up = Digits.back() >= '5';
+    Digits.pop_back();
+    Places = 12;
+    if (Up) {
+      int I = int(Digits.size()) - 1;
+      while (I >= 0 && Digits[size_t(I)] == '9') Digits[size_t(I--)] = '0';
+      if (I < 0)
+        Digits.insert(Digits.begin(), '1');
+      else
+        ++Digits[size_t(I)];
+    }
+  } else if (Rest != 0) {
+    Digits += '1';
+    ++Places;
+  }
+  const std::string Text = (X < 0 ? "-" : "") + Digits + "e-" + std::to_string(Places);
+  return std::strtod(Text.c_str(), nullptr);
+}
+
+struct TMarks {
+  bool Any = false;  // false: the source leaves the list as it was
+  double Factor = 0;
+  std::vector<double> Values, Labels;  // where each mark stands, what its label reads
+};
+
+// The marks of the view Min..Max of the reference DefMin..DefMax in Count
+// intervals; with a Span the reference is labelled as the window
+// StartMin..StartMax (StartMin + Span where its ends are one double) moved
+// on by Spans of its width.
+inline TMarks Marks(double DefMin, double DefMax, int Count, TIntervalMode Mode, double Min, double Max,
+                    double StartMin = 0, double StartMax = 0, double Spans = 0, double SpanOfOne = 0) {
+  TMarks Out;
+  if (!(Min < Max)) return Out;
+  const mpq_class Lo = Typed(DefMin), E = Typed(DefMax) - Lo;
+  if (E <= 0) return Out;
+  mpq_class Z = (Typed(Max) - Typed(Min)) / E;
+  if (Z <= 0) return Out;
+  const mpq_class B = E / Count;
+  mpq_class S = B;
+  const mpq_class Low(7, 10), High(13, 10);
+  if (Mode == TIntervalMode::imDecimal) {
+    mpq_class F = 1;
+    if (Z < 1) {
+      for (int I = 0; I < 1001 && !(Z > Low); ++I) {
+        S /= F;
+        Z *= F;
+        F = Z * 10 <= Low ? 10 : Z * 5 <= Low ? 5 : 2;
+      }
+    } else {
+      for (int I = 0; I < 1001 && !(Z < High); ++I) {
+        S *= F;
+        Z /= F;
+        F = Z / 10 >= High ? 10 : Z / 5 >= High ? 5 : 2;
+      }
+    }
+  } else if (Z < 1) {
+    for (int I = 0; I < 1000 && !(Z > Low); ++I) {
+      S /= 2;
+      Z *= 2;
+    }
+  } else {
+    for (int I = 0; I < 1000 && !(Z < High); ++I) {
+      S *= 2;
+      Z /= 2;
+    }
+  }
+  Out.Any = true;
+  Out.Factor = Position(B / S, false);
+  const mpq_class Q = (Typed(Min) - Lo) / S;
+  mpq_class V = mpq_class(mpz_class(Q.get_num() / Q.get_den())) * S + Lo;
+  const mpq_class R = (Typed(Max) - V) / S;
+  mpz_class N = R.get_num() / R.get_den() + 1;
+  if (N > 1000) N = 1;
+  const bool Mapped = SpanOfOne != 0;
+  const mpq_class Span = StartMin < StartMax ? Typed(StartMax) - Typed(StartMin) : Typed(SpanOfOne);
+  const mpq_class Shift = Typed(StartMin) + mpq_class(Spans) * Span;
+  const auto Label = [&](const mpq_class& At) -> mpq_class { return Shift + (At - Lo) * Span / E; };
+  const bool Twelve = abs(S) >= mpq_class(1, 10000000000);
+  const bool LabelTwelve = abs(S * Span / E) >= mpq_class(1, 10000000000);
+  for (mpz_class I = 0; I < N; ++I) {
+    if (Typed(Max) < V) break;
+    Out.Values.push_back(Position(V, Twelve));
+    Out.Labels.push_back(Rounded(Mapped ? Label(V) : V, Mapped ? LabelTwelve : Twelve));
+    V += S;
+  }
+  return Out;
+}
+
+}  // namespace markoracle
