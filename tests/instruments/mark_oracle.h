@@ -52,6 +52,16 @@ inline mpq_class Typed(double V) {
   return Negative ? mpq_class(-Q) : Q;
 }
 
+// Digits (a whole number written out) plus one in its last place.
+inline void AddOneToLast(std::string& Digits) {
+  int I = int(Digits.size()) - 1;
+  while (I >= 0 && Digits[size_t(I)] == '9') Digits[size_t(I--)] = '0';
+  if (I < 0)
+    Digits.insert(Digits.begin(), '1');
+  else
+    ++Digits[size_t(I)];
+}
+
 // X rounded, halves away from zero, to 15 significant digits, or to 12
 // decimal places where Twelve and that is coarser; as the nearest double.
 inline double Rounded(const mpq_class& X, bool Twelve) {
@@ -84,14 +94,7 @@ inline double Rounded(const mpq_class& X, bool Twelve) {
   }
   const size_t Cut = size_t(WholeDigits + Keep);
   std::string Kept = Digits.substr(0, Cut);
-  if (Cut < Digits.size() && Digits[Cut] >= '5') {
-    int I = int(Kept.size()) - 1;
-    while (I >= 0 && Kept[size_t(I)] == '9') Kept[size_t(I--)] = '0';
-    if (I < 0)
-      Kept.insert(Kept.begin(), '1');
-    else
-      ++Kept[size_t(I)];
-  }
+  if (Cut < Digits.size() && Digits[Cut] >= '5') AddOneToLast(Kept);
   const std::string Text = (X < 0 ? "-" : "") + Kept + "e" + std::to_string(-Keep);
   return std::strtod(Text.c_str(), nullptr);
 }
@@ -118,14 +121,7 @@ inline double Position(const mpq_class& X, bool Twelve) {
     const bool Up = Digits.back() >= '5';
     Digits.pop_back();
     Places = 12;
-    if (Up) {
-      int I = int(Digits.size()) - 1;
-      while (I >= 0 && Digits[size_t(I)] == '9') Digits[size_t(I--)] = '0';
-      if (I < 0)
-        Digits.insert(Digits.begin(), '1');
-      else
-        ++Digits[size_t(I)];
-    }
+    if (Up) AddOneToLast(Digits);
   } else if (Rest != 0) {
     Digits += '1';
     ++Places;

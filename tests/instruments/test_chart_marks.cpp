@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,11 +119,20 @@ TRange ZoomOf(std::mt19937_64& R, TRange Full) {
 
 constexpr int RangesPerAxis = 300;
 
-// Time chart: the X axis in relative mode and Y axes 1 to 6, each with its
-// own reference, the range itself.
-TEST_F(TimeChartMarks, EveryAxisMatchesTheExactRule) {
-  std::mt19937_64 R(20261217);
-  TLXTimeChart* C = NewChart();
+// Sets the range and the interval count of Y axis N (1..6).
+void SetYAxis(TLXChartKind* C, int N, TRange R, int Count) {
+  SetRange(
+      C->YMax[size_t(N - 1)], R, [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, N, V); },
+      [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMax, N, V); });
+  chartenv::SetIndexed(C, &TLXChartKind::SetAxisYSpacing, N, Count);
+}
+
+// Typed ranges on the X axis and Y axes 1..6 of C in turn, each checked
+// against the oracle on Reference(axis, range), unzoomed and zoomed; both
+// ends are marks where the range is the reference. SetX sets the X axis.
+void SweepAxes(TLXChartKind* C, uint64_t Seed, const std::function<void(TRange, int)>& SetX,
+               const std::function<TRange(int, TRange)>& Reference) {
+  std::mt19937_64 R(Seed);
   C->resize(400, 250);
   C->SetAxisQty(6);
   int Failures = 0;
@@ -132,78 +142,15 @@ TEST_F(TimeChartMarks, EveryAxisMatchesTheExactRule) {
     const int Count = 1 + int(R() % 12);
     SCOPED_TRACE(testing::Message() << "axis " << Axis << ": " << Typed.Lo << ".." << Typed.Hi << " in " << Count);
     const TChartAxis& A = Axis == 0 ? *C->XAxis : *C->YAxes[size_t(Axis - 1)];
-    if (Axis == 0) {
-      SetRange(
-          C->TMax, Typed, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
-      C->SetSpacingX(Count);
-      ASSERT_TRUE(C->XAxis->Data.Plain());
-    } else {
-      SetRange(
-          C->YMax[size_t(Axis - 1)], Typed,
-          [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, Axis, V); },
-          [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMax, Axis, V); });
-      chartenv::SetIndexed(C, &TLXChartKind::SetAxisYSpacing, Axis, Count);
-    }
-    const auto Unzoomed = markoracle::Marks(Typed.Lo, Typed.Hi, Count, Dec, Typed.Lo, Typed.Hi);
-    const ::testing::AssertionResult Full = MatchesOracle(C, A, Unzoomed);
-    EXPECT_TRUE(Full);
-    // Both ends are marks, as typed.
-    std::vector<TChartMark> Got;
-    C->Chart->AxisMarks(A, Got);
-    ASSERT_FALSE(Got.empty());
-    EXPECT_EQ(Got.front().Value, Typed.Lo);
-    EXPECT_EQ(Got.back().Value, Typed.Hi);
-
-    TRange View;
-    const TChartRect F = C->Chart->FullExtent();
-    if (Axis == 0) {
-      View = ZoomOf(R, Typed);
-      C->Chart->SetViewExtent({View.Lo, View.Hi, F.YMin, F.YMax});
-    } else {
-      const TRange Band = ZoomOf(R, {-0.2, 1.2});
-      C->Chart->SetViewExtent({F.XMin, F.XMax, Band.Lo, Band.Hi});
-      View = AxisRange(A, Band.Lo, Band.Hi);
-    }
-    SCOPED_TRACE(testing::Message() << "zoomed to " << View.Lo << ".." << View.Hi);
-    const ::testing::AssertionResult Zoomed =
-        MatchesOracle(C, A, markoracle::Marks(Typed.Lo, Typed.Hi, Count, Dec, View.Lo, View.Hi));
-    EXPECT_TRUE(Zoomed);
-    C->Chart->ZoomFull();
-    Failures += !Full + !Zoomed;
-  }
-  C->Free();
-}
-
-// XY chart: the X axis's reference is its range; the Y axes keep 0..10.
-TEST_F(XYChartMarks, EveryAxisMatchesTheExactRule) {
-  std::mt19937_64 R(17122026);
-  TLXXYChart* C = NewChart();
-  C->resize(400, 250);
-  C->SetAxisQty(6);
-  int Failures = 0;
-  for (int Row = 0; Row < 7 * RangesPerAxis && Failures < 10; ++Row) {
-    const int Axis = Row % 7;
-    const TRange Typed = TypedRange(R);
-    const int Count = 1 + int(R() % 12);
-    SCOPED_TRACE(testing::Message() << "axis " << Axis << ": " << Typed.Lo << ".." << Typed.Hi << " in " << Count);
-    const TChartAxis& A = Axis == 0 ? *C->XAxis : *C->YAxes[size_t(Axis - 1)];
-    TRange Reference = Typed;
-    if (Axis == 0) {
-      SetRange(
-          C->XMax, Typed, [&](double V) { C->SetScaleXMin(V); }, [&](double V) { C->SetScaleXMax(V); });
-      C->SetSpacingX(Count);
-    } else {
-      SetRange(
-          C->YMax[size_t(Axis - 1)], Typed,
-          [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, Axis, V); },
-          [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMax, Axis, V); });
-      chartenv::SetIndexed(C, &TLXChartKind::SetAxisYSpacing, Axis, Count);
-      Reference = {0, 10};
-    }
+    if (Axis == 0)
+      SetX(Typed, Count);
+    else
+      SetYAxis(C, Axis, Typed, Count);
+    const TRange Ref = Reference(Axis, Typed);
     const ::testing::AssertionResult Full =
-        MatchesOracle(C, A, markoracle::Marks(Reference.Lo, Reference.Hi, Count, Dec, Typed.Lo, Typed.Hi));
+        MatchesOracle(C, A, markoracle::Marks(Ref.Lo, Ref.Hi, Count, Dec, Typed.Lo, Typed.Hi));
     EXPECT_TRUE(Full);
-    if (Axis == 0) {
+    if (Ref.Lo == Typed.Lo && Ref.Hi == Typed.Hi) {
       std::vector<TChartMark> Got;
       C->Chart->AxisMarks(A, Got);
       ASSERT_FALSE(Got.empty());
@@ -223,11 +170,42 @@ TEST_F(XYChartMarks, EveryAxisMatchesTheExactRule) {
     }
     SCOPED_TRACE(testing::Message() << "zoomed to " << View.Lo << ".." << View.Hi);
     const ::testing::AssertionResult Zoomed =
-        MatchesOracle(C, A, markoracle::Marks(Reference.Lo, Reference.Hi, Count, Dec, View.Lo, View.Hi));
+        MatchesOracle(C, A, markoracle::Marks(Ref.Lo, Ref.Hi, Count, Dec, View.Lo, View.Hi));
     EXPECT_TRUE(Zoomed);
     C->Chart->ZoomFull();
     Failures += !Full + !Zoomed;
   }
+}
+
+// Time chart: the X axis in relative mode and Y axes 1 to 6, each with its
+// range as its reference.
+TEST_F(TimeChartMarks, EveryAxisMatchesTheExactRule) {
+  TLXTimeChart* C = NewChart();
+  SweepAxes(
+      C, 20261217,
+      [&](TRange R, int Count) {
+        SetRange(
+            C->TMax, R, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
+        C->SetSpacingX(Count);
+        ASSERT_TRUE(C->XAxis->Data.Plain());
+      },
+      [](int, TRange Typed) { return Typed; });
+  C->Free();
+}
+
+// XY chart: the X axis's reference is its range; the Y axes keep 0..10.
+TEST_F(XYChartMarks, EveryAxisMatchesTheExactRule) {
+  TLXXYChart* C = NewChart();
+  SweepAxes(
+      C, 17122026,
+      [&](TRange R, int Count) {
+        SetRange(
+            C->XMax, R, [&](double V) { C->SetScaleXMin(V); }, [&](double V) { C->SetScaleXMax(V); });
+        C->SetSpacingX(Count);
+      },
+      [](int Axis, TRange Typed) {
+        return Axis == 0 ? Typed : TRange{0, 10};
+      });
   C->Free();
 }
 
@@ -376,11 +354,7 @@ TEST_F(TimeChartMarks, TheRangesUsersMetShowBothEndsAndCleanLabels) {
     SCOPED_TRACE(Row.Name);
     TLXTimeChart* C = NewChart();
     C->SetAxisQty(Row.Axis);
-    SetRange(
-        C->YMax[size_t(Row.Axis - 1)], {Row.Lo, Row.Hi},
-        [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, Row.Axis, V); },
-        [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMax, Row.Axis, V); });
-    chartenv::SetIndexed(C, &TLXChartKind::SetAxisYSpacing, Row.Axis, Row.Count);
+    SetYAxis(C, Row.Axis, {Row.Lo, Row.Hi}, Row.Count);
     EXPECT_EQ(chartenv::AxisLabels(C, *C->YAxes[size_t(Row.Axis - 1)]), Row.Labels);
     C->Free();
   }
@@ -399,11 +373,7 @@ TEST_F(XYChartMarks, TheRangesUsersMetShowBothEndsAndCleanLabels) {
       EXPECT_EQ(chartenv::AxisLabels(C, *C->XAxis), Row.Labels);
     } else {
       C->SetAxisQty(Row.Axis);
-      SetRange(
-          C->YMax[size_t(Row.Axis - 1)], {Row.Lo, Row.Hi},
-          [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, Row.Axis, V); },
-          [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMax, Row.Axis, V); });
-      chartenv::SetIndexed(C, &TLXChartKind::SetAxisYSpacing, Row.Axis, Row.Count);
+      SetYAxis(C, Row.Axis, {Row.Lo, Row.Hi}, Row.Count);
       EXPECT_EQ(chartenv::AxisLabels(C, *C->YAxes[size_t(Row.Axis - 1)]), Row.Labels);
     }
     C->Free();

@@ -17,6 +17,15 @@
 
 namespace {
 
+// S divides DefMin..DefMax into Count intervals.
+void Divide(TFixedIntervalChartSource& S, double DefMin, double DefMax, int Count,
+            TIntervalMode Mode = TIntervalMode::imDecimal) {
+  S.SetDefaultExtentMin(DefMin);
+  S.SetDefaultExtentMax(DefMax);
+  S.SetIntervalCount(Count);
+  S.IntervalMode = Mode;
+}
+
 std::string Num(double V) {
   char B[64];
   std::snprintf(B, sizeof B, "%.12g", V);
@@ -77,7 +86,7 @@ TEST(FixedIntervalChartSource, MarksOfTheReferenceCases) {
       {"0..10 in 3 zoomed to 0..1", 0, 10, 3, Dec, 0, 1, {0, 0.333333333333, 0.666666666667, 1}, 10},
       {"0..10 in 3 widened to 0..100", 0, 10, 3, Dec, 0, 100, {0, 33.333333333333, 66.666666666667, 100}, 0.1},
       {"10..10.3 in 3", 10, 10.3, 3, Dec, 10, 10.3, {10, 10.1, 10.2, 10.3}, 1},
-      // A step that 12 places would make 0: its sums as they come.
+      // A step below 1E-10: marks as they are, labels to 15 digits.
       {"a step of 4e-13", 0, 2e-12, 5, Dec, 0, 2e-12, {0, 4e-13, 8e-13, 1.2e-12, 1.6e-12, 2e-12}, 1},
       {"a range of 1e-20", 0, 1e-20, 5, Dec, 0, 1e-20, {0, 2e-21, 4e-21, 6e-21, 8e-21, 1e-20}, 1},
       {"zoomed far below 1e-12", 0, 20, 5, Dec, 0, 2e-13, {0, 4e-14, 8e-14, 1.2e-13, 1.6e-13, 2e-13}, 1e14},
@@ -85,10 +94,7 @@ TEST(FixedIntervalChartSource, MarksOfTheReferenceCases) {
   for (const FixedCase& C : Cases) {
     SCOPED_TRACE(C.What);
     TFixedIntervalChartSource S;
-    S.SetDefaultExtentMin(C.DefMin);
-    S.SetDefaultExtentMax(C.DefMax);
-    S.SetIntervalCount(C.Count);
-    S.IntervalMode = C.Mode;
+    Divide(S, C.DefMin, C.DefMax, C.Count, C.Mode);
     std::vector<double> Factors;
     const TChartMarkSource* Asked = nullptr;
     S.CustomFormatMethod = [&](const TChartMarkSource& Src, double V, double F) {
@@ -222,9 +228,7 @@ TEST(FixedIntervalChartSource, EveryMarkIsItsExactValueRoundedOnce) {
   for (const ExactCase& C : Cases) {
     SCOPED_TRACE(C.What);
     TFixedIntervalChartSource S;
-    S.SetDefaultExtentMin(C.DefMin);
-    S.SetDefaultExtentMax(C.DefMax);
-    S.SetIntervalCount(C.Count);
+    Divide(S, C.DefMin, C.DefMax, C.Count);
     std::vector<double> Handed, Factors;
     S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double F) {
       Handed.push_back(V);
@@ -294,9 +298,7 @@ TEST(FixedIntervalChartSource, AMappedExtentIsLabelledAsItsWindowMovedOn) {
   for (const MappedCase& C : Cases) {
     SCOPED_TRACE(C.What);
     TFixedIntervalChartSource S;
-    S.SetDefaultExtentMin(C.DefMin);
-    S.SetDefaultExtentMax(C.DefMax);
-    S.SetIntervalCount(C.Count);
+    Divide(S, C.DefMin, C.DefMax, C.Count);
     S.SetLabelMap(C.StartMin, C.StartMax, C.Spans, C.Span);
     std::vector<double> Handed;
     S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
@@ -375,10 +377,7 @@ TEST(FixedIntervalChartSource, RangesAtTheEndsOfTheDoublesStayFinite) {
   for (const Row& R : Table) {
     SCOPED_TRACE(R.What);
     TFixedIntervalChartSource S;
-    S.SetDefaultExtentMin(R.DefMin);
-    S.SetDefaultExtentMax(R.DefMax);
-    S.SetIntervalCount(R.Count);
-    S.IntervalMode = R.Mode;
+    Divide(S, R.DefMin, R.DefMax, R.Count, R.Mode);
     std::vector<TChartMark> Marks;
     S.GetMarks(R.Min, R.Max, "%.17g", Marks);
     EXPECT_EQ(Marks.size(), R.Marks);
