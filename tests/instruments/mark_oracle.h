@@ -7,6 +7,9 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -99,35 +102,27 @@ inline double Rounded(const mpq_class& X, bool Twelve) {
   return std::strtod(Text.c_str(), nullptr);
 }
 
-// Where a mark of X stands: X rounded to 12 decimal places where Twelve,
-// else X itself; as the nearest double. Written out to 800 significant
-// digits and a last one for any rest, which strtod rounds as X itself.
+// The double nearest to X, ties to even: the one mpq_get_d gives (towards
+// zero) or its neighbour away from zero, whichever X lies closer to.
+inline double Nearest(const mpq_class& X) {
+  const double Towards = mpq_get_d(X.get_mpq_t());
+  if (mpq_class(Towards) == X) return Towards;
+  const double Away = std::nextafter(Towards, X > 0 ? HUGE_VAL : -HUGE_VAL);
+  const mpq_class ToTowards = abs(X - mpq_class(Towards)), ToAway = abs(mpq_class(Away) - X);
+  if (ToTowards != ToAway) return ToTowards < ToAway ? Towards : Away;
+  return std::bit_cast<uint64_t>(Towards) % 2 == 0 ? Towards : Away;
+}
+
+// Where a mark of X stands: X rounded to 12 decimal places, halves away
+// from zero, where Twelve, else X itself; as the nearest double.
 inline double Position(const mpq_class& X, bool Twelve) {
-  if (X == 0) return 0;
-  const mpz_class Num = abs(X.get_num());
-  const mpz_class& Den = X.get_den();
-  std::string Digits = mpz_class(Num / Den).get_str();
-  mpz_class Rest = Num % Den;
-  int Places = 0, Significant = Digits == "0" ? 0 : int(Digits.size());
-  while (Twelve ? Places < 13 : (Rest != 0 && Significant < 800 && Places < 5000)) {
-    Rest *= 10;
-    const mpz_class D = Rest / Den;
-    Rest %= Den;
-    Digits += char('0' + D.get_si());
-    ++Places;
-    if (Significant > 0 || D != 0) ++Significant;
-  }
-  if (Twelve) {
-    const bool Up = Digits.back() >= '5';
-    Digits.pop_back();
-    Places = 12;
-    if (Up) AddOneToLast(Digits);
-  } else if (Rest != 0) {
-    Digits += '1';
-    ++Places;
-  }
-  const std::string Text = (X < 0 ? "-" : "") + Digits + "e-" + std::to_string(Places);
-  return std::strtod(Text.c_str(), nullptr);
+  if (!Twelve) return Nearest(X);
+  const mpq_class Scaled = abs(X) * mpz_class("1000000000000");
+  mpz_class Whole = Scaled.get_num() / Scaled.get_den();
+  if (Scaled - Whole >= mpq_class(1, 2)) ++Whole;
+  mpq_class Rounded(X < 0 ? mpz_class(-Whole) : Whole, mpz_class("1000000000000"));
+  Rounded.canonicalize();
+  return Nearest(Rounded);
 }
 
 struct TMarks {
@@ -141,12 +136,13 @@ struct TMarks {
 // StartMin..StartMax (StartMin + Span where its ends are one double) moved
 // on by Spans of its width.
 inline TMarks Marks(double DefMin, double DefMax, int Count, TIntervalMode Mode, double Min, double Max,
-                    double StartMin = 0, double StartMax = 0, double Spans = 0, double SpanOfOne = 0) {
+                    double StartMin = 0, double StartMax = 0, double Spans = 0, double Span = 0) {
   TMarks Out;
   if (!(Min < Max)) return Out;
   const mpq_class Lo = Typed(DefMin), E = Typed(DefMax) - Lo;
   if (E <= 0) return Out;
-  mpq_class Z = (Typed(Max) - Typed(Min)) / E;
+  const mpq_class ViewMin = Typed(Min), ViewMax = Typed(Max);
+  mpq_class Z = (ViewMax - ViewMin) / E;
   if (Z <= 0) return Out;
   const mpq_class B = E / Count;
   mpq_class S = B;
@@ -179,19 +175,19 @@ inline TMarks Marks(double DefMin, double DefMax, int Count, TIntervalMode Mode,
   }
   Out.Any = true;
   Out.Factor = Position(B / S, false);
-  const mpq_class Q = (Typed(Min) - Lo) / S;
+  const mpq_class Q = (ViewMin - Lo) / S;
   mpq_class V = mpq_class(mpz_class(Q.get_num() / Q.get_den())) * S + Lo;
-  const mpq_class R = (Typed(Max) - V) / S;
+  const mpq_class R = (ViewMax - V) / S;
   mpz_class N = R.get_num() / R.get_den() + 1;
   if (N > 1000) N = 1;
-  const bool Mapped = SpanOfOne != 0;
-  const mpq_class Span = StartMin < StartMax ? Typed(StartMax) - Typed(StartMin) : Typed(SpanOfOne);
-  const mpq_class Shift = Typed(StartMin) + mpq_class(Spans) * Span;
-  const auto Label = [&](const mpq_class& At) -> mpq_class { return Shift + (At - Lo) * Span / E; };
+  const bool Mapped = Span != 0;
+  const mpq_class Width = StartMin < StartMax ? Typed(StartMax) - Typed(StartMin) : Typed(Span);
+  const mpq_class Shift = Typed(StartMin) + mpq_class(Spans) * Width;
+  const auto Label = [&](const mpq_class& At) -> mpq_class { return Shift + (At - Lo) * Width / E; };
   const bool Twelve = abs(S) >= mpq_class(1, 10000000000);
-  const bool LabelTwelve = abs(S * Span / E) >= mpq_class(1, 10000000000);
+  const bool LabelTwelve = abs(S * Width / E) >= mpq_class(1, 10000000000);
   for (mpz_class I = 0; I < N; ++I) {
-    if (Typed(Max) < V) break;
+    if (ViewMax < V) break;
     Out.Values.push_back(Position(V, Twelve));
     Out.Labels.push_back(Rounded(Mapped ? Label(V) : V, Mapped ? LabelTwelve : Twelve));
     V += S;

@@ -222,6 +222,9 @@ void ClockAt(TLXTimeChart* C, double T) {
 // spans plus whole steps, exactly.
 TEST_F(TimeChartMarks, AMovedWindowIsItsStartPlusWholeSpans) {
   std::mt19937_64 R(1217);
+  // One chart: each new range starts its window anew.
+  TLXTimeChart* C = NewChart();
+  C->resize(400, 250);
   int Failures = 0, Moved = 0;
   for (int Row = 0; Row < 400 && Failures < 10; ++Row) {
     const TRange Typed = TypedRange(R);
@@ -236,8 +239,6 @@ TEST_F(TimeChartMarks, AMovedWindowIsItsStartPlusWholeSpans) {
     const int Count = 1 + int(R() % 12);
     SCOPED_TRACE(testing::Message() << Typed.Lo << ".." << Typed.Hi << " in " << Count << " moved on " << Spans
                                     << " spans to " << Clock << " s");
-    TLXTimeChart* C = NewChart();
-    C->resize(400, 250);
     SetRange(
         C->TMax, Typed, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
     C->SetSpacingX(Count);
@@ -249,8 +250,8 @@ TEST_F(TimeChartMarks, AMovedWindowIsItsStartPlusWholeSpans) {
     EXPECT_TRUE(Labels);
     Failures += !Labels;
     ++Moved;
-    C->Free();
   }
+  C->Free();
   // Most typed windows reach their times.
   EXPECT_GE(Moved, 350);
 }
