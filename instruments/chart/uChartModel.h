@@ -28,8 +28,11 @@ struct TLinearAxisTransform {
 
   // Lo..Hi onto the plot's band 0..1, so that an unzoomed axis shows its
   // range as typed: 0.9, not the 0.8999999999999999 of (1 - Offset) / Scale.
+  // Ends the doubles cannot tell apart map nothing anywhere (NaN): the axis
+  // shows no marks and its curves no points.
   static TLinearAxisTransform OntoUnit(double Lo, double Hi) {
     const double Span = Hi - Lo;
+    if (Span == 0 || !std::isfinite(Span)) return {NAN, NAN, false, Lo, Hi};
     return {1 / Span, -Lo / Span, true, Lo, Hi};
   }
 };

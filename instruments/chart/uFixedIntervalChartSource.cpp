@@ -1,56 +1,17 @@
 #include "instruments/chart/uFixedIntervalChartSource.h"
 
-#include <gmpxx.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 namespace {
 
 constexpr int MaxMarks = 1000;
-
-// V (finite) as the decimal it was typed as: the shortest one that reads
-// back as the same double.
-mpq_class Typed(double V) {
-  char Buf[48];
-  const auto [End, Error] = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::scientific);
-  if (Error != std::errc()) return mpq_class(V);
-  // [-]d[.ddd]e±x: at most 17 digits.
-  const char* P = Buf;
-  const bool Negative = *P == '-';
-  if (Negative) ++P;
-  int64_t Digits = 0;
-  int Places = 0;
-  bool Fraction = false;
-  for (; P < End && *P != 'e'; ++P) {
-    if (*P == '.') {
-      Fraction = true;
-      continue;
-    }
-    Digits = Digits * 10 + (*P - '0');
-    if (Fraction) ++Places;
-  }
-  int Exponent = 0;
-  if (P < End) std::from_chars(P + 1 + (P[1] == '+'), End, Exponent);
-  Exponent -= Places;
-  mpz_class Num(static_cast<long>(Negative ? -Digits : Digits)), Den(1);
-  mpz_class Ten;
-  mpz_ui_pow_ui(Ten.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(Exponent)));
-  if (Exponent >= 0)
-    Num *= Ten;
-  else
-    Den = Ten;
-  mpq_class Q(Num, Den);
-  Q.canonicalize();
-  return Q;
-}
 
 mpq_class PowerOf(unsigned long Base, long Exponent) {
   mpz_class P;
@@ -108,6 +69,11 @@ struct TSequence {
   mpz_class A, Step, Den;
   TSequence(const mpq_class& First, const mpq_class& S)
       : A(First.get_num() * S.get_den()), Step(S.get_num() * First.get_den()), Den(First.get_den() * S.get_den()) {}
+  mpq_class Value() const {
+    mpq_class Q(A, Den);
+    Q.canonicalize();
+    return Q;
+  }
 };
 
 // Rounds exact values once, as a mark stands and as its label reads.
@@ -136,11 +102,10 @@ class TRounder {
     const int Sign = sgn(Num);
     if (Sign == 0) return 0;
     mpz_abs(FA.get_mpz_t(), Num.get_mpz_t());
-    if (!Twelve) return Sign * Nearest(FA, Den);
+    if (!Twelve) return Sign * Finite(FNearest.Of(FA, Den));
     RoundToPlaces(FA, Den, 12);
     if (mpz_sizeinbase(FQ.get_mpz_t(), 2) <= 53) return Sign * (double(mpz_get_ui(FQ.get_mpz_t())) / 1e12);
-    FA = FQ;
-    return Sign * Nearest(FA, Ten(12));
+    return Sign * Finite(FNearest.Of(FQ, Ten(12)));
   }
 
   // Whether Num / Den is at least 1E-10 in size: a step that 12 places move
@@ -151,7 +116,16 @@ class TRounder {
     return mpz_cmp(FX.get_mpz_t(), Den.get_mpz_t()) >= 0;
   }
 
+  // Whether Num / Den (Den above 0) is within 1E-12 of zero but not zero.
+  bool NearZero(const mpz_class& Num, const mpz_class& Den) {
+    if (sgn(Num) == 0) return false;
+    mpz_mul_ui(FX.get_mpz_t(), Num.get_mpz_t(), 1000000000000UL);
+    return mpz_cmpabs(FX.get_mpz_t(), Den.get_mpz_t()) <= 0;
+  }
+
  private:
+  static double Finite(double V) { return std::isfinite(V) ? V : std::numeric_limits<double>::max(); }
+
   // FQ := A x 10^P / Den (A above 0) rounded, halves away from zero.
   void RoundToPlaces(const mpz_class& A, const mpz_class& Den, long P) {
     const mpz_class* Divisor = &Den;
@@ -165,40 +139,6 @@ class TRounder {
     mpz_tdiv_qr(FQ.get_mpz_t(), FR.get_mpz_t(), FX.get_mpz_t(), Divisor->get_mpz_t());
     mpz_mul_2exp(FR.get_mpz_t(), FR.get_mpz_t(), 1);
     if (mpz_cmp(FR.get_mpz_t(), Divisor->get_mpz_t()) >= 0) mpz_add_ui(FQ.get_mpz_t(), FQ.get_mpz_t(), 1);
-  }
-
-  // The double nearest to A / Den (both above 0), ties to even; the
-  // largest double beyond it.
-  double Nearest(const mpz_class& A, const mpz_class& Den) {
-    // 2^E <= A / Den < 2^(E + 1)
-    long E = long(mpz_sizeinbase(A.get_mpz_t(), 2)) - long(mpz_sizeinbase(Den.get_mpz_t(), 2));
-    if (E >= 0)
-      mpz_mul_2exp(FX.get_mpz_t(), Den.get_mpz_t(), static_cast<mp_bitcnt_t>(E));
-    else
-      FX = Den;
-    mpz_class& Scaled = FY;
-    if (E >= 0)
-      Scaled = A;
-    else
-      mpz_mul_2exp(Scaled.get_mpz_t(), A.get_mpz_t(), static_cast<mp_bitcnt_t>(-E));
-    if (mpz_cmp(Scaled.get_mpz_t(), FX.get_mpz_t()) < 0) --E;
-    if (E > 1023) return std::numeric_limits<double>::max();
-    if (E < -1076) return 0;
-    // 53 bits, fewer below the normal doubles: A / Den x 2^Shift rounded.
-    const long Shift = std::min(52 - E, 1074L);
-    if (Shift >= 0) {
-      mpz_mul_2exp(FX.get_mpz_t(), A.get_mpz_t(), static_cast<mp_bitcnt_t>(Shift));
-      FY = Den;
-    } else {
-      FX = A;
-      mpz_mul_2exp(FY.get_mpz_t(), Den.get_mpz_t(), static_cast<mp_bitcnt_t>(-Shift));
-    }
-    mpz_tdiv_qr(FQ.get_mpz_t(), FR.get_mpz_t(), FX.get_mpz_t(), FY.get_mpz_t());
-    mpz_mul_2exp(FR.get_mpz_t(), FR.get_mpz_t(), 1);
-    const int Half = mpz_cmp(FR.get_mpz_t(), FY.get_mpz_t());
-    if (Half > 0 || (Half == 0 && mpz_odd_p(FQ.get_mpz_t()))) mpz_add_ui(FQ.get_mpz_t(), FQ.get_mpz_t(), 1);
-    const double V = std::ldexp(double(mpz_get_ui(FQ.get_mpz_t())), int(-Shift));
-    return std::isfinite(V) ? V : std::numeric_limits<double>::max();
   }
 
   const mpz_class& Ten(long N) {
@@ -251,6 +191,7 @@ class TRounder {
 
   mpz_class FA, FX, FY, FQ, FR;
   std::vector<mpz_class> FTens;
+  TNearestDouble FNearest;
 };
 
 }  // namespace
@@ -261,66 +202,131 @@ TFixedIntervalChartSource::~TFixedIntervalChartSource() = default;
 void TFixedIntervalChartSource::SetXCount(int) { throw std::logic_error("Cannot set XCount"); }
 void TFixedIntervalChartSource::SetYCount(int) { throw std::logic_error("Cannot set YCount"); }
 
-void TFixedIntervalChartSource::SetLabelMap(double StartMin, double StartMax, double Spans, double Span) {
-  FStartMin = StartMin;
-  FStartMax = StartMax;
-  FSpans = Spans;
-  FSpan = Span;
+void TFixedIntervalChartSource::SetIntervalCount(int Value) {
+  if (Value == FIntervalCount) return;
+  FIntervalCount = Value;
+  Changed();
 }
 
-void TFixedIntervalChartSource::WorkOut(const TKey& K) {
+void TFixedIntervalChartSource::SetDefaultExtentMin(double Value) {
+  if (std::isfinite(Value)) {
+    SetDefaultExtent(TypedDecimal(Value), FDefMax);
+  } else {
+    FDefMinValue = Value;  // read back as set; no marks while it stands
+    Changed();
+  }
+}
+
+void TFixedIntervalChartSource::SetDefaultExtentMax(double Value) {
+  if (std::isfinite(Value)) {
+    SetDefaultExtent(FDefMin, TypedDecimal(Value));
+  } else {
+    FDefMaxValue = Value;
+    Changed();
+  }
+}
+
+void TFixedIntervalChartSource::SetDefaultExtent(const mpq_class& Min, const mpq_class& Max) {
+  if (Min == FDefMin && Max == FDefMax && std::isfinite(FDefMinValue) && std::isfinite(FDefMaxValue)) return;
+  FDefMin = Min;
+  FDefMax = Max;
+  FDefMinValue = NearestDouble(Min);
+  FDefMaxValue = NearestDouble(Max);
+  Changed();
+}
+
+void TFixedIntervalChartSource::SetAxisRange(const mpq_class& Lo, const mpq_class& Hi) {
+  if (FHasRange && Lo == FRangeLo && Hi == FRangeHi) return;
+  FHasRange = true;
+  FRangeLo = Lo;
+  FRangeHi = Hi;
+  FRangeLoValue = NearestDouble(Lo);
+  FRangeHiValue = NearestDouble(Hi);
+  Changed();
+}
+
+void TFixedIntervalChartSource::SetLabelMap(const mpq_class& From, const mpq_class& Width) {
+  if (FMapped && From == FMapFrom && Width == FMapWidth) return;
+  FMapped = true;
+  FMapFrom = From;
+  FMapWidth = Width;
+  Changed();
+}
+
+void TFixedIntervalChartSource::ClearLabelMap() {
+  if (!FMapped) return;
+  FMapped = false;
+  Changed();
+}
+
+mpq_class TFixedIntervalChartSource::ViewEnd(double V) const {
+  if (FHasRange) {
+    if (V == FRangeLoValue) return FRangeLo;
+    if (V == FRangeHiValue) return FRangeHi;
+  }
+  if (V == FDefMinValue) return FDefMin;
+  if (V == FDefMaxValue) return FDefMax;
+  return TypedDecimal(V);
+}
+
+void TFixedIntervalChartSource::WorkOut(double ViewMin, double ViewMax) {
   FAny = false;
   FMarks.clear();
-  if (!(K.Min < K.Max) || K.Count < 1) return;
-  for (const double V : {K.DefMin, K.DefMax, K.Min, K.Max, K.StartMin, K.StartMax, K.Spans, K.Span})
+  if (!(ViewMin < ViewMax) || FIntervalCount < 1) return;
+  for (const double V : {FDefMinValue, FDefMaxValue, ViewMin, ViewMax})
     if (!std::isfinite(V)) return;
-  const mpq_class DefMin = Typed(K.DefMin);
-  const mpq_class E = Typed(K.DefMax) - DefMin;
+  const mpq_class E = FDefMax - FDefMin;
   if (sgn(E) <= 0) return;
-  const mpq_class Min = Typed(K.Min), Max = Typed(K.Max);
+  const mpq_class Min = ViewEnd(ViewMin), Max = ViewEnd(ViewMax);
   const mpq_class Z = (Max - Min) / E;
   if (sgn(Z) <= 0) return;
-  const mpq_class B = E / K.Count;
-  const TLadder L = LadderFor(K.Mode, Z.get_num(), Z.get_den());
+  const mpq_class B = E / FIntervalCount;
+  const TLadder L = LadderFor(IntervalMode, Z.get_num(), Z.get_den());
   const mpq_class S = B * PowerOf(2, L.P2) * PowerOf(5, L.P5);
   FFactor = std::ldexp(std::pow(5.0, double(-L.P5)), int(std::clamp(-L.P2, -2000L, 2000L)));
   FAny = true;
 
-  // The first grid point DefMin + First x S next to Min on the side of
-  // DefMin, and the marks from there up to Max.
-  const mpq_class FromMin = (Min - DefMin) / S;
+  // The first grid point FDefMin + First x S next to Min on the side of
+  // FDefMin, with the value its label reads.
+  const mpq_class FromMin = (Min - FDefMin) / S;
   const mpz_class First = FromMin.get_num() / FromMin.get_den();
-  const mpq_class ToMax = (Max - DefMin) / S - First;
+  const mpq_class LabelStep = FMapped ? mpq_class(S * FMapWidth / E) : S;
+  const mpq_class FirstMark = FDefMin + First * S;
+  TSequence V(FirstMark, S);
+  TSequence Label(FMapped ? mpq_class(FMapFrom + First * LabelStep) : FirstMark, LabelStep);
+  TRounder R;
+  const bool Twelve = R.Coarse(V.Step, V.Den), LabelTwelve = R.Coarse(Label.Step, Label.Den);
+
+  // A label within 1E-12 of zero reads 0, and the marks count on from there.
+  // Steps that coarse leave one such label at most.
+  const auto Snap = [&] {
+    if (!LabelTwelve || !R.NearZero(Label.A, Label.Den)) return false;
+    V = TSequence(V.Value() - Label.Value() * S / LabelStep, S);
+    Label = TSequence(0, LabelStep);
+    return true;
+  };
+  Snap();
+  const mpq_class ToMax = (Max - V.Value()) / S;
   if (sgn(ToMax) < 0) return;  // the first grid point lies beyond Max
   const mpz_class N = ToMax.get_num() / ToMax.get_den() + 1;
   const long Count = N > MaxMarks ? 1 : N.get_si();
-
-  TSequence V(DefMin + First * S, S);
-  const bool Mapped = K.Span != 0;
-  std::optional<TSequence> Label;
-  if (Mapped) {
-    const mpq_class StartMin = Typed(K.StartMin);
-    const mpq_class Span = K.StartMin < K.StartMax ? Typed(K.StartMax) - StartMin : Typed(K.Span);
-    const mpq_class LabelStep = S * Span / E;
-    Label.emplace(StartMin + mpq_class(K.Spans) * Span + First * LabelStep, LabelStep);
-  }
-  TRounder R;
-  const bool Twelve = R.Coarse(V.Step, V.Den), LabelTwelve = Mapped && R.Coarse(Label->Step, Label->Den);
   FMarks.reserve(size_t(Count));
+  bool Moved = false;
   for (long I = 0; I < Count; ++I) {
-    FMarks.emplace_back(R.Position(V.A, V.Den, Twelve),
-                        Mapped ? R.Label(Label->A, Label->Den, LabelTwelve) : R.Label(V.A, V.Den, Twelve));
+    // Only marks moved on from a label snapped to 0 can pass Max.
+    if (Moved && Max < V.Value()) break;
+    if (I > 0 && Snap()) Moved = true;
+    FMarks.emplace_back(R.Position(V.A, V.Den, Twelve), R.Label(Label.A, Label.Den, LabelTwelve));
     V.A += V.Step;
-    if (Mapped) Label->A += Label->Step;
+    Label.A += Label.Step;
   }
 }
 
 void TFixedIntervalChartSource::GetMarks(double Min, double Max, const std::string& Fmt,
                                          std::vector<TChartMark>& Marks) {
-  const TKey K{FDefaultExtentMin, FDefaultExtentMax, Min,       Max,    FIntervalCount,
-               IntervalMode,      FStartMin,         FStartMax, FSpans, FSpan};
+  const TKey K{Min, Max, FIntervalCount, IntervalMode, FSettings};
   if (!FWorkedOut || !(K == FKey)) {
-    WorkOut(K);
+    WorkOut(Min, Max);
     FKey = K;
     FWorkedOut = true;
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "instruments/chart/uChartMarkSource.h"
+#include "instruments/chart/uTypedRange.h"
 
 enum class TIntervalMode { imDecimal, imIntervalHalving };
 
@@ -17,7 +18,8 @@ enum class TIntervalMode { imDecimal, imIntervalHalving };
 // places; its label reads the value rounded once, to 12 places or to 15
 // significant digits, whichever is coarser. A step below 1E-10, which 12
 // places would visibly move, keeps its marks exact and its labels to the
-// 15 digits alone.
+// 15 digits alone. Where labels go to 12 places, one within 1E-12 of zero
+// reads 0 and the marks after it count on from there.
 class TFixedIntervalChartSource : public TChartMarkSource {
  public:
   TFixedIntervalChartSource();
@@ -28,19 +30,26 @@ class TFixedIntervalChartSource : public TChartMarkSource {
 
   // The setters only store; the owner repaints the chart.
   int IntervalCount() const { return FIntervalCount; }
-  void SetIntervalCount(int Value) { FIntervalCount = Value; }
-  double DefaultExtentMin() const { return FDefaultExtentMin; }
-  void SetDefaultExtentMin(double Value) { FDefaultExtentMin = Value; }
-  double DefaultExtentMax() const { return FDefaultExtentMax; }
-  void SetDefaultExtentMax(double Value) { FDefaultExtentMax = Value; }
+  void SetIntervalCount(int Value);
+  // The reference's ends as doubles; a double set is taken as typed.
+  double DefaultExtentMin() const { return FDefMinValue; }
+  void SetDefaultExtentMin(double Value);
+  double DefaultExtentMax() const { return FDefMaxValue; }
+  void SetDefaultExtentMax(double Value);
+  // The reference exact, as an owner that keeps its range so has it.
+  void SetDefaultExtent(const mpq_class& Min, const mpq_class& Max);
+
+  // The range the axis shows unzoomed, exact: a view's end that is one of
+  // its ends' doubles (or the reference's) is taken as that end. A range
+  // worked out as 3E17 + 20 is plotted at 3E17, but counts as what it is.
+  void SetAxisRange(const mpq_class& Lo, const mpq_class& Hi);
 
   // Where the axis's units are not its labels' (a time window moved on by
   // whole spans, or counted in windows back from its end): the default
-  // extent is labelled as the window StartMin..StartMax, taken as typed,
-  // moved on by Spans (a count) of its own width, worked out exactly. Where
-  // the window is too narrow for its ends to be two doubles, Span is its
-  // width. A Span of 0 labels the marks themselves, as a new source does.
-  void SetLabelMap(double StartMin, double StartMax, double Spans, double Span);
+  // extent is labelled as the window From..From + Width.
+  void SetLabelMap(const mpq_class& From, const mpq_class& Width);
+  // The marks label themselves again, as a new source's do.
+  void ClearLabelMap();
 
   // The source holds no data points; its count is the interval count.
   int Count() const { return FIntervalCount; }
@@ -51,22 +60,31 @@ class TFixedIntervalChartSource : public TChartMarkSource {
   void GetMarks(double Min, double Max, const std::string& Fmt, std::vector<TChartMark>& Marks) override;
 
  private:
-  // What the marks of one range are worked out from; the last range's
-  // marks are kept, and only labelled anew, while none of it changes.
+  // What the marks of one view are worked out from: the view, and a count
+  // of the settings' changes. The last view's marks are kept, and only
+  // labelled anew, while none of it changes.
   struct TKey {
-    double DefMin, DefMax, Min, Max;
+    double Min, Max;
     int Count;
     TIntervalMode Mode;
-    double StartMin, StartMax, Spans, Span;
+    unsigned Settings;
     bool operator==(const TKey&) const = default;
   };
-  void WorkOut(const TKey& K);
+  void WorkOut(double Min, double Max);
+  // A view's end, exact.
+  mpq_class ViewEnd(double V) const;
+  void Changed() { ++FSettings; }
 
   int FIntervalCount = 5;
-  double FDefaultExtentMin = 0;
-  double FDefaultExtentMax = 5;
-  double FStartMin = 0, FStartMax = 0, FSpans = 0, FSpan = 0;
+  mpq_class FDefMin{0}, FDefMax{5};
+  double FDefMinValue = 0, FDefMaxValue = 5;
+  bool FHasRange = false;
+  mpq_class FRangeLo, FRangeHi;
+  double FRangeLoValue = 0, FRangeHiValue = 0;
+  bool FMapped = false;
+  mpq_class FMapFrom, FMapWidth;
 
+  unsigned FSettings = 0;
   bool FWorkedOut = false;
   TKey FKey{};
   bool FAny = false;                              // false: the range has no marks, the list stays

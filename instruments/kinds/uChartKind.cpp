@@ -58,6 +58,15 @@ std::unique_ptr<TFixedIntervalChartSource> NewMarkSource(int Count, double Min, 
   return Source;
 }
 
+// A range rule's result; the range's doubles into Lo, Hi and Span.
+bool Mirrored(bool Changed, const TTypedRange& Range, double& Lo, double& Hi, double& Span) {
+  if (!Changed) return false;
+  Lo = Range.LoValue();
+  Hi = Range.HiValue();
+  Span = Range.SpanValue();
+  return true;
+}
+
 }  // namespace
 
 TLXChartKind::TLXChartKind(QWidget* AOwner) : TLXElement(AOwner) {
@@ -362,35 +371,24 @@ void TLXChartKind::UpdateAxisTransforms() {
   for (int N = 1; N <= MaxAxes; ++N) {
     const size_t I = size_t(N - 1);
     YAxes[I]->Transform = TLinearAxisTransform::OntoUnit(YMin[I], YMax[I]);
+    YMarkSources[I]->SetAxisRange(FYRange[I].Lo(), FYRange[I].Hi());
   }
   RepaintChart();
 }
 
 // ---------------------------------------------------------------- ranges
 
-bool TLXChartKind::MinimumRule(double V, double& Lo, double& Hi, double& Span) {
-  const double NewHi = Hi > V ? Hi : V + Span;
-  const double NewSpan = NewHi - V;
-  if (!std::isfinite(V) || !std::isfinite(NewHi) || !std::isfinite(NewSpan) || !(NewSpan > 0)) return false;
-  Lo = V;
-  Hi = NewHi;
-  Span = NewSpan;
-  return true;
+bool TLXChartKind::MinimumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span) {
+  return Mirrored(Range.SetMin(V), Range, Lo, Hi, Span);
 }
 
-bool TLXChartKind::MaximumRule(double V, double& Lo, double& Hi, double& Span) {
-  const double NewLo = Lo < V ? Lo : V - Span;
-  const double NewSpan = V - NewLo;
-  if (!std::isfinite(V) || !std::isfinite(NewLo) || !std::isfinite(NewSpan) || !(NewSpan > 0)) return false;
-  Lo = NewLo;
-  Hi = V;
-  Span = NewSpan;
-  return true;
+bool TLXChartKind::MaximumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span) {
+  return Mirrored(Range.SetMax(V), Range, Lo, Hi, Span);
 }
 
 void TLXChartKind::SetYMinOf(int Axis, double V) {
   const size_t I = size_t(Axis - 1);
-  if (!MinimumRule(V, YMin[I], YMax[I], YSpan[I])) return;
+  if (!MinimumRule(V, FYRange[I], YMin[I], YMax[I], YSpan[I])) return;
   YRangeChanged(Axis);
   UpdateAxisTransforms();
   NotifyChanged();
@@ -398,7 +396,7 @@ void TLXChartKind::SetYMinOf(int Axis, double V) {
 
 void TLXChartKind::SetYMaxOf(int Axis, double V) {
   const size_t I = size_t(Axis - 1);
-  if (!MaximumRule(V, YMin[I], YMax[I], YSpan[I])) return;
+  if (!MaximumRule(V, FYRange[I], YMin[I], YMax[I], YSpan[I])) return;
   YRangeChanged(Axis);
   UpdateAxisTransforms();
   NotifyChanged();

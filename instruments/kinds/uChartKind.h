@@ -14,6 +14,7 @@
 #include "instruments/base/uLXElementKinds.h"
 #include "instruments/chart/uChartView.h"
 #include "instruments/chart/uFixedIntervalChartSource.h"
+#include "instruments/chart/uTypedRange.h"
 
 // What the chart kinds (time chart, XY chart) share: the chart control with
 // one X axis and up to six Y axes, each mapped onto the plot's fixed band
@@ -44,6 +45,7 @@ class TLXChartKind : public TLXElement {
   std::array<TChartSeries*, MaxCurves> Series{};
   TChartAxis* XAxis = nullptr;
   std::array<TChartAxis*, MaxAxes> YAxes{};
+  // The doubles of the Y ranges as typed.
   std::array<double, MaxAxes> YMin{}, YMax{}, YSpan{};
   // Index 0 is the X axis, n is Y axis n.
   std::array<int32_t, MaxAxes + 1> Decimals{};
@@ -133,12 +135,14 @@ class TLXChartKind : public TLXElement {
   void GetSpacingY(int& V) const { V = FSpacing[1]; }
   void SetSpacingY(const int& V);
 
-  // The range rules: a new end that would leave no positive span moves the
-  // other end by the old span; false (nothing changed) for a value that is
-  // not finite or a result without a finite positive span (a value from a
-  // peer or a file far beyond the doubles' precision).
-  static bool MinimumRule(double V, double& Lo, double& Hi, double& Span);
-  static bool MaximumRule(double V, double& Lo, double& Hi, double& Span);
+  // The range rules on the range as typed (a new end that would leave no
+  // positive span moves the other end by the span), its doubles mirrored
+  // into Lo, Hi and Span; false, nothing changed, for a value that is not
+  // finite or an end beyond the doubles.
+  static bool MinimumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span);
+  static bool MaximumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span);
+  // Y axis n's range as typed (1..6).
+  const TTypedRange& YRangeOf(int Axis) const { return FYRange[size_t(Axis - 1)]; }
 
  protected:
   // The chart control with its axes, mark sources and series in the
@@ -179,6 +183,8 @@ class TLXChartKind : public TLXElement {
   std::array<TColor, MaxAxes + 1> FAxisColor{};
   std::array<TFLFont, MaxAxes + 1> FAxisScaleFont;
   std::array<TFLFont, MaxAxes + 1> FAxisTitleFont;
+  // YMin, YMax and YSpan are their doubles.
+  std::array<TTypedRange, MaxAxes> FYRange{{{0, 10}, {0, 10}, {0, 10}, {0, 10}, {0, 10}, {0, 10}}};
   std::array<int32_t, MaxAxes + 1> FSpacing{};
   std::array<bool, MaxAxes> FAxisLeft{};
   std::array<TColor, MaxCurves> FCurveColor{};

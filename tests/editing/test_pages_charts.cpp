@@ -469,6 +469,75 @@ TEST_F(ChartPages, AnIndexedSubPageEditsItsOwnSavedValue) {
   TEESubListing::HideAll();
 }
 
+// A range end typed on the page drags the other end along at the span as
+// typed, and the file gets the clean decimal: -100,3 as the minimum of
+// -4500,6..-4500 makes the maximum -99,7, not -99,6999999999996.
+TEST_F(ChartPages, ARangeEndTypedOnThePageKeepsTheTypedSpan) {
+  auto* T = PlaceAt<TLXTimeChart>(40, 40);
+  auto* X = PlaceAt<TLXXYChart>(400, 40);
+  TEETimeChart& TP = EETimeChart();
+  TEEXYChart& XP = EEXYChart();
+  // The entry with this caption on a page's main listing.
+  const auto Row = [](TEEPage& P, const TResString& Caption) -> TEEEintrag* {
+    for (TEEEintrag* E : P.Listing()->Entries)
+      if (CaptionOf(E) == QString::fromStdString(Caption.Str())) return E;
+    return nullptr;
+  };
+  struct Case {
+    const char* Name;
+    TLXChartKind* Chart;
+    std::function<TEEEintrag*()> Entry;
+    std::function<void(double)> SetMin, SetMax;
+    std::function<std::pair<double, double>()> Range;
+    std::string MinKey, MaxKey;
+  };
+  const Case Cases[] = {
+      {"time chart X", T, [&] { return Row(TP, ulxtimechart::smchscalex); }, [&](double V) { T->SetScaleTMin(V); },
+       [&](double V) { T->SetScaleTMax(V); },
+       [&] {
+         return std::pair{T->TMin, T->TMax};
+       },
+       "scaleTMin", "scaleTMax"},
+      {"time chart Y", T, [&] { return TP.KeptOne(TEETimeChart::IdScaleY); }, [&](double V) { T->SetScaleYMin(V); },
+       [&](double V) { T->SetScaleYMax(V); },
+       [&] {
+         return std::pair{T->YMin[0], T->YMax[0]};
+       },
+       "axis1YMin", "axis1YMax"},
+      {"X/Y chart X", X, [&] { return Row(XP, ulxxychart::sxychscalex); }, [&](double V) { X->SetScaleXMin(V); },
+       [&](double V) { X->SetScaleXMax(V); },
+       [&] {
+         return std::pair{X->XMin, X->XMax};
+       },
+       "scaleXMin", "scaleXMax"},
+      {"X/Y chart Y", X, [&] { return XP.KeptOne(TEEXYChart::IdScaleY); }, [&](double V) { X->SetScaleYMin(V); },
+       [&](double V) { X->SetScaleYMax(V); },
+       [&] {
+         return std::pair{X->YMin[0], X->YMax[0]};
+       },
+       "axis1YMin", "axis1YMax"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPropertyEditor::Clear();
+    TEditPanel::ClearSelection();
+    C.SetMin(-4500.6);
+    C.SetMax(-4500);
+    Pick(C.Chart);
+    TEEEintrag* E = C.Entry();
+    ASSERT_NE(E, nullptr);
+    Type(E, QStringLiteral("-100,3"), 0);
+    EXPECT_EQ(C.Range(), (std::pair{-100.3, -99.7}));
+    std::set<std::string> Lines = SavedLines();
+    EXPECT_EQ(Lines.count(C.MaxKey + " -99,7"), 1u);
+    // The maximum below the minimum drags the minimum back.
+    Type(E, QStringLiteral("-5000,9"), 1);
+    EXPECT_EQ(C.Range(), (std::pair{-5001.5, -5000.9}));
+    Lines = SavedLines();
+    EXPECT_EQ(Lines.count(C.MinKey + " -5001,5"), 1u);
+  }
+}
+
 TEST_F(ChartPages, BackTwiceFromAYAxisEndsOnTheMainPage) {
   for (TEEPage* P : std::initializer_list<TEEPage*>{&EETimeChart(), &EEXYChart()}) {
     SCOPED_TRACE(P->Name);

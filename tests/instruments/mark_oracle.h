@@ -131,23 +131,29 @@ struct TMarks {
   std::vector<double> Values, Labels;  // where each mark stands, what its label reads
 };
 
-// The marks of the view Min..Max of the reference DefMin..DefMax in Count
-// intervals; with a Span the reference is labelled as the window
-// StartMin..StartMax (StartMin + Span where its ends are one double) moved
-// on by Spans of its width.
-inline TMarks Marks(double DefMin, double DefMax, int Count, TIntervalMode Mode, double Min, double Max,
-                    double StartMin = 0, double StartMax = 0, double Spans = 0, double Span = 0) {
+// One axis as the rule sees it, every number exact: the reference
+// DefMin..DefMax in Count intervals, the view Min..Max; where Mapped, the
+// reference is labelled as the window From..From + Width.
+struct TAxis {
+  mpq_class DefMin, DefMax;
+  int Count = 5;
+  TIntervalMode Mode = TIntervalMode::imDecimal;
+  mpq_class Min, Max;
+  bool Mapped = false;
+  mpq_class From, Width;
+};
+
+inline TMarks Marks(const TAxis& A) {
   TMarks Out;
-  if (!(Min < Max)) return Out;
-  const mpq_class Lo = Typed(DefMin), E = Typed(DefMax) - Lo;
+  if (!(A.Min < A.Max)) return Out;
+  const mpq_class Lo = A.DefMin, E = A.DefMax - A.DefMin;
   if (E <= 0) return Out;
-  const mpq_class ViewMin = Typed(Min), ViewMax = Typed(Max);
-  mpq_class Z = (ViewMax - ViewMin) / E;
+  mpq_class Z = (A.Max - A.Min) / E;
   if (Z <= 0) return Out;
-  const mpq_class B = E / Count;
+  const mpq_class B = E / A.Count;
   mpq_class S = B;
   const mpq_class Low(7, 10), High(13, 10);
-  if (Mode == TIntervalMode::imDecimal) {
+  if (A.Mode == TIntervalMode::imDecimal) {
     mpq_class F = 1;
     if (Z < 1) {
       for (int I = 0; I < 1001 && !(Z > Low); ++I) {
@@ -175,24 +181,43 @@ inline TMarks Marks(double DefMin, double DefMax, int Count, TIntervalMode Mode,
   }
   Out.Any = true;
   Out.Factor = Position(B / S, false);
-  const mpq_class Q = (ViewMin - Lo) / S;
+  const auto Label = [&](const mpq_class& At) -> mpq_class { return A.Mapped ? A.From + (At - Lo) * A.Width / E : At; };
+  const mpq_class Tiny(1, 10000000000), Zero(1, 1000000000000);
+  const bool Twelve = abs(S) >= Tiny;
+  const bool LabelTwelve = abs(Label(S) - Label(0)) >= Tiny;
+  // A mark whose label lies within 1E-12 of 0 moves to where it reads 0.
+  const auto Snap = [&](mpq_class& At) {
+    const mpq_class L = Label(At);
+    if (LabelTwelve && abs(L) <= Zero) At -= A.Mapped ? L * E / A.Width : L;
+  };
+  const mpq_class Q = (A.Min - Lo) / S;
   mpq_class V = mpq_class(mpz_class(Q.get_num() / Q.get_den())) * S + Lo;
-  const mpq_class R = (ViewMax - V) / S;
+  Snap(V);
+  const mpq_class R = (A.Max - V) / S;
   mpz_class N = R.get_num() / R.get_den() + 1;
   if (N > 1000) N = 1;
-  const bool Mapped = Span != 0;
-  const mpq_class Width = StartMin < StartMax ? Typed(StartMax) - Typed(StartMin) : Typed(Span);
-  const mpq_class Shift = Typed(StartMin) + mpq_class(Spans) * Width;
-  const auto Label = [&](const mpq_class& At) -> mpq_class { return Shift + (At - Lo) * Width / E; };
-  const bool Twelve = abs(S) >= mpq_class(1, 10000000000);
-  const bool LabelTwelve = abs(S * Width / E) >= mpq_class(1, 10000000000);
   for (mpz_class I = 0; I < N; ++I) {
-    if (ViewMax < V) break;
+    if (A.Max < V) break;
+    Snap(V);
     Out.Values.push_back(Position(V, Twelve));
-    Out.Labels.push_back(Rounded(Mapped ? Label(V) : V, Mapped ? LabelTwelve : Twelve));
+    Out.Labels.push_back(Rounded(Label(V), A.Mapped ? LabelTwelve : Twelve));
     V += S;
   }
   return Out;
+}
+
+// The marks of the view Min..Max of the reference DefMin..DefMax in Count
+// intervals, every double as typed.
+inline TMarks Marks(double DefMin, double DefMax, int Count, TIntervalMode Mode, double Min, double Max) {
+  return Marks(TAxis{Typed(DefMin), Typed(DefMax), Count, Mode, Typed(Min), Typed(Max), false, 0, 0});
+}
+
+// The same, the reference labelled as the typed window Start..Start + Width
+// moved on by Spans of its width.
+inline TMarks Marks(double DefMin, double DefMax, int Count, TIntervalMode Mode, double Min, double Max,
+                    const mpq_class& Start, const mpq_class& Width, const mpq_class& Spans) {
+  return Marks(
+      TAxis{Typed(DefMin), Typed(DefMax), Count, Mode, Typed(Min), Typed(Max), true, Start + Spans * Width, Width});
 }
 
 }  // namespace markoracle

@@ -2,7 +2,6 @@
 // ranges typed with up to four significant digits, through the call the
 // chart's painter makes, unzoomed and zoomed, and the time axis's windows
 // moved on by whole spans; and the ranges users met, by name.
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -10,94 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "instruments/mark_oracle.h"
-#include "instruments/timechart_fixture.h"
-#include "instruments/xychart_fixture.h"
+#include "instruments/chart_marks_fixture.h"
 
 namespace {
 
+using namespace chartmarks;
+
 using TimeChartMarks = TimeChartEnv;
 using XYChartMarks = XYChartEnv;
-constexpr auto Dec = TIntervalMode::imDecimal;
-
-// A decimal of 1 to 4 significant digits between 1E-9 and 1E9, either sign
-// (now and then 0), as the double a user typing it gets.
-double TypedValue(std::mt19937_64& R, int Exponent = INT32_MIN, int Digits = 0) {
-  if (Exponent == INT32_MIN && R() % 20 == 0) return 0;
-  if (Digits == 0) Digits = 1 + int(R() % 4);
-  if (Exponent == INT32_MIN) Exponent = -9 + int(R() % 18);
-  const int64_t Low = int64_t(std::pow(10, Digits - 1));
-  const int64_t Mantissa = Low + int64_t(R() % uint64_t(9 * Low));
-  char Text[48];
-  std::snprintf(Text, sizeof Text, "%s%" PRId64 "e%d", R() % 2 ? "-" : "", Mantissa, Exponent - (Digits - 1));
-  return std::strtod(Text, nullptr);
-}
-
-struct TRange {
-  double Lo, Hi;
-};
-
-// Two typed ends, far apart or within one power of ten.
-TRange TypedRange(std::mt19937_64& R) {
-  for (;;) {
-    double A, B;
-    if (R() % 2) {
-      A = TypedValue(R);
-      B = TypedValue(R);
-    } else {
-      const int Exponent = -9 + int(R() % 18);
-      A = TypedValue(R, Exponent, 4);
-      B = std::copysign(TypedValue(R, Exponent, 4), A);
-    }
-    if (A != B) return {std::min(A, B), std::max(A, B)};
-  }
-}
-
-// The view's range in axis units as the painter takes it from the band
-// G0..G1 of the axis.
-TRange AxisRange(const TChartAxis& A, double G0, double G1) {
-  double Lo = A.Transform.GraphToAxis(G0), Hi = A.Transform.GraphToAxis(G1);
-  if (Lo > Hi) std::swap(Lo, Hi);
-  return {Lo, Hi};
-}
-
-std::string Describe(const std::vector<TChartMark>& Marks) {
-  std::string Out;
-  for (const TChartMark& M : Marks) Out += " " + M.Text;
-  return Out;
-}
-
-// The axis's marks as its painter gets them against the oracle's: their
-// number, each value and each label as the chart writes it.
-::testing::AssertionResult MatchesOracle(TLXChartKind* C, const TChartAxis& Axis, const markoracle::TMarks& Want,
-                                         bool LabelsOnly = false) {
-  std::vector<TChartMark> Got;
-  C->Chart->AxisMarks(Axis, Got);
-  const auto Fail = [&](const std::string& What) {
-    std::string Expected;
-    for (const double L : Want.Labels) Expected += " " + C->FormatMark(*Axis.MarkSource, L, Want.Factor);
-    return ::testing::AssertionFailure() << What << "\n  shown:   " << Describe(Got) << "\n  expected:" << Expected;
-  };
-  if (Got.size() != Want.Labels.size()) return Fail("mark count " + std::to_string(Got.size()));
-  for (size_t I = 0; I < Got.size(); ++I) {
-    if (!LabelsOnly && Got[I].Value != Want.Values[I]) return Fail("value of mark " + std::to_string(I));
-    if (Got[I].Text != C->FormatMark(*Axis.MarkSource, Want.Labels[I], Want.Factor))
-      return Fail("label of mark " + std::to_string(I));
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Sets Lo..Hi through Min and Max setters, each where the other lets it stand.
-template <class SetMin, class SetMax>
-void SetRange(double CurrentMax, TRange R, SetMin Min, SetMax Max) {
-  if (R.Lo < CurrentMax) {
-    Min(R.Lo);
-    Max(R.Hi);
-  } else {
-    Max(R.Hi);
-    Min(R.Lo);
-  }
-}
 
 // A view within Lo..Hi: a typed pair inside (so ratios and ends fall on
 // exact decimals) or any band of the range.
@@ -118,14 +37,6 @@ TRange ZoomOf(std::mt19937_64& R, TRange Full) {
 }
 
 constexpr int RangesPerAxis = 300;
-
-// Sets the range and the interval count of Y axis N (1..6).
-void SetYAxis(TLXChartKind* C, int N, TRange R, int Count) {
-  SetRange(
-      C->YMax[size_t(N - 1)], R, [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, N, V); },
-      [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMax, N, V); });
-  chartenv::SetIndexed(C, &TLXChartKind::SetAxisYSpacing, N, Count);
-}
 
 // Typed ranges on the X axis and Y axes 1..6 of C in turn, each checked
 // against the oracle on Reference(axis, range), unzoomed and zoomed; both
@@ -209,13 +120,6 @@ TEST_F(XYChartMarks, EveryAxisMatchesTheExactRule) {
   C->Free();
 }
 
-// Puts the sampling clock at T seconds, ticks once and makes a display pass.
-void ClockAt(TLXTimeChart* C, double T) {
-  C->SampleTime.store(T - C->Dutycycle.load());
-  C->TimerTick(int64_t(std::llround(T * 1000)));
-  C->UpdateDisplay();
-}
-
 // The time axis's window moved on by 1, 10, 1000 and a million spans from
 // typed starts (from a window that lies before time 0, that many beyond
 // the spans that bring it there): every label is the start plus whole
@@ -244,9 +148,11 @@ TEST_F(TimeChartMarks, AMovedWindowIsItsStartPlusWholeSpans) {
     C->SetSpacingX(Count);
     ClockAt(C, Clock);
     ASSERT_NEAR((C->WinMin - Typed.Lo) / Span, Spans, std::max(0.25, Spans * 1e-9)) << "moved by whole spans";
-    const ::testing::AssertionResult Labels = MatchesOracle(
-        C, *C->XAxis,
-        markoracle::Marks(Typed.Lo, Typed.Hi, Count, Dec, Typed.Lo, Typed.Hi, Typed.Lo, Typed.Hi, Spans, Span), true);
+    const ::testing::AssertionResult Labels =
+        MatchesOracle(C, *C->XAxis,
+                      markoracle::Marks(Typed.Lo, Typed.Hi, Count, Dec, Typed.Lo, Typed.Hi, markoracle::Typed(Typed.Lo),
+                                        markoracle::Typed(Typed.Hi) - markoracle::Typed(Typed.Lo), Spans),
+                      true);
     EXPECT_TRUE(Labels);
     Failures += !Labels;
     ++Moved;
@@ -340,6 +246,16 @@ const NamedRow NamedRows[] = {
      11,
      {"-10000", "-8181,81818181818", "-6363,63636363636", "-4545,45454545455", "-2727,27272727273", "-909,090909090909",
       "909,090909090909", "2727,27272727273", "4545,45454545455", "6363,63636363636", "8181,81818181818", "10000"}},
+    // Within 1E-12 of zero reads 0, and the marks count on from there.
+    {"time chart Y 1E-12..3,000000000001 in 3", false, 1, 1e-12, 3.000000000001, 3, {"0", "1", "2", "3"}},
+    {"X/Y chart X -5E-13..2,9999999999995 in 3", true, 0, -5e-13, 2.9999999999995, 3, {"0", "1", "2"}},
+    {"X/Y chart X 0..1E-13 in 5: exact below steps of 1E-10",
+     true,
+     0,
+     0,
+     1e-13,
+     5,
+     {"0", "2E-14", "4E-14", "6E-14", "8E-14", "1E-13"}},
     {"X/Y chart X 0..1E-11 in 3: an even grid",
      true,
      0,

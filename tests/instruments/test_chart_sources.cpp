@@ -251,7 +251,9 @@ struct MappedCase {
   const char* What;
   double DefMin, DefMax;
   int Count;
-  double StartMin, StartMax, Spans, Span;
+  double Start;  // as typed
+  long Spans;
+  double Width;  // as typed; 0: no map
   std::vector<double> Values, Labels;
 };
 
@@ -265,7 +267,6 @@ TEST(FixedIntervalChartSource, AMappedExtentIsLabelledAsItsWindowMovedOn) {
        -10000,
        3,
        -10000.3,
-       -10000,
        33335,
        0.3,
        {-10000.3, -10000.2, -10000.1, -10000},
@@ -275,7 +276,6 @@ TEST(FixedIntervalChartSource, AMappedExtentIsLabelledAsItsWindowMovedOn) {
        -999999,
        7,
        -1000000,
-       -999999,
        1000005,
        1,
        {-1000000, -999999.857142857143, -999999.714285714286, -999999.571428571429, -999999.428571428571,
@@ -286,20 +286,19 @@ TEST(FixedIntervalChartSource, AMappedExtentIsLabelledAsItsWindowMovedOn) {
        0,
        4,
        1e9,
-       1000000000.001,
        2,
        0.001,
        {-1, -0.75, -0.5, -0.25, 0},
        {1000000000.002, 1000000000.00225, 1000000000.0025, 1000000000.00275, 1000000000.003}},
-      // Ends of one double: from the start on by the span given.
-      {"a window too narrow for its ends", -1, 0, 2, 1.25, 1.25, 4, 1e-20, {-1, -0.5, 0}, {1.25, 1.25, 1.25}},
-      {"a span of 0: the marks themselves", 0, 10, 2, 7, 8, 3, 0, {0, 5, 10}, {0, 5, 10}},
+      // Ends of one double.
+      {"a window too narrow for its ends", -1, 0, 2, 1.25, 4, 1e-20, {-1, -0.5, 0}, {1.25, 1.25, 1.25}},
+      {"no map: the marks themselves", 0, 10, 2, 7, 3, 0, {0, 5, 10}, {0, 5, 10}},
   };
   for (const MappedCase& C : Cases) {
     SCOPED_TRACE(C.What);
     TFixedIntervalChartSource S;
     Divide(S, C.DefMin, C.DefMax, C.Count);
-    S.SetLabelMap(C.StartMin, C.StartMax, C.Spans, C.Span);
+    if (C.Width != 0) S.SetLabelMap(TypedDecimal(C.Start) + C.Spans * TypedDecimal(C.Width), TypedDecimal(C.Width));
     std::vector<double> Handed;
     S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
       Handed.push_back(V);
@@ -309,6 +308,62 @@ TEST(FixedIntervalChartSource, AMappedExtentIsLabelledAsItsWindowMovedOn) {
     S.GetMarks(C.DefMin, C.DefMax, "%g", Marks);
     ASSERT_EQ(Marks.size(), C.Values.size());
     ASSERT_EQ(Handed.size(), C.Labels.size());
+    for (size_t i = 0; i < Marks.size(); ++i) {
+      EXPECT_EQ(Marks[i].Value, C.Values[i]) << i;
+      EXPECT_EQ(Handed[i], C.Labels[i]) << i;
+    }
+  }
+}
+
+struct ZeroCase {
+  const char* What;
+  double DefMin, DefMax;
+  int Count;
+  double From, Width;  // the label map, none where Width is 0
+  std::vector<double> Values, Labels;
+};
+
+// Where labels go to 12 places, a mark whose label lies within 1E-12 of 0
+// reads 0, and the marks after it count on from there: the first mark, one
+// in the middle, one that then passes the view's end; in the window a label
+// map gives. Finer steps keep their exact marks.
+TEST(FixedIntervalChartSource, ALabelWithin1E12OfZeroReadsZero) {
+  const ZeroCase Cases[] = {
+      {"the first mark", 1e-12, 3.000000000001, 3, 0, 0, {0, 1, 2, 3}, {0, 1, 2, 3}},
+      {"the first mark, the last then past the end", -5e-13, 2.9999999999995, 3, 0, 0, {0, 1, 2}, {0, 1, 2}},
+      {"exactly 1E-12 below", -1e-12, 2.999999999999, 3, 0, 0, {0, 1, 2}, {0, 1, 2}},
+      {"a mark in the middle", -0.9999999999995, 2.0000000000005, 3, 0, 0, {-1, 0, 1, 2}, {-1, 0, 1, 2}},
+      {"beyond 1E-12: kept",
+       2e-12,
+       3.000000000002,
+       3,
+       0,
+       0,
+       {2e-12, 1.000000000002, 2.000000000002, 3.000000000002},
+       {2e-12, 1.000000000002, 2.000000000002, 3.000000000002}},
+      {"a step below 1E-10: exact",
+       0,
+       1e-13,
+       5,
+       0,
+       0,
+       {0, 2e-14, 4e-14, 6e-14, 8e-14, 1e-13},
+       {0, 2e-14, 4e-14, 6e-14, 8e-14, 1e-13}},
+      {"a label of a mapped window", 0, 3, 3, -5e-13, 3, {1e-12, 1.000000000001, 2.000000000001}, {0, 1, 2}},
+  };
+  for (const ZeroCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TFixedIntervalChartSource S;
+    Divide(S, C.DefMin, C.DefMax, C.Count);
+    if (C.Width != 0) S.SetLabelMap(TypedDecimal(C.From), TypedDecimal(C.Width));
+    std::vector<double> Handed;
+    S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
+      Handed.push_back(V);
+      return std::string("x");
+    };
+    std::vector<TChartMark> Marks;
+    S.GetMarks(C.DefMin, C.DefMax, "%g", Marks);
+    ASSERT_EQ(Marks.size(), C.Values.size());
     for (size_t i = 0; i < Marks.size(); ++i) {
       EXPECT_EQ(Marks[i].Value, C.Values[i]) << i;
       EXPECT_EQ(Handed[i], C.Labels[i]) << i;
@@ -346,9 +401,9 @@ TEST(FixedIntervalChartSource, AskedAgainItFollowsEverySetting) {
   EXPECT_EQ(Texts(-10, 190), (L{"-10", "70", "150"}));
   S.IntervalMode = TIntervalMode::imDecimal;
   EXPECT_EQ(Texts(-10, 190), (L{"-10", "90", "190"}));
-  S.SetLabelMap(0, 1, 2, 1);
+  S.SetLabelMap(2, 1);
   EXPECT_EQ(Texts(-10, 10), (L{"2", "2.5", "3"}));
-  S.SetLabelMap(0, 0, 0, 0);
+  S.ClearLabelMap();
   S.SetDefaultExtentMax(20);
   EXPECT_EQ(Texts(-10, 20), (L{"-10", "5", "20"}));
 }

@@ -106,7 +106,7 @@ TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
       // window catches up in one pass, counted while a double counts the
       // spans, else in seconds.
       {"a range 5E13 spans back", -1e15, 1, 5, 0, 20},
-      {"a range more spans back than a double counts", -1e17, 1, 5, 0, 16},
+      {"a range more spans back than a double counts", -1e17, 1, 5, 0, 20},
       // More whole spans than a double counts one by one, or than it holds:
       // the window ends on the sample time.
       {"a span of 1e-300 after 1 s", 1e-300, 1, 5, 1, 1},
@@ -176,10 +176,10 @@ TEST_F(TimeChart, AFlatCurveIsOneUnbrokenBandAcrossTheWindow) {
 }
 
 // Sampled for 1.25 s, a flat curve's newest point stands at the right end of
-// a window of 2^-30 s (about 1E-9, exact in binary), with a line across the
-// plot from the points behind it, five intervals of grid and marks that all
-// read 1 with no decimals. A span the doubles cannot tell from nothing
-// beside 1.25 s draws the very same picture.
+// a window of 1E-9 s (whole spans of it as typed reach 1.25 s exactly), with
+// a line across the plot from the points behind it, five intervals of grid
+// and marks that all read 1 with no decimals. A span the doubles cannot tell
+// from nothing beside 1.25 s draws the very same picture.
 TEST_F(TimeChart, ASpanFarBelowTheTimeDrawsWhatASpanOf1E9Draws) {
   const auto Picture = [](double Span) {
     TLXTimeChart* C = NewChart();
@@ -195,7 +195,7 @@ TEST_F(TimeChart, ASpanFarBelowTheTimeDrawsWhatASpanOf1E9Draws) {
     C->Free();
     return Img;
   };
-  const QImage Reference = Picture(std::ldexp(1.0, -30));
+  const QImage Reference = Picture(1e-9);
   const QRgb Curve = TColorToQColor(0x1C46F0).rgb(), Grid = qRgb(0x80, 0x80, 0x80);
   int CurvePixels = 0, GridPixels = 0;
   for (int Y = 0; Y < Reference.height(); ++Y)
@@ -317,8 +317,9 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
       {"2.9", "XSpacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), 2); }},
       {"1E300", "xmin",
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->TMin, 0) << "a range without a positive span is refused";
-         EXPECT_EQ(C->TMax, 20);
+         EXPECT_EQ(C->TMin, 1e300) << "kept at any magnitude";
+         EXPECT_EQ(C->TMax, 1e300) << "the maximum at 1e300 + 20, the same double";
+         EXPECT_EQ(C->TSpan, 20);
        }},
       {"15", "ymin",
        [](TLXTimeChart* C) {
@@ -327,8 +328,9 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
        }},
       {"-1.7E308", "ymax",
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->YMin[0], 0);
-         EXPECT_EQ(C->YMax[0], 10);
+         EXPECT_EQ(C->YMin[0], -1.7e308);
+         EXPECT_EQ(C->YMax[0], -1.7e308);
+         EXPECT_EQ(C->YSpan[0], 10);
        }},
       {"3", "Reset now",
        [](TLXTimeChart* C) {

@@ -93,12 +93,13 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_EQ(C->YMarkSources[0]->IntervalCount(), 5000);
          EXPECT_EQ(Indexed(C, &TLXTimeChart::GetAxisYSpacing, 1), 5000);
        }},
-      {"a Y range too wide for a finite span is refused",
+      {"a Y range wider than the doubles span is kept and draws nothing",
        {"axis1YMax 1.7E308", "axis1YMin -1.7E308"},
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->YMin[0], 0);
+         EXPECT_EQ(C->YMin[0], -1.7e308);
          EXPECT_EQ(C->YMax[0], 1.7e308);
-         EXPECT_TRUE(std::isfinite(C->YAxes[0]->Transform.Scale));
+         EXPECT_TRUE(std::isnan(C->YAxes[0]->Transform.AxisToGraph(0)));
+         EXPECT_TRUE(chartenv::AxisLabels(C, *C->YAxes[0]).empty());
        }},
       {"curve settings",
        {"curveQty 2", "curve2Color $00FF00", "curve2Strength 99", "source2 \"#4*2\""},

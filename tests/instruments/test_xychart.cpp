@@ -198,8 +198,19 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
       {"2.9", "yspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingY(C), 2); }},
       {"1E12", "xspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingX(C), INT32_MAX); }},
       {"-3", "yspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingY(C), 1); }},
-      {"1E308", "xmin", Untouched},  // 1e308 + 20 leaves no span
-      {"-1E308", "xmax", Untouched},
+      // Kept at any magnitude: the other end at 1e308 + 20, one double with
+      // the new end, until the next setting gives the range a width there.
+      {"1E308", "xmin",
+       [](TLXXYChart* C) {
+         EXPECT_EQ(C->XMin, 1e308);
+         EXPECT_EQ(C->XMax, 1e308);
+         EXPECT_EQ(C->XSpan, 20);
+       }},
+      {"-1E308", "xmax",
+       [](TLXXYChart* C) {
+         EXPECT_EQ(C->XMin, -1e308);
+         EXPECT_EQ(C->XMax, -1e308);
+       }},
   };
   for (const XYControlRow& Row : Table) {
     SCOPED_TRACE(std::string(Row.Number) + " then \"" + Row.Text + "\"");
@@ -267,6 +278,7 @@ struct RangeRow {
   std::vector<std::string> Lines;
   int Axis;  // 0 = X
   double Lo, Hi;
+  double Span = NAN;  // where not Hi - Lo: the span as typed
 };
 
 TEST_F(XYChart, RangesDragTheOtherEndAlongAtTheirWidth) {
@@ -274,8 +286,12 @@ TEST_F(XYChart, RangesDragTheOtherEndAlongAtTheirWidth) {
       {{"scaleXMin 30"}, 0, 30, 50},
       {{"scaleXMin 30", "scaleXMax 10"}, 0, -10, 10},
       {{"scaleXMin 5", "scaleXMax 3"}, 0, -12, 3},
-      {{"scaleXMax 1E308", "scaleXMin -1E308"}, 0, 0, 1e308},  // no finite span
-      {{"scaleXMax 20", "scaleXMin 1E308"}, 0, 0, 20},
+      // Every finite end is kept: a span beyond the doubles, and ends the
+      // doubles do not tell apart.
+      {{"scaleXMax 1E308", "scaleXMin -1E308"}, 0, -1e308, 1e308, INFINITY},
+      {{"scaleXMax 20", "scaleXMin 1E308"}, 0, 1e308, 1e308, 20},
+      {{"scaleXMin 3e17", "scaleXMax 4e17"}, 0, 3e17, 4e17},
+      {{"scaleXMax -1E20", "scaleXMin -3E20"}, 0, -3e20, -1e20},
       {{"axis1YMin 10"}, 1, 10, 20},
       {{"axis1YMax -5"}, 1, -15, -5},
       {{"axisQty 3", "axis3YMin 2", "axis3YMax 1"}, 3, -7, 1},
@@ -287,7 +303,7 @@ TEST_F(XYChart, RangesDragTheOtherEndAlongAtTheirWidth) {
     if (Row.Axis == 0) {
       EXPECT_EQ(C->XMin, Row.Lo);
       EXPECT_EQ(C->XMax, Row.Hi);
-      EXPECT_EQ(C->XSpan, Row.Hi - Row.Lo);
+      EXPECT_EQ(C->XSpan, std::isnan(Row.Span) ? Row.Hi - Row.Lo : Row.Span);
       EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{Row.Lo, Row.Hi, 0, 1}));
       EXPECT_EQ(C->XMarkSource->DefaultExtentMin(), Row.Lo);
       EXPECT_EQ(C->XMarkSource->DefaultExtentMax(), Row.Hi);

@@ -120,80 +120,33 @@ void TLXTimeChart::UpdateDisplay() {
   NotifyUpdateHook();
 }
 
-// The whole spans K >= 0 that bring Base + (Spans + K) x Step to or past
-// Current; NaN where the doubles cannot count them one by one (more spans
-// lie between than a double counts, or a span below what the doubles
-// resolve beside Current). No loop here runs more than a few times,
-// whatever the values.
-double TLXTimeChart::SpansToReach(double Base, double Spans, double Step, double Current) {
-  const auto End = [&](double K) { return Base + (Spans + K) * Step; };
-  if (!(End(0) < Current) || !(Step > 0) || !Finite(Step)) return 0.0;
-  const double Q = (Current - End(0)) / Step;
-  if (!(Q < ExactCount)) return NAN;
-  double K = std::max(1.0, std::ceil(Q));
-  for (int I = 0; I < 4 && Spans + K < ExactCount; ++I, K += 1) {
-    const double E = End(K);
-    if (!Finite(E)) break;
-    if (E >= Current) return K;
-  }
-  return NAN;
-}
-
-// The shift in seconds that puts Edge on Current, as far as the doubles
-// reach: an edge at the top of their range stays short.
-double TLXTimeChart::SecondsToReach(double Edge, double Current) {
-  const double Gap = Current - Edge;
-  if (!(Gap > 0) || !Finite(Gap)) return 0.0;
-  double Shift = Gap;
-  for (int I = 0; I < 4 && Edge + Shift < Current && Finite(std::nextafter(Shift, HUGE_VAL)); ++I)
-    Shift = std::nextafter(Shift, HUGE_VAL);
-  return Shift;
-}
-
-void TLXTimeChart::CountWindow() {
-  WinMin = FStartMin + FSpans * FStep;
-  WinMax = FStartMax + FSpans * FStep;
-}
-
-void TLXTimeChart::MoveStart(double Seconds) {
-  FStartMin = WinMin + Seconds;
-  FStartMax = WinMax + Seconds;
-  FSpans = 0.0;
-  CountWindow();
-}
-
-void TLXTimeChart::AddSpans(double K) {
-  if (!(K > 0)) return;
-  if (FSpans + K < ExactCount) {
-    FSpans += K;
-    CountWindow();
-  } else {
-    MoveStart(K * FStep);
-  }
+mpz_class TLXTimeChart::SpansToReach(const mpq_class& End, const mpq_class& Current) const {
+  mpz_class K = 0;
+  if (!(End < Current)) return K;
+  const mpq_class Q = (Current - End) / FWidth;
+  mpz_cdiv_q(K.get_mpz_t(), Q.get_num_mpz_t(), Q.get_den_mpz_t());
+  return K;
 }
 
 void TLXTimeChart::ShiftWindow() {
-  const double Current = CurrentSampleTime();
+  const double Now = CurrentSampleTime();
+  if (!Finite(Now)) return;
+  const mpq_class Current(Now);
   if (Zoomed()) {
-    const double K = SpansToReach(FStartMax + FPendingRest, FSpans + FPendingSpans, FStep, Current);
-    if (std::isnan(K))
-      FPendingRest += SecondsToReach(WinMax + PendingShift, Current);
-    else
-      FPendingSpans += K;
-    PendingShift = FPendingRest + FPendingSpans * FStep;
+    // Counted from the end the window will have once the view is restored.
+    FPendingSpans += SpansToReach(WindowFrom() + FPendingRest + (FPendingSpans + 1) * FWidth, Current);
+    PendingShift = NearestDouble(FPendingRest + FPendingSpans * FWidth);
     return;
   }
-  const double WasMin = WinMin, WasMax = WinMax;
+  const mpq_class Was = WindowFrom();
   // Seconds collected in a span since changed move the start itself.
-  if (FPendingRest != 0) MoveStart(FPendingRest);
-  AddSpans(FPendingSpans);
-  FPendingSpans = FPendingRest = PendingShift = 0.0;
-  const double K = SpansToReach(FStartMax, FSpans, FStep, Current);
-  if (std::isnan(K))
-    MoveStart(SecondsToReach(WinMax, Current));
-  else
-    AddSpans(K);
-  if (WinMin != WasMin || WinMax != WasMax) ShowWindow();
+  FStart += FPendingRest;
+  FSpans += FPendingSpans;
+  FPendingRest = 0;
+  FPendingSpans = 0;
+  PendingShift = 0.0;
+  FSpans += SpansToReach(WindowFrom() + FWidth, Current);
+  if (WindowFrom() != Was) ShowWindow();
 }
 
 // ---------------------------------------------------------------- stream and reset
@@ -218,8 +171,10 @@ void TLXTimeChart::ResetToInitial() {
 void TLXTimeChart::RestartTimeWindow() {
   StartDate = Now();
   FSampleTimeReset.store(true);
-  PendingShift = FPendingSpans = FPendingRest = 0.0;
-  SetTimeWindow(TMin, TMax);
+  PendingShift = 0.0;
+  FPendingSpans = 0;
+  FPendingRest = 0;
+  SetTimeWindow();
 }
 
 // ---------------------------------------------------------------- control channel
@@ -290,12 +245,12 @@ void TLXTimeChart::SetControlSource(const std::string& S) { ControlElem->Source 
 // ---------------------------------------------------------------- time range
 
 void TLXTimeChart::SetScaleTMin(const double& V) {
-  if (!MinimumRule(V, TMin, TMax, TSpan)) return;
+  if (!MinimumRule(V, FRange, TMin, TMax, TSpan)) return;
   ApplyTimeRange();
 }
 
 void TLXTimeChart::SetScaleTMax(const double& V) {
-  if (!MaximumRule(V, TMin, TMax, TSpan)) return;
+  if (!MaximumRule(V, FRange, TMin, TMax, TSpan)) return;
   ApplyTimeRange();
 }
 
@@ -303,7 +258,7 @@ void TLXTimeChart::ApplyTimeRange() {
   if (UseTimeDate.load())
     RestartTimeWindow();
   else
-    SetTimeWindow(TMin, TMax);
+    SetTimeWindow();
   NotifyChanged();
 }
 

@@ -63,6 +63,8 @@ class TLXTimeChart : public TLXChartKind {
   std::atomic<double> Dutycycle{0.2};
   // Written by the sampling thread only; read anywhere.
   std::atomic<double> SampleTime{0.0};
+  // The doubles of the range as typed, of the window and of the shift
+  // collected while zoomed, each worked out exactly.
   double TMin = 0.0, TMax = 20.0;
   double WinMin = 0.0, WinMax = 20.0;
   double TSpan = 20.0;
@@ -89,7 +91,8 @@ class TLXTimeChart : public TLXChartKind {
   // The sampling step, on the timer's thread (tests call it by hand).
   void TimerTick(int64_t Elapsed);
   void RestartTimeWindow();
-  void SetTimeWindow(double From, double To);
+  // The window anew at the range as typed.
+  void SetTimeWindow();
   // Curve n (1..10): deletes its oldest TrimPoints points when it holds that many.
   void TrimCurve(int Curve);
   void RefreshCaption() override;
@@ -138,34 +141,28 @@ class TLXTimeChart : public TLXChartKind {
   void ApplyXMarks();
   void ApplyTimeRange();
   void ShiftWindow();
-  // Plots WinMin..WinMax.
+  // Plots the window and marks its axis.
   void ShowWindow();
-  // WinMin and WinMax from the start and the spans counted since.
-  void CountWindow();
-  // The window moves by Seconds, and the spans are counted from there.
-  void MoveStart(double Seconds);
-  void AddSpans(double K);
-  static double SpansToReach(double Base, double Spans, double Step, double Current);
-  static double SecondsToReach(double Edge, double Current);
-  static double SpanAsTyped(double From, double To, double Span);
+  // The window's start: FStart moved on by FSpans spans.
+  mpq_class WindowFrom() const { return FStart + FSpans * FWidth; }
+  // The whole spans K >= 0 that bring a window's end End to or past Current.
+  mpz_class SpansToReach(const mpq_class& End, const mpq_class& Current) const;
   // Whether the doubles around From..To hold the window finely enough to plot it in seconds.
   static bool HoldsWindow(double From, double To);
-  // The width of the window From..To, TSpan where the doubles do not resolve it.
-  double WindowWidth(double From, double To) const;
   void AddRows();
 
-  // Every whole double up to here and the next one are exact.
-  static constexpr double ExactCount = 4503599627370496.0;  // 2^52
-
-  // The window is counted, not summed, so that no rounding builds up over
-  // hours of moving on: WinMin = FStartMin + FSpans x FStep, WinMax likewise
-  // from FStartMax. The start is the window last set from outside (a
-  // restart, a new range), FStep its span as typed.
-  double FStartMin = 0.0, FStartMax = 20.0, FStep = 20.0;
-  double FSpans = 0.0;
-  // PendingShift as whole spans of FStep, and seconds collected in a span
-  // since changed.
-  double FPendingSpans = 0.0, FPendingRest = 0.0;
+  TTypedRange FRange{0, 20};
+  // The window FStart + FSpans x FWidth .. that + FWidth, counted, never
+  // summed in doubles: after hours of moving on, or from a start far back,
+  // its labels read the typed window plus whole spans. FStart and FWidth
+  // are the range as typed when the window was last set from outside (a
+  // restart, a new range).
+  mpq_class FStart{0}, FWidth{20};
+  mpz_class FSpans{0};
+  // Collected while zoomed: whole spans, and seconds from spans of a width
+  // changed since; PendingShift is their double.
+  mpz_class FPendingSpans{0};
+  mpq_class FPendingRest{0};
 
   TFLFont FCaptionFont;
   // A restart asks the sampling thread to put SampleTime back to 0.

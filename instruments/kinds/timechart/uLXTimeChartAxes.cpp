@@ -24,7 +24,7 @@ void TLXTimeChart::BuildChart() {
   TimeMarkSource = std::make_unique<TDateTimeIntervalChartSource>();
   TimeMarkSource->Count = FSpacing[0];
   ApplyXMarks();
-  SetTimeWindow(TMin, TMax);
+  SetTimeWindow();
 }
 
 void TLXTimeChart::ApplyXMarks() {
@@ -34,22 +34,12 @@ void TLXTimeChart::ApplyXMarks() {
 }
 
 void TLXTimeChart::YRangeChanged(int Axis) {
-  auto& Marks = YMarkSources[size_t(Axis - 1)];
-  Marks->SetDefaultExtentMin(YMin[size_t(Axis - 1)]);
-  Marks->SetDefaultExtentMax(YMax[size_t(Axis - 1)]);
+  YMarkSources[size_t(Axis - 1)]->SetDefaultExtent(YRangeOf(Axis).Lo(), YRangeOf(Axis).Hi());
 }
 
 void TLXTimeChart::XSpacingChanged(int Count) { TimeMarkSource->Count = Count; }
 
 // ---------------------------------------------------------------- view
-
-double TLXTimeChart::WindowWidth(double From, double To) const {
-  const double Width = To - From;
-  // Off from the span by no more than the rounding of the ends: the span is
-  // the truth (beside a large time the ends may even be one double).
-  if (!std::isfinite(Width) || !(Width > 0) || std::fabs(Width - TSpan) <= 2 * (UlpOf(From) + UlpOf(To))) return TSpan;
-  return Width;
-}
 
 // The seconds of the window serve as the plot's units (its marks worked out
 // and rounded over them, as a user reads them) where the window spans at
@@ -62,69 +52,57 @@ bool TLXTimeChart::HoldsWindow(double From, double To) {
   return std::isfinite(Width) && std::isfinite(Ulp) && Width >= std::ldexp(Ulp, 26);
 }
 
-// The span as its ends were typed: where the difference of the doubles is
-// off from a decimal of 15 significant digits (of the larger end) by no
-// more than the rounding of the ends, that decimal. Counted on by 10.3 - 10
-// = 0.3000000000000007 instead, a window's labels carry 7e-16 a span; a
-// span the ends give exactly (2^-30 from 0) stays as it is.
-double TLXTimeChart::SpanAsTyped(double From, double To, double Span) {
-  const double Edge = std::max(std::fabs(From), std::fabs(To));
-  if (!std::isfinite(Span) || !std::isfinite(Edge) || !(Edge > 0)) return Span;
-  const double Typed = RoundToPlaces(Span, std::clamp(14 - int(std::floor(std::log10(Edge))), 0, 22));
-  return Typed > 0 && std::fabs(Typed - Span) <= UlpOf(From) + UlpOf(To) ? Typed : Span;
-}
-
-void TLXTimeChart::SetTimeWindow(double From, double To) {
+void TLXTimeChart::SetTimeWindow() {
   // A shift collected in the old span stays what it was in seconds.
-  FPendingRest += FPendingSpans * FStep;
-  FPendingSpans = 0.0;
-  FStartMin = From;
-  FStartMax = To;
-  FStep = SpanAsTyped(From, To, TSpan);
-  FSpans = 0.0;
-  CountWindow();
+  FPendingRest += FPendingSpans * FWidth;
+  FPendingSpans = 0;
+  FStart = FRange.Lo();
+  FWidth = FRange.Span();
+  FSpans = 0;
   ShowWindow();
 }
 
 void TLXTimeChart::ShowWindow() {
-  const double From = WinMin, To = WinMax;
-  const bool Holds = HoldsWindow(From, To);
+  const mpq_class From = WindowFrom();
+  WinMin = NearestDouble(From);
+  WinMax = NearestDouble(From + FWidth);
+  const bool Holds = HoldsWindow(WinMin, WinMax);
+  const double StartMin = NearestDouble(FStart), StartMax = NearestDouble(FStart + FWidth);
   const TChartDataScale Was = XAxis->Data;
   TChartRect R = Chart->FullExtent();
   if (UseTimeDate.load()) {
     const double Start = StartDate * SecondsPerDay;
     XAxis->Data = TChartDataScale();
-    R.XMin = std::round(Start + From) / SecondsPerDay;
-    R.XMax = std::round(Start + To) / SecondsPerDay;
-  } else if (FSpans > 0 && Holds && HoldsWindow(FStartMin, FStartMax)) {
+    R.XMin = std::round(Start + WinMin) / SecondsPerDay;
+    R.XMax = std::round(Start + WinMax) / SecondsPerDay;
+  } else if (FSpans > 0 && Holds && HoldsWindow(StartMin, StartMax)) {
     // A window moved on by whole spans is plotted and marked as the first
-    // one, its labels shifted by the spans: they read as the first
-    // window's, whatever the span and however long the chart has run.
-    XAxis->Data = {FSpans * FStep, 1};
-    R.XMin = FStartMin;
-    R.XMax = FStartMax;
-    XMarkSource->SetDefaultExtentMin(FStartMin);
-    XMarkSource->SetDefaultExtentMax(FStartMax);
+    // one, its labels those of the window: they read as the first window's
+    // moved on, whatever the span and however long the chart has run.
+    XAxis->Data = {NearestDouble(FSpans * FWidth), 1};
+    R.XMin = StartMin;
+    R.XMax = StartMax;
+    XMarkSource->SetDefaultExtent(FStart, FStart + FWidth);
+    XMarkSource->SetLabelMap(From, FWidth);
   } else if (Holds) {
     XAxis->Data = TChartDataScale();
-    R.XMin = From;
-    R.XMax = To;
-    XMarkSource->SetDefaultExtentMin(From);
-    XMarkSource->SetDefaultExtentMax(To);
+    R.XMin = WinMin;
+    R.XMax = WinMax;
+    XMarkSource->SetDefaultExtent(From, From + FWidth);
+    XMarkSource->ClearLabelMap();
+  } else if (!std::isfinite(NearestDouble(FWidth))) {
+    // Wider than the doubles reach: nothing to plot while it stands.
+    XAxis->Data = TChartDataScale();
+    R.XMin = R.XMax = NAN;
   } else {
     // Too narrow for the doubles beside the time: the plot counts in windows
     // back from its right end, so the window and its marks stay whole.
-    XAxis->Data = {To, WindowWidth(From, To)};
+    XAxis->Data = {WinMax, NearestDouble(FWidth)};
     R.XMin = -1;
     R.XMax = 0;
-    XMarkSource->SetDefaultExtentMin(-1);
-    XMarkSource->SetDefaultExtentMax(0);
+    XMarkSource->SetDefaultExtent(-1, 0);
+    XMarkSource->SetLabelMap(From, FWidth);
   }
-  // A window moved on, or counted back from its end, is labelled exactly as
-  // its start plus whole spans: in doubles, -10000.3 + 33375 x 0.3 is
-  // 12.200000000000728.
-  const bool Counted = FSpans > 0 || !Holds;
-  XMarkSource->SetLabelMap(FStartMin, FStartMax, FSpans, Counted ? FStep : 0);
   R.YMin = 0;
   R.YMax = 1;
   Chart->SetFullExtent(R);

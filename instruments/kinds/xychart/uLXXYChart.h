@@ -59,6 +59,7 @@ class TLXXYChart : public TLXChartKind {
   std::vector<double> RowOut;  // GUI thread
   TKindLabel* CaptionLabel = nullptr;
   int32_t CaptionHeight = 0;
+  // The doubles of the X range as typed.
   double XMin = 0.0, XMax = 20.0, XSpan = 20.0;
 
   // ---- virtual operations of the element base
@@ -102,4 +103,6 @@ class TLXXYChart : public TLXChartKind {
 
  private:
   void AddRows();
+
+  TTypedRange FXRange{0, 20};
 };

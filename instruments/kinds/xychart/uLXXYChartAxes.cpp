@@ -8,13 +8,13 @@
 // ---------------------------------------------------------------- X range
 
 void TLXXYChart::SetScaleXMin(const double& V) {
-  if (!MinimumRule(V, XMin, XMax, XSpan)) return;
+  if (!MinimumRule(V, FXRange, XMin, XMax, XSpan)) return;
   ApplyXRange();
   NotifyChanged();
 }
 
 void TLXXYChart::SetScaleXMax(const double& V) {
-  if (!MaximumRule(V, XMin, XMax, XSpan)) return;
+  if (!MaximumRule(V, FXRange, XMin, XMax, XSpan)) return;
   ApplyXRange();
   NotifyChanged();
 }
@@ -26,8 +26,7 @@ void TLXXYChart::ApplyXRange() {
   R.YMin = 0;
   R.YMax = 1;
   Chart->SetFullExtent(R);
-  XMarkSource->SetDefaultExtentMin(XMin);
-  XMarkSource->SetDefaultExtentMax(XMax);
+  XMarkSource->SetDefaultExtent(FXRange.Lo(), FXRange.Hi());
   RepaintChart();
 }
 
