@@ -16,9 +16,11 @@ constexpr int kMargin = 4;      // around everything
 constexpr int kClickSlack = 3;  // a zoom drag smaller than this is a click
 constexpr double kWheelZoom = 0.75;
 
+// A view wider than the largest double (its ends finite) would put every
+// place on its first pixel.
 bool ValidRect(const TChartRect& R) {
   return std::isfinite(R.XMin) && std::isfinite(R.XMax) && std::isfinite(R.YMin) && std::isfinite(R.YMax) &&
-         R.XMax > R.XMin && R.YMax > R.YMin;
+         R.XMax > R.XMin && R.YMax > R.YMin && std::isfinite(R.XMax - R.XMin) && std::isfinite(R.YMax - R.YMin);
 }
 
 // The visible range in axis units, lowest first.

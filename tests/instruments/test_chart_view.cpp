@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <memory>
 #include <random>
@@ -142,6 +143,51 @@ TEST(ChartView, AnXLabelCloserThanASpaceToTheOneBeforeIsHidden) {
   }
 }
 
+// The mappings against arithmetic that does not overflow (long double),
+// for views from ordinary widths to nearly the largest double and plots of
+// 100 to 2000 pixels; where the plain product is finite, its result bit for
+// bit, the pixels every picture was drawn with.
+TEST(ChartView, EveryFiniteViewMapsAsExactArithmeticDoes) {
+  static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent);
+  constexpr double Max = std::numeric_limits<double>::max();
+  std::vector<std::pair<double, double>> Views = {{0, Max},     {-Max / 2, Max / 2}, {-Max, 0},  {Max / 2, Max},
+                                                  {0, 1.7e308}, {-8e307, 8e307},     {0, 1e306}, {0, 1e307},
+                                                  {10, 40},     {1e9, 1e9 + 60},     {-1, 1},    {0, 1e-11}};
+  std::mt19937_64 R(308);
+  std::uniform_real_distribution<double> Mantissa(1, 10), Share(-1.5, 1.5);
+  for (int E = -30; E <= 308; E += 3) {
+    const double Span = Mantissa(R) * std::pow(10.0, E);
+    const double Lo = Share(R) * Span, Hi = Lo + Span;
+    if (std::isfinite(Hi) && std::isfinite(Hi - Lo) && Hi > Lo) Views.push_back({Lo, Hi});
+  }
+  int Overflowing = 0;
+  for (const auto& [Lo, Hi] : Views) {
+    SCOPED_TRACE(testing::Message() << Lo << ".." << Hi);
+    std::vector<double> Places = {Lo, Hi, Lo - (Hi - Lo) / 8, Hi + (Hi - Lo) / 8};
+    for (int K = 1; K < 8; ++K) Places.push_back(Lo + (Hi - Lo) / 7 * K);
+    for (const int Pixels : {100, 101, 137, 400, 513, 1000, 1999, 2000}) {
+      const TChartMapping M{{Lo, Hi, Lo, Hi}, QRect(37, 11, Pixels, Pixels)};
+      for (const double G : Places) {
+        if (!std::isfinite(G - Lo)) continue;  // beyond the view by more than the doubles hold
+        const long double Exact =
+            (static_cast<long double>(G) - Lo) * (Pixels - 1) / (static_cast<long double>(Hi) - Lo);
+        const double X = M.XToPixel(G), Y = M.YToPixel(G);
+        EXPECT_NEAR(X, static_cast<double>(37 + Exact), 1e-9) << G << " on " << Pixels;
+        EXPECT_NEAR(Y, static_cast<double>(11 + Pixels - 1 - Exact), 1e-9) << G << " on " << Pixels;
+        const double Plain = (G - Lo) * (Pixels - 1) / (Hi - Lo);
+        if (std::isfinite(Plain)) {
+          EXPECT_EQ(X, 37 + Plain);
+          EXPECT_EQ(Y, 11 + Pixels - 1 - Plain);
+        } else {
+          ++Overflowing;
+        }
+      }
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(Overflowing, 100) << "the sweep reaches the views the plain product overflows on";
+}
+
 class ChartMouse : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -256,6 +302,36 @@ TEST_F(ChartMouse, TheProgramsExtentMoveKeepsTheZoom) {
   // Unzoomed, the view follows the program's extent.
   V->SetFullExtent({40, 60, 0, 1});
   EXPECT_EQ(V->ViewExtent(), (TChartRect{40, 60, 0, 1}));
+}
+
+// The mouse tools on a view nearly as wide as the doubles hold: the wheel,
+// a rectangle and a pan move it as they move an ordinary one; a wheel step
+// out that would leave no finite width changes nothing.
+TEST_F(ChartMouse, AViewAsWideAsTheDoublesHoldZoomsAndPans) {
+  const double Lo = -8e307, Span = 1.6e308;
+  // The place of a pixel column in the full view, as a share of its width.
+  const auto Share = [&](QPoint P) { return double(P.x() - Plot.left()) / (Plot.width() - 1); };
+  const auto ExpectView = [&](double From, double To) {  // shares of the full view
+    const TChartRect R = V->ViewExtent();
+    EXPECT_NEAR((R.XMin - Lo) / Span, From, 1e-9);
+    EXPECT_NEAR((R.XMax - Lo) / Span, To, 1e-9);
+  };
+  V->SetFullExtent({Lo, Lo + Span, 0, 1});
+  Wheel(At(0.5, 0.5), -120, Qt::ControlModifier);
+  EXPECT_FALSE(V->IsZoomed());
+  EXPECT_EQ(Changes, 0);
+  const QPoint P = At(0.25, 0.5), Q = At(0.75, 0.25);
+  Wheel(P, 120, Qt::ControlModifier);
+  ExpectView(Share(P) * 0.25, Share(P) + (1 - Share(P)) * 0.75);
+  V->ZoomFull();
+  QTest::mousePress(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.25, 0.75));
+  QTest::mouseRelease(V.get(), Qt::LeftButton, Qt::NoModifier, Q);
+  ExpectView(Share(P), Share(Q));
+  V->ZoomFull();
+  QTest::mousePress(V.get(), Qt::RightButton, Qt::ControlModifier, P);
+  QTest::mouseMove(V.get(), P + QPoint(40, 0));
+  QTest::mouseRelease(V.get(), Qt::RightButton, Qt::ControlModifier, P + QPoint(40, 0));
+  ExpectView(-40.0 / (Plot.width() - 1), 1 - 40.0 / (Plot.width() - 1));
 }
 
 // Two views with the same model content, one drawing every point.
