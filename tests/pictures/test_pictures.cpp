@@ -464,7 +464,9 @@ TEST(Pictures, XYChart) {
        {"x-0-100-7", "scaleXMin 0\nscaleXMax 100\nspacingX 7"},
        {"x-0-10-3", "scaleXMin 0\nscaleXMax 10\nspacingX 3"},
        // The end mark 3600, with no 3600.000000000001 to fall past the range.
-       {"x-0-3600-7", "scaleXMin 0\nscaleXMax 3600\nspacingX 7"}});
+       {"x-0-3600-7", "scaleXMin 0\nscaleXMax 3600\nspacingX 7"},
+       // A crowded axis: its ends, 0 and 1, read at the bottom and the top.
+       {"y-0-1-999", "size x=800 y=300\naxis1YMin 0\naxis1YMax 1\naxis1YSpacing 999"}});
   pictures::CheckAll(Cases);
 }
 
