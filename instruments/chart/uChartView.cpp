@@ -14,6 +14,12 @@ constexpr int kLabelGap = 2;    // between tick and label
 constexpr int kMargin = 4;      // around everything
 constexpr int kClickSlack = 3;  // a zoom drag smaller than this is a click
 constexpr double kWheelZoom = 0.75;
+// Added to a Y axis's size where another axis follows on its side, so that
+// its widest label or its title stays clear of that axis's line: a leading
+// minus sign there would read as a tick. It leaves two whole pixels on the
+// left (a left axis's outer edge lies on its last column), three on the
+// right.
+constexpr int kAxisGap = 3;
 
 // A view wider than the largest double (its ends finite) would put every
 // place on its first pixel.
@@ -95,8 +101,8 @@ void TChartView::Layout() {
       XHalfLabel = std::max(XHalfLabel, XFM.horizontalAdvance(QString::fromStdString(M.Text)) / 2);
   }
   std::array<int, kChartYAxes> Widest{};
-  int LeftSum = 0, RightSum = 0, TopHalf = 0;
-  bool AnyRight = false;
+  int Outer[2] = {-1, -1};  // the outermost visible Y axis so far: right, left
+  int TopHalf = 0;
   for (int i = 0; i < kChartYAxes; ++i) {
     const TChartAxis& A = FModel.YAxes[i];
     TAxisMarks& AM = FYMarks[i];
@@ -109,13 +115,13 @@ void TChartView::Layout() {
     AM.Size = kTick + kLabelGap + Widest[i];
     if (HasTitle(A)) AM.Size += A.TitleDistance + QFontMetrics(A.TitleFont).height();
     TopHalf = std::max(TopHalf, FM.height() / 2);
-    if (A.Left) {
-      LeftSum += AM.Size;
-    } else {
-      RightSum += AM.Size;
-      AnyRight = true;
-    }
+    int& Before = Outer[A.Left];
+    if (Before >= 0) FYMarks[Before].Size += kAxisGap;
+    Before = i;
   }
+  int LeftSum = 0, RightSum = 0;
+  for (int i = 0; i < kChartYAxes; ++i) (FModel.YAxes[i].Left ? LeftSum : RightSum) += FYMarks[i].Size;
+  const bool AnyRight = Outer[0] >= 0;
   const int Left = kMargin + std::max(LeftSum, XHalfLabel);
   const int Right = width() - 1 - kMargin - (AnyRight ? std::max(RightSum, XHalfLabel) : XHalfLabel);
   const int Top = kMargin + TopHalf;

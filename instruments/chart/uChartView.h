@@ -64,7 +64,9 @@ class TChartView : public QWidget {
   };
   struct TAxisMarks {
     std::vector<TChartMark> Marks;
-    int Size = 0;  // width (Y) or height (X) the axis takes beside the plot
+    // Width (Y) or height (X) the axis takes beside the plot, with the gap
+    // to the next axis's line where another follows on its side.
+    int Size = 0;
     int Line = 0;  // y of the X axis's line, x of a Y axis's
     std::vector<TAxisTick> Ticks;
     std::vector<TAxisLabel> Labels;  // in mark order

@@ -1,8 +1,10 @@
 // Both charts' axes as their painter lays them out: marks over X ranges as
-// wide as the doubles hold and the end labels of crowded axes.
+// wide as the doubles hold, the end labels of crowded axes, and the room
+// between the axes where several stand on one side.
 #include <QFontMetrics>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,6 +195,112 @@ TEST_F(ChartLayout, TheLastXLabelShowsAtEveryWidth) {
   }
   EXPECT_GT(Crowded, 0) << "widths where the last two labels clash";
   C->Free();
+}
+
+// ------------------------------------------------------------------ several Y axes on one side
+
+// Whole pixels between two boxes, the larger of across and down (negative
+// where they overlap).
+int Between(const QRect& A, const QRect& B) {
+  const int Across = std::max(A.left() - B.right(), B.left() - A.right()) - 1;
+  const int Down = std::max(A.top() - B.bottom(), B.top() - A.bottom()) - 1;
+  return std::max(Across, Down);
+}
+
+// Every label box and title of every axis at least two whole pixels from
+// the line of every other axis.
+void ExpectLabelsClearOtherAxes(TLXChartKind* C) {
+  const QRect Plot = C->Chart->PlotRect();
+  struct TAxis {
+    const TAxisMarks* Layout;
+    QRect Line;
+  };
+  std::vector<TAxis> Axes;
+  const TAxisMarks& X = C->Chart->AxisLayout(*C->XAxis);
+  Axes.push_back({&X, QRect(QPoint(Plot.left(), X.Line), QPoint(Plot.right(), X.Line))});
+  for (int N = 0; N < C->AxisQty; ++N) {
+    const TAxisMarks& Y = C->Chart->AxisLayout(*C->YAxes[size_t(N)]);
+    Axes.push_back({&Y, QRect(QPoint(Y.Line, Plot.top()), QPoint(Y.Line, Plot.bottom()))});
+  }
+  for (const TAxis& A : Axes) {
+    std::vector<QRect> Boxes;
+    for (const TChartView::TAxisLabel& L : A.Layout->Labels) Boxes.push_back(L.Box);
+    if (!A.Layout->Title.isNull()) Boxes.push_back(A.Layout->Title);
+    EXPECT_FALSE(Boxes.empty());
+    for (const TAxis& Other : Axes) {
+      if (Other.Layout == A.Layout) continue;
+      for (const QRect& B : Boxes)
+        EXPECT_GE(Between(B, Other.Line), 2)
+            << "axis line at " << Other.Line.left() << ", box at " << B.left() << ".." << B.right();
+    }
+  }
+}
+
+struct SidesRow {
+  const char* Sides;   // axis N on the left (L) or right (R)
+  const char* Titled;  // axis N with its title shown (T)
+};
+
+// 1 to 6 Y axes in mixes of left and right, with wide labels (negative
+// ones among them) and titles.
+void ExpectAxesKeepClearOfEachOther(const TKind& Kind) {
+  const SidesRow Table[] = {{"L", "T"},         {"LR", "-T"},         {"LL", "--"},         {"LL", "TT"},
+                            {"RR", "-T"},       {"LRL", "T-T"},       {"RRR", "---"},       {"LLRR", "-TT-"},
+                            {"LRLRL", "TTTTT"}, {"LLLLLL", "-T-T-T"}, {"RRRRRR", "T-----"}, {"LRRLLR", "------"}};
+  const double Ranges[][2] = {
+      {-6747000000000, 83083000000}, {-1e6, 1e6}, {-0.000123, 0.5}, {-99999999, -1}, {0, 3600}, {-1, 1e12}};
+  const int Counts[] = {15, 7, 4, 3, 7, 9};
+  for (const SidesRow& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Kind.Name << " " << Row.Sides << " titled " << Row.Titled);
+    const int Qty = int(std::strlen(Row.Sides));
+    TLines Lines{Size(1100, 400), "axisQty " + std::to_string(Qty), "xAxisTitle \"Zeit\"", "showXAchsLabel true"};
+    for (int N = 1; N <= Qty; ++N) {
+      const std::string A = "axis" + std::to_string(N);
+      Lines = Lines + YAxis(N, Ranges[N - 1][0], Ranges[N - 1][1], Counts[N - 1]) +
+              TLines{A + "Left " + (Row.Sides[N - 1] == 'L' ? "true" : "false"),
+                     A + "Titel \"Achse " + std::to_string(N) + "\"",
+                     A + "ShowLabel " + (Row.Titled[N - 1] == 'T' ? "true" : "false")};
+    }
+    TLXChartKind* C = Kind.Load(Lines);
+    ASSERT_NE(C, nullptr);
+    ExpectLabelsClearOtherAxes(C);
+    C->Free();
+  }
+}
+
+TEST_F(ChartLayout, LabelsKeepClearOfTheNextAxis) {
+  for (const TKind* Kind : Kinds) ExpectAxesKeepClearOfEachOther(*Kind);
+}
+
+// With one Y axis on a side (or on each) no gap stands beyond it: the plot
+// stays where it always was.
+TEST_F(ChartLayout, OneAxisASideKeepsThePlotWhereItWas) {
+  const TLines WideLeftAndRight =
+      TLines{Size(700, 300),         "axisQty 2",           "axis2Left false",           "axis1ShowLabel true",
+             "axis1Titel \"Druck\"", "axis2ShowLabel true", "axis2Titel \"Temperatur\"", "showXAchsLabel true",
+             "xAxisTitle \"Zeit\""} +
+      YAxis(1, -6747000000000, 83083000000, 15) + YAxis(2, -1e6, 1e6, 7);
+  const struct {
+    const TKind* Kind;
+    const char* Name;
+    TLines Lines;
+    QRect Plot;
+  } Table[] = {
+      {&XYKind, "a new chart", {}, QRect(29, 13, 246, 147)},
+      {&XYKind, "one on each side", {Size(500, 300), "axisQty 2", "axis2Left false"}, QRect(29, 13, 430, 247)},
+      {&XYKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 324, 228)},
+      {&XYKind, "one on the right", TLines{Size(500, 300), "axis1Left false"} + YAxis(1, -1e6, 1e6, 7),
+       QRect(13, 13, 312, 247)},
+      {&TimeKind, "a new chart", {}, QRect(29, 13, 246, 147)},
+      {&TimeKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 324, 228)},
+  };
+  for (const auto& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Row.Kind->Name << ": " << Row.Name);
+    TLXChartKind* C = Row.Kind->Load(Row.Lines);
+    ASSERT_NE(C, nullptr);
+    EXPECT_EQ(C->Chart->PlotRect(), Row.Plot);
+    C->Free();
+  }
 }
 
 }  // namespace
