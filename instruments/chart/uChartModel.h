@@ -74,8 +74,10 @@ class TChartAxis {
   QColor AxisColor = Qt::black;  // axis line and ticks
   bool GridVisible = false;
   QColor GridColor = QColor(0x80, 0x80, 0x80);
-  // A label that would overlap the one shown before it is not drawn; on the
-  // X axis also one that would come closer to it than a space.
+  // The first and the last label always show (where they clash, the first
+  // alone); one between them that would overlap a label shown before it or
+  // the last is not drawn, on the X axis also one that would come closer to
+  // such a label than a space.
   bool HideOverlappingMarks = true;
 
   // Not owned; without a source the axis draws its line but no marks.

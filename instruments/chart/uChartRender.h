@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRgb>
 #include <QSize>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,11 +17,15 @@ class QPainter;
 struct TChartMapping {
   TChartRect View;  // visible plot units
   QRect Plot;       // pixels
-  double XToPixel(double G) const {
-    return Plot.left() + (G - View.XMin) * (Plot.width() - 1) / (View.XMax - View.XMin);
-  }
-  double YToPixel(double G) const {
-    return Plot.bottom() - (G - View.YMin) * (Plot.height() - 1) / (View.YMax - View.YMin);
+  double XToPixel(double G) const { return Plot.left() + Share(G, View.XMin, View.XMax, Plot.width() - 1); }
+  double YToPixel(double G) const { return Plot.bottom() - Share(G, View.YMin, View.YMax, Plot.height() - 1); }
+
+  // G's place in Min..Max times Pixels. Multiplied first, as it always was
+  // (the pixels of ordinary ranges stay what they were); where the product
+  // overflows (a range wider than about DBL_MAX / Pixels), divided first.
+  static double Share(double G, double Min, double Max, int Pixels) {
+    const double P = (G - Min) * Pixels / (Max - Min);
+    return std::isfinite(P) ? P : (G - Min) / (Max - Min) * Pixels;
   }
 };
 

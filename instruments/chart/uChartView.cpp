@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "instruments/chart/uChartRender.h"
@@ -15,10 +14,18 @@ constexpr int kLabelGap = 2;    // between tick and label
 constexpr int kMargin = 4;      // around everything
 constexpr int kClickSlack = 3;  // a zoom drag smaller than this is a click
 constexpr double kWheelZoom = 0.75;
+// Added to a Y axis's size where another axis follows on its side, so that
+// its widest label or its title stays clear of that axis's line: a leading
+// minus sign there would read as a tick. It leaves two whole pixels on the
+// left (a left axis's outer edge lies on its last column), three on the
+// right.
+constexpr int kAxisGap = 3;
 
+// A view wider than the largest double (its ends finite) would put every
+// place on its first pixel.
 bool ValidRect(const TChartRect& R) {
   return std::isfinite(R.XMin) && std::isfinite(R.XMax) && std::isfinite(R.YMin) && std::isfinite(R.YMax) &&
-         R.XMax > R.XMin && R.YMax > R.YMin;
+         R.XMax > R.XMin && R.YMax > R.YMin && std::isfinite(R.XMax - R.XMin) && std::isfinite(R.YMax - R.YMin);
 }
 
 // The visible range in axis units, lowest first.
@@ -75,6 +82,12 @@ void TChartView::AxisMarks(const TChartAxis& A, std::vector<TChartMark>& Marks) 
     A.MarkSource->GetMarks(Lo, Hi, A.MarkFormat, Marks);
 }
 
+const TChartView::TAxisMarks& TChartView::AxisLayout(const TChartAxis& A) const {
+  for (int i = 0; i < kChartYAxes; ++i)
+    if (&A == &FModel.YAxes[i]) return FYMarks[i];
+  return FXMarks;
+}
+
 void TChartView::Layout() {
   const TChartAxis& X = FModel.XAxis;
   AxisMarks(X, FXMarks.Marks);
@@ -87,8 +100,9 @@ void TChartView::Layout() {
     for (const TChartMark& M : FXMarks.Marks)
       XHalfLabel = std::max(XHalfLabel, XFM.horizontalAdvance(QString::fromStdString(M.Text)) / 2);
   }
-  int LeftSum = 0, RightSum = 0, TopHalf = 0;
-  bool AnyRight = false;
+  std::array<int, kChartYAxes> Widest{};
+  int Outer[2] = {-1, -1};  // the outermost visible Y axis so far: right, left
+  int TopHalf = 0;
   for (int i = 0; i < kChartYAxes; ++i) {
     const TChartAxis& A = FModel.YAxes[i];
     TAxisMarks& AM = FYMarks[i];
@@ -96,24 +110,104 @@ void TChartView::Layout() {
     AM.Size = 0;
     if (!A.Visible) continue;
     const QFontMetrics FM(A.MarkFont);
-    int Widest = 0;
     for (const TChartMark& M : AM.Marks)
-      Widest = std::max(Widest, FM.horizontalAdvance(QString::fromStdString(M.Text)));
-    AM.Size = kTick + kLabelGap + Widest;
+      Widest[i] = std::max(Widest[i], FM.horizontalAdvance(QString::fromStdString(M.Text)));
+    AM.Size = kTick + kLabelGap + Widest[i];
     if (HasTitle(A)) AM.Size += A.TitleDistance + QFontMetrics(A.TitleFont).height();
     TopHalf = std::max(TopHalf, FM.height() / 2);
-    if (A.Left) {
-      LeftSum += AM.Size;
-    } else {
-      RightSum += AM.Size;
-      AnyRight = true;
-    }
+    int& Before = Outer[A.Left];
+    if (Before >= 0) FYMarks[Before].Size += kAxisGap;
+    Before = i;
   }
+  int LeftSum = 0, RightSum = 0;
+  for (int i = 0; i < kChartYAxes; ++i) (FModel.YAxes[i].Left ? LeftSum : RightSum) += FYMarks[i].Size;
+  const bool AnyRight = Outer[0] >= 0;
   const int Left = kMargin + std::max(LeftSum, XHalfLabel);
   const int Right = width() - 1 - kMargin - (AnyRight ? std::max(RightSum, XHalfLabel) : XHalfLabel);
   const int Top = kMargin + TopHalf;
   const int Bottom = height() - 1 - kMargin - FXMarks.Size;
   FPlot = QRect(QPoint(Left, Top), QPoint(std::max(Left, Right), std::max(Top, Bottom)));
+
+  FXMarks.Line = FPlot.bottom();
+  PlaceAxis(X, FXMarks, 0);
+  int LeftAt = FPlot.left(), RightAt = FPlot.right();
+  for (int i = 0; i < kChartYAxes; ++i) {
+    const TChartAxis& A = FModel.YAxes[i];
+    TAxisMarks& AM = FYMarks[i];
+    int& At = A.Left ? LeftAt : RightAt;
+    AM.Line = At;
+    if (A.Visible) At += A.Left ? -AM.Size : AM.Size;
+    PlaceAxis(A, AM, Widest[i]);
+  }
+}
+
+namespace {
+// Two label boxes too close for both to be read: side by side (the X axis)
+// less than Slack pixels apart, one above the other (a Y axis) on a row in
+// common.
+bool Clash(const QRect& A, const QRect& B, bool SideBySide, int Slack) {
+  return SideBySide ? A.left() <= B.right() + Slack && B.left() <= A.right() + Slack
+                    : A.top() <= B.bottom() && B.top() <= A.bottom();
+}
+}  // namespace
+
+void TChartView::PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest) {
+  AM.Ticks.clear();
+  AM.Labels.clear();
+  AM.Title = QRect();
+  if (!A.Visible) return;
+  const bool IsX = &A == &FModel.XAxis;
+  const TChartRect V = ViewExtent();
+  const TChartMapping M{V, FPlot};
+  const int From = IsX ? FPlot.left() : FPlot.top(), To = IsX ? FPlot.right() : FPlot.bottom();
+  const QFontMetrics FM(A.MarkFont);
+  std::vector<TAxisLabel> Wanted;  // every visible mark's label
+  for (size_t I = 0; I < AM.Marks.size() && ValidRect(V); ++I) {
+    const TChartMark& Mk = AM.Marks[I];
+    const double G = A.Transform.AxisToGraph(Mk.Value);
+    const double Px = IsX ? M.XToPixel(G) : M.YToPixel(G);
+    if (!std::isfinite(Px) || Px < From - 0.5 || Px > To + 0.5) continue;
+    const int At = static_cast<int>(std::lround(Px));
+    AM.Ticks.push_back({At, I});
+    if (Mk.Text.empty()) continue;
+    const QString T = QString::fromStdString(Mk.Text);
+    const int W = FM.horizontalAdvance(T);
+    if (IsX)
+      Wanted.push_back({QRect(At - W / 2, AM.Line + kTick + kLabelGap, W, FM.height()), T, I});
+    else
+      Wanted.push_back({QRect(A.Left ? AM.Line - kTick - kLabelGap - W : AM.Line + kTick + kLabelGap,
+                              At - FM.height() / 2, W, FM.height()),
+                        T, I});
+  }
+  // The ends of the axis always read; a label between them shows where it
+  // keeps clear of those shown before it and of the last. Where the two
+  // ends clash, the first wins. On the X axis two labels with less than a
+  // space between them read as one number.
+  const int Slack = IsX ? FM.horizontalAdvance(QLatin1Char(' ')) : 0;
+  const auto Clear = [&](const QRect& Box) {
+    return std::none_of(AM.Labels.begin(), AM.Labels.end(),
+                        [&](const TAxisLabel& L) { return Clash(Box, L.Box, IsX, Slack); });
+  };
+  if (!A.HideOverlappingMarks || Wanted.size() < 2) {
+    AM.Labels = std::move(Wanted);
+  } else {
+    const TAxisLabel& Last = Wanted.back();
+    AM.Labels.push_back(Wanted.front());
+    const bool LastShows = Clear(Last.Box);
+    for (size_t I = 1; I + 1 < Wanted.size(); ++I)
+      if (Clear(Wanted[I].Box) && !(LastShows && Clash(Wanted[I].Box, Last.Box, IsX, Slack)))
+        AM.Labels.push_back(Wanted[I]);
+    if (LastShows) AM.Labels.push_back(Last);
+  }
+  if (!HasTitle(A)) return;
+  const int TitleHeight = QFontMetrics(A.TitleFont).height();
+  if (IsX) {
+    const int Top = AM.Line + kTick + kLabelGap + FM.height() + A.TitleDistance;
+    AM.Title = QRect(FPlot.left(), Top, FPlot.width(), TitleHeight);
+  } else {
+    const int Off = kTick + kLabelGap + Widest + A.TitleDistance;
+    AM.Title = QRect(A.Left ? AM.Line - Off - TitleHeight : AM.Line + Off, FPlot.top(), TitleHeight, FPlot.height());
+  }
 }
 
 void TChartView::paintEvent(QPaintEvent*) {
@@ -123,30 +217,19 @@ void TChartView::paintEvent(QPaintEvent*) {
   P.fillRect(FPlot, FModel.BackColor);
   const TChartRect V = ViewExtent();
   if (ValidRect(V) && FPlot.width() > 1 && FPlot.height() > 1) {
-    const TChartMapping M{V, FPlot};
     P.save();
     P.setClipRect(FPlot);
     // Grid lines first, below the curves.
     const TChartAxis& X = FModel.XAxis;
     if (X.Visible && X.GridVisible) {
       P.setPen(QPen(X.GridColor, 0));
-      for (const TChartMark& Mk : FXMarks.Marks) {
-        const double Px = M.XToPixel(X.Transform.AxisToGraph(Mk.Value));
-        if (!std::isfinite(Px) || Px < FPlot.left() - 0.5 || Px > FPlot.right() + 0.5) continue;
-        const int Xi = static_cast<int>(std::lround(Px));
-        P.drawLine(Xi, FPlot.top(), Xi, FPlot.bottom());
-      }
+      for (const TAxisTick& T : FXMarks.Ticks) P.drawLine(T.At, FPlot.top(), T.At, FPlot.bottom());
     }
     for (int i = 0; i < kChartYAxes; ++i) {
       const TChartAxis& A = FModel.YAxes[i];
       if (!A.Visible || !A.GridVisible) continue;
       P.setPen(QPen(A.GridColor, 0));
-      for (const TChartMark& Mk : FYMarks[i].Marks) {
-        const double Py = M.YToPixel(A.Transform.AxisToGraph(Mk.Value));
-        if (!std::isfinite(Py) || Py < FPlot.top() - 0.5 || Py > FPlot.bottom() + 0.5) continue;
-        const int Yi = static_cast<int>(std::lround(Py));
-        P.drawLine(FPlot.left(), Yi, FPlot.right(), Yi);
-      }
+      for (const TAxisTick& T : FYMarks[i].Ticks) P.drawLine(FPlot.left(), T.At, FPlot.right(), T.At);
     }
     P.restore();
     // The curves go into a transparent layer over the plot, drawn by our own
@@ -169,18 +252,8 @@ void TChartView::paintEvent(QPaintEvent*) {
   P.setBrush(Qt::NoBrush);
   P.drawRect(QRect(FPlot.topLeft(), FPlot.size() - QSize(1, 1)));
   PaintXAxis(P);
-  int LeftAt = FPlot.left(), RightAt = FPlot.right();
-  for (int i = 0; i < kChartYAxes; ++i) {
-    const TChartAxis& A = FModel.YAxes[i];
-    if (!A.Visible) continue;
-    if (A.Left) {
-      PaintYAxis(P, i, LeftAt);
-      LeftAt -= FYMarks[i].Size;
-    } else {
-      PaintYAxis(P, i, RightAt);
-      RightAt += FYMarks[i].Size;
-    }
-  }
+  for (int i = 0; i < kChartYAxes; ++i)
+    if (FModel.YAxes[i].Visible) PaintYAxis(P, i);
   if (FDrag == TDrag::Zoom) {
     P.setPen(QPen(Qt::black, 2));
     P.setBrush(Qt::NoBrush);
@@ -191,87 +264,39 @@ void TChartView::paintEvent(QPaintEvent*) {
 void TChartView::PaintXAxis(QPainter& P) {
   const TChartAxis& A = FModel.XAxis;
   if (!A.Visible) return;
-  const TChartRect V = ViewExtent();
-  const TChartMapping M{V, FPlot};
-  const int Y = FPlot.bottom();
+  const TAxisMarks& AM = FXMarks;
   P.setPen(QPen(A.AxisColor, 0));
-  P.drawLine(FPlot.left(), Y, FPlot.right(), Y);
+  P.drawLine(FPlot.left(), AM.Line, FPlot.right(), AM.Line);
+  for (const TAxisTick& T : AM.Ticks) P.drawLine(T.At, AM.Line, T.At, AM.Line + kTick);
   P.setFont(A.MarkFont);
-  const QFontMetrics FM(A.MarkFont);
-  // Two labels side by side with less than a space between read as one number.
-  const int Space = FM.horizontalAdvance(QLatin1Char(' '));
-  int LastRight = INT_MIN;
-  for (const TChartMark& Mk : FXMarks.Marks) {
-    const double Px = ValidRect(V) ? M.XToPixel(A.Transform.AxisToGraph(Mk.Value)) : NAN;
-    if (!std::isfinite(Px) || Px < FPlot.left() - 0.5 || Px > FPlot.right() + 0.5) continue;
-    const int Xi = static_cast<int>(std::lround(Px));
-    P.setPen(QPen(A.AxisColor, 0));
-    P.drawLine(Xi, Y, Xi, Y + kTick);
-    if (Mk.Text.empty()) continue;
-    const QString T = QString::fromStdString(Mk.Text);
-    const int W = FM.horizontalAdvance(T);
-    const QRect R(Xi - W / 2, Y + kTick + kLabelGap, W, FM.height());
-    if (A.HideOverlappingMarks && R.left() <= LastRight + Space) continue;
-    LastRight = R.right();
-    P.setPen(A.MarkColor);
-    P.drawText(R, Qt::AlignCenter, T);
-  }
-  if (HasTitle(A)) {
-    const QFontMetrics TFM(A.TitleFont);
-    P.setFont(A.TitleFont);
-    P.setPen(A.TitleColor);
-    const int Top = Y + kTick + kLabelGap + FM.height() + A.TitleDistance;
-    P.drawText(QRect(FPlot.left(), Top, FPlot.width(), TFM.height()), Qt::AlignCenter, A.Title);
-  }
+  P.setPen(A.MarkColor);
+  for (const TAxisLabel& L : AM.Labels) P.drawText(L.Box, Qt::AlignCenter, L.Text);
+  if (AM.Title.isNull()) return;
+  P.setFont(A.TitleFont);
+  P.setPen(A.TitleColor);
+  P.drawText(AM.Title, Qt::AlignCenter, A.Title);
 }
 
-// At is the x of the axis line; the axis grows away from the plot.
-void TChartView::PaintYAxis(QPainter& P, int Index, int At) {
+// The axis grows away from the plot.
+void TChartView::PaintYAxis(QPainter& P, int Index) {
   const TChartAxis& A = FModel.YAxes[Index];
-  const TChartRect V = ViewExtent();
-  const TChartMapping M{V, FPlot};
+  const TAxisMarks& AM = FYMarks[Index];
   const int Dir = A.Left ? -1 : 1;
   P.setPen(QPen(A.AxisColor, 0));
-  P.drawLine(At, FPlot.top(), At, FPlot.bottom());
+  P.drawLine(AM.Line, FPlot.top(), AM.Line, FPlot.bottom());
+  for (const TAxisTick& T : AM.Ticks) P.drawLine(AM.Line, T.At, AM.Line + Dir * kTick, T.At);
   P.setFont(A.MarkFont);
-  const QFontMetrics FM(A.MarkFont);
-  int Widest = 0;
-  for (const TChartMark& Mk : FYMarks[Index].Marks)
-    Widest = std::max(Widest, FM.horizontalAdvance(QString::fromStdString(Mk.Text)));
-  std::vector<std::pair<int, const TChartMark*>> Shown;
-  for (const TChartMark& Mk : FYMarks[Index].Marks) {
-    const double Py = ValidRect(V) ? M.YToPixel(A.Transform.AxisToGraph(Mk.Value)) : NAN;
-    if (!std::isfinite(Py) || Py < FPlot.top() - 0.5 || Py > FPlot.bottom() + 0.5) continue;
-    Shown.push_back({static_cast<int>(std::lround(Py)), &Mk});
-  }
-  std::sort(Shown.begin(), Shown.end(), [](const auto& L, const auto& R) { return L.first > R.first; });
-  int LastTop = INT_MAX;
-  for (const auto& [Yi, Mk] : Shown) {
-    P.setPen(QPen(A.AxisColor, 0));
-    P.drawLine(At, Yi, At + Dir * kTick, Yi);
-    if (Mk->Text.empty()) continue;
-    const QString T = QString::fromStdString(Mk->Text);
-    const int W = FM.horizontalAdvance(T);
-    const int X = A.Left ? At - kTick - kLabelGap - W : At + kTick + kLabelGap;
-    const QRect R(X, Yi - FM.height() / 2, W, FM.height());
-    if (A.HideOverlappingMarks && R.bottom() >= LastTop) continue;
-    LastTop = R.top();
-    P.setPen(A.MarkColor);
-    P.drawText(R, A.Left ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter), T);
-  }
-  if (HasTitle(A)) {
-    const QFontMetrics TFM(A.TitleFont);
-    const int Off = kTick + kLabelGap + Widest + A.TitleDistance;
-    // The band of the title, across the plot height, turned by 90 degrees.
-    const int BandX = A.Left ? At - Off - TFM.height() : At + Off;
-    P.save();
-    P.setFont(A.TitleFont);
-    P.setPen(A.TitleColor);
-    P.translate(BandX, FPlot.bottom());
-    P.rotate(-90);
-    P.drawText(QRect(0, 0, FPlot.height(), TFM.height()), Qt::AlignCenter, A.Title);
-    P.restore();
-  }
+  P.setPen(A.MarkColor);
+  for (const TAxisLabel& L : AM.Labels)
+    P.drawText(L.Box, A.Left ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter), L.Text);
+  if (AM.Title.isNull()) return;
+  P.save();
+  P.setFont(A.TitleFont);
+  P.setPen(A.TitleColor);
+  P.translate(AM.Title.left(), AM.Title.bottom());
+  P.rotate(-90);
+  P.drawText(QRect(0, 0, AM.Title.height(), AM.Title.width()), Qt::AlignCenter, A.Title);
+  P.restore();
 }
 
 void TChartView::mousePressEvent(QMouseEvent* E) {

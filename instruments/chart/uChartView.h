@@ -2,8 +2,10 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -45,8 +47,33 @@ class TChartView : public QWidget {
   // mouse tools, SetViewExtent or ZoomFull (also emitted as ViewChanged).
   std::function<void()> OnViewChanged;
 
-  // The plot area in widget pixels as of the last layout.
+  // The plot area in widget pixels; lays the chart out anew.
   QRect PlotRect();
+
+  // Where an axis stands as the painter draws it, as of the last layout
+  // (PlotRect or a paint): its marks, its line, a tick for every mark in
+  // the view and the labels drawn, those the overlap rule hides left out.
+  struct TAxisTick {
+    int At;       // x on the X axis, y on a Y axis
+    size_t Mark;  // index into Marks
+  };
+  struct TAxisLabel {
+    QRect Box;
+    QString Text;
+    size_t Mark;
+  };
+  struct TAxisMarks {
+    std::vector<TChartMark> Marks;
+    // Width (Y) or height (X) the axis takes beside the plot, with the gap
+    // to the next axis's line where another follows on its side.
+    int Size = 0;
+    int Line = 0;  // y of the X axis's line, x of a Y axis's
+    std::vector<TAxisTick> Ticks;
+    std::vector<TAxisLabel> Labels;  // in mark order
+    QRect Title;  // the title's box (a Y axis's text runs up it, turned by 90 degrees); null without a title
+  };
+  // The layout of the model's axis A (a Y axis or else the X axis).
+  const TAxisMarks& AxisLayout(const TChartAxis& A) const;
 
   // The marks axis A of the model shows in the current view, as the painter
   // asks its mark source for them; Marks stays empty for a hidden axis or an
@@ -70,14 +97,12 @@ class TChartView : public QWidget {
 
  private:
   enum class TDrag { None, Zoom, Pan, PanX };
-  struct TAxisMarks {
-    std::vector<TChartMark> Marks;
-    int Size = 0;  // width (Y) or height (X) the axis takes beside the plot
-  };
   void SetView(const TChartRect& R, bool Zoomed);
-  void Layout();  // marks of every axis and the plot rectangle
+  void Layout();  // marks of every axis, the plot rectangle, then each axis's ticks and labels
+  // Ticks, labels and title of A, its line and size set; Widest: its widest label.
+  void PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest);
   void PaintXAxis(QPainter& P);
-  void PaintYAxis(QPainter& P, int Index, int At);
+  void PaintYAxis(QPainter& P, int Index);
   QPointF ToGraph(QPointF P) const;  // widget pixel -> plot units (current view)
 
   TChartModel FModel;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <memory>
 #include <random>
@@ -142,6 +143,214 @@ TEST(ChartView, AnXLabelCloserThanASpaceToTheOneBeforeIsHidden) {
   }
 }
 
+struct LabelRuleRow {
+  const char* Name;
+  // Each mark's place along the axis from the plot's start, in lengths a
+  // label needs to keep clear of the one before it, and its text.
+  std::vector<std::pair<double, const char*>> Marks;
+  std::vector<size_t> Shown;  // the marks whose labels are drawn
+  bool Hide = true;           // HideOverlappingMarks
+};
+
+// Which labels the overlap rule keeps, on the X axis and on a Y axis at
+// either side: the ends of the axis always, the first where the two clash;
+// one between them where it keeps clear of the labels shown before it and
+// of the last; in the order of the marks, not of their places.
+TEST(ChartView, TheOverlapRuleKeepsTheEndLabels) {
+  const LabelRuleRow Table[] = {
+      {"clear of each other", {{0, "8888"}, {1, "8888"}, {2, "8888"}}, {0, 1, 2}},
+      {"a label clashing with the first", {{0, "8888"}, {0.5, "8888"}, {3, "8888"}}, {0, 2}},
+      {"a label clashing with the last end", {{0, "8888"}, {2.5, "8888"}, {3, "8888"}}, {0, 2}},
+      {"clashing with one hidden before it only",
+       {{0, "8888"}, {0.6, "8888"}, {1.2, "8888"}, {1.8, "8888"}, {4, "8888"}},
+       {0, 2, 4}},
+      {"the two ends clash: the first alone", {{2, "8888"}, {2.5, "8888"}}, {0}},
+      {"two marks on one row: the earlier", {{0, "8888"}, {2, "1"}, {2, "8888"}, {4, "8888"}}, {0, 1, 3}},
+      {"the ends are the labelled marks in view",
+       {{-5, "8888"}, {0, ""}, {1, "8888"}, {1.5, "8888"}, {2.2, "8888"}, {2.7, ""}, {40, "8888"}},
+       {2, 4}},
+      {"one labelled mark", {{0, ""}, {1, "8888"}, {2, ""}}, {1}},
+      {"marks out of order: the later gives way", {{3, "8888"}, {0, "8888"}, {2.5, "8888"}, {1.5, "8888"}}, {0, 1, 3}},
+      {"hiding off: every label", {{0, "8888"}, {0.5, "8888"}, {0.7, "8888"}}, {0, 1, 2}, false},
+  };
+  struct Axis {
+    const char* Name;
+    int Y;  // 0: the X axis; 1: a Y axis on the left, 2: on the right
+  };
+  for (const Axis Ax : {Axis{"X axis", 0}, Axis{"left Y axis", 1}, Axis{"right Y axis", 2}}) {
+    SCOPED_TRACE(Ax.Name);
+    TChartView V;
+    V.resize(400, 300);
+    V.SetFullExtent({0, 1, 0, 1});
+    ListSource Marks;
+    TChartAxis& A = Ax.Y ? V.Model().YAxes[0] : V.Model().XAxis;
+    V.Model().XAxis.MarkSource = V.Model().YAxes[0].MarkSource = nullptr;
+    A.MarkSource = &Marks;
+    V.Model().YAxes[0].Left = Ax.Y != 2;
+    const QFontMetrics FM(A.MarkFont);
+    // Two labels of this length stand just clear of each other.
+    const int Length =
+        Ax.Y ? FM.height() : FM.horizontalAdvance(QStringLiteral("8888")) + FM.horizontalAdvance(QLatin1Char(' '));
+    for (const LabelRuleRow& Row : Table) {
+      SCOPED_TRACE(Row.Name);
+      A.HideOverlappingMarks = Row.Hide;
+      // The texts set the plot's size, then each mark moves to its place.
+      Marks.List.clear();
+      for (const auto& Mark : Row.Marks) Marks.List.push_back({0, Mark.second});
+      const QRect Plot = V.PlotRect();
+      for (size_t I = 0; I < Row.Marks.size(); ++I) {
+        const double Px = std::round(Row.Marks[I].first * Length);
+        Marks.List[I].Value = Ax.Y ? Px / (Plot.height() - 1) : Px / (Plot.width() - 1);
+      }
+      ASSERT_EQ(V.PlotRect(), Plot);
+      std::vector<size_t> Shown;
+      for (const TChartView::TAxisLabel& L : V.AxisLayout(A).Labels) {
+        Shown.push_back(L.Mark);
+        EXPECT_EQ(L.Text.toStdString(), Row.Marks[L.Mark].second);
+      }
+      EXPECT_EQ(Shown, Row.Shown);
+    }
+  }
+}
+
+// The layout is what the painter draws: beside the plot, ink only on the
+// axes' lines and ticks and in the boxes of the labels and titles the
+// layout keeps, and some in every label box it keeps.
+TEST(ChartView, ThePainterDrawsTheLabelsOfItsLayout) {
+  TChartView V;
+  V.resize(420, 260);
+  V.SetFullExtent({0, 10, 0, 1});
+  TFixedIntervalChartSource XS, YS, Y2S;
+  XS.SetDefaultExtentMax(10);
+  XS.SetIntervalCount(40);
+  YS.SetDefaultExtentMax(1);
+  YS.SetIntervalCount(30);
+  Y2S.SetDefaultExtentMin(-1e6);
+  Y2S.SetDefaultExtentMax(1e6);
+  Y2S.SetIntervalCount(7);
+  TChartModel& M = V.Model();
+  M.XAxis.MarkSource = &XS;
+  M.YAxes[0].MarkSource = &YS;
+  TChartAxis& A2 = M.YAxes[1];
+  A2.Visible = true;
+  A2.Transform = TLinearAxisTransform::OntoUnit(-1e6, 1e6);
+  A2.MarkSource = &Y2S;
+  A2.Title = "Druck";
+  A2.TitleVisible = true;
+  const QImage Img = Picture(V);
+  const QRect Plot = V.PlotRect();
+  // Ink outside the plot: only on axis lines, ticks, and in label and title boxes.
+  std::vector<QRect> Allowed;
+  const auto Layouts = {&V.AxisLayout(M.XAxis), &V.AxisLayout(M.YAxes[0]), &V.AxisLayout(A2)};
+  for (const TChartView::TAxisMarks* AM : Layouts) {
+    ASSERT_FALSE(AM->Labels.empty());
+    for (const TChartView::TAxisLabel& L : AM->Labels) Allowed.push_back(L.Box);
+    if (!AM->Title.isNull()) Allowed.push_back(AM->Title);
+  }
+  const TChartView::TAxisMarks& X = V.AxisLayout(M.XAxis);
+  EXPECT_EQ(X.Line, Plot.bottom());
+  Allowed.push_back(QRect(QPoint(0, Plot.bottom()), QPoint(Img.width() - 1, Plot.bottom() + 4)));
+  for (const TChartView::TAxisMarks* AM : {&V.AxisLayout(M.YAxes[0]), &V.AxisLayout(A2)})
+    Allowed.push_back(QRect(QPoint(AM->Line - 4, Plot.top() - 1), QPoint(AM->Line + 4, Plot.bottom() + 1)));
+  int Stray = 0;
+  for (int Y = 0; Y < Img.height(); ++Y)
+    for (int Xp = 0; Xp < Img.width(); ++Xp) {
+      if (Plot.contains(Xp, Y) || qGray(Img.pixel(Xp, Y)) > 160) continue;
+      Stray += std::none_of(Allowed.begin(), Allowed.end(), [&](const QRect& R) { return R.contains(Xp, Y); });
+    }
+  EXPECT_EQ(Stray, 0);
+  // Every shown X label is inked in its own box.
+  for (const TChartView::TAxisLabel& L : X.Labels) {
+    int Ink = 0;
+    for (int Y = L.Box.top(); Y <= L.Box.bottom(); ++Y)
+      for (int Xp = L.Box.left(); Xp <= L.Box.right(); ++Xp) Ink += qGray(Img.pixel(Xp, Y)) < 128;
+    EXPECT_GT(Ink, 0) << L.Text.toStdString();
+  }
+}
+
+// The mappings against arithmetic that does not overflow (long double),
+// for views from ordinary widths to nearly the largest double and plots of
+// 100 to 2000 pixels; where the plain product is finite, its result bit for
+// bit, the pixels every picture was drawn with.
+TEST(ChartView, EveryFiniteViewMapsAsExactArithmeticDoes) {
+  static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent);
+  constexpr double Max = std::numeric_limits<double>::max();
+  std::vector<std::pair<double, double>> Views = {{0, Max},     {-Max / 2, Max / 2}, {-Max, 0},  {Max / 2, Max},
+                                                  {0, 1.7e308}, {-8e307, 8e307},     {0, 1e306}, {0, 1e307},
+                                                  {10, 40},     {1e9, 1e9 + 60},     {-1, 1},    {0, 1e-11}};
+  std::mt19937_64 R(308);
+  std::uniform_real_distribution<double> Mantissa(1, 10), Share(-1.5, 1.5);
+  for (int E = -30; E <= 308; E += 3) {
+    const double Span = Mantissa(R) * std::pow(10.0, E);
+    const double Lo = Share(R) * Span, Hi = Lo + Span;
+    if (std::isfinite(Hi) && std::isfinite(Hi - Lo) && Hi > Lo) Views.push_back({Lo, Hi});
+  }
+  int Overflowing = 0;
+  for (const auto& [Lo, Hi] : Views) {
+    SCOPED_TRACE(testing::Message() << Lo << ".." << Hi);
+    std::vector<double> Places = {Lo, Hi, Lo - (Hi - Lo) / 8, Hi + (Hi - Lo) / 8};
+    for (int K = 1; K < 8; ++K) Places.push_back(Lo + (Hi - Lo) / 7 * K);
+    for (const int Pixels : {100, 101, 137, 400, 513, 1000, 1999, 2000}) {
+      const TChartMapping M{{Lo, Hi, Lo, Hi}, QRect(37, 11, Pixels, Pixels)};
+      for (const double G : Places) {
+        if (!std::isfinite(G - Lo)) continue;  // beyond the view by more than the doubles hold
+        const long double Exact =
+            (static_cast<long double>(G) - Lo) * (Pixels - 1) / (static_cast<long double>(Hi) - Lo);
+        const double X = M.XToPixel(G), Y = M.YToPixel(G);
+        EXPECT_NEAR(X, static_cast<double>(37 + Exact), 1e-9) << G << " on " << Pixels;
+        EXPECT_NEAR(Y, static_cast<double>(11 + Pixels - 1 - Exact), 1e-9) << G << " on " << Pixels;
+        const double Plain = (G - Lo) * (Pixels - 1) / (Hi - Lo);
+        if (std::isfinite(Plain)) {
+          EXPECT_EQ(X, 37 + Plain);
+          EXPECT_EQ(Y, 11 + Pixels - 1 - Plain);
+        } else {
+          ++Overflowing;
+        }
+      }
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(Overflowing, 100) << "the sweep reaches the views the plain product overflows on";
+}
+
+// The marks of the widest finite ranges, on the X axis and on a Y axis
+// with the same range: every one ticked and labelled, on its pixel.
+TEST(ChartView, TheWidestRangesShowEveryMarkOnItsPixel) {
+  const struct {
+    double Lo, Hi;
+    int Count;
+  } Table[] = {{0, 1e306, 4}, {0, 1e307, 4}, {0, 1.7e308, 4}, {-8e307, 8e307, 4}, {-1e308, 7e307, 3}};
+  for (const auto& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Row.Lo << ".." << Row.Hi << " in " << Row.Count);
+    TChartView V;
+    V.resize(700, 300);
+    V.SetFullExtent({Row.Lo, Row.Hi, Row.Lo, Row.Hi});
+    TFixedIntervalChartSource Sources[2];
+    TChartAxis* Axes[2] = {&V.Model().XAxis, &V.Model().YAxes[0]};
+    for (int I = 0; I < 2; ++I) {
+      Sources[I].SetDefaultExtentMin(Row.Lo);
+      Sources[I].SetDefaultExtentMax(Row.Hi);
+      Sources[I].SetIntervalCount(Row.Count);
+      Axes[I]->MarkSource = &Sources[I];
+    }
+    const QRect Plot = V.PlotRect();
+    for (int I = 0; I < 2; ++I) {
+      SCOPED_TRACE(I == 0 ? "X axis" : "Y axis");
+      const TChartView::TAxisMarks& AM = V.AxisLayout(*Axes[I]);
+      ASSERT_EQ(AM.Marks.size(), size_t(Row.Count + 1));
+      ASSERT_EQ(AM.Ticks.size(), AM.Marks.size());
+      EXPECT_EQ(AM.Labels.size(), AM.Marks.size());
+      for (const TChartView::TAxisTick& T : AM.Ticks) {
+        const long double Share =
+            (static_cast<long double>(AM.Marks[T.Mark].Value) - Row.Lo) / (static_cast<long double>(Row.Hi) - Row.Lo);
+        const long double Want =
+            I == 0 ? Plot.left() + Share * (Plot.width() - 1) : Plot.bottom() - Share * (Plot.height() - 1);
+        EXPECT_EQ(T.At, std::lround(static_cast<double>(Want))) << AM.Marks[T.Mark].Text;
+      }
+    }
+  }
+}
+
 class ChartMouse : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -256,6 +465,36 @@ TEST_F(ChartMouse, TheProgramsExtentMoveKeepsTheZoom) {
   // Unzoomed, the view follows the program's extent.
   V->SetFullExtent({40, 60, 0, 1});
   EXPECT_EQ(V->ViewExtent(), (TChartRect{40, 60, 0, 1}));
+}
+
+// The mouse tools on a view nearly as wide as the doubles hold: the wheel,
+// a rectangle and a pan move it as they move an ordinary one; a wheel step
+// out that would leave no finite width changes nothing.
+TEST_F(ChartMouse, AViewAsWideAsTheDoublesHoldZoomsAndPans) {
+  const double Lo = -8e307, Span = 1.6e308;
+  // The place of a pixel column in the full view, as a share of its width.
+  const auto Share = [&](QPoint P) { return double(P.x() - Plot.left()) / (Plot.width() - 1); };
+  const auto ExpectView = [&](double From, double To) {  // shares of the full view
+    const TChartRect R = V->ViewExtent();
+    EXPECT_NEAR((R.XMin - Lo) / Span, From, 1e-9);
+    EXPECT_NEAR((R.XMax - Lo) / Span, To, 1e-9);
+  };
+  V->SetFullExtent({Lo, Lo + Span, 0, 1});
+  Wheel(At(0.5, 0.5), -120, Qt::ControlModifier);
+  EXPECT_FALSE(V->IsZoomed());
+  EXPECT_EQ(Changes, 0);
+  const QPoint P = At(0.25, 0.5), Q = At(0.75, 0.25);
+  Wheel(P, 120, Qt::ControlModifier);
+  ExpectView(Share(P) * 0.25, Share(P) + (1 - Share(P)) * 0.75);
+  V->ZoomFull();
+  QTest::mousePress(V.get(), Qt::LeftButton, Qt::NoModifier, At(0.25, 0.75));
+  QTest::mouseRelease(V.get(), Qt::LeftButton, Qt::NoModifier, Q);
+  ExpectView(Share(P), Share(Q));
+  V->ZoomFull();
+  QTest::mousePress(V.get(), Qt::RightButton, Qt::ControlModifier, P);
+  QTest::mouseMove(V.get(), P + QPoint(40, 0));
+  QTest::mouseRelease(V.get(), Qt::RightButton, Qt::ControlModifier, P + QPoint(40, 0));
+  ExpectView(-40.0 / (Plot.width() - 1), 1 - 40.0 / (Plot.width() - 1));
 }
 
 // Two views with the same model content, one drawing every point.

@@ -402,7 +402,15 @@ TEST(Pictures, TimeChart) {
         "axisQty 2\naxis2ShowLabel true\naxis2Left false\naxis2YMin -1\n"
         "axis2YMax 1\naxis2YSpacing 4\n"},
        // The top of the range is a mark: 0.9, not lost to 0.8999999999999999.
-       {"y-0-0.9-3", "axis1YMin 0\naxis1YMax 0.9\naxis1YSpacing 3"}},
+       {"y-0-0.9-3", "axis1YMin 0\naxis1YMax 0.9\naxis1YSpacing 3"},
+       // Three axes on the left and two on the right, wide and negative
+       // labels, titles: every label and title clear of the next axis's line.
+       {"five-axes",
+        "size x=900 y=320\naxisQty 5\naxis1YMin -6747000000000\naxis1YMax 83083000000\naxis1YSpacing 15\n"
+        "axis2Left true\naxis2ShowLabel true\naxis2Titel \"Druck\"\naxis2YMin -1\naxis2YMax 1\naxis2YSpacing 4\n"
+        "axis3Left false\naxis3ShowLabel true\naxis3Titel \"Temperatur\"\naxis3YMin -40\naxis3YMax 120\n"
+        "axis3YSpacing 8\naxis4Left false\naxis4YMin -1000000\naxis4YMax 1000000\naxis4YSpacing 7\n"
+        "axis5Left true\naxis5YMin -0.9\naxis5YMax 0\naxis5YSpacing 3\n"}},
       20);
   pictures::CheckAll(Cases);
 }
@@ -464,7 +472,9 @@ TEST(Pictures, XYChart) {
        {"x-0-100-7", "scaleXMin 0\nscaleXMax 100\nspacingX 7"},
        {"x-0-10-3", "scaleXMin 0\nscaleXMax 10\nspacingX 3"},
        // The end mark 3600, with no 3600.000000000001 to fall past the range.
-       {"x-0-3600-7", "scaleXMin 0\nscaleXMax 3600\nspacingX 7"}});
+       {"x-0-3600-7", "scaleXMin 0\nscaleXMax 3600\nspacingX 7"},
+       // A crowded axis: its ends, 0 and 1, read at the bottom and the top.
+       {"y-0-1-999", "size x=800 y=300\naxis1YMin 0\naxis1YMax 1\naxis1YSpacing 999"}});
   pictures::CheckAll(Cases);
 }
 

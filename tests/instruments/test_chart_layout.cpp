@@ -1,0 +1,306 @@
+// Both charts' axes as their painter lays them out: marks over X ranges as
+// wide as the doubles hold, the end labels of crowded axes, and the room
+// between the axes where several stand on one side.
+#include <QFontMetrics>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "instruments/kinds/timechart/uLXTimeChart.h"
+#include "instruments/xychart_fixture.h"
+
+namespace {
+
+// Both kinds are registered with the X/Y chart's set-up.
+using ChartLayout = XYChartEnv;
+using TLines = std::vector<std::string>;
+using TAxisMarks = TChartView::TAxisMarks;
+
+// A section's line "Key Value", the value to the last bit.
+std::string Line(const std::string& Key, double Value) {
+  char Text[32];
+  std::snprintf(Text, sizeof Text, " %.17g", Value);
+  return Key + Text;
+}
+
+// A chart of one kind loaded from the lines of its section; the X range
+// goes in under the kind's own keys.
+struct TKind {
+  const char* Name;
+  std::function<TLXChartKind*(const TLines&)> Load;
+  const char *XMinKey, *XMaxKey;
+  TLines XRange(double Lo, double Hi, int Count) const {
+    return {Line(XMinKey, Lo), Line(XMaxKey, Hi), "spacingX " + std::to_string(Count)};
+  }
+};
+const TKind TimeKind{"time chart",
+                     [](const TLines& L) { return chartenv::LoadSection<TLXTimeChart>("LXTIMECHART", L); }, "scaleTMin",
+                     "scaleTMax"};
+const TKind XYKind{"X/Y chart", [](const TLines& L) { return chartenv::LoadSection<TLXXYChart>("LXXYCHART", L); },
+                   "scaleXMin", "scaleXMax"};
+const TKind* const Kinds[] = {&XYKind, &TimeKind};
+
+TLines operator+(TLines A, const TLines& B) {
+  A.insert(A.end(), B.begin(), B.end());
+  return A;
+}
+
+std::string Size(int W, int H) { return "size x=" + std::to_string(W) + " y=" + std::to_string(H); }
+
+// The lines of Y axis N: its range in Count intervals.
+TLines YAxis(int N, double Lo, double Hi, int Count) {
+  const std::string A = "axis" + std::to_string(N);
+  return {Line(A + "YMin", Lo), Line(A + "YMax", Hi), A + "YSpacing " + std::to_string(Count)};
+}
+
+std::vector<std::string> ShownTexts(const TAxisMarks& AM) {
+  std::vector<std::string> Out;
+  for (const TChartView::TAxisLabel& L : AM.Labels) Out.push_back(AM.Marks[L.Mark].Text);
+  return Out;
+}
+
+// ------------------------------------------------------------------ X ranges as wide as the doubles hold
+
+struct WideRow {
+  double Lo, Hi;
+  int Count;
+  std::vector<std::string> Labels;  // as shown; empty: not named
+};
+
+// Every mark of the X axis ticked on its pixel (against long double
+// arithmetic) and labelled.
+void ExpectEveryXMarkOnItsPixel(const TKind& Kind, const WideRow& Row) {
+  SCOPED_TRACE(testing::Message() << Kind.Name << " X " << Row.Lo << ".." << Row.Hi << " in " << Row.Count);
+  TLXChartKind* C = Kind.Load(TLines{Size(600, 250)} + Kind.XRange(Row.Lo, Row.Hi, Row.Count));
+  ASSERT_NE(C, nullptr);
+  const QRect Plot = C->Chart->PlotRect();
+  const TChartRect V = C->Chart->ViewExtent();
+  const TAxisMarks& AM = C->Chart->AxisLayout(*C->XAxis);
+  EXPECT_EQ(AM.Marks.size(), size_t(Row.Count + 1));
+  ASSERT_EQ(AM.Ticks.size(), AM.Marks.size());
+  EXPECT_EQ(AM.Labels.size(), AM.Marks.size());
+  if (!Row.Labels.empty()) {
+    EXPECT_EQ(ShownTexts(AM), Row.Labels);
+  }
+  for (const TChartView::TAxisTick& T : AM.Ticks) {
+    const long double G = C->XAxis->Transform.AxisToGraph(AM.Marks[T.Mark].Value);
+    const long double Want =
+        Plot.left() + (G - V.XMin) / (static_cast<long double>(V.XMax) - V.XMin) * (Plot.width() - 1);
+    EXPECT_EQ(T.At, std::lround(static_cast<double>(Want))) << AM.Marks[T.Mark].Text;
+  }
+  C->Free();
+}
+
+const WideRow WideRows[] = {
+    {0, 1e306, 4, {"0", "2.5E305", "5E305", "7.5E305", "1E306"}},
+    {0, 1e307, 4, {"0", "2.5E306", "5E306", "7.5E306", "1E307"}},
+    {0, 1.7e308, 4, {}},
+    {-8e307, 8e307, 4, {}},
+    {-1e308, 7e307, 5, {}},
+};
+
+TEST_F(ChartLayout, TheWidestXRangesShowEveryMark) {
+  for (const TKind* Kind : Kinds)
+    for (const WideRow& Row : WideRows) ExpectEveryXMarkOnItsPixel(*Kind, Row);
+}
+
+// ------------------------------------------------------------------ crowded axes
+
+// The labels an axis shows: at least one, in mark order, the first and the
+// last that have a text among the marks in view, none two overlapping (a Y
+// axis) or closer than a space (the X axis).
+void ExpectTheEndsAndNoClash(const TAxisMarks& AM, bool X, int Space) {
+  std::vector<size_t> Labelled;
+  for (const TChartView::TAxisTick& T : AM.Ticks)
+    if (!AM.Marks[T.Mark].Text.empty()) Labelled.push_back(T.Mark);
+  ASSERT_FALSE(Labelled.empty());
+  ASSERT_FALSE(AM.Labels.empty());
+  EXPECT_EQ(AM.Labels.front().Mark, Labelled.front());
+  EXPECT_EQ(AM.Labels.back().Mark, Labelled.back());
+  for (size_t I = 0; I < AM.Labels.size(); ++I) {
+    const QRect& A = AM.Labels[I].Box;
+    if (I > 0) {
+      EXPECT_GT(AM.Labels[I].Mark, AM.Labels[I - 1].Mark);
+    }
+    for (size_t J = 0; J < I; ++J) {
+      const QRect& B = AM.Labels[J].Box;
+      if (X)
+        EXPECT_TRUE(A.left() > B.right() + Space || B.left() > A.right() + Space) << I << ", " << J;
+      else
+        EXPECT_FALSE(A.intersects(B)) << I << ", " << J;
+    }
+  }
+}
+
+// Hundreds of intervals on the X axis and on Y axes on both sides, on
+// charts from small to large.
+void ExpectCrowdedAxesKeepTheirEnds(const TKind& Kind) {
+  const int Counts[] = {100, 137, 250, 500, 999, 1000};
+  const QSize Sizes[] = {{600, 100}, {480, 170}, {800, 300}, {1300, 350}, {2000, 400}};
+  for (const int Count : Counts)
+    for (const QSize S : Sizes) {
+      SCOPED_TRACE(testing::Message() << Kind.Name << " " << S.width() << " x " << S.height() << " in " << Count);
+      TLXChartKind* C = Kind.Load(TLines{Size(S.width(), S.height()), "axisQty 2", "axis2Left false"} +
+                                  Kind.XRange(0, 1, Count) + YAxis(1, 0, 1, Count) + YAxis(2, -7, 300, Count));
+      ASSERT_NE(C, nullptr);
+      ASSERT_GT(C->Chart->PlotRect().width(), 100);
+      const int Space = QFontMetrics(C->XAxis->MarkFont).horizontalAdvance(QLatin1Char(' '));
+      ExpectTheEndsAndNoClash(C->Chart->AxisLayout(*C->XAxis), true, Space);
+      for (int N = 0; N < 2; ++N) {
+        SCOPED_TRACE(testing::Message() << "Y axis " << N + 1);
+        ExpectTheEndsAndNoClash(C->Chart->AxisLayout(*C->YAxes[size_t(N)]), false, 0);
+      }
+      C->Free();
+      if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST_F(ChartLayout, CrowdedAxesKeepTheirEndLabels) {
+  for (const TKind* Kind : Kinds) ExpectCrowdedAxesKeepTheirEnds(*Kind);
+}
+
+// Y 0..1 in 999 on 800 x 300: the bottom row reads 0, not 0.001001001001.
+TEST_F(ChartLayout, TheBottomOfADenseAxisReadsItsEnd) {
+  for (const TKind* Kind : Kinds) {
+    SCOPED_TRACE(Kind->Name);
+    TLXChartKind* C = Kind->Load(TLines{Size(800, 300)} + YAxis(1, 0, 1, 999));
+    ASSERT_NE(C, nullptr);
+    C->Chart->PlotRect();
+    const std::vector<std::string> Shown = ShownTexts(C->Chart->AxisLayout(*C->YAxes[0]));
+    ASSERT_GE(Shown.size(), 2u);
+    EXPECT_EQ(Shown.front(), "0");
+    EXPECT_EQ(Shown.back(), "1");
+    C->Free();
+  }
+}
+
+// X 0..3600 in 7 at widths where 3600 and 3085.71428571429 would stand
+// closer than a space: the end shows, the label before it gives way.
+TEST_F(ChartLayout, TheLastXLabelShowsAtEveryWidth) {
+  TLXChartKind* C = XYKind.Load(XYKind.XRange(0, 3600, 7));
+  ASSERT_NE(C, nullptr);
+  int Crowded = 0;
+  for (int Width = 480; Width <= 550; ++Width) {
+    SCOPED_TRACE(Width);
+    C->resize(Width, 250);
+    C->Chart->PlotRect();
+    const std::vector<std::string> Shown = ShownTexts(C->Chart->AxisLayout(*C->XAxis));
+    ASSERT_GE(Shown.size(), 2u);
+    EXPECT_EQ(Shown.front(), "0");
+    EXPECT_EQ(Shown.back(), "3600");
+    Crowded += Shown[Shown.size() - 2] != "3085.71428571429";
+  }
+  EXPECT_GT(Crowded, 0) << "widths where the last two labels clash";
+  C->Free();
+}
+
+// ------------------------------------------------------------------ several Y axes on one side
+
+// Whole pixels between two boxes, the larger of across and down (negative
+// where they overlap).
+int Between(const QRect& A, const QRect& B) {
+  const int Across = std::max(A.left() - B.right(), B.left() - A.right()) - 1;
+  const int Down = std::max(A.top() - B.bottom(), B.top() - A.bottom()) - 1;
+  return std::max(Across, Down);
+}
+
+// Every label box and title of every axis at least two whole pixels from
+// the line of every other axis.
+void ExpectLabelsClearOtherAxes(TLXChartKind* C) {
+  const QRect Plot = C->Chart->PlotRect();
+  struct TAxis {
+    const TAxisMarks* Layout;
+    QRect Line;
+  };
+  std::vector<TAxis> Axes;
+  const TAxisMarks& X = C->Chart->AxisLayout(*C->XAxis);
+  Axes.push_back({&X, QRect(QPoint(Plot.left(), X.Line), QPoint(Plot.right(), X.Line))});
+  for (int N = 0; N < C->AxisQty; ++N) {
+    const TAxisMarks& Y = C->Chart->AxisLayout(*C->YAxes[size_t(N)]);
+    Axes.push_back({&Y, QRect(QPoint(Y.Line, Plot.top()), QPoint(Y.Line, Plot.bottom()))});
+  }
+  for (const TAxis& A : Axes) {
+    std::vector<QRect> Boxes;
+    for (const TChartView::TAxisLabel& L : A.Layout->Labels) Boxes.push_back(L.Box);
+    if (!A.Layout->Title.isNull()) Boxes.push_back(A.Layout->Title);
+    EXPECT_FALSE(Boxes.empty());
+    for (const TAxis& Other : Axes) {
+      if (Other.Layout == A.Layout) continue;
+      for (const QRect& B : Boxes)
+        EXPECT_GE(Between(B, Other.Line), 2)
+            << "axis line at " << Other.Line.left() << ", box at " << B.left() << ".." << B.right();
+    }
+  }
+}
+
+struct SidesRow {
+  const char* Sides;   // axis N on the left (L) or right (R)
+  const char* Titled;  // axis N with its title shown (T)
+};
+
+// 1 to 6 Y axes in mixes of left and right, with wide labels (negative
+// ones among them) and titles.
+void ExpectAxesKeepClearOfEachOther(const TKind& Kind) {
+  const SidesRow Table[] = {{"L", "T"},         {"LR", "-T"},         {"LL", "--"},         {"LL", "TT"},
+                            {"RR", "-T"},       {"LRL", "T-T"},       {"RRR", "---"},       {"LLRR", "-TT-"},
+                            {"LRLRL", "TTTTT"}, {"LLLLLL", "-T-T-T"}, {"RRRRRR", "T-----"}, {"LRRLLR", "------"}};
+  const double Ranges[][2] = {
+      {-6747000000000, 83083000000}, {-1e6, 1e6}, {-0.000123, 0.5}, {-99999999, -1}, {0, 3600}, {-1, 1e12}};
+  const int Counts[] = {15, 7, 4, 3, 7, 9};
+  for (const SidesRow& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Kind.Name << " " << Row.Sides << " titled " << Row.Titled);
+    const int Qty = int(std::strlen(Row.Sides));
+    TLines Lines{Size(1100, 400), "axisQty " + std::to_string(Qty), "xAxisTitle \"Zeit\"", "showXAchsLabel true"};
+    for (int N = 1; N <= Qty; ++N) {
+      const std::string A = "axis" + std::to_string(N);
+      Lines = Lines + YAxis(N, Ranges[N - 1][0], Ranges[N - 1][1], Counts[N - 1]) +
+              TLines{A + "Left " + (Row.Sides[N - 1] == 'L' ? "true" : "false"),
+                     A + "Titel \"Achse " + std::to_string(N) + "\"",
+                     A + "ShowLabel " + (Row.Titled[N - 1] == 'T' ? "true" : "false")};
+    }
+    TLXChartKind* C = Kind.Load(Lines);
+    ASSERT_NE(C, nullptr);
+    ExpectLabelsClearOtherAxes(C);
+    C->Free();
+  }
+}
+
+TEST_F(ChartLayout, LabelsKeepClearOfTheNextAxis) {
+  for (const TKind* Kind : Kinds) ExpectAxesKeepClearOfEachOther(*Kind);
+}
+
+// With one Y axis on a side (or on each) no gap stands beyond it: the plot
+// stays where it always was.
+TEST_F(ChartLayout, OneAxisASideKeepsThePlotWhereItWas) {
+  const TLines WideLeftAndRight =
+      TLines{Size(700, 300),         "axisQty 2",           "axis2Left false",           "axis1ShowLabel true",
+             "axis1Titel \"Druck\"", "axis2ShowLabel true", "axis2Titel \"Temperatur\"", "showXAchsLabel true",
+             "xAxisTitle \"Zeit\""} +
+      YAxis(1, -6747000000000, 83083000000, 15) + YAxis(2, -1e6, 1e6, 7);
+  const struct {
+    const TKind* Kind;
+    const char* Name;
+    TLines Lines;
+    QRect Plot;
+  } Table[] = {
+      {&XYKind, "a new chart", {}, QRect(29, 13, 246, 147)},
+      {&XYKind, "one on each side", {Size(500, 300), "axisQty 2", "axis2Left false"}, QRect(29, 13, 430, 247)},
+      {&XYKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 324, 228)},
+      {&XYKind, "one on the right", TLines{Size(500, 300), "axis1Left false"} + YAxis(1, -1e6, 1e6, 7),
+       QRect(13, 13, 312, 247)},
+      {&TimeKind, "a new chart", {}, QRect(29, 13, 246, 147)},
+      {&TimeKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 324, 228)},
+  };
+  for (const auto& Row : Table) {
+    SCOPED_TRACE(testing::Message() << Row.Kind->Name << ": " << Row.Name);
+    TLXChartKind* C = Row.Kind->Load(Row.Lines);
+    ASSERT_NE(C, nullptr);
+    EXPECT_EQ(C->Chart->PlotRect(), Row.Plot);
+    C->Free();
+  }
+}
+
+}  // namespace
