@@ -208,41 +208,43 @@ void TFixedIntervalChartSource::SetIntervalCount(int Value) {
   Changed();
 }
 
+bool TFixedIntervalChartSource::TEnds::Set(const mpq_class& L, const mpq_class& H) {
+  if (L == Lo && H == Hi && std::isfinite(LoValue) && std::isfinite(HiValue)) return false;
+  Lo = L;
+  Hi = H;
+  LoValue = NearestDouble(L);
+  HiValue = NearestDouble(H);
+  return true;
+}
+
+const mpq_class* TFixedIntervalChartSource::TEnds::At(double V) const {
+  return V == LoValue ? &Lo : V == HiValue ? &Hi : nullptr;
+}
+
 void TFixedIntervalChartSource::SetDefaultExtentMin(double Value) {
   if (std::isfinite(Value)) {
-    SetDefaultExtent(TypedDecimal(Value), FDefMax);
+    SetDefaultExtent(TypedDecimal(Value), FDef.Hi);
   } else {
-    FDefMinValue = Value;  // read back as set; no marks while it stands
+    FDef.LoValue = Value;  // read back as set; no marks while it stands
     Changed();
   }
 }
 
 void TFixedIntervalChartSource::SetDefaultExtentMax(double Value) {
   if (std::isfinite(Value)) {
-    SetDefaultExtent(FDefMin, TypedDecimal(Value));
+    SetDefaultExtent(FDef.Lo, TypedDecimal(Value));
   } else {
-    FDefMaxValue = Value;
+    FDef.HiValue = Value;
     Changed();
   }
 }
 
 void TFixedIntervalChartSource::SetDefaultExtent(const mpq_class& Min, const mpq_class& Max) {
-  if (Min == FDefMin && Max == FDefMax && std::isfinite(FDefMinValue) && std::isfinite(FDefMaxValue)) return;
-  FDefMin = Min;
-  FDefMax = Max;
-  FDefMinValue = NearestDouble(Min);
-  FDefMaxValue = NearestDouble(Max);
-  Changed();
+  if (FDef.Set(Min, Max)) Changed();
 }
 
 void TFixedIntervalChartSource::SetAxisRange(const mpq_class& Lo, const mpq_class& Hi) {
-  if (FHasRange && Lo == FRangeLo && Hi == FRangeHi) return;
-  FHasRange = true;
-  FRangeLo = Lo;
-  FRangeHi = Hi;
-  FRangeLoValue = NearestDouble(Lo);
-  FRangeHiValue = NearestDouble(Hi);
-  Changed();
+  if (FRange.Set(Lo, Hi)) Changed();
 }
 
 void TFixedIntervalChartSource::SetLabelMap(const mpq_class& From, const mpq_class& Width) {
@@ -260,12 +262,8 @@ void TFixedIntervalChartSource::ClearLabelMap() {
 }
 
 mpq_class TFixedIntervalChartSource::ViewEnd(double V) const {
-  if (FHasRange) {
-    if (V == FRangeLoValue) return FRangeLo;
-    if (V == FRangeHiValue) return FRangeHi;
-  }
-  if (V == FDefMinValue) return FDefMin;
-  if (V == FDefMaxValue) return FDefMax;
+  if (const mpq_class* End = FRange.At(V)) return *End;
+  if (const mpq_class* End = FDef.At(V)) return *End;
   return TypedDecimal(V);
 }
 
@@ -273,9 +271,9 @@ void TFixedIntervalChartSource::WorkOut(double ViewMin, double ViewMax) {
   FAny = false;
   FMarks.clear();
   if (!(ViewMin < ViewMax) || FIntervalCount < 1) return;
-  for (const double V : {FDefMinValue, FDefMaxValue, ViewMin, ViewMax})
+  for (const double V : {FDef.LoValue, FDef.HiValue, ViewMin, ViewMax})
     if (!std::isfinite(V)) return;
-  const mpq_class E = FDefMax - FDefMin;
+  const mpq_class E = FDef.Hi - FDef.Lo;
   if (sgn(E) <= 0) return;
   const mpq_class Min = ViewEnd(ViewMin), Max = ViewEnd(ViewMax);
   const mpq_class Z = (Max - Min) / E;
@@ -286,12 +284,12 @@ void TFixedIntervalChartSource::WorkOut(double ViewMin, double ViewMax) {
   FFactor = std::ldexp(std::pow(5.0, double(-L.P5)), int(std::clamp(-L.P2, -2000L, 2000L)));
   FAny = true;
 
-  // The first grid point FDefMin + First x S next to Min on the side of
-  // FDefMin, with the value its label reads.
-  const mpq_class FromMin = (Min - FDefMin) / S;
+  // The first grid point FDef.Lo + First x S next to Min on the side of
+  // FDef.Lo, with the value its label reads.
+  const mpq_class FromMin = (Min - FDef.Lo) / S;
   const mpz_class First = FromMin.get_num() / FromMin.get_den();
   const mpq_class LabelStep = FMapped ? mpq_class(S * FMapWidth / E) : S;
-  const mpq_class FirstMark = FDefMin + First * S;
+  const mpq_class FirstMark = FDef.Lo + First * S;
   TSequence V(FirstMark, S);
   TSequence Label(FMapped ? mpq_class(FMapFrom + First * LabelStep) : FirstMark, LabelStep);
   TRounder R;

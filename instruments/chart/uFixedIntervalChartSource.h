@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,9 @@ class TFixedIntervalChartSource : public TChartMarkSource {
   int IntervalCount() const { return FIntervalCount; }
   void SetIntervalCount(int Value);
   // The reference's ends as doubles; a double set is taken as typed.
-  double DefaultExtentMin() const { return FDefMinValue; }
+  double DefaultExtentMin() const { return FDef.LoValue; }
   void SetDefaultExtentMin(double Value);
-  double DefaultExtentMax() const { return FDefMaxValue; }
+  double DefaultExtentMax() const { return FDef.HiValue; }
   void SetDefaultExtentMax(double Value);
   // The reference exact, as an owner that keeps its range so has it.
   void SetDefaultExtent(const mpq_class& Min, const mpq_class& Max);
@@ -75,12 +76,19 @@ class TFixedIntervalChartSource : public TChartMarkSource {
   mpq_class ViewEnd(double V) const;
   void Changed() { ++FSettings; }
 
+  // Two exact ends and the doubles they are plotted at.
+  struct TEnds {
+    mpq_class Lo, Hi;
+    double LoValue = NAN, HiValue = NAN;
+    // False where they were these already.
+    bool Set(const mpq_class& L, const mpq_class& H);
+    // The end whose double V is, or null.
+    const mpq_class* At(double V) const;
+  };
+
   int FIntervalCount = 5;
-  mpq_class FDefMin{0}, FDefMax{5};
-  double FDefMinValue = 0, FDefMaxValue = 5;
-  bool FHasRange = false;
-  mpq_class FRangeLo, FRangeHi;
-  double FRangeLoValue = 0, FRangeHiValue = 0;
+  TEnds FDef{0, 5, 0, 5};
+  TEnds FRange;  // none until set
   bool FMapped = false;
   mpq_class FMapFrom, FMapWidth;
 

@@ -247,6 +247,23 @@ TEST(FixedIntervalChartSource, EveryMarkIsItsExactValueRoundedOnce) {
   }
 }
 
+// The marks of the view Min..Max: where each stands, and the value its
+// label function is handed.
+struct TShown {
+  std::vector<double> Values, Labels;
+};
+TShown Shown(TFixedIntervalChartSource& S, double Min, double Max) {
+  TShown Out;
+  S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
+    Out.Labels.push_back(V);
+    return std::string("x");
+  };
+  std::vector<TChartMark> Marks;
+  S.GetMarks(Min, Max, "%g", Marks);
+  for (const TChartMark& M : Marks) Out.Values.push_back(M.Value);
+  return Out;
+}
+
 struct MappedCase {
   const char* What;
   double DefMin, DefMax;
@@ -299,19 +316,9 @@ TEST(FixedIntervalChartSource, AMappedExtentIsLabelledAsItsWindowMovedOn) {
     TFixedIntervalChartSource S;
     Divide(S, C.DefMin, C.DefMax, C.Count);
     if (C.Width != 0) S.SetLabelMap(TypedDecimal(C.Start) + C.Spans * TypedDecimal(C.Width), TypedDecimal(C.Width));
-    std::vector<double> Handed;
-    S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
-      Handed.push_back(V);
-      return std::string("x");
-    };
-    std::vector<TChartMark> Marks;
-    S.GetMarks(C.DefMin, C.DefMax, "%g", Marks);
-    ASSERT_EQ(Marks.size(), C.Values.size());
-    ASSERT_EQ(Handed.size(), C.Labels.size());
-    for (size_t i = 0; i < Marks.size(); ++i) {
-      EXPECT_EQ(Marks[i].Value, C.Values[i]) << i;
-      EXPECT_EQ(Handed[i], C.Labels[i]) << i;
-    }
+    const TShown Got = Shown(S, C.DefMin, C.DefMax);
+    EXPECT_EQ(Got.Values, C.Values);
+    EXPECT_EQ(Got.Labels, C.Labels);
   }
 }
 
@@ -356,18 +363,9 @@ TEST(FixedIntervalChartSource, ALabelWithin1E12OfZeroReadsZero) {
     TFixedIntervalChartSource S;
     Divide(S, C.DefMin, C.DefMax, C.Count);
     if (C.Width != 0) S.SetLabelMap(TypedDecimal(C.From), TypedDecimal(C.Width));
-    std::vector<double> Handed;
-    S.CustomFormatMethod = [&](const TChartMarkSource&, double V, double) {
-      Handed.push_back(V);
-      return std::string("x");
-    };
-    std::vector<TChartMark> Marks;
-    S.GetMarks(C.DefMin, C.DefMax, "%g", Marks);
-    ASSERT_EQ(Marks.size(), C.Values.size());
-    for (size_t i = 0; i < Marks.size(); ++i) {
-      EXPECT_EQ(Marks[i].Value, C.Values[i]) << i;
-      EXPECT_EQ(Handed[i], C.Labels[i]) << i;
-    }
+    const TShown Got = Shown(S, C.DefMin, C.DefMax);
+    EXPECT_EQ(Got.Values, C.Values);
+    EXPECT_EQ(Got.Labels, C.Labels);
   }
 }
 

@@ -84,14 +84,18 @@ mpq_class SpansToZero(const TExact& R) {
   return mpq_class(K);
 }
 
-// Sets the time chart's new end, by the control word or as the page does.
-void SetTimeEnd(TLXTimeChart* C, const TNewEnd& E, bool Control) {
+// Sets a new end of a chart's X range: by its control word, or by its
+// setter as the page and the file do.
+template <class C>
+void SetXEnd(C* Chart, const TNewEnd& E, bool Control, void (C::*Min)(const double&), void (C::*Max)(const double&)) {
   if (Control)
-    ASSERT_TRUE(C->RunControl(E.Min ? "xmin" : "xmax", E.V));
-  else if (E.Min)
-    C->SetScaleTMin(E.V);
+    ASSERT_TRUE(Chart->RunControl(E.Min ? "xmin" : "xmax", E.V));
   else
-    C->SetScaleTMax(E.V);
+    (Chart->*(E.Min ? Min : Max))(E.V);
+}
+
+void SetTimeEnd(TLXTimeChart* C, const TNewEnd& E, bool Control) {
+  SetXEnd(C, E, Control, &TLXTimeChart::SetScaleTMin, &TLXTimeChart::SetScaleTMax);
 }
 
 // The time axis's window set anew by "xmin" and "xmax" (and as the page
@@ -164,12 +168,7 @@ TEST_F(ChartWindows, EveryRangeSetAnewKeepsItsTypedSpan) {
       SetRange(
           X->XMax, First, [&](double V) { X->SetScaleXMin(V); }, [&](double V) { X->SetScaleXMax(V); });
       X->SetSpacingX(Count);
-      if (Control)
-        ASSERT_TRUE(X->RunControl(End.Min ? "xmin" : "xmax", End.V));
-      else if (End.Min)
-        X->SetScaleXMin(End.V);
-      else
-        X->SetScaleXMax(End.V);
+      SetXEnd(X, End, Control, &TLXXYChart::SetScaleXMin, &TLXXYChart::SetScaleXMax);
       ASSERT_EQ(X->XMin, Nearest(Range.Lo));
       ASSERT_EQ(X->XMax, Nearest(Range.Hi));
       A = X->XAxis;
