@@ -355,13 +355,19 @@ TEST_F(ChartWindows, RangesOfAnyMagnitudeLoadAndSaveAsWritten) {
       if (A == B) B = -A;
       Ranges.push_back({std::min(A, B), std::max(A, B)});
     }
-    const auto Line = [](const std::string& Key, double V) { return Key + " " + FloatToStrComma(V); };
-    const std::string Time = "LXTIMECHART\nsource1 \"\"\n" + Line("scaleTMin", Ranges[0].Lo) + "\n" +
-                             Line("scaleTMax", Ranges[0].Hi) + "\naxisQty 1\n" + Line("axis1YMin", Ranges[1].Lo) +
-                             "\n" + Line("axis1YMax", Ranges[1].Hi) + "\n";
-    const std::string XY = "LXXYCHART\n" + Line("scaleXMin", Ranges[2].Lo) + "\n" + Line("scaleXMax", Ranges[2].Hi) +
-                           "\naxisQty 1\n" + Line("axis1YMin", Ranges[3].Lo) + "\n" + Line("axis1YMax", Ranges[3].Hi) +
-                           "\n";
+    // Each chart's X range, then its Y axis 1's, as the file writes them.
+    const std::string Keys[] = {"scaleTMin", "scaleTMax", "axis1YMin", "axis1YMax",
+                                "scaleXMin", "scaleXMax", "axis1YMin", "axis1YMax"};
+    std::vector<std::string> Lines;
+    for (size_t I = 0; I < 8; ++I) {
+      const TRange& Of = Ranges[I / 2];
+      Lines.push_back(Keys[I] + " " + FloatToStrComma(I % 2 ? Of.Hi : Of.Lo));
+    }
+    const auto Section = [&](const std::string& Head, size_t First) {
+      return Head + Lines[First] + "\n" + Lines[First + 1] + "\naxisQty 1\n" + Lines[First + 2] + "\n" +
+             Lines[First + 3] + "\n";
+    };
+    const std::string Time = Section("LXTIMECHART\nsource1 \"\"\n", 0), XY = Section("LXXYCHART\n", 4);
     SCOPED_TRACE(Time + XY);
     ASSERT_TRUE(LoadProjectText("LXSHEET\n" + Time + XY));
     const auto Times = ElementsOf<TLXTimeChart>();
@@ -380,16 +386,9 @@ TEST_F(ChartWindows, RangesOfAnyMagnitudeLoadAndSaveAsWritten) {
     EXPECT_EQ(X->XMax, Ranges[2].Hi);
     EXPECT_EQ(X->YMin[0], Ranges[3].Lo);
     EXPECT_EQ(X->YMax[0], Ranges[3].Hi);
-    for (const std::string& Section : {std::string("LXTIMECHART"), std::string("LXXYCHART")}) {
-      const std::string Text = SavedSection(Section);
-      for (const char* Key : {"scaleTMin", "scaleTMax", "scaleXMin", "scaleXMax", "axis1YMin", "axis1YMax"}) {
-        const std::string& Loaded = Section == "LXTIMECHART" ? Time : XY;
-        const size_t At = Loaded.find("\n" + std::string(Key) + " ");
-        if (At == std::string::npos) continue;
-        const std::string Written = Loaded.substr(At + 1, Loaded.find('\n', At + 1) - At);
-        EXPECT_NE(Text.find(Written), std::string::npos) << Written << " in\n" << Text;
-      }
-    }
+    const std::string Saved[] = {SavedSection("LXTIMECHART"), SavedSection("LXXYCHART")};
+    for (size_t I = 0; I < 8; ++I)
+      EXPECT_NE(Saved[I / 4].find("\n" + Lines[I] + "\n"), std::string::npos) << Lines[I] << " in\n" << Saved[I / 4];
     const TExact TimeX = ExactOf(Ranges[0]), TimeY = ExactOf(Ranges[1]), XYX = ExactOf(Ranges[2]),
                  XYY = ExactOf(Ranges[3]);
     EXPECT_TRUE(MatchesOracle(T, *T->XAxis, Whole(TimeX, 5)));

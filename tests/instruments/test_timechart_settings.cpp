@@ -101,6 +101,14 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
          EXPECT_TRUE(std::isnan(C->YAxes[0]->Transform.AxisToGraph(0)));
          EXPECT_TRUE(chartenv::AxisLabels(C, *C->YAxes[0]).empty());
        }},
+      {"a time range wider than the doubles span is kept and draws nothing",
+       {"scaleTMax 1.7E308", "scaleTMin -1.7E308"},
+       [](TLXTimeChart* C) {
+         EXPECT_EQ(C->TMin, -1.7e308);
+         EXPECT_EQ(C->TMax, 1.7e308);
+         EXPECT_TRUE(chartenv::AxisLabels(C, *C->XAxis).empty());
+         EXPECT_TRUE(chartenv::AxisLabels(C, *C->YAxes[0]).empty());
+       }},
       {"curve settings",
        {"curveQty 2", "curve2Color $00FF00", "curve2Strength 99", "source2 \"#4*2\""},
        [](TLXTimeChart* C) {

@@ -84,16 +84,14 @@ void TLXTimeChart::ShowWindow() {
     R.XMax = StartMax;
     XMarkSource->SetDefaultExtent(FStart, FStart + FWidth);
     XMarkSource->SetLabelMap(From, FWidth);
-  } else if (Holds) {
+  } else if (Holds || !std::isfinite(WinMax - WinMin)) {
+    // (A window wider than the doubles reach is refused by the view: nothing
+    // is plotted while it stands.)
     XAxis->Data = TChartDataScale();
     R.XMin = WinMin;
     R.XMax = WinMax;
     XMarkSource->SetDefaultExtent(From, From + FWidth);
     XMarkSource->ClearLabelMap();
-  } else if (!std::isfinite(NearestDouble(FWidth))) {
-    // Wider than the doubles reach: nothing to plot while it stands.
-    XAxis->Data = TChartDataScale();
-    R.XMin = R.XMax = NAN;
   } else {
     // Too narrow for the doubles beside the time: the plot counts in windows
     // back from its right end, so the window and its marks stay whole.
