@@ -1,16 +1,19 @@
 #include "instruments/chart/uChartView.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "instruments/chart/uChartRender.h"
 
 namespace {
-constexpr int kTick = 4;        // tick length outside the plot
-constexpr int kLabelGap = 2;    // between tick and label
+constexpr int kTick = TChartView::TickLength;
+constexpr int kLabelGap = 2;    // between the tick and the label, on the X axis and a left Y axis
 constexpr int kMargin = 4;      // around everything
 constexpr int kClickSlack = 3;  // a zoom drag smaller than this is a click
 constexpr double kWheelZoom = 0.75;
@@ -20,6 +23,8 @@ constexpr double kWheelZoom = 0.75;
 // left (a left axis's outer edge lies on its last column), three on the
 // right.
 constexpr int kAxisGap = 3;
+// Whole pixels at least between the texts of two axes.
+constexpr int kTextClear = 2;
 
 // A view wider than the largest double (its ends finite) would put every
 // place on its first pixel.
@@ -37,6 +42,42 @@ bool AxisRange(const TChartAxis& A, double G0, double G1, double& Lo, double& Hi
 }
 
 bool HasTitle(const TChartAxis& A) { return A.TitleVisible && !A.Title.isEmpty(); }
+
+// From a Y axis's line to the near side of its labels. Right of the plot
+// a tick ends where a label's first glyph begins: a space's width between
+// them, and at least 4 px, keeps it from reading as a minus sign. Left of
+// the plot labels end before their ticks.
+int LabelOffset(const TChartAxis& A) {
+  if (A.Left) return kTick + kLabelGap;
+  const int Space = QFontMetrics(A.MarkFont).horizontalAdvance(QLatin1Char(' '));
+  return kTick + 1 + std::max(Space, 4);
+}
+
+// The box of a title of Length pixels centred on Span pixels from From:
+// its length is made to differ from Span by an even number, so that the
+// text centred in it stands where it would centred on the whole span.
+std::pair<int, int> Centred(int From, int Span, int Length) {
+  Length += (Span - Length) & 1;
+  return {From + (Span - Length) / 2, Length};
+}
+
+// The pixels Text's glyphs touch, drawn in Font as the painter draws it in
+// Box: its line centred up and down, left (Align 0), centred (0.5) or right
+// (1) with its own width and height, which the box's rounded ones may miss
+// by a fraction.
+QRect InkIn(const QFont& Font, const QString& Text, const QRect& Box, double Align) {
+  const QFontMetricsF FM(Font);
+  const double Left = Box.left() + (Box.width() - FM.horizontalAdvance(Text)) * Align;
+  const double Baseline = Box.top() + (Box.height() - FM.height()) / 2 + FM.ascent();
+  const QRectF Glyphs = FM.tightBoundingRect(Text);
+  return Glyphs.isEmpty() ? QRect() : Glyphs.translated(Left, Baseline).toAlignedRect();
+}
+
+// Two boxes less than kTextClear whole pixels apart, across and down.
+bool Near(const QRect& A, const QRect& B) {
+  return A.left() <= B.right() + kTextClear && B.left() <= A.right() + kTextClear &&
+         A.top() <= B.bottom() + kTextClear && B.top() <= A.bottom() + kTextClear;
+}
 }  // namespace
 
 TChartView::TChartView(QWidget* Parent) : QWidget(Parent) {}
@@ -112,7 +153,7 @@ void TChartView::Layout() {
     const QFontMetrics FM(A.MarkFont);
     for (const TChartMark& M : AM.Marks)
       Widest[i] = std::max(Widest[i], FM.horizontalAdvance(QString::fromStdString(M.Text)));
-    AM.Size = kTick + kLabelGap + Widest[i];
+    AM.Size = LabelOffset(A) + Widest[i];
     if (HasTitle(A)) AM.Size += A.TitleDistance + QFontMetrics(A.TitleFont).height();
     TopHalf = std::max(TopHalf, FM.height() / 2);
     int& Before = Outer[A.Left];
@@ -126,10 +167,23 @@ void TChartView::Layout() {
   const int Right = width() - 1 - kMargin - (AnyRight ? std::max(RightSum, XHalfLabel) : XHalfLabel);
   const int Top = kMargin + TopHalf;
   const int Bottom = height() - 1 - kMargin - FXMarks.Size;
-  FPlot = QRect(QPoint(Left, Top), QPoint(std::max(Left, Right), std::max(Top, Bottom)));
+  // Where the X axis's texts would meet a Y axis's at a corner, they go
+  // down and the plot gives way: each step clears what the last layout
+  // showed, and the plot's height bounds the steps.
+  FXDrop = 0;
+  for (;;) {
+    FPlot = QRect(QPoint(Left, Top), QPoint(std::max(Left, Right), std::max(Top, Bottom - FXDrop)));
+    PlaceAxes(Widest);
+    const int More = CornerDrop(), Room = Bottom - FXDrop - Top;
+    if (More <= 0 || Room <= 0) break;
+    FXDrop += std::min(More, Room);
+  }
+  FXMarks.Size += FXDrop;
+}
 
+void TChartView::PlaceAxes(const std::array<int, kChartYAxes>& Widest) {
   FXMarks.Line = FPlot.bottom();
-  PlaceAxis(X, FXMarks, 0);
+  PlaceAxis(FModel.XAxis, FXMarks, 0);
   int LeftAt = FPlot.left(), RightAt = FPlot.right();
   for (int i = 0; i < kChartYAxes; ++i) {
     const TChartAxis& A = FModel.YAxes[i];
@@ -139,6 +193,29 @@ void TChartView::Layout() {
     if (A.Visible) At += A.Left ? -AM.Size : AM.Size;
     PlaceAxis(A, AM, Widest[i]);
   }
+}
+
+int TChartView::CornerDrop() const {
+  std::vector<QRect> XTexts;
+  for (const TAxisLabel& L : FXMarks.Labels)
+    if (!L.Ink.isEmpty()) XTexts.push_back(L.Ink);
+  if (!FXMarks.TitleInk.isEmpty()) XTexts.push_back(FXMarks.TitleInk);
+  if (XTexts.empty()) return 0;
+  int XTop = XTexts.front().top();
+  for (const QRect& B : XTexts) XTop = std::min(XTop, B.top());
+  int More = 0;
+  const auto Clear = [&](const QRect& C) {
+    // Only the texts near the plot's bottom can reach the X axis's.
+    if (C.isEmpty() || C.bottom() + kTextClear < XTop) return;
+    for (const QRect& B : XTexts)
+      if (Near(B, C)) More = std::max(More, C.bottom() + kTextClear + 1 - B.top());
+  };
+  for (int i = 0; i < kChartYAxes; ++i) {
+    if (!FModel.YAxes[i].Visible) continue;
+    for (const TAxisLabel& L : FYMarks[i].Labels) Clear(L.Ink);
+    Clear(FYMarks[i].TitleInk);
+  }
+  return More;
 }
 
 namespace {
@@ -154,13 +231,16 @@ bool Clash(const QRect& A, const QRect& B, bool SideBySide, int Slack) {
 void TChartView::PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest) {
   AM.Ticks.clear();
   AM.Labels.clear();
-  AM.Title = QRect();
+  AM.Title = AM.TitleInk = QRect();
   if (!A.Visible) return;
   const bool IsX = &A == &FModel.XAxis;
   const TChartRect V = ViewExtent();
   const TChartMapping M{V, FPlot};
   const int From = IsX ? FPlot.left() : FPlot.top(), To = IsX ? FPlot.right() : FPlot.bottom();
   const QFontMetrics FM(A.MarkFont);
+  // The near side of the labels: below the X axis's line (and as far
+  // further down as its texts must clear the Y axes'), beside a Y axis's.
+  const int Offset = IsX ? kTick + kLabelGap + FXDrop : LabelOffset(A);
   std::vector<TAxisLabel> Wanted;  // every visible mark's label
   for (size_t I = 0; I < AM.Marks.size() && ValidRect(V); ++I) {
     const TChartMark& Mk = AM.Marks[I];
@@ -173,11 +253,10 @@ void TChartView::PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest) {
     const QString T = QString::fromStdString(Mk.Text);
     const int W = FM.horizontalAdvance(T);
     if (IsX)
-      Wanted.push_back({QRect(At - W / 2, AM.Line + kTick + kLabelGap, W, FM.height()), T, I});
+      Wanted.push_back({QRect(At - W / 2, AM.Line + Offset, W, FM.height()), T, I, QRect()});
     else
-      Wanted.push_back({QRect(A.Left ? AM.Line - kTick - kLabelGap - W : AM.Line + kTick + kLabelGap,
-                              At - FM.height() / 2, W, FM.height()),
-                        T, I});
+      Wanted.push_back({QRect(A.Left ? AM.Line - Offset - W : AM.Line + Offset, At - FM.height() / 2, W, FM.height()),
+                        T, I, QRect()});
   }
   // The ends of the axis always read; a label between them shows where it
   // keeps clear of those shown before it and of the last. Where the two
@@ -199,14 +278,25 @@ void TChartView::PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest) {
         AM.Labels.push_back(Wanted[I]);
     if (LastShows) AM.Labels.push_back(Last);
   }
+  const double Align = IsX ? 0.5 : A.Left ? 1 : 0;
+  for (TAxisLabel& L : AM.Labels) L.Ink = InkIn(A.MarkFont, L.Text, L.Box, Align);
   if (!HasTitle(A)) return;
-  const int TitleHeight = QFontMetrics(A.TitleFont).height();
+  const QFontMetrics TFM(A.TitleFont);
+  const int TitleHeight = TFM.height(), Length = TFM.horizontalAdvance(A.Title);
   if (IsX) {
-    const int Top = AM.Line + kTick + kLabelGap + FM.height() + A.TitleDistance;
-    AM.Title = QRect(FPlot.left(), Top, FPlot.width(), TitleHeight);
+    const auto [Left, Width] = Centred(FPlot.left(), FPlot.width(), Length);
+    AM.Title = QRect(Left, AM.Line + Offset + FM.height() + A.TitleDistance, Width, TitleHeight);
+    AM.TitleInk = InkIn(A.TitleFont, A.Title, AM.Title, 0.5);
   } else {
-    const int Off = kTick + kLabelGap + Widest + A.TitleDistance;
-    AM.Title = QRect(A.Left ? AM.Line - Off - TitleHeight : AM.Line + Off, FPlot.top(), TitleHeight, FPlot.height());
+    // Turned, the text stands a row above the span it is centred on.
+    const int Off = Offset + Widest + A.TitleDistance;
+    const auto [Top, Height] = Centred(FPlot.top(), FPlot.height(), Length);
+    AM.Title = QRect(A.Left ? AM.Line - Off - TitleHeight : AM.Line + Off, Top - 1, TitleHeight, Height);
+    // Along the text upwards from the box's bottom, across it rightwards.
+    const QRect Along = InkIn(A.TitleFont, A.Title, QRect(0, 0, Height, TitleHeight), 0.5);
+    if (!Along.isEmpty())
+      AM.TitleInk = QRect(QPoint(AM.Title.left() + Along.top(), AM.Title.bottom() - Along.right()),
+                          QPoint(AM.Title.left() + Along.bottom(), AM.Title.bottom() - Along.left()));
   }
 }
 
@@ -293,7 +383,7 @@ void TChartView::PaintYAxis(QPainter& P, int Index) {
   P.save();
   P.setFont(A.TitleFont);
   P.setPen(A.TitleColor);
-  P.translate(AM.Title.left(), AM.Title.bottom());
+  P.translate(AM.Title.left(), AM.Title.bottom() + 1);
   P.rotate(-90);
   P.drawText(QRect(0, 0, AM.Title.height(), AM.Title.width()), Qt::AlignCenter, A.Title);
   P.restore();

@@ -50,6 +50,9 @@ class TChartView : public QWidget {
   // The plot area in widget pixels; lays the chart out anew.
   QRect PlotRect();
 
+  // How far a tick stands out of the plot.
+  static constexpr int TickLength = 4;
+
   // Where an axis stands as the painter draws it, as of the last layout
   // (PlotRect or a paint): its marks, its line, a tick for every mark in
   // the view and the labels drawn, those the overlap rule hides left out.
@@ -58,9 +61,10 @@ class TChartView : public QWidget {
     size_t Mark;  // index into Marks
   };
   struct TAxisLabel {
-    QRect Box;
+    QRect Box;  // as wide as the text's advance, as high as its font
     QString Text;
     size_t Mark;
+    QRect Ink;  // where the text's glyphs draw within and about the box
   };
   struct TAxisMarks {
     std::vector<TChartMark> Marks;
@@ -70,7 +74,10 @@ class TChartView : public QWidget {
     int Line = 0;  // y of the X axis's line, x of a Y axis's
     std::vector<TAxisTick> Ticks;
     std::vector<TAxisLabel> Labels;  // in mark order
-    QRect Title;  // the title's box (a Y axis's text runs up it, turned by 90 degrees); null without a title
+    // The title's box, as long as its text and centred on the plot (a Y
+    // axis's text runs up it, turned by 90 degrees); null without a title.
+    QRect Title;
+    QRect TitleInk;  // where its glyphs draw
   };
   // The layout of the model's axis A (a Y axis or else the X axis).
   const TAxisMarks& AxisLayout(const TChartAxis& A) const;
@@ -99,8 +106,14 @@ class TChartView : public QWidget {
   enum class TDrag { None, Zoom, Pan, PanX };
   void SetView(const TChartRect& R, bool Zoomed);
   void Layout();  // marks of every axis, the plot rectangle, then each axis's ticks and labels
+  // Every axis's line, ticks, labels and title on the plot of the moment;
+  // Widest: each Y axis's widest label.
+  void PlaceAxes(const std::array<int, kChartYAxes>& Widest);
   // Ticks, labels and title of A, its line and size set; Widest: its widest label.
   void PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest);
+  // How much further down the X axis's labels and title must go for their
+  // ink to keep clear of every Y axis's texts' ink (0 where it does).
+  int CornerDrop() const;
   void PaintXAxis(QPainter& P);
   void PaintYAxis(QPainter& P, int Index);
   QPointF ToGraph(QPointF P) const;  // widget pixel -> plot units (current view)
@@ -114,6 +127,7 @@ class TChartView : public QWidget {
   QImage FLayer;  // the curves over the plot, drawn series by series (not kept otherwise)
   TChartCurveCache FCurves;
   TAxisMarks FXMarks;
+  int FXDrop = 0;  // the X axis's texts moved down by this, clear of the Y axes' at the corners
   std::array<TAxisMarks, kChartYAxes> FYMarks;
   TDrag FDrag = TDrag::None;
   QPoint FDragStart, FDragNow;

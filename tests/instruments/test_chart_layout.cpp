@@ -2,10 +2,12 @@
 // wide as the doubles hold, the end labels of crowded axes, and the room
 // between the axes where several stand on one side.
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -272,8 +274,10 @@ TEST_F(ChartLayout, LabelsKeepClearOfTheNextAxis) {
   for (const TKind* Kind : Kinds) ExpectAxesKeepClearOfEachOther(*Kind);
 }
 
-// With one Y axis on a side (or on each) no gap stands beyond it: the plot
-// stays where it always was.
+// With one Y axis on a side (or on each) no gap stands beyond it: a chart
+// with its axes on the left keeps its plot where it always was; an axis on
+// the right takes a space of its labels' font more (4 px in the default
+// font) between its ticks and its labels.
 TEST_F(ChartLayout, OneAxisASideKeepsThePlotWhereItWas) {
   const TLines WideLeftAndRight =
       TLines{Size(700, 300),         "axisQty 2",           "axis2Left false",           "axis1ShowLabel true",
@@ -287,18 +291,272 @@ TEST_F(ChartLayout, OneAxisASideKeepsThePlotWhereItWas) {
     QRect Plot;
   } Table[] = {
       {&XYKind, "a new chart", {}, QRect(29, 13, 246, 147)},
-      {&XYKind, "one on each side", {Size(500, 300), "axisQty 2", "axis2Left false"}, QRect(29, 13, 430, 247)},
-      {&XYKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 324, 228)},
+      {&XYKind, "one on each side", {Size(500, 300), "axisQty 2", "axis2Left false"}, QRect(29, 13, 426, 247)},
+      {&XYKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 320, 228)},
       {&XYKind, "one on the right", TLines{Size(500, 300), "axis1Left false"} + YAxis(1, -1e6, 1e6, 7),
-       QRect(13, 13, 312, 247)},
+       QRect(13, 13, 308, 247)},
       {&TimeKind, "a new chart", {}, QRect(29, 13, 246, 147)},
-      {&TimeKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 324, 228)},
+      {&TimeKind, "wide labels and titles", WideLeftAndRight, QRect(182, 13, 320, 228)},
   };
   for (const auto& Row : Table) {
     SCOPED_TRACE(testing::Message() << Row.Kind->Name << ": " << Row.Name);
     TLXChartKind* C = Row.Kind->Load(Row.Lines);
     ASSERT_NE(C, nullptr);
     EXPECT_EQ(C->Chart->PlotRect(), Row.Plot);
+    C->Free();
+  }
+}
+
+// ------------------------------------------------------------------ right-hand labels and the corners
+
+// A font line of a chart section.
+struct TFace {
+  const char* Family;
+  int Size;
+  bool Bold;
+};
+std::string FontLine(const std::string& Key, const TFace& F, const char* Color = "$00000000") {
+  return Key + " name=\"" + F.Family + "\" size=" + std::to_string(F.Size) + " color=" + Color +
+         (F.Bold ? " style=bold" : "");
+}
+
+// Between the end of a right-hand tick and its label: a space of the
+// label's font, at least 4 px.
+int RightGap(const TChartAxis& A) { return std::max(QFontMetrics(A.MarkFont).horizontalAdvance(QLatin1Char(' ')), 4); }
+
+// A text of an axis as laid out: where its ink lies.
+struct TText {
+  int Axis;  // 0: the X axis, N: Y axis N
+  QRect At;
+  std::string What;
+};
+
+std::vector<TText> TextsOf(TLXChartKind* C) {
+  std::vector<TText> Out;
+  for (int N = 0; N <= C->AxisQty; ++N) {
+    const TAxisMarks& AM = C->Chart->AxisLayout(N == 0 ? *C->XAxis : *C->YAxes[size_t(N - 1)]);
+    for (const TChartView::TAxisLabel& L : AM.Labels) Out.push_back({N, L.Ink, L.Text.toStdString()});
+    if (!AM.Title.isNull()) Out.push_back({N, AM.TitleInk, "title"});
+  }
+  return Out;
+}
+
+// The layout's promises: a space after every right-hand tick, every
+// axis's end labels shown, and no text of one axis within 2 px of
+// another's.
+void ExpectSidesAndCorners(TLXChartKind* C) {
+  C->Chart->PlotRect();
+  const TAxisMarks& X = C->Chart->AxisLayout(*C->XAxis);
+  ExpectTheEndsAndNoClash(X, true, QFontMetrics(C->XAxis->MarkFont).horizontalAdvance(QLatin1Char(' ')));
+  for (int N = 1; N <= C->AxisQty; ++N) {
+    SCOPED_TRACE(testing::Message() << "Y axis " << N);
+    const TChartAxis& A = *C->YAxes[size_t(N - 1)];
+    const TAxisMarks& AM = C->Chart->AxisLayout(A);
+    ExpectTheEndsAndNoClash(AM, false, 0);
+    if (A.Left) continue;
+    for (const TChartView::TAxisLabel& L : AM.Labels)
+      EXPECT_GE(L.Box.left() - (AM.Line + TChartView::TickLength) - 1, RightGap(A)) << L.Text.toStdString();
+  }
+  const std::vector<TText> Texts = TextsOf(C);
+  for (const TText& T : Texts) EXPECT_FALSE(T.At.isEmpty()) << "axis " << T.Axis << " " << T.What;
+  for (size_t I = 0; I < Texts.size(); ++I)
+    for (size_t J = 0; J < I; ++J) {
+      if (Texts[I].Axis == Texts[J].Axis) continue;
+      EXPECT_GE(Between(Texts[I].At, Texts[J].At), 2)
+          << "axis " << Texts[I].Axis << " " << Texts[I].What << " and axis " << Texts[J].Axis << " " << Texts[J].What;
+    }
+}
+
+const TFace Faces[] = {{"DejaVu Sans", 6, false},  {"DejaVu Sans Mono", 9, true},   {"DejaVu Serif", 12, false},
+                       {"DejaVu Sans", 16, true},  {"DejaVu Sans Mono", 20, false}, {"DejaVu Serif", 24, true},
+                       {"DejaVu Sans", 28, false}, {"DejaVu Sans Mono", 32, true}};
+constexpr int FaceCount = int(std::size(Faces));
+
+// A chart of the sweep: its Y axes on the sides Sides gives (L, R), label
+// fonts of the Y axes picked from Faces by K, of the X axis by K + XFace,
+// titles by K + 5; negative labels at the bottom of every Y axis and at the
+// start of most X axes (the X/Y chart's Y marks lie on their own grid: these
+// ranges end on it).
+TLines SweepChart(const TKind& Kind, const char* Sides, int K, int XFace) {
+  const double Ranges[][2] = {{-20, 20}, {-1000, 1000}, {-1, 1}, {0, 100}, {-5, 5}, {-200, 200}};
+  const int Counts[] = {4, 4, 4, 5, 4, 4};
+  const double XRanges[][2] = {{0, 2400}, {-1000000, 1000000}, {-5000, 5000}};
+  const int XCounts[] = {3, 4, 4};
+  const int Qty = int(std::strlen(Sides));
+  const TFace& Label = Faces[K % FaceCount];
+  const TFace& Title = Faces[(K + 5) % FaceCount];
+  const int XR = (K + XFace) % 3;
+  TLines Lines{Size(1300, 560),
+               "axisQty " + std::to_string(Qty),
+               FontLine("xAxisLabelFont", Faces[(K + XFace) % FaceCount]),
+               FontLine("xAxisTitleFont", Title),
+               "xAxisTitle \"Zeit\"",
+               std::string("showXAchsLabel ") + (K % 2 ? "true" : "false")};
+  Lines = Lines + Kind.XRange(XRanges[XR][0], XRanges[XR][1], XCounts[XR]);
+  for (int N = 1; N <= Qty; ++N) {
+    const std::string A = "axis" + std::to_string(N);
+    Lines = Lines + YAxis(N, Ranges[N - 1][0], Ranges[N - 1][1], Counts[N - 1]) +
+            TLines{A + "Left " + (Sides[N - 1] == 'L' ? "true" : "false"), FontLine(A + "ScaleFont", Label),
+                   FontLine(A + "TitelFont", Title), A + "Titel \"Achse " + std::to_string(N) + "\"",
+                   A + "ShowLabel " + ((N + K) % 2 ? "true" : "false")};
+  }
+  return Lines;
+}
+
+const char* const SweepSides[] = {"R",   "RR",   "RRR",   "LR",   "RLR",   "RRLR",
+                                  "LLR", "LLRR", "RLRLR", "LLLR", "LRLLR", "RLRLRL"};
+
+// 1 to 3 right-hand Y axes beside 0 to 3 left-hand ones, label and title
+// fonts from 6 to 32 pt, on both charts.
+TEST_F(ChartLayout, RightHandLabelsStandASpaceFromTheirTicksAndNoTwoAxesTextsMeet) {
+  for (const TKind* Kind : Kinds)
+    for (const char* Sides : SweepSides)
+      for (int K = 0; K < FaceCount; ++K)
+        for (const int XFace : {0, 3}) {
+          SCOPED_TRACE(testing::Message() << Kind->Name << " " << Sides << " fonts " << K << ", " << XFace);
+          TLXChartKind* C = Kind->Load(SweepChart(*Kind, Sides, K, XFace));
+          ASSERT_NE(C, nullptr);
+          ExpectSidesAndCorners(C);
+          C->Free();
+          if (::testing::Test::HasFailure()) return;
+        }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ read back from the picture
+
+namespace {
+
+QImage Picture(TLXChartKind* C) { return C->Chart->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The picture as the layout has it: beside the plot, ink only on the axes'
+// lines and ticks, in the labels' ink and the titles' boxes; and each
+// right-hand label's first ink a space after its tick.
+void ExpectThePictureOfTheLayout(TLXChartKind* C) {
+  const QImage Img = Picture(C);
+
+  const QRgb Back = C->Chart->Model().Color.rgb();
+  const QRect Plot = C->Chart->PlotRect();
+  const int Tick = TChartView::TickLength;
+  std::vector<QRect> Allowed{Plot};
+  const TAxisMarks& X = C->Chart->AxisLayout(*C->XAxis);
+  Allowed.push_back(QRect(QPoint(Plot.left(), X.Line), QPoint(Plot.right(), X.Line + Tick)));
+  for (const TText& T : TextsOf(C)) Allowed.push_back(T.At);
+  for (int N = 1; N <= C->AxisQty; ++N) {
+    const TChartAxis& A = *C->YAxes[size_t(N - 1)];
+    const TAxisMarks& AM = C->Chart->AxisLayout(A);
+    Allowed.push_back(QRect(QPoint(AM.Line - Tick, Plot.top()), QPoint(AM.Line + Tick, Plot.bottom())));
+    if (A.Left) continue;
+    std::vector<QRect> Others;
+    for (const TText& T : TextsOf(C))
+      if (T.Axis != N) Others.push_back(T.At);
+    // In the rows of a label's ink, other axes' texts left aside.
+    for (const TChartView::TAxisLabel& L : AM.Labels) {
+      int First = AM.Line + Tick + 1;
+      const auto Inked = [&](int Xp) {
+        for (int Y = L.Ink.top(); Y <= L.Ink.bottom(); ++Y)
+          if (Img.pixel(Xp, Y) != Back &&
+              std::none_of(Others.begin(), Others.end(), [&](const QRect& R) { return R.contains(Xp, Y); }))
+            return true;
+        return false;
+      };
+      while (First < Img.width() && !Inked(First)) ++First;
+      EXPECT_GE(First - (AM.Line + Tick) - 1, RightGap(A)) << "Y axis " << N << " " << L.Text.toStdString();
+    }
+  }
+  int Stray = 0;
+  for (int Y = 0; Y < Img.height(); ++Y)
+    for (int Xp = 0; Xp < Img.width(); ++Xp)
+      if (Img.pixel(Xp, Y) != Back &&
+          std::none_of(Allowed.begin(), Allowed.end(), [&](const QRect& R) { return R.contains(Xp, Y); })) {
+        ++Stray;
+        if (Stray < 4) ADD_FAILURE() << "ink at " << Xp << ", " << Y;
+      }
+  EXPECT_EQ(Stray, 0);
+}
+
+// Charts of the sweep at its largest fonts and most axes, drawn.
+TEST_F(ChartLayout, ThePictureHoldsWhatTheLayoutSays) {
+  const struct {
+    const char* Sides;
+    int K, XFace;
+  } Table[] = {{"RLRLRL", 7, 3}, {"RRR", 6, 0}, {"LLLR", 5, 3}, {"RLR", 4, 0}, {"LR", 1, 0}};
+  for (const TKind* Kind : Kinds)
+    for (const auto& Row : Table) {
+      SCOPED_TRACE(testing::Message() << Kind->Name << " " << Row.Sides << " fonts " << Row.K << ", " << Row.XFace);
+      TLXChartKind* C = Kind->Load(SweepChart(*Kind, Row.Sides, Row.K, Row.XFace));
+      ASSERT_NE(C, nullptr);
+      ExpectThePictureOfTheLayout(C);
+      C->Free();
+    }
+}
+
+// The bounding box of the pixels near Around (3 px about it) leaning
+// towards red (Red) or blue: the ink of a label in that colour.
+QRect InkOf(const QImage& Img, const QRect& Around, bool Red) {
+  QRect Box;
+  const QRect Near = Around.adjusted(-3, -3, 3, 3).intersected(Img.rect());
+  for (int Y = Near.top(); Y <= Near.bottom(); ++Y)
+    for (int X = Near.left(); X <= Near.right(); ++X) {
+      const QRgb P = Img.pixel(X, Y);
+      const int R = qRed(P), G = qGreen(P), B = qBlue(P);
+      if (Red ? R > G + 1 && R > B + 1 : B > R + 1 && B > G + 1) Box |= QRect(X, Y, 1, 1);
+    }
+  return Box;
+}
+
+// What users saw: a right-hand tick read as a minus sign before 4 and -4;
+// the last or first X label ran into the bottom label of a Y axis with a
+// large font. The X axis's labels in red, the Y axis's in blue.
+TEST_F(ChartLayout, TheLabelsUsersSawMeetStandApart) {
+  const TFace Big{"DejaVu Sans", 26, false};
+  const struct {
+    const char* Name;
+    const TKind* Kind;
+    TLines Lines;
+    int Axis;  // the Y axis read
+    std::vector<std::string> Labels;
+    size_t XLabel;  // the X label at the corner, from the first (0) or from the last (1)
+  } Table[] = {
+      {"a right-hand axis of -8..8",
+       &TimeKind,
+       TLines{Size(600, 300), "axisQty 2", "axis2Left false",
+              "axis2ScaleFont name=\"default\" size=0 color=$00FF0000"} +
+           YAxis(1, 0, 100, 5) + YAxis(2, -8, 8, 4),
+       2,
+       {"-8", "-4", "0", "4", "8"},
+       1},
+      {"2400 and a large 0 on the right",
+       &XYKind,
+       TLines{Size(600, 300), "axis1Left false", FontLine("axis1ScaleFont", Big, "$00FF0000")} +
+           XYKind.XRange(0, 2400, 3) + YAxis(1, 0, 50, 5),
+       1,
+       {"0", "16", "32", "48"},
+       1},
+      {"-1000000 and a large 0 on the left",
+       &XYKind,
+       TLines{Size(600, 300), FontLine("axis1ScaleFont", Big, "$00FF0000")} + XYKind.XRange(-1000000, 1000000, 4) +
+           YAxis(1, 0, 50, 5),
+       1,
+       {"0", "16", "32", "48"},
+       0},
+  };
+  for (const auto& Row : Table) {
+    SCOPED_TRACE(Row.Name);
+    TLXChartKind* C = Row.Kind->Load(Row.Lines + TLines{"xAxisLabelFont name=\"default\" size=0 color=$000000FF"});
+    ASSERT_NE(C, nullptr);
+    ExpectThePictureOfTheLayout(C);
+    const QImage Img = Picture(C);
+    const TAxisMarks& Y = C->Chart->AxisLayout(*C->YAxes[size_t(Row.Axis - 1)]);
+    EXPECT_EQ(ShownTexts(Y), Row.Labels);
+    const TAxisMarks& X = C->Chart->AxisLayout(*C->XAxis);
+    ASSERT_FALSE(X.Labels.empty());
+    const TChartView::TAxisLabel& Corner = Row.XLabel ? X.Labels.back() : X.Labels.front();
+    const QRect XInk = InkOf(Img, Corner.Box, true), YInk = InkOf(Img, Y.Labels.front().Box, false);
+    ASSERT_FALSE(XInk.isNull());
+    ASSERT_FALSE(YInk.isNull());
+    EXPECT_GE(Between(XInk, YInk), 2) << Corner.Text.toStdString() << " and " << Y.Labels.front().Text.toStdString();
     C->Free();
   }
 }

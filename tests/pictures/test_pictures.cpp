@@ -410,7 +410,10 @@ TEST(Pictures, TimeChart) {
         "axis2Left true\naxis2ShowLabel true\naxis2Titel \"Druck\"\naxis2YMin -1\naxis2YMax 1\naxis2YSpacing 4\n"
         "axis3Left false\naxis3ShowLabel true\naxis3Titel \"Temperatur\"\naxis3YMin -40\naxis3YMax 120\n"
         "axis3YSpacing 8\naxis4Left false\naxis4YMin -1000000\naxis4YMax 1000000\naxis4YSpacing 7\n"
-        "axis5Left true\naxis5YMin -0.9\naxis5YMax 0\naxis5YSpacing 3\n"}},
+        "axis5Left true\naxis5YMin -0.9\naxis5YMax 0\naxis5YSpacing 3\n"},
+       // A right-hand axis: a space between each tick and its label, so
+       // that 4 does not read as -4, nor -4 as --4.
+       {"right-8-8-4", "size x=600 y=300\naxisQty 2\naxis2Left false\naxis2YMin -8\naxis2YMax 8\naxis2YSpacing 4\n"}},
       20);
   pictures::CheckAll(Cases);
 }
@@ -431,11 +434,10 @@ TEST(Pictures, TimeChartLabels) {
                                        10);
   // 45 s sampled in a 30-s window: the window stands at 30..60. A window
   // of 0.3 s from 10 s has moved on by whole spans of 0.3 s to 44.8..45.1.
-  const std::vector<TCase> Moved =
-      TimeCases("timechart-span",
-                {{"moved-30-60", "scaleTMin 0\nscaleTMax 30\nspacingX 3"},
-                 {"moved-10-10.3", "scaleTMin 10\nscaleTMax 10.3\nspacingX 3"}},
-                45);
+  const std::vector<TCase> Moved = TimeCases("timechart-span",
+                                             {{"moved-30-60", "scaleTMin 0\nscaleTMax 30\nspacingX 3"},
+                                              {"moved-10-10.3", "scaleTMin 10\nscaleTMax 10.3\nspacingX 3"}},
+                                             45);
   Cases.insert(Cases.end(), Moved.begin(), Moved.end());
   pictures::CheckAll(Cases);
 }
@@ -474,7 +476,15 @@ TEST(Pictures, XYChart) {
        // The end mark 3600, with no 3600.000000000001 to fall past the range.
        {"x-0-3600-7", "scaleXMin 0\nscaleXMax 3600\nspacingX 7"},
        // A crowded axis: its ends, 0 and 1, read at the bottom and the top.
-       {"y-0-1-999", "size x=800 y=300\naxis1YMin 0\naxis1YMax 1\naxis1YSpacing 999"}});
+       {"y-0-1-999", "size x=800 y=300\naxis1YMin 0\naxis1YMax 1\naxis1YSpacing 999"},
+       // The X axis's end label and a large bottom label of a Y axis at a
+       // corner: the X axis's labels go down, clear of it.
+       {"corner-right",
+        "size x=600 y=300\nscaleXMin 0\nscaleXMax 2400\nspacingX 3\naxis1Left false\naxis1YMin 0\naxis1YMax 50\n"
+        "axis1ScaleFont name=\"DejaVu Sans\" size=26 color=$00000000"},
+       {"corner-left",
+        "size x=600 y=300\nscaleXMin -1000000\nscaleXMax 1000000\nspacingX 4\naxis1YMin 0\naxis1YMax 50\n"
+        "axis1ScaleFont name=\"DejaVu Sans\" size=26 color=$00000000"}});
   pictures::CheckAll(Cases);
 }
 
