@@ -208,6 +208,59 @@ TEST_F(ChartWindows, EveryRangeSetAnewKeepsItsTypedSpan) {
   EXPECT_LE(Dragged, 500);
 }
 
+// An X/Y chart's Y axis (reference 0..10) whose new end drags the other
+// one along by the span 1 - 1E-20 of the range 1E-20..1, to an end of 21
+// digits: its marks end at that end, not at the shortest decimal of its
+// double, a grid point just beyond it. By the control word and by the
+// setter the page uses; the getters and the file keep the end's double.
+TEST_F(ChartWindows, AYEndDraggedToMoreDigitsThanADoubleHoldsCountsExactly) {
+  UseSeparator(',');
+  struct Row {
+    const char* What;
+    int Axis;
+    bool Min, Control;
+    double V;
+    double Lo, Hi;  // the ends' doubles
+    std::vector<std::string> Labels;
+  };
+  const Row Table[] = {
+      {"ymin 5: the maximum at 6 - 1E-20", 1, true, true, 5, 5, 6, {"5", "5,2", "5,4", "5,6", "5,8"}},
+      {"axis 3's maximum -3: the minimum at -4 + 1E-20",
+       3,
+       false,
+       false,
+       -3,
+       -4,
+       -3,
+       {"-3,8", "-3,6", "-3,4", "-3,2", "-3"}},
+  };
+  for (const Row& R : Table) {
+    SCOPED_TRACE(R.What);
+    const std::string Key = "axis" + std::to_string(R.Axis);
+    TLXXYChart* X = LoadSection({"axisQty 3", Key + "YMin 1E-20", Key + "YMax 1"});
+    ASSERT_NE(X, nullptr);
+    X->resize(400, 250);
+    if (R.Control)
+      ASSERT_TRUE(X->RunControl(R.Min ? "ymin" : "ymax", R.V));
+    else
+      chartenv::SetIndexed(X, R.Min ? &TLXChartKind::SetAxisYMin : &TLXChartKind::SetAxisYMax, R.Axis, R.V);
+    const TExact Range = AfterEnd(ExactOf({1e-20, 1}), R.Min, R.V);
+    const mpq_class& Dragged = R.Min ? Range.Hi : Range.Lo;
+    ASSERT_NE(Typed(Nearest(Dragged)), Dragged);
+    const TChartAxis& Axis = *X->YAxes[size_t(R.Axis - 1)];
+    EXPECT_TRUE(MatchesOracle(X, Axis, markoracle::Marks(TAxis{0, 10, 5, Dec, Range.Lo, Range.Hi, false, 0, 0})));
+    EXPECT_EQ(chartenv::AxisLabels(X, Axis), R.Labels);
+    EXPECT_EQ(X->YMin(R.Axis), R.Lo);
+    EXPECT_EQ(X->YMax(R.Axis), R.Hi);
+    EXPECT_EQ(chartenv::Indexed(X, &TLXChartKind::GetAxisYMin, R.Axis), R.Lo);
+    EXPECT_EQ(chartenv::Indexed(X, &TLXChartKind::GetAxisYMax, R.Axis), R.Hi);
+    const std::string Saved = SavedSection("LXXYCHART");
+    for (const std::string& Line : {Key + "YMin " + FloatToStrComma(R.Lo), Key + "YMax " + FloatToStrComma(R.Hi)})
+      EXPECT_NE(Saved.find("\n" + Line + "\n"), std::string::npos) << Line << " in\n" << Saved;
+    X->Free();
+  }
+}
+
 // The ranges of the examples users met, set anew by a peer on the control
 // channel: each chart's labels as shown, with "," as the separator.
 TEST_F(ChartWindows, ARangeDraggedByThePeerReadsCleanly) {
