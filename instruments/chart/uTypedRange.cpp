@@ -76,15 +76,13 @@ double TNearestDouble::Of(const mpz_class& Num, const mpz_class& Den) {
 }
 
 double NearestDouble(const mpq_class& X) {
-  TNearestDouble Nearest;
+  thread_local TNearestDouble Nearest;
   return Nearest(X);
 }
 
 // ---------------------------------------------------------------- TTypedRange
 
 TTypedRange::TTypedRange(double Lo, double Hi) { Store(TypedDecimal(Lo), TypedDecimal(Hi)); }
-
-double TTypedRange::SpanValue() const { return NearestDouble(Span()); }
 
 bool TTypedRange::Store(const mpq_class& Lo, const mpq_class& Hi) {
   const double LoValue = NearestDouble(Lo), HiValue = NearestDouble(Hi);
@@ -93,6 +91,7 @@ bool TTypedRange::Store(const mpq_class& Lo, const mpq_class& Hi) {
   FHi = Hi;
   FLoValue = LoValue;
   FHiValue = HiValue;
+  FSpanValue = NearestDouble(Hi - Lo);
   return true;
 }
 

@@ -21,6 +21,7 @@ class TNearestDouble {
   mpz_class FA, FX, FY, FQ, FR;
 };
 
+// The same with scratch numbers kept for the calling thread.
 double NearestDouble(const mpq_class& X);
 
 // One axis's range Lo..Hi, both ends exact, Lo below Hi. Its doubles may be
@@ -34,10 +35,11 @@ class TTypedRange {
   const mpq_class& Lo() const { return FLo; }
   const mpq_class& Hi() const { return FHi; }
   mpq_class Span() const { return FHi - FLo; }
-  // The doubles plotted.
+  // The doubles plotted, and the span's (infinite for a span beyond the
+  // doubles' range).
   double LoValue() const { return FLoValue; }
   double HiValue() const { return FHiValue; }
-  double SpanValue() const;
+  double SpanValue() const { return FSpanValue; }
 
   // The range rules. A new minimum V: when the maximum is not above V, the
   // maximum moves to V + the span, so the span stays as typed. A new maximum
@@ -50,5 +52,5 @@ class TTypedRange {
   bool Store(const mpq_class& Lo, const mpq_class& Hi);
 
   mpq_class FLo, FHi;
-  double FLoValue = 0, FHiValue = 0;
+  double FLoValue = 0, FHiValue = 0, FSpanValue = 0;
 };

@@ -58,21 +58,9 @@ std::unique_ptr<TFixedIntervalChartSource> NewMarkSource(int Count, double Min, 
   return Source;
 }
 
-// A range rule's result; the range's doubles into Lo, Hi and Span.
-bool Mirrored(bool Changed, const TTypedRange& Range, double& Lo, double& Hi, double& Span) {
-  if (!Changed) return false;
-  Lo = Range.LoValue();
-  Hi = Range.HiValue();
-  Span = Range.SpanValue();
-  return true;
-}
-
 }  // namespace
 
 TLXChartKind::TLXChartKind(QWidget* AOwner) : TLXElement(AOwner) {
-  YMin.fill(0.0);
-  YMax.fill(10.0);
-  YSpan.fill(10.0);
   Decimals.fill(MaxDecimals);
   FixedDecimals.fill(false);
   FSpacing.fill(5);
@@ -113,7 +101,7 @@ void TLXChartKind::BuildChart(TChartOrder Order) {
     A->GridColor = ToQColor(clGrid);
     A->HideOverlappingMarks = true;
     A->TitleDistance = 1;
-    YMarkSources[I] = NewMarkSource(FSpacing[size_t(N)], YMin[I], YMax[I], Format);
+    YMarkSources[I] = NewMarkSource(FSpacing[size_t(N)], YMin(N), YMax(N), Format);
     A->MarkSource = YMarkSources[I].get();
   }
   for (int N = 1; N <= MaxCurves; ++N) {
@@ -370,7 +358,7 @@ void TLXChartKind::UpdateAxisTransforms() {
   }
   for (int N = 1; N <= MaxAxes; ++N) {
     const size_t I = size_t(N - 1);
-    YAxes[I]->Transform = TLinearAxisTransform::OntoUnit(YMin[I], YMax[I]);
+    YAxes[I]->Transform = TLinearAxisTransform::OntoUnit(YMin(N), YMax(N));
     YMarkSources[I]->SetAxisRange(FYRange[I].Lo(), FYRange[I].Hi());
   }
   RepaintChart();
@@ -378,32 +366,22 @@ void TLXChartKind::UpdateAxisTransforms() {
 
 // ---------------------------------------------------------------- ranges
 
-bool TLXChartKind::MinimumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span) {
-  return Mirrored(Range.SetMin(V), Range, Lo, Hi, Span);
-}
-
-bool TLXChartKind::MaximumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span) {
-  return Mirrored(Range.SetMax(V), Range, Lo, Hi, Span);
-}
-
 void TLXChartKind::SetYMinOf(int Axis, double V) {
-  const size_t I = size_t(Axis - 1);
-  if (!MinimumRule(V, FYRange[I], YMin[I], YMax[I], YSpan[I])) return;
+  if (!FYRange[size_t(Axis - 1)].SetMin(V)) return;
   YRangeChanged(Axis);
   UpdateAxisTransforms();
   NotifyChanged();
 }
 
 void TLXChartKind::SetYMaxOf(int Axis, double V) {
-  const size_t I = size_t(Axis - 1);
-  if (!MaximumRule(V, FYRange[I], YMin[I], YMax[I], YSpan[I])) return;
+  if (!FYRange[size_t(Axis - 1)].SetMax(V)) return;
   YRangeChanged(Axis);
   UpdateAxisTransforms();
   NotifyChanged();
 }
 
 void TLXChartKind::GetAxisYMin(double& V) const {
-  if (const int N = AxisIndex()) V = YMin[size_t(N - 1)];
+  if (const int N = AxisIndex()) V = YMin(N);
 }
 
 void TLXChartKind::SetAxisYMin(const double& V) {
@@ -411,7 +389,7 @@ void TLXChartKind::SetAxisYMin(const double& V) {
 }
 
 void TLXChartKind::GetAxisYMax(double& V) const {
-  if (const int N = AxisIndex()) V = YMax[size_t(N - 1)];
+  if (const int N = AxisIndex()) V = YMax(N);
 }
 
 void TLXChartKind::SetAxisYMax(const double& V) {

@@ -45,8 +45,6 @@ class TLXChartKind : public TLXElement {
   std::array<TChartSeries*, MaxCurves> Series{};
   TChartAxis* XAxis = nullptr;
   std::array<TChartAxis*, MaxAxes> YAxes{};
-  // The doubles of the Y ranges as typed.
-  std::array<double, MaxAxes> YMin{}, YMax{}, YSpan{};
   // Index 0 is the X axis, n is Y axis n.
   std::array<int32_t, MaxAxes + 1> Decimals{};
   std::array<bool, MaxAxes + 1> FixedDecimals{};
@@ -128,21 +126,18 @@ class TLXChartKind : public TLXElement {
   void GetAxisTitelFont(TFLFont& F) const;
   void SetAxisTitelFont(const TFLFont& F);
   // Y axis 1, for the property page and the control commands.
-  void GetScaleYMin(double& V) const { V = YMin[0]; }
+  void GetScaleYMin(double& V) const { V = YMin(1); }
   void SetScaleYMin(const double& V);
-  void GetScaleYMax(double& V) const { V = YMax[0]; }
+  void GetScaleYMax(double& V) const { V = YMax(1); }
   void SetScaleYMax(const double& V);
   void GetSpacingY(int& V) const { V = FSpacing[1]; }
   void SetSpacingY(const int& V);
 
-  // The range rules on the range as typed (a new end that would leave no
-  // positive span moves the other end by the span), its doubles mirrored
-  // into Lo, Hi and Span; false, nothing changed, for a value that is not
-  // finite or an end beyond the doubles.
-  static bool MinimumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span);
-  static bool MaximumRule(double V, TTypedRange& Range, double& Lo, double& Hi, double& Span);
-  // Y axis n's range as typed (1..6).
+  // Y axis n's range as typed (1..6), and its doubles.
   const TTypedRange& YRangeOf(int Axis) const { return FYRange[size_t(Axis - 1)]; }
+  double YMin(int Axis) const { return YRangeOf(Axis).LoValue(); }
+  double YMax(int Axis) const { return YRangeOf(Axis).HiValue(); }
+  double YSpan(int Axis) const { return YRangeOf(Axis).SpanValue(); }
 
  protected:
   // The chart control with its axes, mark sources and series in the
@@ -183,7 +178,7 @@ class TLXChartKind : public TLXElement {
   std::array<TColor, MaxAxes + 1> FAxisColor{};
   std::array<TFLFont, MaxAxes + 1> FAxisScaleFont;
   std::array<TFLFont, MaxAxes + 1> FAxisTitleFont;
-  // YMin, YMax and YSpan are their doubles.
+  // Set by the range rules only (SetMin, SetMax).
   std::array<TTypedRange, MaxAxes> FYRange{{{0, 10}, {0, 10}, {0, 10}, {0, 10}, {0, 10}, {0, 10}}};
   std::array<int32_t, MaxAxes + 1> FSpacing{};
   std::array<bool, MaxAxes> FAxisLeft{};

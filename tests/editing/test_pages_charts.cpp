@@ -495,25 +495,25 @@ TEST_F(ChartPages, ARangeEndTypedOnThePageKeepsTheTypedSpan) {
       {"time chart X", T, [&] { return Row(TP, ulxtimechart::smchscalex); }, [&](double V) { T->SetScaleTMin(V); },
        [&](double V) { T->SetScaleTMax(V); },
        [&] {
-         return std::pair{T->TMin, T->TMax};
+         return std::pair{T->TMin(), T->TMax()};
        },
        "scaleTMin", "scaleTMax"},
       {"time chart Y", T, [&] { return TP.KeptOne(TEETimeChart::IdScaleY); }, [&](double V) { T->SetScaleYMin(V); },
        [&](double V) { T->SetScaleYMax(V); },
        [&] {
-         return std::pair{T->YMin[0], T->YMax[0]};
+         return std::pair{T->YMin(1), T->YMax(1)};
        },
        "axis1YMin", "axis1YMax"},
       {"X/Y chart X", X, [&] { return Row(XP, ulxxychart::sxychscalex); }, [&](double V) { X->SetScaleXMin(V); },
        [&](double V) { X->SetScaleXMax(V); },
        [&] {
-         return std::pair{X->XMin, X->XMax};
+         return std::pair{X->XMin(), X->XMax()};
        },
        "scaleXMin", "scaleXMax"},
       {"X/Y chart Y", X, [&] { return XP.KeptOne(TEEXYChart::IdScaleY); }, [&](double V) { X->SetScaleYMin(V); },
        [&](double V) { X->SetScaleYMax(V); },
        [&] {
-         return std::pair{X->YMin[0], X->YMax[0]};
+         return std::pair{X->YMin(1), X->YMax(1)};
        },
        "axis1YMin", "axis1YMax"},
   };

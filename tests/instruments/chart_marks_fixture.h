@@ -111,7 +111,7 @@ inline void ClockAt(TLXTimeChart* C, double T) {
 // Sets the range and the interval count of Y axis N (1..6).
 inline void SetYAxis(TLXChartKind* C, int N, TRange R, int Count) {
   SetRange(
-      C->YMax[size_t(N - 1)], R, [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, N, V); },
+      C->YMax(N), R, [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMin, N, V); },
       [&](double V) { chartenv::SetIndexed(C, &TLXChartKind::SetAxisYMax, N, V); });
   chartenv::SetIndexed(C, &TLXChartKind::SetAxisYSpacing, N, Count);
 }

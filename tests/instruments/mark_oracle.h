@@ -19,42 +19,6 @@
 
 namespace markoracle {
 
-// The shortest decimal of V (finite) that strtod reads back as V.
-inline mpq_class Typed(double V) {
-  char Buf[64];
-  for (int Digits = 1; Digits <= 17; ++Digits) {
-    std::snprintf(Buf, sizeof Buf, "%.*e", Digits - 1, V);
-    if (std::strtod(Buf, nullptr) == V) break;
-  }
-  // d.ddde±x
-  std::string Mantissa;
-  const char* P = Buf;
-  bool Negative = false;
-  if (*P == '-') {
-    Negative = true;
-    ++P;
-  }
-  int Places = 0;
-  bool Fraction = false;
-  for (; *P && *P != 'e'; ++P) {
-    if (*P == '.') {
-      Fraction = true;
-    } else {
-      Mantissa += *P;
-      Places += Fraction;
-    }
-  }
-  const int Exponent = std::atoi(P + 1) - Places;
-  mpq_class Q{mpz_class(Mantissa)};
-  for (int I = 0; I < std::abs(Exponent); ++I) {
-    if (Exponent > 0)
-      Q *= 10;
-    else
-      Q /= 10;
-  }
-  return Negative ? mpq_class(-Q) : Q;
-}
-
 // Digits (a whole number written out) plus one in its last place.
 inline void AddOneToLast(std::string& Digits) {
   int I = int(Digits.size()) - 1;
@@ -63,6 +27,51 @@ inline void AddOneToLast(std::string& Digits) {
     Digits.insert(Digits.begin(), '1');
   else
     ++Digits[size_t(I)];
+}
+
+// The shortest decimal of V (finite) that strtod reads back as V, of those
+// the nearest. Each length tries the nearest decimal printf writes, and the
+// one next to it away from zero: at a power of two the doubles below lie
+// closer than those above, so the nearest may read back as the one below.
+inline mpq_class Typed(double V) {
+  bool Negative = false;
+  std::string Mantissa;
+  int Exponent = 0;
+  for (int Digits = 1; Digits <= 17; ++Digits) {
+    char Buf[64];
+    std::snprintf(Buf, sizeof Buf, "%.*e", Digits - 1, V);
+    // [-]d.ddde±x, the point as the C library's locale writes it
+    const char* P = Buf;
+    Negative = *P == '-';
+    P += Negative;
+    Mantissa.clear();
+    int Places = 0;
+    bool Fraction = false;
+    for (; *P && *P != 'e'; ++P) {
+      if (*P < '0' || *P > '9') {
+        Fraction = true;
+      } else {
+        Mantissa += *P;
+        Places += Fraction;
+      }
+    }
+    Exponent = std::atoi(P + 1) - Places;
+    const auto ReadsBack = [&] {
+      const std::string Text = (Negative ? "-" : "") + Mantissa + "e" + std::to_string(Exponent);
+      return std::strtod(Text.c_str(), nullptr) == V;
+    };
+    if (ReadsBack()) break;
+    AddOneToLast(Mantissa);
+    if (ReadsBack()) break;
+  }
+  mpq_class Q{mpz_class(Mantissa)};
+  for (int I = 0; I < std::abs(Exponent); ++I) {
+    if (Exponent > 0)
+      Q *= 10;
+    else
+      Q /= 10;
+  }
+  return Negative ? mpq_class(-Q) : Q;
 }
 
 // X rounded, halves away from zero, to 15 significant digits, or to 12

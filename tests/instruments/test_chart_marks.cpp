@@ -96,7 +96,7 @@ TEST_F(TimeChartMarks, EveryAxisMatchesTheExactRule) {
       C, 20261217,
       [&](TRange R, int Count) {
         SetRange(
-            C->TMax, R, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
+            C->TMax(), R, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
         C->SetSpacingX(Count);
         ASSERT_TRUE(C->XAxis->Data.Plain());
       },
@@ -111,7 +111,7 @@ TEST_F(XYChartMarks, EveryAxisMatchesTheExactRule) {
       C, 17122026,
       [&](TRange R, int Count) {
         SetRange(
-            C->XMax, R, [&](double V) { C->SetScaleXMin(V); }, [&](double V) { C->SetScaleXMax(V); });
+            C->XMax(), R, [&](double V) { C->SetScaleXMin(V); }, [&](double V) { C->SetScaleXMax(V); });
         C->SetSpacingX(Count);
       },
       [](int Axis, TRange Typed) {
@@ -144,10 +144,10 @@ TEST_F(TimeChartMarks, AMovedWindowIsItsStartPlusWholeSpans) {
     SCOPED_TRACE(testing::Message() << Typed.Lo << ".." << Typed.Hi << " in " << Count << " moved on " << Spans
                                     << " spans to " << Clock << " s");
     SetRange(
-        C->TMax, Typed, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
+        C->TMax(), Typed, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
     C->SetSpacingX(Count);
     ClockAt(C, Clock);
-    ASSERT_NEAR((C->WinMin - Typed.Lo) / Span, Spans, std::max(0.25, Spans * 1e-9)) << "moved by whole spans";
+    ASSERT_NEAR((C->WinMin() - Typed.Lo) / Span, Spans, std::max(0.25, Spans * 1e-9)) << "moved by whole spans";
     const ::testing::AssertionResult Labels =
         MatchesOracle(C, *C->XAxis,
                       markoracle::Marks(Typed.Lo, Typed.Hi, Count, Dec, Typed.Lo, Typed.Hi, markoracle::Typed(Typed.Lo),
@@ -285,7 +285,7 @@ TEST_F(XYChartMarks, TheRangesUsersMetShowBothEndsAndCleanLabels) {
     TLXXYChart* C = NewChart();
     if (Row.Axis == 0) {
       SetRange(
-          C->XMax, {Row.Lo, Row.Hi}, [&](double V) { C->SetScaleXMin(V); }, [&](double V) { C->SetScaleXMax(V); });
+          C->XMax(), {Row.Lo, Row.Hi}, [&](double V) { C->SetScaleXMin(V); }, [&](double V) { C->SetScaleXMax(V); });
       C->SetSpacingX(Row.Count);
       EXPECT_EQ(chartenv::AxisLabels(C, *C->XAxis), Row.Labels);
     } else {
@@ -343,7 +343,7 @@ TEST_F(TimeChartMarks, MovedWindowsFarFromZeroReadCleanly) {
   TLXTimeChart* C = NewChart();
   C->SetSpacingX(3);
   ASSERT_TRUE(C->RunControl("xmin", -10000.3));
-  ASSERT_EQ(C->TMin, -10000.3);
+  ASSERT_EQ(C->TMin(), -10000.3);
   ClockAt(C, 5000);
   EXPECT_EQ(chartenv::AxisLabels(C, *C->XAxis), (L{"20", "3360,1", "6700,2", "10040,3"}));
   C->Free();

@@ -111,7 +111,7 @@ TEST_F(ChartWindows, ATimeWindowSetAnewMovesOnAsTyped) {
     const TNewEnd End = NewEndOf(R);
     const int Count = 1 + int(R() % 12);
     SetRange(
-        C->TMax, First, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
+        C->TMax(), First, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
     C->SetSpacingX(Count);
     SetTimeEnd(C, End, Row % 3 != 0);
     const TExact Window = AfterEnd(ExactOf(First), End.Min, End.V);
@@ -119,15 +119,15 @@ TEST_F(ChartWindows, ATimeWindowSetAnewMovesOnAsTyped) {
     SCOPED_TRACE(testing::Message() << First.Lo << ".." << First.Hi << " in " << Count << ", "
                                     << (End.Min ? "xmin " : "xmax ") << End.V << ", moved on " << Spans.get_d()
                                     << " spans");
-    ASSERT_EQ(C->TMin, Nearest(Window.Lo));
-    ASSERT_EQ(C->TMax, Nearest(Window.Hi));
+    ASSERT_EQ(C->TMin(), Nearest(Window.Lo));
+    ASSERT_EQ(C->TMax(), Nearest(Window.Hi));
     Dragged += Drags(ExactOf(First), End);
     const double Clock = ClockIn(Window, Spans);
     if (std::isnan(Clock)) continue;
     ClockAt(C, Clock);
     const ::testing::AssertionResult Labels = MatchesOracle(C, *C->XAxis, MovedOn(Window, Count, Spans), true);
     EXPECT_TRUE(Labels);
-    EXPECT_EQ(C->WinMin, Nearest(Window.Lo + Spans * Window.Span()));
+    EXPECT_EQ(C->WinMin(), Nearest(Window.Lo + Spans * Window.Span()));
     Failures += !Labels;
     ++Moved;
   }
@@ -166,11 +166,11 @@ TEST_F(ChartWindows, EveryRangeSetAnewKeepsItsTypedSpan) {
     markoracle::TMarks Want;
     if (Axis == 0) {
       SetRange(
-          X->XMax, First, [&](double V) { X->SetScaleXMin(V); }, [&](double V) { X->SetScaleXMax(V); });
+          X->XMax(), First, [&](double V) { X->SetScaleXMin(V); }, [&](double V) { X->SetScaleXMax(V); });
       X->SetSpacingX(Count);
       SetXEnd(X, End, Control, &TLXXYChart::SetScaleXMin, &TLXXYChart::SetScaleXMax);
-      ASSERT_EQ(X->XMin, Nearest(Range.Lo));
-      ASSERT_EQ(X->XMax, Nearest(Range.Hi));
+      ASSERT_EQ(X->XMin(), Nearest(Range.Lo));
+      ASSERT_EQ(X->XMax(), Nearest(Range.Hi));
       A = X->XAxis;
       Want = Whole(Range, Count);
     } else {
@@ -179,8 +179,8 @@ TEST_F(ChartWindows, EveryRangeSetAnewKeepsItsTypedSpan) {
         ASSERT_TRUE(C->RunControl(End.Min ? "ymin" : "ymax", End.V));
       else
         chartenv::SetIndexed(C, End.Min ? &TLXChartKind::SetAxisYMin : &TLXChartKind::SetAxisYMax, Axis, End.V);
-      ASSERT_EQ(C->YMin[size_t(Axis - 1)], Nearest(Range.Lo));
-      ASSERT_EQ(C->YMax[size_t(Axis - 1)], Nearest(Range.Hi));
+      ASSERT_EQ(C->YMin(Axis), Nearest(Range.Lo));
+      ASSERT_EQ(C->YMax(Axis), Nearest(Range.Hi));
       A = C->YAxes[size_t(Axis - 1)];
       // The X/Y chart's Y axes keep the reference 0..10 and show the range.
       Want = OnXY ? markoracle::Marks(TAxis{0, 10, Count, Dec, Range.Lo, Range.Hi, false, 0, 0}) : Whole(Range, Count);
@@ -197,7 +197,7 @@ TEST_F(ChartWindows, EveryRangeSetAnewKeepsItsTypedSpan) {
       EXPECT_TRUE(chartenv::AxisLabels(C, *A).empty());
       if (Axis == 0)
         SetRange(
-            X->XMax, {0, 20}, [&](double V) { X->SetScaleXMin(V); }, [&](double V) { X->SetScaleXMax(V); });
+            X->XMax(), {0, 20}, [&](double V) { X->SetScaleXMin(V); }, [&](double V) { X->SetScaleXMax(V); });
       EXPECT_FALSE(chartenv::AxisLabels(X, *X->XAxis).empty());
     }
   }
@@ -206,6 +206,59 @@ TEST_F(ChartWindows, EveryRangeSetAnewKeepsItsTypedSpan) {
   EXPECT_LE(Unshown, 60);
   EXPECT_GE(Dragged, 100);
   EXPECT_LE(Dragged, 500);
+}
+
+// An X/Y chart's Y axis (reference 0..10) whose new end drags the other
+// one along by the span 1 - 1E-20 of the range 1E-20..1, to an end of 21
+// digits: its marks end at that end, not at the shortest decimal of its
+// double, a grid point just beyond it. By the control word and by the
+// setter the page uses; the getters and the file keep the end's double.
+TEST_F(ChartWindows, AYEndDraggedToMoreDigitsThanADoubleHoldsCountsExactly) {
+  UseSeparator(',');
+  struct Row {
+    const char* What;
+    int Axis;
+    bool Min, Control;
+    double V;
+    double Lo, Hi;  // the ends' doubles
+    std::vector<std::string> Labels;
+  };
+  const Row Table[] = {
+      {"ymin 5: the maximum at 6 - 1E-20", 1, true, true, 5, 5, 6, {"5", "5,2", "5,4", "5,6", "5,8"}},
+      {"axis 3's maximum -3: the minimum at -4 + 1E-20",
+       3,
+       false,
+       false,
+       -3,
+       -4,
+       -3,
+       {"-3,8", "-3,6", "-3,4", "-3,2", "-3"}},
+  };
+  for (const Row& R : Table) {
+    SCOPED_TRACE(R.What);
+    const std::string Key = "axis" + std::to_string(R.Axis);
+    TLXXYChart* X = LoadSection({"axisQty 3", Key + "YMin 1E-20", Key + "YMax 1"});
+    ASSERT_NE(X, nullptr);
+    X->resize(400, 250);
+    if (R.Control)
+      ASSERT_TRUE(X->RunControl(R.Min ? "ymin" : "ymax", R.V));
+    else
+      chartenv::SetIndexed(X, R.Min ? &TLXChartKind::SetAxisYMin : &TLXChartKind::SetAxisYMax, R.Axis, R.V);
+    const TExact Range = AfterEnd(ExactOf({1e-20, 1}), R.Min, R.V);
+    const mpq_class& Dragged = R.Min ? Range.Hi : Range.Lo;
+    ASSERT_NE(Typed(Nearest(Dragged)), Dragged);
+    const TChartAxis& Axis = *X->YAxes[size_t(R.Axis - 1)];
+    EXPECT_TRUE(MatchesOracle(X, Axis, markoracle::Marks(TAxis{0, 10, 5, Dec, Range.Lo, Range.Hi, false, 0, 0})));
+    EXPECT_EQ(chartenv::AxisLabels(X, Axis), R.Labels);
+    EXPECT_EQ(X->YMin(R.Axis), R.Lo);
+    EXPECT_EQ(X->YMax(R.Axis), R.Hi);
+    EXPECT_EQ(chartenv::Indexed(X, &TLXChartKind::GetAxisYMin, R.Axis), R.Lo);
+    EXPECT_EQ(chartenv::Indexed(X, &TLXChartKind::GetAxisYMax, R.Axis), R.Hi);
+    const std::string Saved = SavedSection("LXXYCHART");
+    for (const std::string& Line : {Key + "YMin " + FloatToStrComma(R.Lo), Key + "YMax " + FloatToStrComma(R.Hi)})
+      EXPECT_NE(Saved.find("\n" + Line + "\n"), std::string::npos) << Line << " in\n" << Saved;
+    X->Free();
+  }
 }
 
 // The ranges of the examples users met, set anew by a peer on the control
@@ -229,7 +282,7 @@ TEST_F(ChartWindows, ARangeDraggedByThePeerReadsCleanly) {
   ClockAt(T, 9.6);
   ASSERT_TRUE(Receive("#7F-100,3;"));
   ASSERT_TRUE(Receive("#7Sxmin;"));
-  EXPECT_EQ(T->TMax, -99.7);
+  EXPECT_EQ(T->TMax(), -99.7);
   ClockAt(T, 9.7);
   EXPECT_EQ(chartenv::AxisLabels(T, *T->XAxis), (std::vector<std::string>{"9,5", "9,7", "9,9", "10,1"}));
   ClockAt(T, 40.6);
@@ -239,13 +292,13 @@ TEST_F(ChartWindows, ARangeDraggedByThePeerReadsCleanly) {
   ASSERT_TRUE(Receive("#7Sxmin;"));
   ASSERT_TRUE(Receive("#7F-8,1;"));
   ASSERT_TRUE(Receive("#7Sxmax;"));
-  EXPECT_EQ(T->TMin, -8.7);
+  EXPECT_EQ(T->TMin(), -8.7);
   ClockAt(T, 50.05);
   EXPECT_EQ(chartenv::AxisLabels(T, *T->XAxis), (std::vector<std::string>{"49,5", "49,7", "49,9", "50,1"}));
 
   ASSERT_TRUE(Receive("#8F-66,9;"));
   ASSERT_TRUE(Receive("#8Sxmin;"));
-  EXPECT_EQ(X->XMax, -66.3);
+  EXPECT_EQ(X->XMax(), -66.3);
   EXPECT_EQ(chartenv::AxisLabels(X, *X->XAxis), (std::vector<std::string>{"-66,9", "-66,7", "-66,5", "-66,3"}));
   T->Free();
   X->Free();
@@ -279,14 +332,14 @@ TEST_F(ChartWindows, AZoomReleasedAfterARangeChangeMovesOnAsTyped) {
                                     << " spans, then " << (End.Min ? "xmin " : "xmax ") << End.V << " and "
                                     << Later.get_d() << " spans");
     SetRange(
-        C->TMax, First, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
+        C->TMax(), First, [&](double V) { C->SetScaleTMin(V); }, [&](double V) { C->SetScaleTMax(V); });
     C->SetSpacingX(Count);
     // Zoomed before the window first moves: what it collects is all that carries over.
     C->Chart->SetViewExtent({C->Chart->FullExtent().XMin, C->Chart->FullExtent().XMax, 0.2, 0.8});
     ClockAt(C, Before);
     SetTimeEnd(C, End, true);
     ClockAt(C, After);
-    EXPECT_EQ(C->PendingShift, Nearest(Held * Old.Span() + Later * New.Span()));
+    EXPECT_EQ(C->PendingShift(), Nearest(Held * Old.Span() + Later * New.Span()));
     C->Chart->ZoomFull();
     ClockAt(C, After);
     const ::testing::AssertionResult Labels =
@@ -321,7 +374,7 @@ TEST_F(ChartWindows, AZoomReleasedByAClickShowsTheTypedWindow) {
   QTest::mouseRelease(C->Chart, Qt::LeftButton, {}, Plot.topLeft() + QPoint(120, 90));
   ASSERT_TRUE(C->Zoomed());
   TimeChartEnv::Sample(C, 19, 4);
-  EXPECT_EQ(C->PendingShift, 20) << "one span held back";
+  EXPECT_EQ(C->PendingShift(), 20) << "one span held back";
   for (const char* Command : {"#7F-8192,3;", "#7Sxmin;", "#7F-8192;", "#7Sxmax;"}) ASSERT_TRUE(Receive(Command));
   TimeChartEnv::Sample(C, 8, 4);
   QTest::mouseClick(C->Chart, Qt::LeftButton, {}, Plot.center());
@@ -378,14 +431,14 @@ TEST_F(ChartWindows, RangesOfAnyMagnitudeLoadAndSaveAsWritten) {
     TLXXYChart* X = XYs[0];
     T->resize(500, 300);
     X->resize(500, 300);
-    EXPECT_EQ(T->TMin, Ranges[0].Lo);
-    EXPECT_EQ(T->TMax, Ranges[0].Hi);
-    EXPECT_EQ(T->YMin[0], Ranges[1].Lo);
-    EXPECT_EQ(T->YMax[0], Ranges[1].Hi);
-    EXPECT_EQ(X->XMin, Ranges[2].Lo);
-    EXPECT_EQ(X->XMax, Ranges[2].Hi);
-    EXPECT_EQ(X->YMin[0], Ranges[3].Lo);
-    EXPECT_EQ(X->YMax[0], Ranges[3].Hi);
+    EXPECT_EQ(T->TMin(), Ranges[0].Lo);
+    EXPECT_EQ(T->TMax(), Ranges[0].Hi);
+    EXPECT_EQ(T->YMin(1), Ranges[1].Lo);
+    EXPECT_EQ(T->YMax(1), Ranges[1].Hi);
+    EXPECT_EQ(X->XMin(), Ranges[2].Lo);
+    EXPECT_EQ(X->XMax(), Ranges[2].Hi);
+    EXPECT_EQ(X->YMin(1), Ranges[3].Lo);
+    EXPECT_EQ(X->YMax(1), Ranges[3].Hi);
     const std::string Saved[] = {SavedSection("LXTIMECHART"), SavedSection("LXXYCHART")};
     for (size_t I = 0; I < 8; ++I)
       EXPECT_NE(Saved[I / 4].find("\n" + Lines[I] + "\n"), std::string::npos) << Lines[I] << " in\n" << Saved[I / 4];

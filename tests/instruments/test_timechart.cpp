@@ -121,10 +121,10 @@ TEST_F(TimeChart, TheWindowCatchesUpByWholeSpansInOnePass) {
     C->SetScaleTMax(Row.TMax);
     C->SampleTime.store(Row.Before);
     Sample(C, Row.Seconds, Row.PassEvery);
-    EXPECT_NEAR(C->WinMin, Row.WinMin, 1e-9);
-    EXPECT_NEAR(C->WinMax, Row.WinMax, 1e-9);
+    EXPECT_NEAR(C->WinMin(), Row.WinMin, 1e-9);
+    EXPECT_NEAR(C->WinMax(), Row.WinMax, 1e-9);
     EXPECT_NEAR(Seconds(C, C->Chart->FullExtent().XMax), Row.WinMax, 1e-9);
-    EXPECT_GE(C->WinMax, C->CurrentSampleTime() - 1e-9);
+    EXPECT_GE(C->WinMax(), C->CurrentSampleTime() - 1e-9);
     C->Free();
   }
 }
@@ -149,7 +149,7 @@ TEST_F(TimeChart, AFlatCurveIsOneUnbrokenBandAcrossTheWindow) {
       Sample(C, 0.4, 2);
       C->Chart->grab();
     }
-    ASSERT_DOUBLE_EQ(C->WinMin, 40);
+    ASSERT_DOUBLE_EQ(C->WinMin(), 40);
     const QRgb Curve = TColorToQColor(chartenv::Indexed(C, &TLXChartKind::GetCurveColor, 1)).rgb();
     const QImage Img = C->Chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect Plot = C->Chart->PlotRect();
@@ -190,7 +190,7 @@ TEST_F(TimeChart, ASpanFarBelowTheTimeDrawsWhatASpanOf1E9Draws) {
     SetCurve(C, 1, "5");
     CompileAndInit();
     Sample(C, 1.25, 5);
-    EXPECT_EQ(C->WinMax, 1.25);
+    EXPECT_EQ(C->WinMax(), 1.25);
     QImage Img = C->Chart->grab().toImage();
     C->Free();
     return Img;
@@ -216,22 +216,22 @@ TEST_F(TimeChart, AZoomedViewCollectsTheShiftAndAppliesItAllOnceRestored) {
   C->resize(400, 300);
   C->Chart->SetViewExtent({PlotAt(C, 2), PlotAt(C, 8), 0.2, 0.8});
   Sample(C, 50, 10);
-  EXPECT_EQ(C->WinMin, 0);
-  EXPECT_EQ(C->WinMax, 20);
-  EXPECT_DOUBLE_EQ(C->PendingShift, 40);
+  EXPECT_EQ(C->WinMin(), 0);
+  EXPECT_EQ(C->WinMax(), 20);
+  EXPECT_DOUBLE_EQ(C->PendingShift(), 40);
   EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 2) << "the zoomed view stays where the user put it";
 
   C->Chart->ZoomFull();
   Sample(C, 0.2);
-  EXPECT_DOUBLE_EQ(C->WinMin, 40);
-  EXPECT_DOUBLE_EQ(C->WinMax, 60);
-  EXPECT_EQ(C->PendingShift, 0);
+  EXPECT_DOUBLE_EQ(C->WinMin(), 40);
+  EXPECT_DOUBLE_EQ(C->WinMax(), 60);
+  EXPECT_EQ(C->PendingShift(), 0);
   EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 40);
 
   // A new range moves the window, not the times a zoomed view shows.
   C->Chart->SetViewExtent({PlotAt(C, 42), PlotAt(C, 48), 0.2, 0.8});
   C->SetScaleTMax(100);
-  EXPECT_EQ(C->WinMax, 100);
+  EXPECT_EQ(C->WinMax(), 100);
   EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMin), 42);
   EXPECT_DOUBLE_EQ(Seconds(C, C->Chart->ViewExtent().XMax), 48);
 }
@@ -243,8 +243,8 @@ TEST_F(TimeChart, ResetEmptiesTheCurvesAndStartsTimeAgain) {
   C->ResetToInitial();
   EXPECT_EQ(C->PointCount(1), 0);
   EXPECT_EQ(C->CurrentSampleTime(), 0);
-  EXPECT_EQ(C->WinMin, 0);
-  EXPECT_EQ(C->WinMax, 20);
+  EXPECT_EQ(C->WinMin(), 0);
+  EXPECT_EQ(C->WinMax(), 20);
   // The first tick after the reset counts from 0, whatever it carried before.
   C->TimerTick(200);
   EXPECT_DOUBLE_EQ(C->SampleTime.load(), 0.2);
@@ -288,14 +288,14 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
   const ControlRow Table[] = {
       {"200", "XMAX",
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->TMax, 200);
-         EXPECT_EQ(C->TMin, 0);
-         EXPECT_EQ(C->WinMax, 200);
+         EXPECT_EQ(C->TMax(), 200);
+         EXPECT_EQ(C->TMin(), 0);
+         EXPECT_EQ(C->WinMax(), 200);
        }},
       {"-5", "xmax",
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->TMin, -25);
-         EXPECT_EQ(C->TMax, -5);
+         EXPECT_EQ(C->TMin(), -25);
+         EXPECT_EQ(C->TMax(), -5);
        }},
       {"7", "clearall",
        [](TLXTimeChart* C) {
@@ -305,32 +305,32 @@ TEST_F(TimeChart, ControlWordsOnTheControlChannel) {
       {"7", "",
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->PointCount(1), 5);
-         EXPECT_EQ(C->TMax, 20);
+         EXPECT_EQ(C->TMax(), 20);
        }},
       {"7", "hello",
        [](TLXTimeChart* C) {
          EXPECT_EQ(C->PointCount(1), 5);
-         EXPECT_EQ(C->TMax, 20);
+         EXPECT_EQ(C->TMax(), 20);
        }},
       {"1E12", "xspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), INT32_MAX); }},
       {"-3", "yspacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingY(C), 1); }},
       {"2.9", "XSpacing", [](TLXTimeChart* C) { EXPECT_EQ(SpacingX(C), 2); }},
       {"1E300", "xmin",
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->TMin, 1e300) << "kept at any magnitude";
-         EXPECT_EQ(C->TMax, 1e300) << "the maximum at 1e300 + 20, the same double";
-         EXPECT_EQ(C->TSpan, 20);
+         EXPECT_EQ(C->TMin(), 1e300) << "kept at any magnitude";
+         EXPECT_EQ(C->TMax(), 1e300) << "the maximum at 1e300 + 20, the same double";
+         EXPECT_EQ(C->TSpan(), 20);
        }},
       {"15", "ymin",
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->YMin[0], 15);
-         EXPECT_EQ(C->YMax[0], 25);
+         EXPECT_EQ(C->YMin(1), 15);
+         EXPECT_EQ(C->YMax(1), 25);
        }},
       {"-1.7E308", "ymax",
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->YMin[0], -1.7e308);
-         EXPECT_EQ(C->YMax[0], -1.7e308);
-         EXPECT_EQ(C->YSpan[0], 10);
+         EXPECT_EQ(C->YMin(1), -1.7e308);
+         EXPECT_EQ(C->YMax(1), -1.7e308);
+         EXPECT_EQ(C->YSpan(1), 10);
        }},
       {"3", "Reset now",
        [](TLXTimeChart* C) {
@@ -375,9 +375,9 @@ TEST_F(TimeChart, CommandsFromAPortThreadKeepTheirValueAndOrder) {
   CompileAndInit();
   // The channel moves on before the GUI thread gets to the commands.
   chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"});
-  EXPECT_EQ(C->TMax, 20) << "nothing runs on the port thread";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return C->TMin == 50; }, 10000));
-  EXPECT_EQ(C->TMax, 100);
+  EXPECT_EQ(C->TMax(), 20) << "nothing runs on the port thread";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return C->TMin() == 50; }, 10000));
+  EXPECT_EQ(C->TMax(), 100);
 }
 
 TEST_F(TimeChart, ACommandQueuedForADeletedChartIsDropped) {
@@ -391,7 +391,7 @@ TEST_F(TimeChart, ACommandQueuedForADeletedChartIsDropped) {
   D->SetControlSource("#7");
   CompileAndInit();
   chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return D->TMax == 100; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return D->TMax() == 100; }, 10000));
 }
 
 // ---------------------------------------------------------------- labels and frame
@@ -569,15 +569,15 @@ TEST_F(TimeChart, TheWindowsLabelsStayAsTheFirstWindowsForDays) {
     C->resize(400, 250);
     const double TMin = double(Row.FromTenths) / 10, TMax = double(Row.FromTenths + Row.SpanTenths) / 10;
     // Each end set where the other lets it stand.
-    if (TMax > C->TMin) {
+    if (TMax > C->TMin()) {
       C->SetScaleTMax(TMax);
       C->SetScaleTMin(TMin);
     } else {
       C->SetScaleTMin(TMin);
       C->SetScaleTMax(TMax);
     }
-    ASSERT_EQ(C->TMin, TMin);
-    ASSERT_EQ(C->TMax, TMax);
+    ASSERT_EQ(C->TMin(), TMin);
+    ASSERT_EQ(C->TMax(), TMax);
     C->SetSpacingX(Row.Intervals);
     C->SetDutycycle(0.1);
     int64_t Now = Row.ClockTenths;
@@ -590,7 +590,7 @@ TEST_F(TimeChart, TheWindowsLabelsStayAsTheFirstWindowsForDays) {
         C->UpdateDisplay();
       }
       RunUntil(C, Now, Moment);
-      const int64_t Spans = std::llround((C->WinMin * 10 - double(Row.FromTenths)) / Row.SpanTenths);
+      const int64_t Spans = std::llround((C->WinMin() * 10 - double(Row.FromTenths)) / Row.SpanTenths);
       const int64_t From = Row.FromTenths + Spans * Row.SpanTenths;
       const std::vector<std::string> Labels = XLabels(C);
       ASSERT_EQ(Labels.size(), size_t(Row.Intervals) + 1);
@@ -626,8 +626,8 @@ TEST_F(TimeChart, ACollectedShiftKeepsTheLabelsAndANewRangeKeepsItsSeconds) {
   C->Chart->SetViewExtent({PlotAt(C, 0.05), PlotAt(C, 0.25), 0.2, 0.8});
   int64_t Now = 0;
   RunUntil(C, Now, 6001);
-  EXPECT_EQ(C->WinMax, 0.3) << "the window stays while zoomed";
-  EXPECT_NEAR(C->PendingShift, 600, 1e-9);
+  EXPECT_EQ(C->WinMax(), 0.3) << "the window stays while zoomed";
+  EXPECT_NEAR(C->PendingShift(), 600, 1e-9);
   C->Chart->ZoomFull();
   RunUntil(C, Now, Now + 1);
   EXPECT_EQ(XLabels(C), (std::vector<std::string>{"600", "600,1", "600,2", "600,3"}));
@@ -640,18 +640,18 @@ TEST_F(TimeChart, ACollectedShiftKeepsTheLabelsAndANewRangeKeepsItsSeconds) {
   C->Chart->SetViewExtent({PlotAt(C, 2), PlotAt(C, 8), 0.2, 0.8});
   Now = 0;
   RunUntil(C, Now, 500);
-  EXPECT_DOUBLE_EQ(C->PendingShift, 40);
+  EXPECT_DOUBLE_EQ(C->PendingShift(), 40);
   C->SetScaleTMax(30);
-  EXPECT_EQ(C->WinMin, 0);
-  EXPECT_EQ(C->WinMax, 30);
-  EXPECT_DOUBLE_EQ(C->PendingShift, 40);
+  EXPECT_EQ(C->WinMin(), 0);
+  EXPECT_EQ(C->WinMax(), 30);
+  EXPECT_DOUBLE_EQ(C->PendingShift(), 40);
   C->Chart->ZoomFull();
   RunUntil(C, Now, Now + 1);
-  EXPECT_EQ(C->WinMin, 40);
-  EXPECT_EQ(C->WinMax, 70);
+  EXPECT_EQ(C->WinMin(), 40);
+  EXPECT_EQ(C->WinMax(), 70);
   RunUntil(C, Now, 750);
-  EXPECT_EQ(C->WinMin, 70);
-  EXPECT_EQ(C->WinMax, 100);
+  EXPECT_EQ(C->WinMin(), 70);
+  EXPECT_EQ(C->WinMax(), 100);
   EXPECT_EQ(XLabels(C), (std::vector<std::string>{"70", "80", "90", "100"}));
   C->Free();
 }

@@ -35,9 +35,9 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
       {"Y axis 2's minimum above its maximum",
        {"axisQty 2", "axis2YMin 15"},
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->YMin[1], 15);
-         EXPECT_EQ(C->YMax[1], 25);
-         EXPECT_EQ(C->YSpan[1], 10);
+         EXPECT_EQ(C->YMin(2), 15);
+         EXPECT_EQ(C->YMax(2), 25);
+         EXPECT_EQ(C->YSpan(2), 10);
          EXPECT_DOUBLE_EQ(C->YAxes[1]->Transform.AxisToGraph(15), 0);
          EXPECT_DOUBLE_EQ(C->YAxes[1]->Transform.AxisToGraph(25), 1);
          EXPECT_EQ(C->YMarkSources[1]->DefaultExtentMax(), 25);
@@ -45,9 +45,9 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
       {"time maximum below the minimum",
        {"scaleTMax -5"},
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->TMin, -25);
-         EXPECT_EQ(C->TMax, -5);
-         EXPECT_EQ(C->WinMin, -25);
+         EXPECT_EQ(C->TMin(), -25);
+         EXPECT_EQ(C->TMax(), -5);
+         EXPECT_EQ(C->WinMin(), -25);
          EXPECT_EQ(TimeChartEnv::Seconds(C, C->XMarkSource->DefaultExtentMin()), -25);
        }},
       {"curve 4 on an axis beyond the count",
@@ -96,16 +96,16 @@ TEST_F(TimeChartSettings, EdgeCasesOfTheSection) {
       {"a Y range wider than the doubles span is kept and draws nothing",
        {"axis1YMax 1.7E308", "axis1YMin -1.7E308"},
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->YMin[0], -1.7e308);
-         EXPECT_EQ(C->YMax[0], 1.7e308);
+         EXPECT_EQ(C->YMin(1), -1.7e308);
+         EXPECT_EQ(C->YMax(1), 1.7e308);
          EXPECT_TRUE(std::isnan(C->YAxes[0]->Transform.AxisToGraph(0)));
          EXPECT_TRUE(chartenv::AxisLabels(C, *C->YAxes[0]).empty());
        }},
       {"a time range wider than the doubles span is kept and draws nothing",
        {"scaleTMax 1.7E308", "scaleTMin -1.7E308"},
        [](TLXTimeChart* C) {
-         EXPECT_EQ(C->TMin, -1.7e308);
-         EXPECT_EQ(C->TMax, 1.7e308);
+         EXPECT_EQ(C->TMin(), -1.7e308);
+         EXPECT_EQ(C->TMax(), 1.7e308);
          EXPECT_TRUE(chartenv::AxisLabels(C, *C->XAxis).empty());
          EXPECT_TRUE(chartenv::AxisLabels(C, *C->YAxes[0]).empty());
        }},
@@ -276,9 +276,9 @@ TEST_F(TimeChartSettings, TwoChartsOfTwoAndFiveCurvesRoundTrip) {
   }
   EXPECT_EQ(Indexed(B2, &TLXTimeChart::GetCurveAxis, 5), 3);
   EXPECT_EQ(Indexed(B2, &TLXTimeChart::GetCurveColor, 5), 0x123456);
-  EXPECT_EQ(B2->YMax[2], 50);
+  EXPECT_EQ(B2->YMax(3), 50);
   EXPECT_EQ(Indexed(B2, &TLXTimeChart::GetAxisTitel, 3), "Strom");
-  EXPECT_EQ(B2->TMax, 60);
+  EXPECT_EQ(B2->TMax(), 60);
   EXPECT_EQ(B2->ControlElem->Source, "#7");
   EXPECT_EQ(B2->pos(), QPoint(320, 20));
 
@@ -287,7 +287,7 @@ TEST_F(TimeChartSettings, TwoChartsOfTwoAndFiveCurvesRoundTrip) {
   ASSERT_NE(Copy, nullptr);
   EXPECT_EQ(Copy->CurveQty.load(), 5);
   EXPECT_EQ(Indexed(Copy, &TLXTimeChart::GetCurveAxis, 5), 3);
-  EXPECT_EQ(Copy->YMax[2], 50);
+  EXPECT_EQ(Copy->YMax(3), 50);
   EXPECT_EQ(Copy->pos(), QPoint(0, 0));
   TFileLoad::Hooks = TFileLoadHooks();
 }

@@ -48,12 +48,12 @@ TEST_F(TimeChartThreads, APeerSetsTheScaleWhileTheGuiThreadSends) {
   });
   int Sent = 0;
   const bool Reached = chartenv::SendUntil(
-      C, Sent, [&] { return PeerDone.load() && Sent > Rounds && C->TMax == 200 && Terminal->Kanal[7].Value == 200; });
-  EXPECT_TRUE(Reached) << "TMax " << C->TMax << ", sent " << Sent;
+      C, Sent, [&] { return PeerDone.load() && Sent > Rounds && C->TMax() == 200 && Terminal->Kanal[7].Value == 200; });
+  EXPECT_TRUE(Reached) << "TMax " << C->TMax() << ", sent " << Sent;
   PeerThread.join();
   C->StreamStop();
   EXPECT_GT(C->PointCount(1), 0);
-  EXPECT_EQ(C->TMin, 0);
+  EXPECT_EQ(C->TMin(), 0);
 }
 
 TEST_F(TimeChartThreads, ASamplingChartIsDeletedWhileValuesArrive) {
@@ -86,7 +86,7 @@ TEST_F(TimeChartThreads, ResetWhileSamplingLosesNoRestart) {
   for (int I = 0; I < 3; ++I) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return C->CurrentSampleTime() > 6000; }, 10000));
     C->ResetToInitial();
-    EXPECT_EQ(C->WinMax, 20);
+    EXPECT_EQ(C->WinMax(), 20);
     EXPECT_LT(C->CurrentSampleTime(), 3000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return C->CurrentSampleTime() > 0; }, 10000));
     EXPECT_LT(C->CurrentSampleTime(), 3000);

@@ -162,7 +162,7 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
   const auto Cleared = [](TLXXYChart* C) { EXPECT_EQ(C->PointCount(1), 0); };
   const auto Untouched = [](TLXXYChart* C) {
     EXPECT_EQ(C->PointCount(1), 3);
-    EXPECT_EQ(C->XMax, 20);
+    EXPECT_EQ(C->XMax(), 20);
     EXPECT_EQ(SpacingX(C), 5);
   };
   const XYControlRow Table[] = {
@@ -175,24 +175,24 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
       {"7", "Reset", Cleared},
       {"200", "XMax",
        [](TLXXYChart* C) {
-         EXPECT_EQ(C->XMin, 0);
-         EXPECT_EQ(C->XMax, 200);
+         EXPECT_EQ(C->XMin(), 0);
+         EXPECT_EQ(C->XMax(), 200);
          EXPECT_EQ(C->Chart->FullExtent().XMax, 200);
        }},
       {"30", "xmin",
        [](TLXXYChart* C) {
-         EXPECT_EQ(C->XMin, 30);
-         EXPECT_EQ(C->XMax, 50);
+         EXPECT_EQ(C->XMin(), 30);
+         EXPECT_EQ(C->XMax(), 50);
        }},
       {"15", "ymin",
        [](TLXXYChart* C) {
-         EXPECT_EQ(C->YMin[0], 15);
-         EXPECT_EQ(C->YMax[0], 25);
+         EXPECT_EQ(C->YMin(1), 15);
+         EXPECT_EQ(C->YMax(1), 25);
        }},
       {"-4", "YMAX",
        [](TLXXYChart* C) {
-         EXPECT_EQ(C->YMin[0], -14);
-         EXPECT_EQ(C->YMax[0], -4);
+         EXPECT_EQ(C->YMin(1), -14);
+         EXPECT_EQ(C->YMax(1), -4);
        }},
       {"3,9", "xspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingX(C), 3); }},
       {"2.9", "yspacing", [](TLXXYChart* C) { EXPECT_EQ(SpacingY(C), 2); }},
@@ -202,14 +202,14 @@ TEST_F(XYChart, ControlWordsOnTheControlChannel) {
       // the new end, until the next setting gives the range a width there.
       {"1E308", "xmin",
        [](TLXXYChart* C) {
-         EXPECT_EQ(C->XMin, 1e308);
-         EXPECT_EQ(C->XMax, 1e308);
-         EXPECT_EQ(C->XSpan, 20);
+         EXPECT_EQ(C->XMin(), 1e308);
+         EXPECT_EQ(C->XMax(), 1e308);
+         EXPECT_EQ(C->XSpan(), 20);
        }},
       {"-1E308", "xmax",
        [](TLXXYChart* C) {
-         EXPECT_EQ(C->XMin, -1e308);
-         EXPECT_EQ(C->XMax, -1e308);
+         EXPECT_EQ(C->XMin(), -1e308);
+         EXPECT_EQ(C->XMax(), -1e308);
        }},
   };
   for (const XYControlRow& Row : Table) {
@@ -235,10 +235,10 @@ TEST_F(XYChart, ValuesThatAreNotNumbersChangeNoScale) {
     for (double V : {NaN, Inf, -Inf}) {
       SCOPED_TRACE(Word);
       EXPECT_TRUE(C->RunControl(Word, V));
-      EXPECT_EQ(C->XMin, 0);
-      EXPECT_EQ(C->XMax, 20);
-      EXPECT_EQ(C->YMin[0], 0);
-      EXPECT_EQ(C->YMax[0], 10);
+      EXPECT_EQ(C->XMin(), 0);
+      EXPECT_EQ(C->XMax(), 20);
+      EXPECT_EQ(C->YMin(1), 0);
+      EXPECT_EQ(C->YMax(1), 10);
       EXPECT_EQ(SpacingX(C), 5);
       EXPECT_EQ(SpacingY(C), 5);
     }
@@ -267,9 +267,9 @@ TEST_F(XYChart, CommandsFromAPortThreadKeepTheirValueAndOrder) {
   CompileAndInit();
   // The channel moves on before the GUI thread gets to the commands.
   chartenv::ReceiveOnAPortThread({"#7F100;", "#7Sxmax;", "#7F50;", "#7Sxmin;", "#7F-1;"});
-  EXPECT_EQ(C->XMax, 20) << "nothing runs on the port thread";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return C->XMin == 50; }, 10000));
-  EXPECT_EQ(C->XMax, 100);
+  EXPECT_EQ(C->XMax(), 20) << "nothing runs on the port thread";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return C->XMin() == 50; }, 10000));
+  EXPECT_EQ(C->XMax(), 100);
 }
 
 // ---------------------------------------------------------------- ranges and axes
@@ -301,16 +301,16 @@ TEST_F(XYChart, RangesDragTheOtherEndAlongAtTheirWidth) {
     TLXXYChart* C = LoadSection(Row.Lines);
     ASSERT_NE(C, nullptr);
     if (Row.Axis == 0) {
-      EXPECT_EQ(C->XMin, Row.Lo);
-      EXPECT_EQ(C->XMax, Row.Hi);
-      EXPECT_EQ(C->XSpan, std::isnan(Row.Span) ? Row.Hi - Row.Lo : Row.Span);
+      EXPECT_EQ(C->XMin(), Row.Lo);
+      EXPECT_EQ(C->XMax(), Row.Hi);
+      EXPECT_EQ(C->XSpan(), std::isnan(Row.Span) ? Row.Hi - Row.Lo : Row.Span);
       EXPECT_EQ(C->Chart->FullExtent(), (TChartRect{Row.Lo, Row.Hi, 0, 1}));
       EXPECT_EQ(C->XMarkSource->DefaultExtentMin(), Row.Lo);
       EXPECT_EQ(C->XMarkSource->DefaultExtentMax(), Row.Hi);
     } else {
       const size_t I = size_t(Row.Axis - 1);
-      EXPECT_EQ(C->YMin[I], Row.Lo);
-      EXPECT_EQ(C->YMax[I], Row.Hi);
+      EXPECT_EQ(C->YMin(Row.Axis), Row.Lo);
+      EXPECT_EQ(C->YMax(Row.Axis), Row.Hi);
       // The Y sources keep their reference whatever the range.
       EXPECT_EQ(C->YMarkSources[I]->DefaultExtentMin(), 0);
       EXPECT_EQ(C->YMarkSources[I]->DefaultExtentMax(), 10);
@@ -326,7 +326,7 @@ TEST_F(XYChart, TransformsMapEveryYRangeOntoTheBand) {
   for (int N = 1; N <= 6; ++N) {
     SCOPED_TRACE(N);
     const TLinearAxisTransform& T = C->YAxes[size_t(N - 1)]->Transform;
-    const double Lo = C->YMin[size_t(N - 1)], Hi = C->YMax[size_t(N - 1)];
+    const double Lo = C->YMin(N), Hi = C->YMax(N);
     EXPECT_NEAR(T.AxisToGraph(Lo), 0, 1e-12);
     EXPECT_NEAR(T.AxisToGraph(Hi), 1, 1e-12);
     EXPECT_NEAR(T.GraphToAxis(0.5), (Lo + Hi) / 2, 1e-9 * std::max(1.0, std::abs(Hi)));

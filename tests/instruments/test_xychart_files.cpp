@@ -63,7 +63,7 @@ TEST_F(XYChartFiles, OnlyTheCurvesAndAxesInUseAreWritten) {
   // What was not written keeps its default.
   EXPECT_EQ(Indexed(L, &TLXXYChart::GetCurveColor, 3), 0x0F8815);
   for (int N = 2; N <= 6; ++N) {
-    EXPECT_EQ(L->YMax[size_t(N - 1)], 10);
+    EXPECT_EQ(L->YMax(N), 10);
     EXPECT_EQ(Indexed(L, &TLXXYChart::GetAxisTitel, N), "");
   }
 }
@@ -143,8 +143,8 @@ TEST_F(XYChartFiles, EveryKeyRoundTripsToTheSameBytes) {
   ASSERT_NE(C, nullptr);
   EXPECT_EQ(C->CurveQty, 10);
   EXPECT_EQ(C->AxisQty, 6);
-  EXPECT_EQ(C->XMax, 15.5);
-  EXPECT_EQ(C->YMax[5], 60.25);
+  EXPECT_EQ(C->XMax(), 15.5);
+  EXPECT_EQ(C->YMax(6), 60.25);
   EXPECT_EQ(Indexed(C, &TLXXYChart::GetCurveAxis, 10), 2);
   EXPECT_EQ(C->YInputs[9]->Source, "#11");
   const std::string First = Save("first.visu");

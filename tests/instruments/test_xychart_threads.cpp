@@ -32,10 +32,10 @@ TEST_F(XYChartThreads, APeerSetsTheScaleWhileTheGuiThreadSends) {
   });
   int Sent = 0;
   const bool Reached = chartenv::SendUntil(C, Sent, [&] {
-    return PeerDone.load() && Sent > 10 && C->PointCount(1) == Rounds && C->XMax == 200 &&
+    return PeerDone.load() && Sent > 10 && C->PointCount(1) == Rounds && C->XMax() == 200 &&
            Terminal->Kanal[7].Value == 200;
   });
-  EXPECT_TRUE(Reached) << "XMax " << C->XMax << ", points " << C->PointCount(1);
+  EXPECT_TRUE(Reached) << "XMax " << C->XMax() << ", points " << C->PointCount(1);
   PeerThread.join();
   for (const auto& [X, Y] : Points(C, 1)) EXPECT_EQ(X, Y);
 }

@@ -131,22 +131,17 @@ mpz_class TLXTimeChart::SpansToReach(const mpq_class& End, const mpq_class& Curr
 void TLXTimeChart::ShiftWindow() {
   const double Now = CurrentSampleTime();
   if (!Finite(Now)) return;
-  const mpq_class Current(Now);
-  if (Zoomed()) {
-    // Counted from the end the window will have once the view is restored.
-    FPendingSpans += SpansToReach(WindowFrom() + FPendingRest + (FPendingSpans + 1) * FWidth, Current);
-    PendingShift = NearestDouble(FPendingRest + FPendingSpans * FWidth);
-    return;
-  }
-  const mpq_class Was = WindowFrom();
-  // Seconds collected in a span since changed move the start itself.
+  // The spans that reach the time, counted from the end the window has once
+  // the shift collected is applied; collected too while the view is zoomed.
+  FPendingSpans += SpansToReach(WindowFrom() + HeldBack() + FWidth, mpq_class(Now));
+  if (Zoomed() || HeldBack() == 0) return;
+  // The window moves on by the shift; seconds collected in a span since
+  // changed move the start itself.
   FStart += FPendingRest;
   FSpans += FPendingSpans;
   FPendingRest = 0;
   FPendingSpans = 0;
-  PendingShift = 0.0;
-  FSpans += SpansToReach(WindowFrom() + FWidth, Current);
-  if (WindowFrom() != Was) ShowWindow();
+  ShowWindow();
 }
 
 // ---------------------------------------------------------------- stream and reset
@@ -171,7 +166,6 @@ void TLXTimeChart::ResetToInitial() {
 void TLXTimeChart::RestartTimeWindow() {
   StartDate = Now();
   FSampleTimeReset.store(true);
-  PendingShift = 0.0;
   FPendingSpans = 0;
   FPendingRest = 0;
   SetTimeWindow();
@@ -245,12 +239,12 @@ void TLXTimeChart::SetControlSource(const std::string& S) { ControlElem->Source 
 // ---------------------------------------------------------------- time range
 
 void TLXTimeChart::SetScaleTMin(const double& V) {
-  if (!MinimumRule(V, FRange, TMin, TMax, TSpan)) return;
+  if (!FRange.SetMin(V)) return;
   ApplyTimeRange();
 }
 
 void TLXTimeChart::SetScaleTMax(const double& V) {
-  if (!MaximumRule(V, FRange, TMin, TMax, TSpan)) return;
+  if (!FRange.SetMax(V)) return;
   ApplyTimeRange();
 }
 

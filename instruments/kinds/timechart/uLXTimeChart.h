@@ -63,12 +63,6 @@ class TLXTimeChart : public TLXChartKind {
   std::atomic<double> Dutycycle{0.2};
   // Written by the sampling thread only; read anywhere.
   std::atomic<double> SampleTime{0.0};
-  // The doubles of the range as typed, of the window and of the shift
-  // collected while zoomed, each worked out exactly.
-  double TMin = 0.0, TMax = 20.0;
-  double WinMin = 0.0, WinMax = 20.0;
-  double TSpan = 20.0;
-  double PendingShift = 0.0;
   TDateTime StartDate = 0.0;
   std::unique_ptr<TDoubleArrayBuffer> SampleBuffer;
   std::vector<double> Sample;  // sampling thread only
@@ -102,6 +96,15 @@ class TLXTimeChart : public TLXChartKind {
   // Whether the user has zoomed or panned the view.
   bool Zoomed() const;
 
+  // The doubles of the range as typed, of the window and of the shift
+  // collected while zoomed, each the nearest to its exact value.
+  double TMin() const { return FRange.LoValue(); }
+  double TMax() const { return FRange.HiValue(); }
+  double TSpan() const { return FRange.SpanValue(); }
+  double WinMin() const { return NearestDouble(WindowFrom()); }
+  double WinMax() const { return NearestDouble(WindowFrom() + FWidth); }
+  double PendingShift() const { return NearestDouble(HeldBack()); }
+
   // ---- accessors; the indexed ones read IndexedPropertyIndex
   void GetCurveQty(int& V);
   void SetCurveQty(const int& V);
@@ -121,9 +124,9 @@ class TLXTimeChart : public TLXChartKind {
   void SetFont(const TFLFont& F);
   void SetBckGndColor(const TColor& C);
   void SetCurveBackColor(const TColor& C);
-  void GetScaleTMin(double& V) const { V = TMin; }
+  void GetScaleTMin(double& V) const { V = TMin(); }
   void SetScaleTMin(const double& V);
-  void GetScaleTMax(double& V) const { V = TMax; }
+  void GetScaleTMax(double& V) const { V = TMax(); }
   void SetScaleTMax(const double& V);
 
  protected:
@@ -145,12 +148,15 @@ class TLXTimeChart : public TLXChartKind {
   void ShowWindow();
   // The window's start: FStart moved on by FSpans spans.
   mpq_class WindowFrom() const { return FStart + FSpans * FWidth; }
+  // The shift collected while zoomed, in seconds.
+  mpq_class HeldBack() const { return FPendingRest + FPendingSpans * FWidth; }
   // The whole spans K >= 0 that bring a window's end End to or past Current.
   mpz_class SpansToReach(const mpq_class& End, const mpq_class& Current) const;
   // Whether the doubles around From..To hold the window finely enough to plot it in seconds.
   static bool HoldsWindow(double From, double To);
   void AddRows();
 
+  // Set by the range rules only (SetMin, SetMax).
   TTypedRange FRange{0, 20};
   // The window FStart + FSpans x FWidth .. that + FWidth, counted, never
   // summed in doubles: after hours of moving on, or from a start far back,
@@ -160,7 +166,7 @@ class TLXTimeChart : public TLXChartKind {
   mpq_class FStart{0}, FWidth{20};
   mpz_class FSpans{0};
   // Collected while zoomed: whole spans, and seconds from spans of a width
-  // changed since; PendingShift is their double.
+  // changed since.
   mpz_class FPendingSpans{0};
   mpq_class FPendingRest{0};
 

@@ -54,7 +54,7 @@ bool TLXTimeChart::HoldsWindow(double From, double To) {
 
 void TLXTimeChart::SetTimeWindow() {
   // A shift collected in the old span stays what it was in seconds.
-  FPendingRest += FPendingSpans * FWidth;
+  FPendingRest = HeldBack();
   FPendingSpans = 0;
   FStart = FRange.Lo();
   FWidth = FRange.Span();
@@ -64,17 +64,16 @@ void TLXTimeChart::SetTimeWindow() {
 
 void TLXTimeChart::ShowWindow() {
   const mpq_class From = WindowFrom();
-  WinMin = NearestDouble(From);
-  WinMax = NearestDouble(From + FWidth);
-  const bool Holds = HoldsWindow(WinMin, WinMax);
+  const double WinLo = NearestDouble(From), WinHi = NearestDouble(From + FWidth);
+  const bool Holds = HoldsWindow(WinLo, WinHi);
   const double StartMin = NearestDouble(FStart), StartMax = NearestDouble(FStart + FWidth);
   const TChartDataScale Was = XAxis->Data;
   TChartRect R = Chart->FullExtent();
   if (UseTimeDate.load()) {
     const double Start = StartDate * SecondsPerDay;
     XAxis->Data = TChartDataScale();
-    R.XMin = std::round(Start + WinMin) / SecondsPerDay;
-    R.XMax = std::round(Start + WinMax) / SecondsPerDay;
+    R.XMin = std::round(Start + WinLo) / SecondsPerDay;
+    R.XMax = std::round(Start + WinHi) / SecondsPerDay;
   } else if (FSpans > 0 && Holds && HoldsWindow(StartMin, StartMax)) {
     // A window moved on by whole spans is plotted and marked as the first
     // one, its labels those of the window: they read as the first window's
@@ -84,18 +83,18 @@ void TLXTimeChart::ShowWindow() {
     R.XMax = StartMax;
     XMarkSource->SetDefaultExtent(FStart, FStart + FWidth);
     XMarkSource->SetLabelMap(From, FWidth);
-  } else if (Holds || !std::isfinite(WinMax - WinMin)) {
+  } else if (Holds || !std::isfinite(WinHi - WinLo)) {
     // (A window wider than the doubles reach is refused by the view: nothing
     // is plotted while it stands.)
     XAxis->Data = TChartDataScale();
-    R.XMin = WinMin;
-    R.XMax = WinMax;
+    R.XMin = WinLo;
+    R.XMax = WinHi;
     XMarkSource->SetDefaultExtent(From, From + FWidth);
     XMarkSource->ClearLabelMap();
   } else {
     // Too narrow for the doubles beside the time: the plot counts in windows
     // back from its right end, so the window and its marks stay whole.
-    XAxis->Data = {WinMax, NearestDouble(FWidth)};
+    XAxis->Data = {WinHi, NearestDouble(FWidth)};
     R.XMin = -1;
     R.XMax = 0;
     XMarkSource->SetDefaultExtent(-1, 0);

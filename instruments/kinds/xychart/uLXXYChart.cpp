@@ -41,7 +41,7 @@ TLXXYChart::TLXXYChart(QWidget* AOwner) : TLXChartKind(AOwner) {
 
   BuildChart(TChartOrder::Arrival);
   // The X source keeps its reference 0..10 until the range is first set.
-  Chart->SetFullExtent({XMin, XMax, 0, 1});
+  Chart->SetFullExtent({XMin(), XMax(), 0, 1});
   for (int N = 1; N <= MaxCurves; ++N)
     YInputs[size_t(N - 1)] = CreateNested(cmNumericIn, std::string(sInputTypeName) + std::to_string(N));
   ControlElement = CreateNested<TAttachedLXElement>(cmNumericText, sControlTypeName);

@@ -59,8 +59,6 @@ class TLXXYChart : public TLXChartKind {
   std::vector<double> RowOut;  // GUI thread
   TKindLabel* CaptionLabel = nullptr;
   int32_t CaptionHeight = 0;
-  // The doubles of the X range as typed.
-  double XMin = 0.0, XMax = 20.0, XSpan = 20.0;
 
   // ---- virtual operations of the element base
   void SetValue(double AValue) override;
@@ -78,6 +76,11 @@ class TLXXYChart : public TLXChartKind {
   void ApplyXRange();
   void RefreshCaption() override;
 
+  // The doubles of the X range as typed.
+  double XMin() const { return FXRange.LoValue(); }
+  double XMax() const { return FXRange.HiValue(); }
+  double XSpan() const { return FXRange.SpanValue(); }
+
   // ---- accessors; the indexed ones read IndexedPropertyIndex
   void GetCurveQty(int& V);
   void SetCurveQty(const int& V);
@@ -91,9 +94,9 @@ class TLXXYChart : public TLXChartKind {
   void SetFont(const TFLFont& F);
   void SetBckGndColor(const TColor& C);
   void SetCurveBackColor(const TColor& C);
-  void GetScaleXMin(double& V) const { V = XMin; }
+  void GetScaleXMin(double& V) const { V = XMin(); }
   void SetScaleXMin(const double& V);
-  void GetScaleXMax(double& V) const { V = XMax; }
+  void GetScaleXMax(double& V) const { V = XMax(); }
   void SetScaleXMax(const double& V);
 
  protected:
@@ -104,5 +107,6 @@ class TLXXYChart : public TLXChartKind {
  private:
   void AddRows();
 
+  // Set by the range rules only (SetMin, SetMax).
   TTypedRange FXRange{0, 20};
 };

@@ -8,21 +8,21 @@
 // ---------------------------------------------------------------- X range
 
 void TLXXYChart::SetScaleXMin(const double& V) {
-  if (!MinimumRule(V, FXRange, XMin, XMax, XSpan)) return;
+  if (!FXRange.SetMin(V)) return;
   ApplyXRange();
   NotifyChanged();
 }
 
 void TLXXYChart::SetScaleXMax(const double& V) {
-  if (!MaximumRule(V, FXRange, XMin, XMax, XSpan)) return;
+  if (!FXRange.SetMax(V)) return;
   ApplyXRange();
   NotifyChanged();
 }
 
 void TLXXYChart::ApplyXRange() {
   TChartRect R = Chart->FullExtent();
-  R.XMin = XMin;
-  R.XMax = XMax;
+  R.XMin = XMin();
+  R.XMax = XMax();
   R.YMin = 0;
   R.YMax = 1;
   Chart->SetFullExtent(R);
