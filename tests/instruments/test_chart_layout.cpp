@@ -374,7 +374,7 @@ constexpr int FaceCount = int(std::size(Faces));
 
 // A chart of the sweep: its Y axes on the sides Sides gives (L, R), label
 // fonts of the Y axes picked from Faces by K, of the X axis by K + XFace,
-// titles by K + 5; negative labels at the bottom of every Y axis and at the
+// titles by K + 5; negative labels at the bottom of most Y axes and at the
 // start of most X axes (the X/Y chart's Y marks lie on their own grid: these
 // ranges end on it).
 TLines SweepChart(const TKind& Kind, const char* Sides, int K, int XFace) {
