@@ -64,13 +64,11 @@ inline mpq_class Typed(double V) {
     AddOneToLast(Mantissa);
     if (ReadsBack()) break;
   }
-  mpq_class Q{mpz_class(Mantissa)};
-  for (int I = 0; I < std::abs(Exponent); ++I) {
-    if (Exponent > 0)
-      Q *= 10;
-    else
-      Q /= 10;
-  }
+  mpz_class Ten;
+  mpz_ui_pow_ui(Ten.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(Exponent)));
+  const mpz_class Digits(Mantissa);
+  mpq_class Q = Exponent >= 0 ? mpq_class(Digits * Ten) : mpq_class(Digits, Ten);
+  Q.canonicalize();
   return Negative ? mpq_class(-Q) : Q;
 }
 

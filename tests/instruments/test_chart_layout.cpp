@@ -29,20 +29,30 @@ std::string Line(const std::string& Key, double Value) {
 }
 
 // A chart of one kind loaded from the lines of its section; the X range
-// goes in under the kind's own keys.
+// goes in under the kind's own keys, or through its own setters (the
+// minimum first).
 struct TKind {
   const char* Name;
   std::function<TLXChartKind*(const TLines&)> Load;
   const char *XMinKey, *XMaxKey;
+  std::function<void(TLXChartKind*, double, double)> SetX;
   TLines XRange(double Lo, double Hi, int Count) const {
     return {Line(XMinKey, Lo), Line(XMaxKey, Hi), "spacingX " + std::to_string(Count)};
   }
 };
 const TKind TimeKind{"time chart",
                      [](const TLines& L) { return chartenv::LoadSection<TLXTimeChart>("LXTIMECHART", L); }, "scaleTMin",
-                     "scaleTMax"};
+                     "scaleTMax",
+                     [](TLXChartKind* C, double Lo, double Hi) {
+                       static_cast<TLXTimeChart*>(C)->SetScaleTMin(Lo);
+                       static_cast<TLXTimeChart*>(C)->SetScaleTMax(Hi);
+                     }};
 const TKind XYKind{"X/Y chart", [](const TLines& L) { return chartenv::LoadSection<TLXXYChart>("LXXYCHART", L); },
-                   "scaleXMin", "scaleXMax"};
+                   "scaleXMin", "scaleXMax",
+                   [](TLXChartKind* C, double Lo, double Hi) {
+                     static_cast<TLXXYChart*>(C)->SetScaleXMin(Lo);
+                     static_cast<TLXXYChart*>(C)->SetScaleXMax(Hi);
+                   }};
 const TKind* const Kinds[] = {&XYKind, &TimeKind};
 
 TLines operator+(TLines A, const TLines& B) {
@@ -309,11 +319,19 @@ TEST_F(ChartLayout, OneAxisASideKeepsThePlotWhereItWas) {
 
 // ------------------------------------------------------------------ right-hand labels and the corners
 
-// A font line of a chart section.
+// A font of a chart section.
 struct TFace {
   const char* Family;
   int Size;
   bool Bold;
+  TFLFont Font() const {
+    TFLFont F;
+    F.Name = Family;
+    F.Size = Size;
+    F.Color = 0;
+    F.Bold = Bold;
+    return F;
+  }
 };
 std::string FontLine(const std::string& Key, const TFace& F, const char* Color = "$00000000") {
   return Key + " name=\"" + F.Family + "\" size=" + std::to_string(F.Size) + " color=" + Color +
@@ -372,35 +390,42 @@ const TFace Faces[] = {{"DejaVu Sans", 6, false},  {"DejaVu Sans Mono", 9, true}
                        {"DejaVu Sans", 28, false}, {"DejaVu Sans Mono", 32, true}};
 constexpr int FaceCount = int(std::size(Faces));
 
-// A chart of the sweep: its Y axes on the sides Sides gives (L, R), label
-// fonts of the Y axes picked from Faces by K, of the X axis by K + XFace,
-// titles by K + 5; negative labels at the bottom of most Y axes and at the
-// start of most X axes (the X/Y chart's Y marks lie on their own grid: these
-// ranges end on it).
-TLines SweepChart(const TKind& Kind, const char* Sides, int K, int XFace) {
+// A chart of the sweep: its Y axes on the sides Sides gives (L, R), with
+// titles; negative labels at the bottom of most Y axes (the X/Y chart's Y
+// marks lie on their own grid: these ranges end on it).
+TLines SweepChart(const char* Sides) {
   const double Ranges[][2] = {{-20, 20}, {-1000, 1000}, {-1, 1}, {0, 100}, {-5, 5}, {-200, 200}};
   const int Counts[] = {4, 4, 4, 5, 4, 4};
-  const double XRanges[][2] = {{0, 2400}, {-1000000, 1000000}, {-5000, 5000}};
-  const int XCounts[] = {3, 4, 4};
   const int Qty = int(std::strlen(Sides));
-  const TFace& Label = Faces[K % FaceCount];
-  const TFace& Title = Faces[(K + 5) % FaceCount];
-  const int XR = (K + XFace) % 3;
-  TLines Lines{Size(1300, 560),
-               "axisQty " + std::to_string(Qty),
-               FontLine("xAxisLabelFont", Faces[(K + XFace) % FaceCount]),
-               FontLine("xAxisTitleFont", Title),
-               "xAxisTitle \"Zeit\"",
-               std::string("showXAchsLabel ") + (K % 2 ? "true" : "false")};
-  Lines = Lines + Kind.XRange(XRanges[XR][0], XRanges[XR][1], XCounts[XR]);
+  TLines Lines{Size(1300, 560), "axisQty " + std::to_string(Qty), "xAxisTitle \"Zeit\""};
   for (int N = 1; N <= Qty; ++N) {
     const std::string A = "axis" + std::to_string(N);
-    Lines = Lines + YAxis(N, Ranges[N - 1][0], Ranges[N - 1][1], Counts[N - 1]) +
-            TLines{A + "Left " + (Sides[N - 1] == 'L' ? "true" : "false"), FontLine(A + "ScaleFont", Label),
-                   FontLine(A + "TitelFont", Title), A + "Titel \"Achse " + std::to_string(N) + "\"",
-                   A + "ShowLabel " + ((N + K) % 2 ? "true" : "false")};
+    Lines =
+        Lines + YAxis(N, Ranges[N - 1][0], Ranges[N - 1][1], Counts[N - 1]) +
+        TLines{A + "Left " + (Sides[N - 1] == 'L' ? "true" : "false"), A + "Titel \"Achse " + std::to_string(N) + "\""};
   }
   return Lines;
+}
+
+// The sweep's fonts on chart C, by the setters the file and the page call:
+// the Y axes' labels from Faces by K, the X axis's by K + XFace, titles by
+// K + 5, every other title shown; the X range by K + XFace, negative at its
+// start in two of three.
+void SetFaces(const TKind& Kind, TLXChartKind* C, int K, int XFace) {
+  const double XRanges[][2] = {{0, 2400}, {-1000000, 1000000}, {-5000, 5000}};
+  const int XCounts[] = {3, 4, 4};
+  const int XR = (K + XFace) % 3;
+  const TFLFont Label = Faces[K % FaceCount].Font(), Title = Faces[(K + 5) % FaceCount].Font();
+  C->SetXAxisLabelFont(Faces[(K + XFace) % FaceCount].Font());
+  C->SetXAxisTitleFont(Title);
+  C->SetShowXAchsLabel(K % 2 == 1);
+  Kind.SetX(C, XRanges[XR][0], XRanges[XR][1]);
+  C->SetSpacingX(XCounts[XR]);
+  for (int N = 1; N <= C->AxisQty; ++N) {
+    chartenv::SetIndexed(C, &TLXChartKind::SetAxisScaleFont, N, Label);
+    chartenv::SetIndexed(C, &TLXChartKind::SetAxisTitelFont, N, Title);
+    chartenv::SetIndexed(C, &TLXChartKind::SetAxisShowLabel, N, (N + K) % 2 == 1);
+  }
 }
 
 const char* const SweepSides[] = {"R",   "RR",   "RRR",   "LR",   "RLR",   "RRLR",
@@ -410,16 +435,18 @@ const char* const SweepSides[] = {"R",   "RR",   "RRR",   "LR",   "RLR",   "RRLR
 // fonts from 6 to 32 pt, on both charts.
 TEST_F(ChartLayout, RightHandLabelsStandASpaceFromTheirTicksAndNoTwoAxesTextsMeet) {
   for (const TKind* Kind : Kinds)
-    for (const char* Sides : SweepSides)
+    for (const char* Sides : SweepSides) {
+      TLXChartKind* C = Kind->Load(SweepChart(Sides));
+      ASSERT_NE(C, nullptr);
       for (int K = 0; K < FaceCount; ++K)
         for (const int XFace : {0, 3}) {
           SCOPED_TRACE(testing::Message() << Kind->Name << " " << Sides << " fonts " << K << ", " << XFace);
-          TLXChartKind* C = Kind->Load(SweepChart(*Kind, Sides, K, XFace));
-          ASSERT_NE(C, nullptr);
+          SetFaces(*Kind, C, K, XFace);
           ExpectSidesAndCorners(C);
-          C->Free();
-          if (::testing::Test::HasFailure()) return;
         }
+      C->Free();
+      if (::testing::Test::HasFailure()) return;
+    }
 }
 
 }  // namespace
@@ -435,7 +462,6 @@ QImage Picture(TLXChartKind* C) { return C->Chart->grab().toImage().convertToFor
 // right-hand label's first ink a space after its tick.
 void ExpectThePictureOfTheLayout(TLXChartKind* C) {
   const QImage Img = Picture(C);
-
   const QRgb Back = C->Chart->Model().Color.rgb();
   const QRect Plot = C->Chart->PlotRect();
   const int Tick = TChartView::TickLength;
@@ -485,8 +511,9 @@ TEST_F(ChartLayout, ThePictureHoldsWhatTheLayoutSays) {
   for (const TKind* Kind : Kinds)
     for (const auto& Row : Table) {
       SCOPED_TRACE(testing::Message() << Kind->Name << " " << Row.Sides << " fonts " << Row.K << ", " << Row.XFace);
-      TLXChartKind* C = Kind->Load(SweepChart(*Kind, Row.Sides, Row.K, Row.XFace));
+      TLXChartKind* C = Kind->Load(SweepChart(Row.Sides));
       ASSERT_NE(C, nullptr);
+      SetFaces(*Kind, C, Row.K, Row.XFace);
       ExpectThePictureOfTheLayout(C);
       C->Free();
     }
