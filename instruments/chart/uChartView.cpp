@@ -286,18 +286,23 @@ void TChartView::PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest) {
   if (IsX) {
     const auto [Left, Width] = Centred(FPlot.left(), FPlot.width(), Length);
     AM.Title = QRect(Left, AM.Line + Offset + FM.height() + A.TitleDistance, Width, TitleHeight);
-    AM.TitleInk = InkIn(A.TitleFont, A.Title, AM.Title, 0.5);
+    AM.TitleInk = InkIn(A.TitleFont, A.Title, TitleLine(AM, true), 0.5);
   } else {
     // Turned, the text stands a row above the span it is centred on.
     const int Off = Offset + Widest + A.TitleDistance;
     const auto [Top, Height] = Centred(FPlot.top(), FPlot.height(), Length);
     AM.Title = QRect(A.Left ? AM.Line - Off - TitleHeight : AM.Line + Off, Top - 1, TitleHeight, Height);
-    // Along the text upwards from the box's bottom, across it rightwards.
-    const QRect Along = InkIn(A.TitleFont, A.Title, QRect(0, 0, Height, TitleHeight), 0.5);
+    // Along the text upwards from the plot's bottom row, across it rightwards.
+    const QRect Along = InkIn(A.TitleFont, A.Title, TitleLine(AM, false), 0.5);
     if (!Along.isEmpty())
-      AM.TitleInk = QRect(QPoint(AM.Title.left() + Along.top(), AM.Title.bottom() - Along.right()),
-                          QPoint(AM.Title.left() + Along.bottom(), AM.Title.bottom() - Along.left()));
+      AM.TitleInk = QRect(QPoint(AM.Title.left() + Along.top(), FPlot.bottom() - 1 - Along.right()),
+                          QPoint(AM.Title.left() + Along.bottom(), FPlot.bottom() - 1 - Along.left()));
   }
+}
+
+QRect TChartView::TitleLine(const TAxisMarks& AM, bool IsX) const {
+  return IsX ? QRect(FPlot.left(), AM.Title.top(), FPlot.width(), AM.Title.height())
+             : QRect(0, 0, FPlot.height(), AM.Title.width());
 }
 
 void TChartView::paintEvent(QPaintEvent*) {
@@ -364,7 +369,7 @@ void TChartView::PaintXAxis(QPainter& P) {
   if (AM.Title.isNull()) return;
   P.setFont(A.TitleFont);
   P.setPen(A.TitleColor);
-  P.drawText(AM.Title, Qt::AlignCenter, A.Title);
+  P.drawText(TitleLine(AM, true), Qt::AlignCenter | Qt::TextDontClip, A.Title);
 }
 
 // The axis grows away from the plot.
@@ -383,9 +388,9 @@ void TChartView::PaintYAxis(QPainter& P, int Index) {
   P.save();
   P.setFont(A.TitleFont);
   P.setPen(A.TitleColor);
-  P.translate(AM.Title.left(), AM.Title.bottom() + 1);
+  P.translate(AM.Title.left(), FPlot.bottom());
   P.rotate(-90);
-  P.drawText(QRect(0, 0, AM.Title.height(), AM.Title.width()), Qt::AlignCenter, A.Title);
+  P.drawText(TitleLine(AM, false), Qt::AlignCenter | Qt::TextDontClip, A.Title);
   P.restore();
 }
 

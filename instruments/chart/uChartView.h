@@ -74,10 +74,11 @@ class TChartView : public QWidget {
     int Line = 0;  // y of the X axis's line, x of a Y axis's
     std::vector<TAxisTick> Ticks;
     std::vector<TAxisLabel> Labels;  // in mark order
-    // The title's box, as long as its text and centred on the plot (a Y
-    // axis's text runs up it, turned by 90 degrees); null without a title.
+    // The title's box, as long as its text's advance and centred on the
+    // plot (a Y axis's text runs up it, turned by 90 degrees); null without
+    // a title. Glyphs that reach past it are drawn whole.
     QRect Title;
-    QRect TitleInk;  // where its glyphs draw
+    QRect TitleInk;  // where its glyphs draw, within and about the box
   };
   // The layout of the model's axis A (a Y axis or else the X axis).
   const TAxisMarks& AxisLayout(const TChartAxis& A) const;
@@ -111,6 +112,13 @@ class TChartView : public QWidget {
   void PlaceAxes(const std::array<int, kChartYAxes>& Widest);
   // Ticks, labels and title of A, its line and size set; Widest: its widest label.
   void PlaceAxis(const TChartAxis& A, TAxisMarks& AM, int Widest);
+  // The box the painter centres a title's text in, drawing it unclipped so
+  // that glyphs reaching past its advance stay whole: the plot's whole
+  // length, where each glyph falls on the pixel it always has (centred in
+  // a box as long as the text, some fall a pixel apart). A Y axis's box
+  // lies in the painter turned by -90 degrees about the title's outer
+  // column on the plot's bottom row.
+  QRect TitleLine(const TAxisMarks& AM, bool IsX) const;
   // How much further down the X axis's labels and title must go for their
   // ink to keep clear of every Y axis's texts' ink (0 where it does).
   int CornerDrop() const;

@@ -1,7 +1,9 @@
 // Both charts' axes as their painter lays them out: marks over X ranges as
-// wide as the doubles hold, the end labels of crowded axes, and the room
-// between the axes where several stand on one side.
+// wide as the doubles hold, the end labels of crowded axes, the room
+// between the axes where several stand on one side, and titles drawn whole.
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -584,6 +586,267 @@ TEST_F(ChartLayout, TheLabelsUsersSawMeetStandApart) {
     ASSERT_FALSE(XInk.isNull());
     ASSERT_FALSE(YInk.isNull());
     EXPECT_GE(Between(XInk, YInk), 2) << Corner.Text.toStdString() << " and " << Y.Labels.front().Text.toStdString();
+    C->Free();
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ titles drawn whole
+
+namespace {
+
+// Titles whose first or last glyph reaches past its advance in some faces.
+const char* const OverhangingTitles[] = {"Tarif", "Stoff", "Luft",  "Vorlauf", "Wärme y",
+                                         "jäh",   "Tiefe", "Wert V", "Trafo",  "yj"};
+constexpr int TitleCount = int(std::size(OverhangingTitles));
+
+struct TStyle {
+  const char* Name;
+  bool Bold, Italic;
+};
+const char* const TitleFamilies[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+const TStyle TitleStyles[] = {{"regular", false, false}, {"bold", true, false}, {"italic", false, true},
+                              {"bold italic", true, true}};
+const int TitleSizes[] = {6, 9, 13, 18, 22, 27, 32};
+
+std::string RectText(const QRect& R) {
+  return std::to_string(R.left()) + "," + std::to_string(R.top()) + " " + std::to_string(R.width()) + "x" +
+         std::to_string(R.height());
+}
+
+// Title N's text (0: the X axis's) drawn as the chart has always placed it
+// (centred on the plot's whole length, a Y axis's turned to run upwards),
+// without any clip, alone on Img in the chart's background.
+void DrawTitleUnclipped(TLXChartKind* C, int N, QImage& Img) {
+  const TChartAxis& A = N == 0 ? *C->XAxis : *C->YAxes[size_t(N - 1)];
+  const TAxisMarks& AM = C->Chart->AxisLayout(A);
+  const QRect Plot = C->Chart->PlotRect();
+  Img.fill(C->Chart->Model().Color);
+  QPainter P(&Img);
+  P.setFont(A.TitleFont);
+  P.setPen(A.TitleColor);
+  if (N == 0) {
+    P.drawText(QRect(Plot.left(), AM.Title.top(), Plot.width(), AM.Title.height()), Qt::AlignCenter | Qt::TextDontClip,
+               A.Title);
+  } else {
+    P.translate(AM.Title.left(), Plot.bottom());
+    P.rotate(-90);
+    P.drawText(QRect(0, 0, Plot.height(), AM.Title.width()), Qt::AlignCenter | Qt::TextDontClip, A.Title);
+  }
+}
+
+const QRgb* RowOf(const QImage& Img, int Y) { return reinterpret_cast<const QRgb*>(Img.constScanLine(Y)); }
+
+// The bounds of the pixels of Img that differ from Blank (rows alike are
+// passed over whole).
+QRect InkOn(const QImage& Img, const QImage& Blank) {
+  QRect Box;
+  const int Width = Img.width();
+  const size_t Bytes = size_t(Width) * sizeof(QRgb);
+  for (int Y = 0; Y < Img.height(); ++Y) {
+    const QRgb *Row = RowOf(Img, Y), *B = RowOf(Blank, Y);
+    if (std::memcmp(Row, B, Bytes) == 0) continue;
+    for (int X = 0; X < Width; ++X)
+      if (Row[X] != B[X]) Box |= QRect(X, Y, 1, 1);
+  }
+  return Box;
+}
+
+// The pictures drawn for each chart, on memory kept from chart to chart:
+// under the sanitizers, new pictures for every size cost more than drawing.
+struct TTitlePictures {
+  QImage Shown, Without, Alone, Titles, Blank;
+  std::vector<QRgb> Memory[5];
+  void SetSize(QSize S) {
+    QImage* Pictures[] = {&Shown, &Without, &Alone, &Titles, &Blank};
+    for (size_t I = 0; I < std::size(Pictures); ++I) {
+      std::vector<QRgb>& M = Memory[I];
+      if (M.size() < size_t(S.width() * S.height())) M.resize(size_t(S.width() * S.height()));
+      *Pictures[I] = QImage(reinterpret_cast<uchar*>(M.data()), S.width(), S.height(),
+                            qsizetype(S.width() * sizeof(QRgb)), QImage::Format_RGB32);
+    }
+  }
+};
+
+// The titles of C in the chart's picture: their ink (where the picture
+// differs from the same chart with its titles in the background's colour)
+// is, pixel for pixel, that of each text drawn alone without a clip; and
+// each title's lies within the ink the layout holds for it.
+void ExpectTitlesWhole(TLXChartKind* C, TTitlePictures& Pics) {
+  TChartModel& M = C->Chart->Model();
+  const QSize Size = C->Chart->size();
+  Pics.SetSize(Size);
+  QImage &Shown = Pics.Shown, &Without = Pics.Without, &Alone = Pics.Alone, &Titles = Pics.Titles,
+         &Blank = Pics.Blank;
+  Blank.fill(M.Color);
+  Titles.fill(M.Color);
+  C->Chart->render(&Shown);
+  std::vector<TChartAxis*> Titled;
+  std::vector<QRect> Inks;
+  for (int N = 0; N <= C->AxisQty; ++N) {
+    TChartAxis* A = N == 0 ? C->XAxis : C->YAxes[size_t(N - 1)];
+    const TAxisMarks& AM = C->Chart->AxisLayout(*A);
+    if (AM.Title.isNull()) continue;
+    Titled.push_back(A);
+    DrawTitleUnclipped(C, N, Alone);
+    const QRect Ink = InkOn(Alone, Blank);
+    ASSERT_FALSE(Ink.isEmpty()) << A->Title.toStdString();
+    Inks.push_back(Ink);
+    EXPECT_TRUE(AM.TitleInk.contains(Ink))
+        << A->Title.toStdString() << ": the layout's " << RectText(AM.TitleInk) << ", drawn " << RectText(Ink);
+    // Every title on one picture; no two share a pixel.
+    for (int Y = Ink.top(); Y <= Ink.bottom(); ++Y) {
+      auto* To = reinterpret_cast<QRgb*>(Titles.scanLine(Y));
+      const QRgb *From = RowOf(Alone, Y), *B = RowOf(Blank, Y);
+      for (int X = Ink.left(); X <= Ink.right(); ++X) {
+        if (From[X] == B[X]) continue;
+        ASSERT_EQ(To[X], B[X]) << "two titles at " << X << ", " << Y;
+        To[X] = From[X];
+      }
+    }
+  }
+  ASSERT_FALSE(Titled.empty());
+  std::vector<QColor> Colors;
+  for (TChartAxis* A : Titled) {
+    Colors.push_back(A->TitleColor);
+    A->TitleColor = M.Color;
+  }
+  C->Chart->render(&Without);
+  for (size_t I = 0; I < Titled.size(); ++I) Titled[I]->TitleColor = Colors[I];
+  // Pixels of each title the chart lacks or draws otherwise; those of no
+  // title that the titles drew.
+  std::vector<int> Lost(Titled.size()), Changed(Titled.size());
+  int Stray = 0;
+  const auto TitleAt = [&](int X, int Y) {
+    return size_t(std::find_if(Inks.begin(), Inks.end(), [&](const QRect& R) { return R.contains(X, Y); }) -
+                  Inks.begin());
+  };
+  const size_t Bytes = size_t(Size.width()) * sizeof(QRgb);
+  for (int Y = 0; Y < Size.height(); ++Y) {
+    const QRgb *S = RowOf(Shown, Y), *W = RowOf(Without, Y), *T = RowOf(Titles, Y), *B = RowOf(Blank, Y);
+    if (std::memcmp(S, W, Bytes) == 0 && std::memcmp(T, B, Bytes) == 0) continue;
+    for (int X = 0; X < Size.width(); ++X) {
+      const bool Want = T[X] != B[X];
+      if (Want && S[X] == W[X])
+        ++Lost[TitleAt(X, Y)];
+      else if (!Want && S[X] != W[X])
+        ++Stray;
+      else if (Want && S[X] != T[X])
+        ++Changed[TitleAt(X, Y)];
+    }
+  }
+  for (size_t I = 0; I < Titled.size(); ++I) {
+    EXPECT_EQ(Lost[I], 0) << Titled[I]->Title.toStdString() << ": pixels the chart lacks";
+    EXPECT_EQ(Changed[I], 0) << Titled[I]->Title.toStdString() << ": pixels drawn otherwise";
+  }
+  EXPECT_EQ(Stray, 0) << "pixels of the chart's titles beyond the unclipped ones";
+}
+
+// A chart with an X title and titles on a left and a right Y axis, for the
+// sweep of faces.
+TLines TitledChart() {
+  return TLines{"axisQty 2", "axis2Left false", "showXAchsLabel true", "axis1ShowLabel true",
+                "axis2ShowLabel true"} +
+         YAxis(1, 0, 3600, 4) + YAxis(2, -20, 20, 4);
+}
+
+// Every face, style and size of title on both charts: X, left and right.
+TEST_F(ChartLayout, TitlesDrawWholeInEveryFace) {
+  TTitlePictures Pics;
+  for (const TKind* Kind : Kinds) {
+    TLXChartKind* C = Kind->Load(TitledChart() + Kind->XRange(-100, 100, 4));
+    ASSERT_NE(C, nullptr);
+    int K = 0;
+    for (const char* Family : TitleFamilies)
+      for (const TStyle& Style : TitleStyles)
+        for (const int Size : TitleSizes) {
+          TFLFont F;
+          F.Name = Family;
+          F.Size = Size;
+          F.Color = 0;
+          F.Bold = Style.Bold;
+          F.Italic = Style.Italic;
+          C->SetXAxisTitleFont(F);
+          C->SetXAxisTitle(OverhangingTitles[K % TitleCount]);
+          for (int N = 1; N <= 2; ++N) {
+            chartenv::SetIndexed(C, &TLXChartKind::SetAxisTitelFont, N, F);
+            chartenv::SetIndexed(C, &TLXChartKind::SetAxisTitel, N,
+                                 std::string(OverhangingTitles[(K + 3 * N) % TitleCount]));
+          }
+          // Plots of every length's parity and more, as text centred on
+          // them falls on different fractions of a pixel.
+          C->resize(560 + K * 37 % 200, 300 + K * 53 % 160);
+          ++K;
+          SCOPED_TRACE(testing::Message() << Kind->Name << " " << Family << " " << Style.Name << " " << Size << " on "
+                                          << C->width() << " x " << C->height());
+          ExpectTitlesWhole(C, Pics);
+          if (::testing::Test::HasFailure()) {
+            C->Free();
+            return;
+          }
+        }
+    C->Free();
+  }
+}
+
+// The charts users saw with a glyph of the title cut, and titles longer
+// than their axis (whole as far as the chart reaches): drawn whole, and the
+// promises of the axes' layout kept.
+TEST_F(ChartLayout, TitlesUsersSawCutAndLongerThanTheirAxisDrawWhole) {
+  const std::string Small = "name=\"DejaVu Sans\" size=8 color=$00000000";
+  const auto Italic = [](const char* Family, int Pt, bool Bold = false) {
+    return std::string("name=\"") + Family + "\" size=" + std::to_string(Pt) + " color=$00000000 style=" +
+           (Bold ? "bold," : "") + "italic";
+  };
+  const struct {
+    const char* Name;
+    const TKind* Kind;
+    TLines Lines;
+    std::vector<int> Longer;  // the titles longer than their axis (0: the X axis's)
+  } Table[] = {
+      {"Tarif on a Y axis",
+       &TimeKind,
+       TLines{Size(780, 450), "axis1ShowLabel true", "axis1Titel \"Tarif\"", "axis1ScaleFont " + Small,
+              "axis1TitelFont " + Italic("DejaVu Serif", 22)} +
+           YAxis(1, 0, 3600, 4),
+       {}},
+      {"Stoff on the X axis",
+       &XYKind,
+       TLines{Size(780, 450), "showXAchsLabel true", "xAxisTitle \"Stoff\"", "xAxisLabelFont " + Small,
+              "axis1ScaleFont " + Small, "xAxisTitleFont " + Italic("DejaVu Serif", 18)} +
+           XYKind.XRange(-100, 100, 4) + YAxis(1, 0, 3600, 4),
+       {}},
+      {"an X title longer than the plot",
+       &XYKind,
+       TLines{Size(260, 220), "showXAchsLabel true", "xAxisTitle \"Vorlauftemperatur im Tarif\"",
+              "xAxisTitleFont " + Italic("DejaVu Serif", 16, true), "axis1ShowLabel true", "axis1Titel \"Luft\"",
+              "axis1TitelFont " + Italic("DejaVu Sans", 12)} +
+           XYKind.XRange(-1000, 1000, 4),
+       {0}},
+      {"Y titles longer than the plot, left and right",
+       &TimeKind,
+       TLines{Size(520, 150), "axisQty 2", "axis2Left false", "axis1ShowLabel true",
+              "axis1Titel \"Wärmestrom je Tarif\"", "axis1TitelFont " + Italic("DejaVu Serif", 13),
+              "axis2ShowLabel true", "axis2Titel \"Luftfeuchtigkeit\"",
+              "axis2TitelFont " + Italic("DejaVu Sans Mono", 12, true), "showXAchsLabel true", "xAxisTitle \"Zeit\"",
+              "xAxisTitleFont " + Italic("DejaVu Serif", 14)} +
+           YAxis(1, 0, 100, 4) + YAxis(2, -20, 20, 4),
+       {1, 2}},
+  };
+  TTitlePictures Pics;
+  for (const auto& Row : Table) {
+    SCOPED_TRACE(Row.Name);
+    TLXChartKind* C = Row.Kind->Load(Row.Lines);
+    ASSERT_NE(C, nullptr);
+    const QRect Plot = C->Chart->PlotRect();
+    for (const int N : Row.Longer) {
+      const TAxisMarks& AM = C->Chart->AxisLayout(N == 0 ? *C->XAxis : *C->YAxes[size_t(N - 1)]);
+      EXPECT_GT(N == 0 ? AM.Title.width() : AM.Title.height(), N == 0 ? Plot.width() : Plot.height()) << N;
+    }
+    ExpectTitlesWhole(C, Pics);
+    ExpectSidesAndCorners(C);
+    ExpectThePictureOfTheLayout(C);
     C->Free();
   }
 }

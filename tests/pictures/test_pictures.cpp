@@ -413,7 +413,13 @@ TEST(Pictures, TimeChart) {
         "axis5Left true\naxis5YMin -0.9\naxis5YMax 0\naxis5YSpacing 3\n"},
        // A right-hand axis: a space between each tick and its label, so
        // that 4 does not read as -4, nor -4 as --4.
-       {"right-8-8-4", "size x=600 y=300\naxisQty 2\naxis2Left false\naxis2YMin -8\naxis2YMax 8\naxis2YSpacing 4\n"}},
+       {"right-8-8-4", "size x=600 y=300\naxisQty 2\naxis2Left false\naxis2YMin -8\naxis2YMax 8\naxis2YSpacing 4\n"},
+       // An italic title whose last glyph reaches past its advance: the
+       // curl of the f is drawn whole.
+       {"title-italic",
+        "size x=780 y=450\naxis1YMin 0\naxis1YMax 3600\naxis1YSpacing 4\naxis1Titel \"Tarif\"\n"
+        "axis1ScaleFont name=\"DejaVu Sans\" size=8 color=$00000000\n"
+        "axis1TitelFont name=\"DejaVu Serif\" size=22 color=$00000000 style=italic\n"}},
       20);
   pictures::CheckAll(Cases);
 }
@@ -484,7 +490,13 @@ TEST(Pictures, XYChart) {
         "axis1ScaleFont name=\"DejaVu Sans\" size=26 color=$00000000"},
        {"corner-left",
         "size x=600 y=300\nscaleXMin -1000000\nscaleXMax 1000000\nspacingX 4\naxis1YMin 0\naxis1YMax 50\n"
-        "axis1ScaleFont name=\"DejaVu Sans\" size=26 color=$00000000"}});
+        "axis1ScaleFont name=\"DejaVu Sans\" size=26 color=$00000000"},
+       // An italic X title whose last glyph reaches past its advance.
+       {"title-italic",
+        "size x=780 y=450\nscaleXMin -100\nscaleXMax 100\nspacingX 4\naxis1YMin 0\naxis1YMax 3600\n"
+        "axis1YSpacing 4\nxAxisTitle \"Stoff\"\nxAxisLabelFont name=\"DejaVu Sans\" size=8 color=$00000000\n"
+        "axis1ScaleFont name=\"DejaVu Sans\" size=8 color=$00000000\n"
+        "xAxisTitleFont name=\"DejaVu Serif\" size=18 color=$00000000 style=italic\n"}});
   pictures::CheckAll(Cases);
 }
 
