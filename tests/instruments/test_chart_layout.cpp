@@ -617,11 +617,11 @@ std::string RectText(const QRect& R) {
 
 // Title N's text (0: the X axis's) drawn as the chart has always placed it
 // (centred on the plot's whole length, a Y axis's turned to run upwards),
-// without any clip, alone on Img in the chart's background.
-void DrawTitleUnclipped(TLXChartKind* C, int N, QImage& Img) {
+// without any clip, alone on Img in the chart's background; Plot: the
+// chart's plot as laid out.
+void DrawTitleUnclipped(TLXChartKind* C, int N, const QRect& Plot, QImage& Img) {
   const TChartAxis& A = N == 0 ? *C->XAxis : *C->YAxes[size_t(N - 1)];
   const TAxisMarks& AM = C->Chart->AxisLayout(A);
-  const QRect Plot = C->Chart->PlotRect();
   Img.fill(C->Chart->Model().Color);
   QPainter P(&Img);
   P.setFont(A.TitleFont);
@@ -682,6 +682,7 @@ void ExpectTitlesWhole(TLXChartKind* C, TTitlePictures& Pics) {
   Blank.fill(M.Color);
   Titles.fill(M.Color);
   C->Chart->render(&Shown);
+  const QRect Plot = C->Chart->PlotRect();
   std::vector<TChartAxis*> Titled;
   std::vector<QRect> Inks;
   for (int N = 0; N <= C->AxisQty; ++N) {
@@ -689,7 +690,7 @@ void ExpectTitlesWhole(TLXChartKind* C, TTitlePictures& Pics) {
     const TAxisMarks& AM = C->Chart->AxisLayout(*A);
     if (AM.Title.isNull()) continue;
     Titled.push_back(A);
-    DrawTitleUnclipped(C, N, Alone);
+    DrawTitleUnclipped(C, N, Plot, Alone);
     const QRect Ink = InkOn(Alone, Blank);
     ASSERT_FALSE(Ink.isEmpty()) << A->Title.toStdString();
     Inks.push_back(Ink);
